@@ -1,0 +1,11 @@
+#include "common/AppState.h"
+
+namespace common {
+
+AppState& App()
+{
+    static AppState state;
+    return state;
+}
+
+}  // namespace common

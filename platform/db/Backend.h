@@ -1,0 +1,69 @@
+// Engine side of the database layer. A connection owns one backend; the
+// recordset works on the materialised results the backend hands back.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QPair>
+
+#include <optional>
+
+namespace platform::db {
+
+struct ResultSet {
+    std::vector<ColumnInfo> columns;
+    std::vector<std::vector<QVariant>> rows;
+    // Row ids of the base table when the query was made updatable.
+    std::vector<long long> rowIds;
+    QString baseTable;  // set when rowIds are filled
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual bool isReadOnly() const = 0;
+    virtual bool isOdbc() const = 0;
+    virtual QString filePath() const = 0;
+    virtual QString dbmsName() const = 0;
+
+    // Runs a query and materialises every row. When updatable is true and
+    // the statement reads one base table, rowIds and baseTable are filled.
+    virtual ResultSet query(const QString& sql, const QVariantList& params, bool updatable) = 0;
+    virtual long long execute(const QString& sql, const QVariantList& params) = 0;
+
+    // (name, type) pairs; type is "TABLE", "VIEW" or "SYSTEM TABLE".
+    virtual QList<QPair<QString, QString>> tables() const = 0;
+    virtual std::vector<ColumnInfo> columns(const QString& table) const = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    // Row writes of updatable recordsets. Values are given per column index
+    // of `cols`; insertRow returns the new row id.
+    virtual long long insertRow(const QString& table, const std::vector<ColumnInfo>& cols,
+                                const std::vector<QVariant>& values,
+                                const std::vector<bool>& assigned) = 0;
+    virtual void updateRow(const QString& table, long long rowId,
+                           const std::vector<ColumnInfo>& cols, const std::vector<QVariant>& values,
+                           const std::vector<bool>& assigned) = 0;
+    virtual void deleteRow(const QString& table, long long rowId) = 0;
+    // Re-reads one row after insert/update so defaults and conversions show.
+    virtual std::optional<std::vector<QVariant>> readRow(const QString& table, long long rowId,
+                                                         const std::vector<ColumnInfo>& cols) = 0;
+};
+
+std::unique_ptr<Backend> openSqliteBackend(const QString& path, const QString& password,
+                                           bool readOnly);
+std::unique_ptr<Backend> openOdbcBackend(const QString& odbcConnectionString);
+
+// Maps a declared column type ("VARCHAR(50)", "DOUBLE", ...) to the ADO code
+// and defined size.
+void typeFromDeclared(const QString& declared, DataType& type, int& size);
+
+[[noreturn]] void raise(int number, const QString& source, const QString& description);
+
+}  // namespace platform::db
