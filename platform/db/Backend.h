@@ -59,6 +59,9 @@ public:
 std::unique_ptr<Backend> openSqliteBackend(const QString& path, const QString& password,
                                            bool readOnly);
 std::unique_ptr<Backend> openOdbcBackend(const QString& odbcConnectionString);
+// A legacy Jet file, read-only through the MDBTools ODBC driver.
+std::unique_ptr<Backend> openJetBackend(const QString& path);
+std::unique_ptr<Backend> createSqliteBackend(const QString& path, const QString& password);
 
 // Maps a declared column type ("VARCHAR(50)", "DOUBLE", ...) to the ADO code
 // and defined size.

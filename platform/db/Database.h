@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -55,6 +56,8 @@ enum ErrorNumber : int {
     ErrNoCurrentRow = 3021,        // BOF or EOF is true
     ErrItemNotFound = 3265,        // field name not in the collection
     ErrClosed = 3704,              // operation on a closed object
+    ErrTypeMismatch = -2147352571, // value does not fit the field's type
+    ErrLocked = -2147217871,       // database locked by another process
 };
 
 struct Error {
@@ -119,6 +122,9 @@ public:
     void open(const QString& connectionText, bool readOnly = false);
     // Opens an SQLite file directly (what Access_Conn_String would name).
     void openFile(const QString& path, const QString& password, bool readOnly = false);
+    // Creates a new, empty SQLite file (encrypted when a password is given)
+    // and opens it. An existing file is refused.
+    void createFile(const QString& path, const QString& password = {});
     void close();
     bool isOpen() const;
     bool isReadOnly() const;
@@ -225,9 +231,17 @@ public:
 
 private:
     friend class Field;
+    friend class Connection;
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Scalar SQL functions made available to every SQLite connection opened
+// afterwards (and to those already open). The layer itself registers the
+// Access string functions; higher layers add the ones built on their
+// conversions (VAL and the like).
+using ScalarFunction = std::function<QVariant(const QVariantList& args)>;
+void registerFunction(const QString& name, int argCount, ScalarFunction fn);
 
 // Quotes an SQL identifier ([name] style kept from the old dialect is not
 // understood by every engine): "name" with embedded quotes doubled.

@@ -1,0 +1,586 @@
+// SQLCipher engine of the database layer.
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include "platform/db/Backend.h"
+#include "platform/db/Functions.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace platform::db {
+
+namespace {
+
+const QString kSource = QStringLiteral("SQLCipher");
+
+QString accessCalls(const QString& sql);
+
+class SqliteBackend final : public Backend {
+public:
+    SqliteBackend(const QString& path, const QString& password, bool readOnly, bool create);
+    ~SqliteBackend() override { close(); }
+
+    void close() override;
+    bool isOpen() const override { return m_db != nullptr; }
+    bool isReadOnly() const override { return m_readOnly; }
+    bool isOdbc() const override { return false; }
+    QString filePath() const override { return m_path; }
+    QString dbmsName() const override { return QStringLiteral("SQLite"); }
+
+    ResultSet query(const QString& sql, const QVariantList& params, bool updatable) override;
+    long long execute(const QString& sql, const QVariantList& params) override;
+    QList<QPair<QString, QString>> tables() const override;
+    std::vector<ColumnInfo> columns(const QString& table) const override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    long long insertRow(const QString& table, const std::vector<ColumnInfo>& cols,
+                        const std::vector<QVariant>& values,
+                        const std::vector<bool>& assigned) override;
+    void updateRow(const QString& table, long long rowId, const std::vector<ColumnInfo>& cols,
+                   const std::vector<QVariant>& values, const std::vector<bool>& assigned) override;
+    void deleteRow(const QString& table, long long rowId) override;
+    std::optional<std::vector<QVariant>> readRow(const QString& table, long long rowId,
+                                                 const std::vector<ColumnInfo>& cols) override;
+
+private:
+    sqlite3_stmt* prepare(const QString& sql);  // cached; reset and unbound
+    void bind(sqlite3_stmt* st, const QVariantList& params, const QString& sql);
+    [[noreturn]] void fail(int rc, const QString& context = {}) const;
+    int step(sqlite3_stmt* st);
+    void readColumns(sqlite3_stmt* st, int first, std::vector<ColumnInfo>& cols);
+    QVariant readValue(sqlite3_stmt* st, int i, const ColumnInfo& col) const;
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    bool m_readOnly = false;
+    int m_savepoints = 0;
+    QHash<QString, sqlite3_stmt*> m_cache;
+};
+
+// Error numbers for SQLite result codes.
+int numberFor(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB: return ErrNotADatabase;
+    case SQLITE_CANTOPEN: return ErrFileNotFound;
+    case SQLITE_READONLY: return ErrReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ErrLocked;
+    case SQLITE_ERROR: return ErrSyntax;
+    case SQLITE_CONSTRAINT: return ErrGeneric;
+    case SQLITE_TOOBIG: return ErrTooLong;
+    case SQLITE_CORRUPT: return ErrNotADatabase;
+    default: return ErrGeneric;
+    }
+}
+
+QString describe(int rc, const char* engineText)
+{
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("密码无效，或文件不是可识别的数据库。");
+    case SQLITE_READONLY: return QStringLiteral("数据库是只读的，不能写入。");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("数据库正被其他用户或程序使用，已被锁定。");
+    case SQLITE_CANTOPEN: return QStringLiteral("无法打开数据库文件。");
+    default: break;
+    }
+    return QString::fromUtf8(engineText ? engineText : sqlite3_errstr(rc));
+}
+
+bool fileStartsWith(const QString& path, const QByteArray& magic, qint64 offset = 0)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (offset && !f.seek(offset))
+        return false;
+    return f.read(magic.size()) == magic;
+}
+
+SqliteBackend::SqliteBackend(const QString& path, const QString& password, bool readOnly,
+                             bool create)
+    : m_path(path)
+{
+    const QFileInfo fi(path);
+    if (create) {
+        if (fi.exists())
+            raise(ErrGeneric, kSource, QStringLiteral("文件 '%1' 已存在。").arg(path));
+    } else {
+        if (!fi.exists() || !fi.isFile())
+            raise(ErrFileNotFound, kSource, QStringLiteral("找不到文件 '%1'。").arg(path));
+        if (!fi.isReadable())
+            raise(ErrFileNotFound, kSource, QStringLiteral("无法读取文件 '%1'。").arg(path));
+        // A read-only file opens read-only; writes are then refused with an error.
+        if (!fi.isWritable())
+            readOnly = true;
+    }
+    m_readOnly = readOnly;
+
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    const QByteArray native = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(native.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = describe(rc, m_db ? sqlite3_errmsg(m_db) : nullptr);
+        close();
+        raise(numberFor(rc), kSource, msg);
+    }
+    sqlite3_extended_result_codes(m_db, 0);
+    sqlite3_busy_timeout(m_db, 2000);
+
+    // A plain file opens whatever password is typed, as an unprotected
+    // Access file did; any other file is keyed with the password.
+    const bool plain = !create && (fi.size() == 0 || fileStartsWith(path, "SQLite format 3"));
+    if (!plain && !password.isEmpty()) {
+        const QByteArray key = password.toUtf8();
+        sqlite3_key(m_db, key.constData(), key.size());
+    }
+    // The first read tells whether key and file agree.
+    char* err = nullptr;
+    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err);
+    if (err)
+        sqlite3_free(err);
+    if (rc != SQLITE_OK) {
+        close();
+        if ((rc & 0xff) == SQLITE_NOTADB && password.isEmpty())
+            raise(ErrNotADatabase, kSource,
+                  QStringLiteral("无法识别的数据库格式 '%1'。").arg(path));
+        raise(numberFor(rc), kSource, describe(rc, nullptr));
+    }
+    registerBuiltinFunctions(m_db);
+}
+
+void SqliteBackend::close()
+{
+    for (sqlite3_stmt* st : std::as_const(m_cache))
+        sqlite3_finalize(st);
+    m_cache.clear();
+    if (m_db) {
+        forgetHandle(m_db);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void SqliteBackend::fail(int rc, const QString& context) const
+{
+    QString text = describe(rc, m_db ? sqlite3_errmsg(m_db) : nullptr);
+    if (!context.isEmpty() && (rc & 0xff) == SQLITE_ERROR)
+        text += QStringLiteral(" (") + context + QLatin1Char(')');
+    raise(numberFor(rc), kSource, text);
+}
+
+sqlite3_stmt* SqliteBackend::prepare(const QString& sql)
+{
+    if (!m_db)
+        raise(ErrClosed, kSource, QStringLiteral("对象已关闭，不允许操作。"));
+    if (sqlite3_stmt* st = m_cache.value(sql)) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return st;
+    }
+    const QByteArray utf8 = accessCalls(sql).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &st, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    if (!st)  // empty statement
+        raise(ErrSyntax, kSource, QStringLiteral("命令文本为空。"));
+    if (m_cache.size() > 200) {
+        for (sqlite3_stmt* old : std::as_const(m_cache))
+            sqlite3_finalize(old);
+        m_cache.clear();
+    }
+    m_cache.insert(sql, st);
+    return st;
+}
+
+void SqliteBackend::bind(sqlite3_stmt* st, const QVariantList& params, const QString& sql)
+{
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != params.size())
+        raise(ErrSyntax, kSource,
+              QStringLiteral("参数个数不符：需要 %1 个，给出 %2 个。(%3)")
+                  .arg(expected)
+                  .arg(params.size())
+                  .arg(sql));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(st, i + 1, params[i]);
+}
+
+int SqliteBackend::step(sqlite3_stmt* st)
+{
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        rc = sqlite3_reset(st);
+        fail(rc);
+    }
+    return rc;
+}
+
+void SqliteBackend::readColumns(sqlite3_stmt* st, int first, std::vector<ColumnInfo>& cols)
+{
+    const int n = sqlite3_column_count(st);
+    cols.clear();
+    cols.reserve(n - first);
+    for (int i = first; i < n; ++i) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* decl = sqlite3_column_decltype(st, i);
+        if (decl) {
+            typeFromDeclared(QString::fromUtf8(decl), c.type, c.definedSize);
+        } else {
+            c.type = DataType::Empty;  // decided by the first value read
+        }
+        if (const char* t = sqlite3_column_table_name(st, i))
+            c.table = QString::fromUtf8(t);
+        cols.push_back(c);
+    }
+}
+
+QVariant SqliteBackend::readValue(sqlite3_stmt* st, int i, const ColumnInfo& col) const
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(st, i);
+        switch (col.type) {
+        case DataType::Double:
+        case DataType::Single:
+        case DataType::Currency: return double(v);
+        case DataType::Boolean: return v != 0;
+        case DataType::SmallInt:
+        case DataType::Integer: return int(v);
+        default: break;
+        }
+        if (v >= INT_MIN && v <= INT_MAX)
+            return int(v);
+        return v;
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, i);
+        if (col.type == DataType::SmallInt || col.type == DataType::Integer)
+            return int(v);
+        return v;
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        return QByteArray(p, sqlite3_column_bytes(st, i));
+    }
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const QString s = QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+        if (col.type == DataType::Date)
+            return dateFromText(s);
+        if (col.type == DataType::Double || col.type == DataType::Integer ||
+            col.type == DataType::SmallInt) {
+            // Text in a numeric column (written by an older program): keep it readable.
+            bool ok = false;
+            const double d = s.toDouble(&ok);
+            if (ok)
+                return col.type == DataType::Double ? QVariant(d) : QVariant(int(d));
+        }
+        return s;
+    }
+    }
+}
+
+// LEFT and RIGHT are keywords to SQLite: calls to them go to the layer's
+// functions of another name. Quoted text is left alone.
+QString accessCalls(const QString& sql)
+{
+    if (!sql.contains(QLatin1String("LEFT"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("RIGHT"), Qt::CaseInsensitive))
+        return sql;
+    static const QRegularExpression call(QStringLiteral(R"(\b(LEFT|RIGHT)\s*\()"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    int i = 0;
+    const int n = sql.size();
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = sql.indexOf(close, i + 1);
+            j = j < 0 ? n : j + 1;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        int j = i;
+        while (j < n && sql[j] != QLatin1Char('\'') && sql[j] != QLatin1Char('"') &&
+               sql[j] != QLatin1Char('['))
+            ++j;
+        QString chunk = sql.mid(i, j - i);
+        chunk.replace(call, QStringLiteral("ZEN_\\1("));
+        out += chunk;
+        i = j;
+    }
+    return out;
+}
+
+// "select <list> from <table> ..." over one table gets its rowid in front.
+QString withRowId(const QString& sql, QString& table)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*select\s+(?!distinct\b)(.+?)\s+from\s+(\[[^\]]+\]|"[^"]+"|[^\s,;()]+)\s*($|;|\swhere\s|\sorder\s+by\s))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        return {};
+    static const QRegularExpression joins(QStringLiteral(R"(\b(join|group\s+by|union)\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (joins.match(sql).hasMatch())
+        return {};
+    table = m.captured(2);
+    QString bare = table;
+    if (bare.startsWith(QLatin1Char('[')) || bare.startsWith(QLatin1Char('"')))
+        bare = bare.mid(1, bare.size() - 2);
+    const QString prefix = sql.left(m.capturedStart(1));
+    const QString rest = sql.mid(m.capturedStart(1));
+    table = bare;
+    return prefix + quoteIdentifier(bare) + QStringLiteral(".rowid AS zen__rowid, ") + rest;
+}
+
+ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, bool updatable)
+{
+    ResultSet rs;
+    sqlite3_stmt* st = nullptr;
+    int first = 0;
+    if (updatable) {
+        QString table;
+        const QString rewritten = withRowId(sql, table);
+        if (!rewritten.isEmpty()) {
+            try {
+                st = prepare(rewritten);
+                first = 1;
+                rs.baseTable = table;
+            } catch (const DbError&) {
+                st = nullptr;  // not updatable after all; read it as written
+            }
+        }
+    }
+    if (!st)
+        st = prepare(sql);
+    bind(st, params, sql);
+    readColumns(st, first, rs.columns);
+    const int n = int(rs.columns.size());
+    while (step(st) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo& c = rs.columns[i];
+            if (c.type == DataType::Empty) {
+                switch (sqlite3_column_type(st, i + first)) {
+                case SQLITE_INTEGER: c.type = DataType::Integer; break;
+                case SQLITE_FLOAT: c.type = DataType::Double; break;
+                case SQLITE_BLOB: c.type = DataType::LongVarBinary; break;
+                case SQLITE_TEXT: c.type = DataType::VarWChar; c.definedSize = 255; break;
+                default: break;
+                }
+            }
+            row.push_back(readValue(st, i + first, c));
+        }
+        if (first)
+            rs.rowIds.push_back(sqlite3_column_int64(st, 0));
+        rs.rows.push_back(std::move(row));
+    }
+    sqlite3_reset(st);
+    for (ColumnInfo& c : rs.columns)
+        if (c.type == DataType::Empty) {
+            c.type = DataType::VarWChar;
+            c.definedSize = 255;
+        }
+    return rs;
+}
+
+long long SqliteBackend::execute(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* st = prepare(sql);
+    bind(st, params, sql);
+    while (step(st) == SQLITE_ROW) {
+    }
+    sqlite3_reset(st);
+    return sqlite3_changes(m_db);
+}
+
+QList<QPair<QString, QString>> SqliteBackend::tables() const
+{
+    QList<QPair<QString, QString>> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db,
+                           "SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
+                           "ORDER BY name",
+                           -1, &st, nullptr) != SQLITE_OK)
+        fail(sqlite3_errcode(m_db));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        QString kind = type == QLatin1String("view") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
+        if (name.startsWith(QLatin1String("sqlite_")))
+            kind = QStringLiteral("SYSTEM TABLE");
+        out.append({name, kind});
+    }
+    sqlite3_finalize(st);
+    out.append({QStringLiteral("sqlite_master"), QStringLiteral("SYSTEM TABLE")});
+    return out;
+}
+
+std::vector<ColumnInfo> SqliteBackend::columns(const QString& table) const
+{
+    std::vector<ColumnInfo> out;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = (QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table) +
+                            QLatin1Char(')')).toUtf8();
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        fail(sqlite3_errcode(m_db));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        typeFromDeclared(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))),
+                         c.type, c.definedSize);
+        c.table = table;
+        out.push_back(c);
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+void SqliteBackend::begin()
+{
+    execute(m_savepoints == 0 ? QStringLiteral("BEGIN")
+                              : QStringLiteral("SAVEPOINT zen_sp%1").arg(m_savepoints),
+            {});
+    ++m_savepoints;
+}
+
+void SqliteBackend::commit()
+{
+    if (m_savepoints == 0)
+        raise(ErrGeneric, kSource, QStringLiteral("没有活动的事务。"));
+    --m_savepoints;
+    execute(m_savepoints == 0 ? QStringLiteral("COMMIT")
+                              : QStringLiteral("RELEASE SAVEPOINT zen_sp%1").arg(m_savepoints),
+            {});
+}
+
+void SqliteBackend::rollback()
+{
+    if (m_savepoints == 0)
+        raise(ErrGeneric, kSource, QStringLiteral("没有活动的事务。"));
+    --m_savepoints;
+    if (m_savepoints == 0) {
+        execute(QStringLiteral("ROLLBACK"), {});
+    } else {
+        const QString sp = QStringLiteral("zen_sp%1").arg(m_savepoints);
+        execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp, {});
+        execute(QStringLiteral("RELEASE SAVEPOINT ") + sp, {});
+    }
+}
+
+long long SqliteBackend::insertRow(const QString& table, const std::vector<ColumnInfo>& cols,
+                                   const std::vector<QVariant>& values,
+                                   const std::vector<bool>& assigned)
+{
+    QString names, marks;
+    QVariantList params;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (!assigned[i])
+            continue;
+        if (!names.isEmpty()) {
+            names += QLatin1Char(',');
+            marks += QLatin1Char(',');
+        }
+        names += quoteIdentifier(cols[i].name);
+        marks += QLatin1Char('?');
+        params.append(values[i]);
+    }
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(quoteIdentifier(table), names, marks);
+    execute(sql, params);
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void SqliteBackend::updateRow(const QString& table, long long rowId,
+                              const std::vector<ColumnInfo>& cols,
+                              const std::vector<QVariant>& values, const std::vector<bool>& assigned)
+{
+    QString sets;
+    QVariantList params;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (!assigned[i])
+            continue;
+        if (!sets.isEmpty())
+            sets += QLatin1Char(',');
+        sets += quoteIdentifier(cols[i].name) + QStringLiteral("=?");
+        params.append(values[i]);
+    }
+    if (sets.isEmpty())
+        return;
+    params.append(rowId);
+    execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteIdentifier(table), sets),
+            params);
+}
+
+void SqliteBackend::deleteRow(const QString& table, long long rowId)
+{
+    execute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdentifier(table)), {rowId});
+}
+
+std::optional<std::vector<QVariant>> SqliteBackend::readRow(const QString& table, long long rowId,
+                                                            const std::vector<ColumnInfo>& cols)
+{
+    QString names;
+    for (const ColumnInfo& c : cols) {
+        if (!names.isEmpty())
+            names += QLatin1Char(',');
+        names += quoteIdentifier(c.name);
+    }
+    sqlite3_stmt* st = prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(names, quoteIdentifier(table)));
+    bindValue(st, 1, rowId);
+    if (step(st) != SQLITE_ROW) {
+        sqlite3_reset(st);
+        return std::nullopt;
+    }
+    std::vector<QVariant> row;
+    for (int i = 0; i < int(cols.size()); ++i)
+        row.push_back(readValue(st, i, cols[i]));
+    sqlite3_reset(st);
+    return row;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> openSqliteBackend(const QString& path, const QString& password,
+                                           bool readOnly)
+{
+    return std::make_unique<SqliteBackend>(path, password, readOnly, false);
+}
+
+std::unique_ptr<Backend> createSqliteBackend(const QString& path, const QString& password)
+{
+    return std::make_unique<SqliteBackend>(path, password, false, true);
+}
+
+bool isPlainSqliteFile(const QString& path) { return fileStartsWith(path, "SQLite format 3"); }
+
+bool isJetFile(const QString& path)
+{
+    // Jet 3/4 and ACE files carry "Standard Jet DB" / "Standard ACE DB" at offset 4.
+    return fileStartsWith(path, "Standard Jet DB", 4) || fileStartsWith(path, "Standard ACE DB", 4);
+}
+
+}  // namespace platform::db
