@@ -1,0 +1,32 @@
+// A plan database for tests: a fresh copy of the program folder's data.sys
+// in a private temporary folder, opened as the main connection.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class PlanFixture {
+public:
+    // Copies data.sys (or `source` when given) and opens it.
+    explicit PlanFixture(const QString& source = {});
+    ~PlanFixture();
+
+    bool ok() const { return m_ok; }
+    QString path() const { return m_path; }
+    QString dir() const { return m_dir.path(); }
+    const platform::db::ConnectionPtr& conn() const { return m_conn; }
+    // Also makes it App().Main_Conn (and clears the current zoning).
+    void makeMain();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    platform::db::ConnectionPtr m_conn;
+    bool m_ok = false;
+};
+
+}  // namespace testsupport
