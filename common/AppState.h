@@ -44,6 +44,9 @@ struct AppState {
     QString Help_File;
     QString Log_File;
     QString Login_User;
+    QString Login_Password;  // typed at login; only the working database's key
+    QString ODBC_Driver;     // driver preselected in the settings dialog
+    QString Back_Picture;    // main-window background chosen for this run
     QString Gov_Code;
     QString Gov_Name;
     QString DB_Path;
@@ -64,12 +67,20 @@ struct AppState {
     QString Program_Dir;
 };
 
-// The one instance of the running program.
+// The one instance of the running program. Its first use also registers the
+// SQL functions built on the runtime conversions (registerSqlFunctions).
 AppState& App();
+void registerSqlFunctions();
 
 // The fixed list of mineral codes under total-quantity control.
 inline constexpr const char* kControlMineCodes =
     "32014,32019,52500,52501,52502,52503,52504,52505,52506,52507,52508,52509,52600,52601,"
     "52602,52603,52604,52605,52606";
+
+// The access word with which the main program starts the check tool: an
+// installation setting both programs share (three lower-case letters and
+// three digits). The check tool takes exactly this word as "open the
+// working database with an empty password".
+inline constexpr const char* kToolAccessWord = "zvk326";
 
 }  // namespace common

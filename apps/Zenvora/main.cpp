@@ -1,10 +1,22 @@
-#include "platform/ui/MessageBox.h"
+#include "common/AppState.h"
+#include "records/areas/Register.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ModuleMain.h"
 
 #include <QApplication>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    platform::ui::info(QStringLiteral("Zenvora 尚未完成。"), QStringLiteral("提示"));
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Zenvora"));
+    QApplication::setApplicationVersion(QStringLiteral("3.1.0"));
+    common::App().Program_Dir = QCoreApplication::applicationDirPath();
+
+    // The windows of the record, picker, map and report libraries are hung
+    // onto the main window's commands here as they are built:
+    //   shell::CommandRegistry::instance().registerWindow("NewItem", ...);
+    // A command without a window answers that the window is not built yet.
+    records::areas::registerWindows();
+
+    shell::Main();
+    return app.exec();
 }

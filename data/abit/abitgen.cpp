@@ -15,8 +15,7 @@
 
 namespace {
 
-QByteArray readAll(const char* path)
-{
+QByteArray readAll(const char* path) {
     const QString p = QString::fromLocal8Bit(path);
     if (!p.endsWith(QLatin1String(".bz2"))) {
         QFile f(p);
@@ -43,8 +42,7 @@ QByteArray readAll(const char* path)
 }
 
 // Initial letter (0..25) of a pinyin reading such as "zhōng" or "ǎi".
-int initialOf(const QString& reading)
-{
+int initialOf(const QString& reading) {
     const QString base = reading.normalized(QString::NormalizationForm_D);
     for (const QChar c : base) {
         const QChar l = c.toLower();
@@ -56,10 +54,9 @@ int initialOf(const QString& reading)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: abitgen Unihan_Readings.txt[.bz2] ABIT.SYS\n");
         return 2;

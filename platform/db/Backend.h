@@ -51,6 +51,8 @@ public:
                            const std::vector<ColumnInfo>& cols, const std::vector<QVariant>& values,
                            const std::vector<bool>& assigned) = 0;
     virtual void deleteRow(const QString& table, long long rowId) = 0;
+    // True when some column of the table has a default value.
+    virtual bool hasDefaults(const QString& table) { Q_UNUSED(table); return false; }
     // Re-reads one row after insert/update so defaults and conversions show.
     virtual std::optional<std::vector<QVariant>> readRow(const QString& table, long long rowId,
                                                          const std::vector<ColumnInfo>& cols) = 0;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace platform::db {
@@ -57,9 +58,20 @@ ConnectionText ConnectionText::parse(const QString& text)
         int v = eq + 1;
         QString value;
         if (v < n && text[v] == QLatin1Char('{')) {
-            const int close = text.indexOf(QLatin1Char('}'), v + 1);
-            value = text.mid(v + 1, (close < 0 ? n : close) - v - 1);
-            i = close < 0 ? n : close + 1;
+            // Braced value: "}}" stands for one "}".
+            int j = v + 1;
+            while (j < n) {
+                if (text[j] == QLatin1Char('}')) {
+                    if (j + 1 < n && text[j + 1] == QLatin1Char('}')) {
+                        value += QLatin1Char('}');
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                value += text[j++];
+            }
+            i = j + 1;
         } else if (key == QLatin1String("PWD")) {
             // The password is written unquoted as the last item: it runs to
             // the final ';' unless another known key follows.
@@ -310,6 +322,8 @@ struct Recordset::Impl {
     std::vector<QVariant> buffer;
     std::vector<bool> assigned;
     int addedAt = -1;
+    // Field positions by the spelling callers use; filled on first lookup.
+    mutable QHash<QString, int> names;
 
     int rowCount() const { return int(data.rows.size()); }
     bool updatable() const
@@ -358,6 +372,7 @@ void Recordset::open(const QString& sql, Connection& conn, CursorType cursor, Lo
     close();
     const bool wantUpdate = lock != LockType::ReadOnly && !conn.isOdbc();
     d->data = conn.backend().query(sql, params, wantUpdate);
+    d->names.clear();
     d->conn = &conn;
     d->cursor = cursor;
     d->lock = lock;
@@ -369,6 +384,7 @@ void Recordset::open(const QString& sql, Connection& conn, CursorType cursor, Lo
 void Recordset::close()
 {
     d->data = ResultSet{};
+    d->names.clear();
     d->deleted.clear();
     d->keepAlive.reset();
     d->conn = nullptr;
@@ -489,11 +505,17 @@ int Recordset::fieldCount() const
 
 int Recordset::fieldIndex(const QString& name) const
 {
+    const auto it = d->names.constFind(name);
+    if (it != d->names.cend())
+        return *it;
     const auto& cols = d->data.columns;
-    for (int i = 0; i < int(cols.size()); ++i)
+    int found = -1;
+    for (int i = 0; i < int(cols.size()) && found < 0; ++i)
         if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+            found = i;
+    if (found >= 0)
+        d->names.insert(name, found);
+    return found;
 }
 
 const ColumnInfo& Recordset::column(int index) const
@@ -571,14 +593,18 @@ void Recordset::update()
     const auto edit = d->edit;
     if (edit == Impl::Edit::Add) {
         const long long id = be.insertRow(d->data.baseTable, d->data.columns, d->buffer, d->assigned);
-        d->data.rows.push_back(d->buffer);
+        // Columns left unassigned take the table's defaults: show them.
+        if (be.hasDefaults(d->data.baseTable))
+            if (auto row = be.readRow(d->data.baseTable, id, d->data.columns))
+                d->buffer = std::move(*row);
+        d->data.rows.push_back(std::move(d->buffer));
         d->data.rowIds.push_back(id);
         d->deleted.push_back(false);
         d->pos = d->rowCount() - 1;
     } else {
         be.updateRow(d->data.baseTable, d->data.rowIds[d->pos], d->data.columns, d->buffer,
                      d->assigned);
-        d->data.rows[d->pos] = d->buffer;
+        d->data.rows[d->pos] = std::move(d->buffer);
     }
     d->edit = Impl::Edit::None;
 }
@@ -762,6 +788,7 @@ Recordset Connection::openSchemaTables()
     for (const auto& [name, type] : backend().tables())
         data.rows.push_back({QVariant(), QVariant(), name, type});
     rs.d->data = std::move(data);
+    rs.d->names.clear();
     rs.d->deleted.assign(rs.d->data.rows.size(), false);
     rs.d->conn = this;
     rs.d->cursor = CursorType::Static;

@@ -255,8 +255,34 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
+static int digits(const QChar* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const ushort c = p[i].unicode();
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 QVariant dateFromText(const QString& s)
 {
+    // Fast path for the stored form.
+    if ((s.size() == 10 || s.size() == 19) && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-')) {
+        const QChar* p = s.constData();
+        const QDate d(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
+        if (d.isValid()) {
+            if (s.size() == 10)
+                return d;
+            if (s[10] == QLatin1Char(' ') && s[13] == QLatin1Char(':') && s[16] == QLatin1Char(':')) {
+                const QTime t(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2));
+                if (t.isValid())
+                    return QDateTime(d, t);
+            }
+        }
+    }
     if (s.size() >= 10) {
         const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
         if (d.isValid()) {
@@ -273,8 +299,26 @@ QVariant dateFromText(const QString& s)
 
 QString dateToText(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (v.typeId() == QMetaType::QDate) {
+        const QDate d = v.toDate();
+        if (d.isValid() && d.year() > 0 && d.year() < 10000)
+        {
+            QString out(10, Qt::Uninitialized);
+            QChar* o = out.data();
+            auto put = [&o](int v, int n) {
+                for (int i = n - 1; i >= 0; --i, v /= 10)
+                    o[i] = QChar(u'0' + v % 10);
+                o += n;
+            };
+            put(d.year(), 4);
+            *o++ = u'-';
+            put(d.month(), 2);
+            *o++ = u'-';
+            put(d.day(), 2);
+            return out;
+        }
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    }
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         if (dt.time() == QTime(0, 0))

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace platform::db {
 
 namespace {
@@ -47,8 +49,17 @@ public:
     void deleteRow(const QString& table, long long rowId) override;
     std::optional<std::vector<QVariant>> readRow(const QString& table, long long rowId,
                                                  const std::vector<ColumnInfo>& cols) override;
+    bool hasDefaults(const QString& table) override;
 
 private:
+    // Sizes of the VARCHAR columns that the bound values of a statement go
+    // to (0 = not a sized text), worked out once per statement text.
+    struct LengthGuard {
+        QString table;
+        std::vector<std::pair<int, ColumnInfo>> checks;  // parameter index, column
+    };
+    const LengthGuard& lengthGuard(const QString& sql);
+    void checkLengths(const QString& sql, const QVariantList& params);
     sqlite3_stmt* prepare(const QString& sql);  // cached; reset and unbound
     void bind(sqlite3_stmt* st, const QVariantList& params, const QString& sql);
     [[noreturn]] void fail(int rc, const QString& context = {}) const;
@@ -61,6 +72,9 @@ private:
     bool m_readOnly = false;
     int m_savepoints = 0;
     QHash<QString, sqlite3_stmt*> m_cache;
+    QHash<QString, QString> m_insertSql;  // table + column mask -> INSERT text
+    QHash<QString, bool> m_defaults;
+    QHash<QString, LengthGuard> m_guards;
 };
 
 // Error numbers for SQLite result codes.
@@ -159,6 +173,137 @@ SqliteBackend::SqliteBackend(const QString& path, const QString& password, bool 
     registerBuiltinFunctions(m_db);
 }
 
+namespace {
+
+QString bareName(QString name)
+{
+    name = name.trimmed();
+    if (name.size() >= 2 && ((name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) ||
+                             (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) ||
+                             (name.startsWith(QLatin1Char('`')) && name.endsWith(QLatin1Char('`')))))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+// Splits on commas outside brackets, parentheses and quotes.
+QStringList splitTop(const QString& s)
+{
+    QStringList out;
+    int depth = 0;
+    QChar quote;
+    int from = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            out << s.mid(from, i - from);
+            from = i + 1;
+        }
+    }
+    out << s.mid(from);
+    return out;
+}
+
+}  // namespace
+
+// Access refused a text longer than its field where SQLite would store it.
+// Statements that write bound values into named columns (INSERT ... VALUES,
+// UPDATE ... SET col=?) are held to the columns' sizes; the recordset path
+// checks its own values.
+const SqliteBackend::LengthGuard& SqliteBackend::lengthGuard(const QString& sql)
+{
+    auto it = m_guards.constFind(sql);
+    if (it != m_guards.constEnd())
+        return *it;
+    LengthGuard g;
+    static const QRegularExpression insert(
+        QStringLiteral(R"(^\s*insert\s+into\s+(\[[^\]]+\]|"[^"]+"|[^\s(]+)\s*\((.*?)\)\s*values\s*\((.*)\)\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression update(
+        QStringLiteral(R"(^\s*update\s+(\[[^\]]+\]|"[^"]+"|\S+)\s+set\s+(.*?)(\s+where\s+.*)?;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::vector<std::pair<QString, QString>> targets;  // column, value expression
+    if (const auto m = insert.match(sql); m.hasMatch()) {
+        g.table = bareName(m.captured(1));
+        const QStringList cols = splitTop(m.captured(2));
+        const QStringList vals = splitTop(m.captured(3));
+        for (int i = 0; i < cols.size() && i < vals.size(); ++i)
+            targets.emplace_back(bareName(cols[i]), vals[i].trimmed());
+    } else if (const auto u = update.match(sql); u.hasMatch()) {
+        g.table = bareName(u.captured(1));
+        for (const QString& item : splitTop(u.captured(2))) {
+            const int eq = item.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                targets.emplace_back(bareName(item.left(eq)), item.mid(eq + 1).trimmed());
+            else
+                targets.emplace_back(QString(), item);
+        }
+    }
+    if (!g.table.isEmpty() && !targets.empty()) {
+        std::vector<ColumnInfo> cols;
+        try {
+            cols = columns(g.table);
+        } catch (const DbError&) {
+        }
+        int param = 0;
+        for (const auto& [col, expr] : targets) {
+            if (expr == QLatin1String("?")) {
+                for (const ColumnInfo& c : cols)
+                    if (c.type == DataType::VarWChar && c.definedSize > 0 &&
+                        c.name.compare(col, Qt::CaseInsensitive) == 0)
+                        g.checks.emplace_back(param, c);
+                ++param;
+            } else {
+                param += int(expr.count(QLatin1Char('?')));
+            }
+        }
+    }
+    return *m_guards.insert(sql, g);
+}
+
+void SqliteBackend::checkLengths(const QString& sql, const QVariantList& params)
+{
+    const LengthGuard& g = lengthGuard(sql);
+    for (const auto& [index, col] : g.checks) {
+        if (index >= params.size())
+            continue;
+        const QVariant& v = params[index];
+        if (v.typeId() == QMetaType::QString && v.toString().size() > col.definedSize)
+            raise(ErrTooLong, kSource,
+                  QStringLiteral("字段 '%1' 太小，不能接受所要添加的数据量（最多 %2 个字符）。")
+                      .arg(col.name)
+                      .arg(col.definedSize));
+    }
+}
+
+bool SqliteBackend::hasDefaults(const QString& table)
+{
+    auto it = m_defaults.constFind(table);
+    if (it != m_defaults.constEnd())
+        return *it;
+    bool any = false;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = (QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table) +
+                            QLatin1Char(')')).toUtf8();
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            any = any || sqlite3_column_type(st, 4) != SQLITE_NULL;
+        sqlite3_finalize(st);
+    }
+    m_defaults.insert(table, any);
+    return any;
+}
+
 void SqliteBackend::close()
 {
     for (sqlite3_stmt* st : std::as_const(m_cache))
@@ -173,7 +318,8 @@ void SqliteBackend::close()
 
 void SqliteBackend::fail(int rc, const QString& context) const
 {
-    QString text = describe(rc, m_db ? sqlite3_errmsg(m_db) : nullptr);
+    const char* engine = m_db ? sqlite3_errmsg(m_db) : nullptr;
+    QString text = describe(rc, engine);
     if (!context.isEmpty() && (rc & 0xff) == SQLITE_ERROR)
         text += QStringLiteral(" (") + context + QLatin1Char(')');
     raise(numberFor(rc), kSource, text);
@@ -184,8 +330,7 @@ sqlite3_stmt* SqliteBackend::prepare(const QString& sql)
     if (!m_db)
         raise(ErrClosed, kSource, QStringLiteral("对象已关闭，不允许操作。"));
     if (sqlite3_stmt* st = m_cache.value(sql)) {
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
+        sqlite3_reset(st);  // bind() sets every parameter again
         return st;
     }
     const QByteArray utf8 = accessCalls(sql).toUtf8();
@@ -408,10 +553,25 @@ long long SqliteBackend::execute(const QString& sql, const QVariantList& params)
 {
     sqlite3_stmt* st = prepare(sql);
     bind(st, params, sql);
+    checkLengths(sql, params);
     while (step(st) == SQLITE_ROW) {
     }
     sqlite3_reset(st);
-    return sqlite3_changes(m_db);
+    const long long changed = sqlite3_changes(m_db);
+    // A changed schema may change the sizes the guards know.
+    static const QRegularExpression ddl(QStringLiteral(R"(^\s*(create|alter|drop)\s+table\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    int lead = 0;
+    while (lead < sql.size() && sql[lead].isSpace())
+        ++lead;
+    const QChar first = lead < sql.size() ? sql[lead].toUpper() : QChar();
+    if ((first == QLatin1Char('C') || first == QLatin1Char('A') || first == QLatin1Char('D')) &&
+        ddl.match(sql).hasMatch()) {
+        m_guards.clear();
+        m_defaults.clear();
+        m_insertSql.clear();
+    }
+    return changed;
 }
 
 QList<QPair<QString, QString>> SqliteBackend::tables() const
@@ -492,24 +652,38 @@ long long SqliteBackend::insertRow(const QString& table, const std::vector<Colum
                                    const std::vector<QVariant>& values,
                                    const std::vector<bool>& assigned)
 {
-    QString names, marks;
-    QVariantList params;
-    for (size_t i = 0; i < cols.size(); ++i) {
-        if (!assigned[i])
-            continue;
-        if (!names.isEmpty()) {
-            names += QLatin1Char(',');
-            marks += QLatin1Char(',');
+    QString key = table;
+    key.reserve(table.size() + 1 + int(cols.size()));
+    key += QChar(0x1f);
+    for (size_t i = 0; i < cols.size(); ++i)
+        key += assigned[i] ? QLatin1Char('1') : QLatin1Char('0');
+    QString& sql = m_insertSql[key];
+    if (sql.isEmpty()) {
+        QString names, marks;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (!assigned[i])
+                continue;
+            if (!names.isEmpty()) {
+                names += QLatin1Char(',');
+                marks += QLatin1Char(',');
+            }
+            names += quoteIdentifier(cols[i].name);
+            marks += QLatin1Char('?');
         }
-        names += quoteIdentifier(cols[i].name);
-        marks += QLatin1Char('?');
-        params.append(values[i]);
+        sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(quoteIdentifier(table), names, marks);
     }
-    const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quoteIdentifier(table), names, marks);
-    execute(sql, params);
+    // The recordset has held its values to their sizes already: bind them
+    // straight from the row buffer.
+    sqlite3_stmt* st = prepare(sql);
+    int index = 0;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (assigned[i])
+            bindValue(st, ++index, values[i]);
+    while (step(st) == SQLITE_ROW) {
+    }
+    sqlite3_reset(st);
     return sqlite3_last_insert_rowid(m_db);
 }
 

@@ -1,0 +1,213 @@
+// One right checked against 100, 1,000 and 10,000 candidate rights, (a) by the
+// raster engine the way the table check drives it (box filter, pre-check,
+// raster test) and (b) by GEOS as fast as it goes (STRtree over the
+// candidates' envelopes, a prepared geometry of the checked right, the relate
+// only where the prepared predicates cannot decide). Prints the time per
+// check, the ratio engine/GEOS, the growth with the number of candidates and
+// every disagreement by class.
+#include "Classify.h"
+#include "Shapes.h"
+
+#include "overlap/Overlap.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+using namespace shapes;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Candidate {
+    Area area;
+    std::string text;
+    std::array<double, 4> box;
+    GEOSGeometry* geom = nullptr;
+};
+
+double logUni(Gen& g, double lo, double hi) {
+    return std::pow(10.0, g.uni(std::log10(lo), std::log10(hi)));
+}
+
+Area randomRight(Gen& g, Tick cx, Tick cy, double sizeSec, int vertices) {
+    return Area{{g.star(cx, cy, sizeSec / 2 * kSec, vertices, g.uni(0.05, 0.5), 0)}};
+}
+
+struct Result {
+    double seconds = 0;
+    std::vector<char> hits;
+};
+
+// The checked right's text and box come from the database like the candidates'.
+Result runEngine(overlap::Engine& e, const std::string& text, const std::array<double, 4>& box,
+                 const std::vector<Candidate>& cands) {
+    Result r;
+    r.hits.assign(cands.size(), 0);
+    const auto t0 = Clock::now();
+    if (!e.Area_To_Grid(text, overlap::Side_A))
+        return r;
+    for (std::size_t i = 0; i < cands.size(); ++i) {
+        const auto& c = cands[i];
+        // The database's box query.
+        if (c.box[1] < box[0] || c.box[0] > box[1] || c.box[3] < box[2] || c.box[2] > box[3])
+            continue;
+        if (e.Overlap_Pre_Check(box, c.box, c.text) == 1 || e.Grid_Overlap_Test(c.text) == 1)
+            r.hits[i] = 1;
+    }
+    r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return r;
+}
+
+struct QueryCtx {
+    std::vector<std::size_t>* out;
+};
+
+void collect(void* item, void* user) {
+    static_cast<QueryCtx*>(user)->out->push_back(reinterpret_cast<std::size_t>(item));
+}
+
+Result runGeos(const Geos& g, GEOSSTRtree* tree, const Area& checked,
+               const std::vector<Candidate>& cands) {
+    Result r;
+    r.hits.assign(cands.size(), 0);
+    const auto t0 = Clock::now();
+    GEOSGeometry* a = g.polygon(checked);
+    const GEOSPreparedGeometry* pa = GEOSPrepare_r(g.h, a);
+    GEOSGeometry* env = GEOSEnvelope_r(g.h, a);
+    std::vector<std::size_t> found;
+    QueryCtx ctx{&found};
+    GEOSSTRtree_query_r(g.h, tree, env, collect, &ctx);
+    for (std::size_t i : found) {
+        const GEOSGeometry* b = cands[i].geom;
+        if (GEOSPreparedIntersects_r(g.h, pa, b) != 1)
+            continue;
+        if (GEOSPreparedContainsProperly_r(g.h, pa, b) == 1 ||
+            GEOSRelatePattern_r(g.h, a, b, "T********") == 1)
+            r.hits[i] = 1;
+    }
+    GEOSPreparedGeom_destroy_r(g.h, pa);
+    g.destroy(env);
+    g.destroy(a);
+    r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return r;
+}
+
+} // namespace
+
+int main() {
+    Geos geos;
+    overlap::Engine engine;
+    engine.setNumberHooks(overlap::sharedNumberHooks());
+    Gen g(4242);
+
+    const Tick cx = 110 * kDeg, cy = 35 * kDeg;
+    // Checked rights: from a 15-second square of 4 points to a 2-degree ring of 500.
+    struct Checked {
+        const char* name;
+        double size;
+        int vertices;
+    };
+    const Checked checkedRights[] = {
+        {"15\" / 4 pts", 15, 4},
+        {"5' / 20 pts", 300, 20},
+        {"30' / 100 pts", 1800, 100},
+        {"2 deg / 500 pts", 7200, 500},
+    };
+    const int sizes[] = {100, 1000, 10000};
+    const int repeats = 3;
+
+    std::printf("overlap check: engine vs GEOS (prepared + STRtree + relate)\n");
+    std::printf("candidates: 4..500 points, 15\" to 2 deg, centres within 2 deg of the "
+                "checked right\n\n");
+    std::printf("%-16s %7s %6s %12s %12s %8s %12s\n", "checked right", "cands", "hits", "engine ms",
+                "GEOS ms", "ratio", "GEOS setup ms");
+    std::map<std::string, int> classes;
+    std::map<int, double> engineTotal, geosTotal;
+    // OVERLAP_BENCH_ONLY=<n> runs only the n-th checked right (for profiling).
+    const char* only = std::getenv("OVERLAP_BENCH_ONLY");
+    int index = -1;
+    const bool engineOnly = std::getenv("OVERLAP_BENCH_ENGINE_ONLY") != nullptr;
+    for (const Checked& ck : checkedRights) {
+        ++index;
+        if (only && std::atoi(only) != index)
+            continue;
+        const Area checked = randomRight(g, cx, cy, ck.size, ck.vertices);
+        const std::string checkedText = areaText(checked);
+        const auto checkedBox = degreeBox(checked);
+        double prevE = 0, prevG = 0;
+        for (int n : sizes) {
+            std::vector<Candidate> cands(static_cast<std::size_t>(n));
+            for (auto& c : cands) {
+                const double half = 1.0 * kDeg;
+                c.area =
+                    randomRight(g, cx + Tick(g.uni(-half, half)), cy + Tick(g.uni(-half, half)),
+                                logUni(g, 15, 7200), int(std::lround(logUni(g, 4, 500))));
+                if (c.area.rings[0].size() < 3 || !geos.valid(c.area)) {
+                    c.area = randomRight(g, cx, cy, 60, 4);
+                    c.area.rings[0] = g.rect(cx, cy, cx + 60 * kSec, cy + 60 * kSec);
+                }
+                c.text = areaText(c.area);
+                c.box = degreeBox(c.area);
+            }
+            // GEOS's own preparation: geometries and the tree (not part of a check).
+            const auto s0 = Clock::now();
+            GEOSSTRtree* tree = GEOSSTRtree_create_r(geos.h, 10);
+            for (std::size_t i = 0; i < cands.size(); ++i) {
+                cands[i].geom = geos.polygon(cands[i].area);
+                GEOSSTRtree_insert_r(geos.h, tree, cands[i].geom, reinterpret_cast<void*>(i));
+            }
+            {
+                // The tree is built by its first query.
+                std::vector<std::size_t> none;
+                QueryCtx ctx{&none};
+                GEOSGeometry* pt = geos.box(0, 0, 1, 1);
+                GEOSSTRtree_query_r(geos.h, tree, pt, collect, &ctx);
+                geos.destroy(pt);
+            }
+            const double setup = std::chrono::duration<double>(Clock::now() - s0).count();
+
+            Result re, rg;
+            double te = 1e300, tg = 1e300;
+            for (int k = 0; k < repeats; ++k) {
+                re = runEngine(engine, checkedText, checkedBox, cands);
+                if (engineOnly) {
+                    rg = re;
+                    continue;
+                }
+                rg = runGeos(geos, tree, checked, cands);
+                te = std::min(te, re.seconds);
+                tg = std::min(tg, rg.seconds);
+            }
+            int hits = 0;
+            for (std::size_t i = 0; i < cands.size(); ++i) {
+                hits += rg.hits[i];
+                if (re.hits[i] != rg.hits[i]) {
+                    const Why w = classify(geos, checked, cands[i].area, re.hits[i], rg.hits[i]);
+                    classes[whyName(w)]++;
+                }
+            }
+            std::printf("%-16s %7d %6d %12.3f %12.3f %8.2f %12.1f\n", ck.name, n, hits, te * 1e3,
+                        tg * 1e3, te / tg, setup * 1e3);
+            if (prevE > 0)
+                std::printf("%-16s %7s growth x%.1f candidates: engine x%.2f, GEOS x%.2f\n", "", "",
+                            10.0, te / prevE, tg / prevG);
+            prevE = te;
+            prevG = tg;
+            engineTotal[n] += te;
+            geosTotal[n] += tg;
+            GEOSSTRtree_destroy_r(geos.h, tree);
+            for (auto& c : cands)
+                geos.destroy(c.geom);
+        }
+    }
+    std::printf("\nall checked rights together:\n");
+    for (int n : sizes)
+        std::printf("  %6d candidates: engine %10.3f ms, GEOS %10.3f ms, ratio %.2f\n", n,
+                    engineTotal[n] * 1e3, geosTotal[n] * 1e3, engineTotal[n] / geosTotal[n]);
+    std::printf("\ndisagreements with GEOS by class:%s\n", classes.empty() ? " none" : "");
+    for (const auto& [k, v] : classes)
+        std::printf("  %-28s %d\n", k.c_str(), v);
+    return classes.count("UNEXPLAINED") ? 1 : 0;
+}

@@ -1,0 +1,377 @@
+#include "common/Dict.h"
+
+#include "common/AppState.h"
+#include "common/RecordHelpers.h"
+#include "common/Runtime.h"
+#include "common/SqlDialect.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QListWidget>
+
+namespace common {
+
+using platform::db::Connection;
+using platform::db::CursorType;
+using platform::db::DbError;
+using platform::db::LockType;
+using platform::db::Recordset;
+
+std::vector<Mineral_Rec> Mineral_Dict;
+std::vector<Mineral_Class_Rec> Mineral_Class_Dict;
+std::vector<General_Code_Rec> General_Code_Dict;
+
+namespace {
+
+const QString kSep = QStringLiteral("、");
+
+std::int32_t toLong(const QVariant& v) {
+    return CInt(ToNumber(v).value_or(0.0));
+}
+
+// Pieces of a "、" list: a separator at the very end adds no piece.
+QStringList splitList(const QString& list) {
+    QStringList parts = list.split(kSep);
+    if (list.endsWith(kSep))
+        parts.removeLast();
+    return parts;
+}
+
+struct RightTable {
+    const char* table;
+    const char* column;
+};
+
+bool rightTable(int kind, RightTable& out) {
+    static const RightTable tables[] = {{"DB_SETTED_MINING", "QT_MAIN_MINE"},
+                                        {"DB_SETTED_PERAMBULATE", "QT_PERAMBULATE_MINE"},
+                                        {"DB_PLAN_MINING", "QT_MAIN_MINE"},
+                                        {"DB_PLAN_PERAMBULATE", "QT_PERAMBULATE_MINE"}};
+    if (kind < 0 || kind > 3)
+        return false;
+    out = tables[kind];
+    return true;
+}
+
+QString nameByCode(const QString& code) {
+    const auto& conn = App().Dict_Conn;
+    if (!conn)
+        return QString();
+    Recordset rs;
+    rs.open(QStringLiteral("select 名称 from 行政区代码 where 代码=?"), conn,
+            CursorType::ForwardOnly, LockType::ReadOnly, {code});
+    QString name;
+    if (!rs.eof())
+        name = Get_FieldStr(rs.field(0));
+    rs.close();
+    return name;
+}
+
+QStringList unitRows(const QString& code, const char* column) {
+    QStringList items;
+    const QString c = code.trimmed();
+    if (c.isEmpty() || !App().Dict_Conn)
+        return items;
+    try {
+        Recordset rs;
+        rs.open(QStringLiteral("select %1 from 储量单位词表 where 矿产代码=?")
+                    .arg(QString::fromUtf8(column)),
+                App().Dict_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {c});
+        while (!rs.eof()) {
+            items << Get_FieldStr(rs.field(0));
+            rs.moveNext();
+        }
+        rs.close();
+    } catch (const DbError&) {
+        // Units already read stay; nothing is reported.
+    }
+    return items;
+}
+
+void fillList(QListWidget* list, const QStringList& items) {
+    list->clear();
+    list->addItems(items);
+    if (list->count() == 1)
+        list->setCurrentRow(0);
+}
+
+} // namespace
+
+QString programDir() {
+    if (!App().Program_Dir.isEmpty())
+        return App().Program_Dir;
+    return QCoreApplication::applicationDirPath();
+}
+
+QString mineralGroupName(std::int32_t classCode, const QString& className) {
+    switch (classCode) {
+    case 70060:
+        return QStringLiteral("稀有、稀散稀土矿产");
+    case 70070:
+        return QStringLiteral("冶金原料非金属矿产");
+    case 70080:
+        return QStringLiteral("化工原料非金属矿产");
+    case 70090:
+        return QStringLiteral("特种非金属");
+    case 70100:
+        return QStringLiteral("建材及其它非金属");
+    default:
+        return className;
+    }
+}
+
+bool Load_Dict() {
+    try {
+        auto conn = Connection::create();
+        conn->open(
+            Access_Conn_String(QDir(programDir()).filePath(QStringLiteral("dict.sys")), QString()),
+            true);
+
+        std::vector<Mineral_Rec> minerals;
+        Recordset rs;
+        rs.open(
+            QStringLiteral(
+                "select 矿类,矿产代码,矿产名称 from 矿产代码词表 GROUP BY 矿类,矿产代码,矿产名称"),
+            conn, CursorType::ForwardOnly, LockType::ReadOnly);
+        while (!rs.eof()) {
+            const QVariant cls = rs.value(0);
+            const QVariant code = rs.value(1);
+            if (cls.isNull() || code.isNull())
+                return false;
+            minerals.push_back({toLong(cls), toLong(code), Get_FieldStr(rs.field(2)).trimmed()});
+            rs.moveNext();
+        }
+        rs.close();
+
+        std::vector<General_Code_Rec> general;
+        rs.open(QStringLiteral("select 类别,代码,名称 from 综合词表 ORDER BY 类别,代码"), conn,
+                CursorType::ForwardOnly, LockType::ReadOnly);
+        while (!rs.eof()) {
+            General_Code_Rec r;
+            if (!rs.value(0).isNull())
+                r.Category = toLong(rs.value(0));
+            if (!rs.value(1).isNull())
+                r.Code = toLong(rs.value(1));
+            r.Name = Get_FieldStr(rs.field(2)).trimmed();
+            general.push_back(r);
+            rs.moveNext();
+        }
+        rs.close();
+
+        std::vector<Mineral_Class_Rec> classes;
+        rs.open(
+            QStringLiteral(
+                "select 代码,矿类名称 from 矿类词表 group by 代码,矿类名称 order by 代码,矿类名称"),
+            conn, CursorType::ForwardOnly, LockType::ReadOnly);
+        while (!rs.eof()) {
+            const QVariant code = rs.value(0);
+            const QVariant name = rs.value(1);
+            if (code.isNull() || name.isNull())
+                return false;
+            const std::int32_t c = toLong(code);
+            const QString n = Get_FieldStr(rs.field(1));
+            classes.push_back({c, n, mineralGroupName(c, n)});
+            rs.moveNext();
+        }
+        rs.close();
+
+        App().Dict_Conn = conn;
+        Mineral_Dict = std::move(minerals);
+        General_Code_Dict = std::move(general);
+        Mineral_Class_Dict = std::move(classes);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool Open_ParaDB() {
+    try {
+        auto conn = Connection::create();
+        conn->open(
+            Access_Conn_String(QDir(programDir()).filePath(QStringLiteral("para.sys")), QString()));
+        App().Para_Conn = conn;
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QString Find_MineName(const QString& code) {
+    const double v = Val(code);
+    for (const Mineral_Rec& m : Mineral_Dict)
+        if (m.Mine_Code == v)
+            return m.Mine_Name;
+    return QString();
+}
+
+QString Get_MineName(const QString& code) {
+    const double v = Val(code);
+    for (const Mineral_Rec& m : Mineral_Dict)
+        if (m.Mine_Code == v)
+            return m.Mine_Name;
+    return QStringLiteral("未知");
+}
+
+std::int32_t Get_MineCode(const QString& name) {
+    for (const Mineral_Rec& m : Mineral_Dict)
+        if (m.Mine_Name == name)
+            return m.Mine_Code;
+    return 0;
+}
+
+QString Codes_To_Names(const QString& codes) {
+    if (codes.trimmed().isEmpty())
+        return QString();
+    QStringList out;
+    for (const QString& c : splitList(codes))
+        out << Get_MineName(c);
+    return out.join(kSep);
+}
+
+QString Names_To_Codes(const QString& names) {
+    if (names.trimmed().isEmpty())
+        return QString();
+    QStringList out;
+    for (const QString& n : splitList(names))
+        out << QString::number(Get_MineCode(n));
+    return out.join(kSep);
+}
+
+QString Get_ItemMineNames(int kind, const QString& itemUid) {
+    RightTable t{};
+    if (!rightTable(kind, t))
+        return QString();
+    const QString col = QLatin1String(t.column);
+    Recordset rs;
+    rs.open(
+        Trans_SQL(QStringLiteral("select distinct %1,ID_MINE_NO from %2 where ITEM_UID=? and %1>0 "
+                                 "order by ID_MINE_NO")
+                      .arg(col, QLatin1String(t.table))),
+        App().Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {itemUid});
+    QStringList names;
+    while (!rs.eof()) {
+        names << Get_MineName(Get_FieldStr(rs.field(0)));
+        rs.moveNext();
+    }
+    rs.close();
+    return names.join(kSep);
+}
+
+QString Get_ItemMineCodes(int kind, const QString& itemUid) {
+    RightTable t{};
+    if (!rightTable(kind, t))
+        return QString();
+    const QString col = QLatin1String(t.column);
+    Recordset rs;
+    rs.open(Trans_SQL(QStringLiteral("select distinct %1 from %2 where ITEM_UID=? and %1>0")
+                          .arg(col, QLatin1String(t.table))),
+            App().Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {itemUid});
+    QStringList codes;
+    while (!rs.eof()) {
+        codes << Get_FieldStr(rs.field(0));
+        rs.moveNext();
+    }
+    rs.close();
+    return codes.join(kSep);
+}
+
+QString Get_XZQName(const QString& code) {
+    return nameByCode(code);
+}
+
+QString Get_XZQFullName(const QString& code) {
+    const QString name = Get_XZQName(code);
+    if (name.isEmpty())
+        return QString();
+    if (code.endsWith(QLatin1String("0000")))
+        return name;
+    QString full = Get_XZQName(code.left(2) + QStringLiteral("0000"));
+    if (!code.endsWith(QLatin1String("00")))
+        full += Get_XZQName(code.left(4) + QStringLiteral("00"));
+    return full + name;
+}
+
+QStringList metalUnits(const QString& code) {
+    return unitRows(code, "金属量单位");
+}
+
+QStringList oreUnits(const QString& code) {
+    return unitRows(code, "矿石量单位");
+}
+
+QStringList scaleUnits(const QString& code) {
+    QStringList items;
+    const QString c = code.trimmed();
+    if (c.isEmpty() || !App().Dict_Conn)
+        return items;
+    try {
+        Recordset rs;
+        rs.open(QStringLiteral("select 设计规模,设计规模2 from 矿产代码词表 where 矿产代码=?"),
+                App().Dict_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {c});
+        if (!rs.eof()) {
+            items << Get_FieldStr(rs.field(0));
+            const QString second = Get_FieldStr(rs.field(1));
+            if (!second.isEmpty())
+                items << second;
+        }
+        rs.close();
+    } catch (const DbError&) {
+    }
+    return items;
+}
+
+void Fill_MetalUnit(const QString& code, QListWidget* list) {
+    fillList(list, metalUnits(code));
+}
+
+void Fill_OreUnit(const QString& code, QListWidget* list) {
+    fillList(list, oreUnits(code));
+}
+
+void Fill_ScaleUnit(const QString& code, QComboBox* combo) {
+    combo->clear();
+    const QStringList items = scaleUnits(code);
+    combo->addItems(items);
+    if (!items.isEmpty())
+        combo->setCurrentIndex(0);
+}
+
+bool Exist_Licence(int kind, const QString& licence) {
+    const QString table =
+        kind == 0 ? QStringLiteral("DB_SETTED_MINING") : QStringLiteral("DB_SETTED_PERAMBULATE");
+    Recordset rs;
+    rs.open(QStringLiteral("select ID_LICENCEID from %1 where ID_LICENCEID=?").arg(table),
+            App().Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {licence});
+    const bool free = rs.eof();
+    rs.close();
+    return free;
+}
+
+QString Trans_FieldText(const QString& fieldName, const QString& value) {
+    static const QStringList mineralFields = {
+        QStringLiteral("矿种代码"), QStringLiteral("矿种"), QStringLiteral("勘查矿种"),
+        QStringLiteral("开采主矿种"), QStringLiteral("开采矿种")};
+    if (mineralFields.contains(fieldName)) {
+        if (value == QLatin1String("11034"))
+            return QStringLiteral("石油天然气");
+        return Get_MineName(value);
+    }
+    size_t i = 0;
+    const size_t n = General_Code_Dict.size();
+    while (i < n && !(General_Code_Dict[i].Code == 0 && General_Code_Dict[i].Name == fieldName))
+        ++i;
+    if (i >= n)
+        return QString();
+    for (++i; i < n; ++i) {
+        const General_Code_Rec& r = General_Code_Dict[i];
+        if (r.Code == 0)
+            return QString();
+        if (QString::number(r.Code) == value)
+            return r.Name;
+    }
+    return QString();
+}
+
+} // namespace common

@@ -1,0 +1,178 @@
+#include "common/FindDialog.h"
+
+#include "common/Pinyin.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+
+namespace common {
+
+QWidget* Find_List = nullptr;
+QWidget* Find_List2 = nullptr;
+int Find_Index = -1;
+
+namespace {
+
+// Twips at 15 per pixel.
+constexpr int px(int twips) {
+    return twips / 15;
+}
+
+constexpr int kMinSide = px(2500);
+constexpr int kMaxWidth = px(5500);
+
+} // namespace
+
+void FindItems::load(const QStringList& listItems) {
+    m_texts.clear();
+    m_keys.clear();
+    qsizetype n = listItems.size();
+    if (n == 0 || (n == 1 && listItems[0].contains(QLatin1String("..."))))
+        return;
+    if (listItems[n - 1].contains(QLatin1String("...")))
+        --n;
+    for (qsizetype i = 0; i < n; ++i) {
+        m_texts << listItems[i];
+        m_keys << Get_PYCode(listItems[i]);
+    }
+}
+
+QList<int> FindItems::filter(const QString& text) const {
+    QList<int> out;
+    const int n = count();
+    if (text.isEmpty()) {
+        for (int i = 0; i < n; ++i)
+            out << i;
+        return out;
+    }
+    // Trim ASCII blanks and cut at every blank; an empty keyword matches all.
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    const QStringList words = text.mid(b, e - b).toUpper().split(u' ');
+    for (int i = 0; i < n; ++i) {
+        const QString key = m_keys[i].toUpper();
+        const QString txt = m_texts[i].trimmed().toUpper();
+        bool all = true;
+        for (const QString& w : words) {
+            if (!key.contains(w) && !txt.contains(w)) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            out << i;
+    }
+    return out;
+}
+
+QStringList recordListTexts(const QWidget* list) {
+    QStringList out;
+    if (const auto* lw = qobject_cast<const QListWidget*>(list)) {
+        for (int i = 0; i < lw->count(); ++i)
+            out << lw->item(i)->text();
+    } else if (const auto* cb = qobject_cast<const QComboBox*>(list)) {
+        for (int i = 0; i < cb->count(); ++i)
+            out << cb->itemText(i);
+    } else if (const auto* view = qobject_cast<const QAbstractItemView*>(list)) {
+        if (const QAbstractItemModel* m = view->model())
+            for (int i = 0; i < m->rowCount(); ++i)
+                out << m->index(i, 0).data().toString();
+    }
+    return out;
+}
+
+TABLE_ADD::TABLE_ADD(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("查找项目"));
+    setObjectName(QStringLiteral("TABLE_ADD"));
+    NCCD = new QLineEdit(this);
+    NCCD->setObjectName(QStringLiteral("NCCD"));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    setMinimumSize(kMinSide, kMinSide);
+    setMaximumWidth(kMaxWidth);
+    resize(px(4000), px(5000));
+    connect(NCCD, &QLineEdit::textChanged, this, [this] { NCCD_Change(); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+}
+
+void TABLE_ADD::showEvent(QShowEvent* e) {
+    if (!m_loaded)
+        Form_Load();
+    QDialog::showEvent(e);
+}
+
+void TABLE_ADD::Form_Load() {
+    m_loaded = true;
+    if (const QScreen* s = screen())
+        move(x(), std::max(0, (s->availableGeometry().height() - height()) / 3));
+    if (Find_List) {
+        // The right edge 50 twips inside the calling window's right edge;
+        // at the window's left edge when that would leave the screen.
+        const QPoint origin = Find_List->mapToGlobal(QPoint(0, 0));
+        int left = origin.x() + Find_List->width() - width() - px(50);
+        if (left < 0)
+            left = std::max(0, origin.x());
+        move(left, y());
+    }
+    NCCD->blockSignals(true);
+    NCCD->clear();
+    NCCD->blockSignals(false);
+    Load_FindItems();
+    Filter_Items(QString());
+    Find_Index = -1;
+}
+
+void TABLE_ADD::Load_FindItems() {
+    m_items.load(recordListTexts(Find_List2));
+}
+
+void TABLE_ADD::Filter_Items(const QString& text) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    List1->clear();
+    const QList<int> hits = m_items.filter(text);
+    for (int i : hits) {
+        auto* item = new QListWidgetItem(m_items.texts()[i], List1);
+        item->setData(Qt::UserRole, i);
+    }
+    QApplication::restoreOverrideCursor();
+    List1->setToolTip(QString::number(hits.size()) + QStringLiteral("个项目"));
+}
+
+void TABLE_ADD::NCCD_Change() {
+    Filter_Items(NCCD->text());
+}
+
+void TABLE_ADD::List1_DblClick() {
+    QListWidgetItem* item = List1->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    Find_Index = item->data(Qt::UserRole).toInt();
+    accept();
+}
+
+void TABLE_ADD::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    const int left = 0;
+    const int w = width() - 2 * left;
+    NCCD->setGeometry(left, px(60), w, px(315));
+    const int top = px(420);
+    List1->setGeometry(left, top, w, std::max(0, height() - top - px(50)));
+}
+
+int showFindDialog(QWidget* window, QWidget* recordList) {
+    Find_List = window;
+    Find_List2 = recordList;
+    Find_Index = -1;
+    TABLE_ADD dlg(window);
+    dlg.exec();
+    return Find_Index;
+}
+
+} // namespace common

@@ -1,0 +1,42 @@
+// The small boundary sketch of the record windows, drawn from the sketch
+// arrays (CoordText.h) into the box Sketch_Box, and the polygon centroid
+// that the map uses to place a feature's label.
+#pragma once
+
+#include "common/Coordinates.h"
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace common {
+
+// Draws the arrays filled from a grid (1/10,000 degree) into the painter,
+// whose coordinates are the units of Sketch_Box (pixels); narrows
+// Sketch_Box. highlight 1 draws crosses and bold labels for ",R" points.
+// The painter's font and pen colour stand for the picture's font and fore
+// colour and keep what the drawing leaves in them.
+void Draw_AreaSketch(QPainter& picture, int highlight);
+// The same for the arrays filled from a mining text (1/1,000,000 degree).
+void Draw_AreaSketch2(QPainter& picture, int highlight);
+
+// A running total: centroid X, Y and signed area.
+struct Centroid_Acc {
+    double X = 0;
+    double Y = 0;
+    double Area = 0;
+};
+
+// Merges a part (centroid and area) into a total; nothing when the two
+// areas cancel out.
+void Add_Centroid(double px, double py, double pa, Centroid_Acc& acc);
+// Adds the signed area between an edge and y = 0 to the total of its
+// direction (positive: towards larger X).
+void Add_EdgeCentroid(double x1, double y1, double x2, double y2, Centroid_Acc& positive,
+                      Centroid_Acc& negative);
+// Centroid of a ring closed by its points (last point equal to the first).
+// nullopt for a ring without area (fewer than two points, collinear points).
+std::optional<XY_Pair> Get_PolyCentroid(int n, const std::vector<XY_Pair>& points);
+
+} // namespace common

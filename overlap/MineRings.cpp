@@ -1,0 +1,136 @@
+#include "overlap/MineRings.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace overlap {
+
+namespace {
+
+std::string_view trim(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\r' || v.front() == '\n'))
+        v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\r' || v.back() == '\n'))
+        v.remove_suffix(1);
+    return v;
+}
+
+// A plain decimal number ("-12.5", "39512345.120") is read directly; any
+// other form goes to the shared reader.
+double readNumber(std::string_view raw, const MineRingOptions& o) {
+    const std::string_view v = trim(raw);
+    bool plain = !v.empty();
+    bool digit = false, point = false;
+    for (std::size_t i = 0; i < v.size() && plain; ++i) {
+        const char c = v[i];
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else if (c == '-' && i == 0)
+            ;
+        else
+            plain = false;
+    }
+    if (plain && digit && v.size() < 64) {
+        double d = 0;
+        const char* b = v.data();
+        if (*b == '-')
+            ++b;
+        const auto r = std::from_chars(b, v.data() + v.size(), d);
+        if (r.ec == std::errc() && r.ptr == v.data() + v.size())
+            return v.front() == '-' ? -d : d;
+    }
+    return o.val ? o.val(v) : 0.0;
+}
+
+} // namespace
+
+double mineZoneWidth(double y) {
+    if (y > 48000000)
+        return 1.5;
+    if (y > 24000000 && y < 48000000)
+        return 3;
+    if (y > 11000000 && y < 24000000)
+        return 6;
+    return 0;
+}
+
+int Mine_To_Area_Rings(std::string_view text, std::vector<std::string>& rings,
+                       const MineRingOptions& o) {
+    std::size_t pos = text.find(',');
+    if (pos == std::string_view::npos)
+        return -1;
+    ++pos;
+    auto next = [&](std::string_view& v) {
+        const std::size_t c = text.find(',', pos);
+        if (c == std::string_view::npos)
+            return false;
+        v = text.substr(pos, c - pos);
+        pos = c + 1;
+        return true;
+    };
+    struct Entry {
+        double x, y;
+    };
+    std::vector<Entry> pts;
+    std::string_view v;
+    while (next(v)) {
+        const double nv = std::nearbyint(readNumber(v, o));
+        if (!(nv >= o.minPoints) || nv > double(std::numeric_limits<int>::max()))
+            return -1;
+        const int n = int(nv);
+        const std::size_t first = pts.size();
+        for (int i = 0; i < n; ++i) {
+            std::string_view no, x, y;
+            if (!next(no) || !next(x) || !next(y))
+                return -1;
+            pts.push_back({readNumber(x, o), readNumber(y, o)});
+        }
+        if (n > 0 && (pts.back().x != pts[first].x || pts.back().y != pts[first].y))
+            pts.push_back(pts[first]);
+        std::string_view t1, t2, t3, kind;
+        if (!next(t1) || !next(t2) || !next(t3) || !next(kind))
+            return -1;
+        pts.push_back({readNumber(kind, o), 0.0});
+    }
+
+    rings.clear();
+    std::string body;
+    long count = 0;
+    for (const Entry& e : pts) {
+        if (e.x == 1 || e.x == 0 || e.x == -1) {
+            rings.push_back("1," + std::to_string(count) + "," + body + "0,0,0,");
+            body.clear();
+            count = 0;
+            continue;
+        }
+        ++count;
+        if (e.x >= 1000 || e.y >= 1000) {
+            const double width = mineZoneWidth(e.y);
+            double lon = 0, lat = 0;
+            if (width == 0 || !o.planeToDegree || !o.degreeToDms ||
+                !o.planeToDegree(width, e.x, e.y, lon, lat))
+                return -1;
+            if (o.round6) {
+                lon = o.round6(lon);
+                lat = o.round6(lat);
+            }
+            body += o.degreeToDms(lon);
+            body += ',';
+            body += o.degreeToDms(lat);
+            body += ',';
+        } else {
+            if (!o.generalNumber)
+                return -1;
+            body += o.generalNumber(e.x);
+            body += ',';
+            body += o.generalNumber(e.y);
+            body += ',';
+        }
+    }
+    return int(rings.size());
+}
+
+} // namespace overlap

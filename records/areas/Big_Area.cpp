@@ -1,0 +1,197 @@
+#include "records/areas/Big_Area.h"
+
+#include "common/AppState.h"
+#include "common/RecordHelpers.h"
+#include "records/areas/AreaPickers.h"
+#include "records/areas/FORMULA_AreaLogic.h"
+#include "records/areas/SketchView.h"
+#include "records/areas/coords/AreaFlex.h"
+#include "shell/CommandRegistry.h"
+#include "shell/HelpWindow.h"
+#include "shell/MineSetMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace records::areas {
+
+namespace {
+
+Big_Area* g_instance = nullptr;
+constexpr int kHelpTopic = 0; // no page of its own yet: the contents
+constexpr int kFormKind = 5;
+
+} // namespace
+
+Big_Area* Big_Area::instance() {
+    return g_instance;
+}
+
+Big_Area::Big_Area(QWidget* parent) : RecordWindow(parent) {
+    setupFrame(m_logic);
+    g_instance = this;
+    setObjectName(QStringLiteral("Big_Area"));
+
+    // Page 区域坐标: the fields and the grid.
+    auto* page0 = new GradientPage;
+    page0->setObjectName(QStringLiteral("Pic2_0"));
+    page0->setMinimumSize(550, 600); // 8250 x 9000 twips
+    for (int i = 0; i < Big_AreaLogic::kBoxes; ++i) {
+        auto* e = new QLineEdit(page0);
+        e->setObjectName(QStringLiteral("p1DATA_%1").arg(i));
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this,
+                [this, i](const QString& s) { m_logic.setP1DATA(i, s); });
+        m_p1[static_cast<size_t>(i)] = e;
+    }
+    for (int i = 2; i <= 5; ++i)
+        m_p1[static_cast<size_t>(i)]->setEnabled(false);
+    m_chCbo = new QComboBox(page0);
+    m_chCbo->setObjectName(QStringLiteral("ChCBO_0"));
+    m_chCbo->addItems(areaTypeEntries());
+    m_chCbo->setEnabled(false);
+
+    auto* g = new QGridLayout;
+    auto label = [page0](const QString& t) { return new QLabel(t, page0); };
+    g->addWidget(label(QStringLiteral("区域名称")), 0, 0);
+    g->addWidget(m_p1[0], 0, 1, 1, 3);
+    g->addWidget(label(QStringLiteral("区域类别")), 1, 0);
+    g->addWidget(m_chCbo, 1, 1, 1, 3);
+    g->addWidget(label(QStringLiteral("区域面积")), 2, 0);
+    auto* areaLine = new QHBoxLayout;
+    areaLine->addWidget(m_p1[1], 1);
+    areaLine->addWidget(label(QStringLiteral("（平方公里）")));
+    areaLine->addSpacing(20);
+    areaLine->addWidget(label(QStringLiteral("设立时间")));
+    areaLine->addWidget(m_p1[6], 1);
+    g->addLayout(areaLine, 2, 1, 1, 3);
+    g->addWidget(label(QStringLiteral("四至坐标：东经")), 3, 0);
+    auto* box = new QHBoxLayout;
+    box->addWidget(m_p1[2]);
+    box->addWidget(label(QStringLiteral("至")));
+    box->addWidget(m_p1[3]);
+    box->addWidget(label(QStringLiteral("，北纬")));
+    box->addWidget(m_p1[4]);
+    box->addWidget(label(QStringLiteral("至")));
+    box->addWidget(m_p1[5]);
+    g->addLayout(box, 3, 1, 1, 3);
+    m_flex = new AreaFlex(m_logic.grid(), page0);
+    auto* v0 = new QVBoxLayout(page0);
+    v0->setContentsMargins(7, 7, 7, 7);
+    v0->addLayout(g);
+    v0->addWidget(m_flex, 1, Qt::AlignLeft);
+    connect(m_flex, &AreaFlex::rightClicked, this, [](const QPoint& pos) {
+        auto* main = shell::MineSetMain::instance();
+        if (QMenu* menu = main ? main->EDIT_MENU() : nullptr) {
+            const auto actions = menu->actions();
+            for (int i : {0, 1, 2, 4, 6})
+                if (i < actions.size())
+                    actions[i]->setEnabled(true);
+            menu->popup(pos);
+        }
+    });
+
+    // Page 简图: the sketch.
+    auto* page1 = new GradientPage;
+    page1->setObjectName(QStringLiteral("Pic2_1"));
+    page1->setMinimumSize(550, 600);
+    m_sketch = new SketchView(m_logic.grid().grid(), page1);
+    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page1);
+    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
+    connect(m_checkNote, &QCheckBox::clicked, this,
+            [this](bool on) { m_logic.CheckNote_Click(on); });
+    auto* v1 = new QVBoxLayout(page1);
+    v1->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(7, 4, 7, 0);
+    top->addStretch(1);
+    top->addWidget(m_checkNote);
+    v1->addLayout(top);
+    v1->addWidget(m_sketch, 1);
+
+    addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Range"), page0);
+    addPage(QStringLiteral("简图"), QStringLiteral("Area_Map"), page1);
+
+    m_logic.onChanged = [this]() {
+        if (!m_refreshing)
+            refresh();
+    };
+    m_logic.onSketch = [this]() { m_sketch->update(); };
+    m_logic.onHelp = [this]() { shell::showHelpTopic(kHelpTopic, this); };
+    m_logic.onFind = [this]() { return findEntry(REG_COMBO(), this); };
+    shell::installHelpKey(this, kHelpTopic);
+    shell::CommandRegistry::instance().registerEditTarget(1, [this]() {
+        Tab1()->setFocus();
+        m_flex->runEditCommand();
+    });
+
+    common::Form_Open[kFormKind] = true;
+    const int n = common::Get_OpenFormNum();
+    move(30 * n, 17 * n);
+
+    m_logic.Form_Load();
+    setWindowTitle(m_logic.caption);
+    selectTab(0);
+    refresh();
+}
+
+Big_Area::~Big_Area() {
+    shell::CommandRegistry::instance().unregisterEditTarget(1);
+    m_logic.onChanged = nullptr;
+    m_logic.onFirstTab = nullptr;
+    m_logic.onExit = nullptr;
+    m_logic.onSketch = nullptr;
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void Big_Area::closed() {
+    common::Form_Open[kFormKind] = false;
+    m_logic.Form_Unloaded();
+    if (auto* main = shell::MineSetMain::instance())
+        main->showBars(true);
+}
+
+bool Big_Area::commitPendingEdits() {
+    bool ok = true;
+    if (m_logic.grid().editorVisible())
+        m_flex->guarded([&]() { ok = m_logic.grid().EDIT_FLEX_GRID(); });
+    return ok;
+}
+
+void Big_Area::refreshFields() {
+    for (int i = 0; i < Big_AreaLogic::kBoxes; ++i)
+        if (m_p1[static_cast<size_t>(i)]->text() != m_logic.p1DATA(i))
+            m_p1[static_cast<size_t>(i)]->setText(m_logic.p1DATA(i));
+    if (m_chCbo->currentIndex() != m_logic.ChCBO())
+        m_chCbo->setCurrentIndex(m_logic.ChCBO());
+    m_p1[0]->setEnabled(m_logic.gridEditable);
+    m_p1[1]->setEnabled(m_logic.gridEditable);
+    m_checkNote->setChecked(m_logic.CheckNote);
+    setWindowTitle(m_logic.caption);
+    m_flex->refresh();
+    m_sketch->update();
+}
+
+bool Big_Area::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && std::find(m_p1.begin(), m_p1.end(), o) != m_p1.end()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return RecordWindow::eventFilter(o, e);
+}
+
+} // namespace records::areas

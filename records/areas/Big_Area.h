@@ -1,0 +1,48 @@
+// The major-area window: page 区域坐标 with the record's fields and the
+// coordinate grid, page 简图 with the area sketch.
+#pragma once
+
+#include "records/areas/Big_AreaLogic.h"
+#include "records/areas/RecordWindow.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace records::areas {
+
+class AreaFlex;
+class SketchView;
+
+class Big_Area : public RecordWindow {
+    Q_OBJECT
+public:
+    explicit Big_Area(QWidget* parent = nullptr);
+    ~Big_Area() override;
+
+    static Big_Area* instance();
+
+    Big_AreaLogic& logic() { return m_logic; }
+    QLineEdit* p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }
+    QComboBox* ChCBO() const { return m_chCbo; }
+    AreaFlex* Area_Flex() const { return m_flex; }
+    QCheckBox* CheckNote() const { return m_checkNote; }
+
+protected:
+    void refreshFields() override;
+    bool commitPendingEdits() override;
+    void closed() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    Big_AreaLogic m_logic;
+    std::array<QLineEdit*, Big_AreaLogic::kBoxes> m_p1{};
+    QComboBox* m_chCbo = nullptr;
+    AreaFlex* m_flex = nullptr;
+    SketchView* m_sketch = nullptr;
+    QCheckBox* m_checkNote = nullptr;
+};
+
+} // namespace records::areas

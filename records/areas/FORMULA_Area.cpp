@@ -1,0 +1,434 @@
+#include "records/areas/FORMULA_Area.h"
+
+#include "common/AppState.h"
+#include "common/RecordHelpers.h"
+#include "records/areas/AreaPickers.h"
+#include "records/areas/FrmKZ.h"
+#include "records/areas/SketchView.h"
+#include "records/areas/coords/AreaFlex.h"
+#include "shell/CommandRegistry.h"
+#include "shell/HelpWindow.h"
+#include "shell/MineSetMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace records::areas {
+
+namespace {
+
+FORMULA_Area* g_instance = nullptr;
+constexpr int kHelpTopic = 0; // no page of its own yet: the contents
+constexpr int kFormKind = 5;  // Form_Open element of the area windows
+
+} // namespace
+
+FORMULA_Area* FORMULA_Area::instance() {
+    return g_instance;
+}
+
+FORMULA_Area::FORMULA_Area(QWidget* parent) : RecordWindow(parent) {
+    setupFrame(m_logic);
+    g_instance = this;
+    setObjectName(QStringLiteral("FORMULA_Area"));
+    setWindowTitle(QStringLiteral("区划区域基本情况"));
+
+    // The title box on the toolbar, right of its buttons.
+    auto* table = new QLabel(QStringLiteral("附表1 区划基本情况表"), Tool1());
+    table->setObjectName(QStringLiteral("LabelTable"));
+    table->setStyleSheet(
+        QStringLiteral("QLabel { color: #204080; font-weight: bold; padding-left: 13px; }"));
+    Tool1()->addWidget(table);
+
+    m_pages[0] = buildBasicPage();
+    m_pages[1] = buildCoordPage();
+    addPage(QStringLiteral("基本情况"), QStringLiteral("Area_Range"), m_pages[0]);
+    addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Map"), m_pages[1]);
+
+    m_logic.onChanged = [this]() {
+        if (!m_refreshing)
+            refresh();
+    };
+    m_logic.onSketch = [this]() { m_sketch->update(); };
+    m_logic.onPopupsChanged = [this]() {
+        if (!m_refreshing)
+            refresh();
+    };
+    m_logic.onMineralDialog = [this]() {
+        FrmKZ dlg(m_logic, this);
+        dlg.exec();
+        refresh();
+    };
+    m_logic.onPickArea = [this](int kind) {
+        pickArea(kind, m_logic, this);
+        refresh();
+    };
+    m_logic.onHelp = [this]() { shell::showHelpTopic(kHelpTopic, this); };
+    m_logic.onFind = [this]() { return findEntry(REG_COMBO(), this); };
+    shell::installHelpKey(this, kHelpTopic);
+
+    shell::CommandRegistry::instance().registerEditTarget(2, [this]() {
+        Tab1()->setFocus();
+        m_flex->runEditCommand();
+    });
+
+    common::Form_Open[kFormKind] = true;
+    const int n = common::Get_OpenFormNum();
+    move(30 * n, 17 * n); // 450 x n, 250 x n twips
+
+    m_logic.Form_Load();
+    selectTab(0);
+    refresh();
+}
+
+FORMULA_Area::~FORMULA_Area() {
+    shell::CommandRegistry::instance().unregisterEditTarget(2);
+    m_logic.onChanged = nullptr;
+    m_logic.onFirstTab = nullptr;
+    m_logic.onExit = nullptr;
+    m_logic.onSketch = nullptr;
+    m_logic.onPopupsChanged = nullptr;
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void FORMULA_Area::closed() {
+    common::Form_Open[kFormKind] = false;
+    if (auto* main = shell::MineSetMain::instance())
+        main->showBars(true);
+}
+
+QWidget* FORMULA_Area::buildBasicPage() {
+    auto* page = new GradientPage;
+    page->setObjectName(QStringLiteral("Pic2_0"));
+    page->setMinimumWidth(567); // 8500 twips; the height follows the fields
+    page->setAutoFillBackground(false);
+    page->installEventFilter(this);
+
+    for (int i = 0; i < FORMULA_AreaLogic::kBoxes; ++i) {
+        QWidget* w = nullptr;
+        if (i == 15) {
+            auto* t = new QPlainTextEdit(page);
+            t->setFixedHeight(48);
+            connect(t, &QPlainTextEdit::textChanged, this, [this, t]() {
+                if (!m_refreshing)
+                    m_logic.setP1DATA(15, t->toPlainText());
+            });
+            w = t;
+        } else {
+            auto* e = new QLineEdit(page);
+            connect(e, &QLineEdit::textEdited, this,
+                    [this, i](const QString& s) { m_logic.setP1DATA(i, s); });
+            w = e;
+        }
+        w->setObjectName(QStringLiteral("p1DATA_%1").arg(i));
+        w->installEventFilter(this);
+        m_p1[static_cast<size_t>(i)] = w;
+    }
+    for (int i : {8, 9, 16})
+        m_p1[static_cast<size_t>(i)]->hide();
+    for (int i : {7, 10})
+        static_cast<QLineEdit*>(m_p1[static_cast<size_t>(i)])->setReadOnly(true);
+    for (int i = 2; i <= 5; ++i)
+        m_p1[static_cast<size_t>(i)]->setEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        m_chTxt[static_cast<size_t>(i)] = new QLineEdit(page);
+        m_chTxt[static_cast<size_t>(i)]->setObjectName(QStringLiteral("ChTXT_%1").arg(i));
+        connect(m_chTxt[static_cast<size_t>(i)], &QLineEdit::textEdited, this,
+                [this, i](const QString& s) {
+                    m_logic.setChTXT(i, s);
+                    m_logic.markEdited();
+                });
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_cl[static_cast<size_t>(i)] = new QPushButton(QStringLiteral("▼"), page);
+        m_cl[static_cast<size_t>(i)]->setObjectName(QStringLiteral("CommandCL_%1").arg(i));
+        m_cl[static_cast<size_t>(i)]->setFixedWidth(24);
+        connect(m_cl[static_cast<size_t>(i)], &QPushButton::clicked, this,
+                [this, i]() { m_logic.CommandCL_Click(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_xzq[static_cast<size_t>(i)] = new QPushButton(QStringLiteral(">>"), page);
+        m_xzq[static_cast<size_t>(i)]->setObjectName(QStringLiteral("CommandXZQ_%1").arg(i));
+        m_xzq[static_cast<size_t>(i)]->setFixedWidth(28);
+        connect(m_xzq[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i]() {
+            m_logic.CommandXZQ_Click(i);
+            showTree(i);
+        });
+    }
+    m_chCbo = new QComboBox(page);
+    m_chCbo->setObjectName(QStringLiteral("ChCBO_0"));
+    m_chCbo->addItems(areaTypeEntries());
+    m_chCbo->setCurrentIndex(-1);
+    connect(m_chCbo, &QComboBox::activated, this, [this](int i) { m_logic.ChCBO_Click(i); });
+    m_cmd3 = new QPushButton(QStringLiteral("选择"), page);
+    m_cmd3->setObjectName(QStringLiteral("Command3"));
+    connect(m_cmd3, &QPushButton::clicked, this, [this]() { m_logic.Command3_Click(); });
+
+    auto label = [page](const QString& t) { return new QLabel(t, page); };
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(4);
+    int r = 0;
+    auto line = [&](const QString& caption, QList<QWidget*> ws) {
+        g->addWidget(label(caption), r, 0);
+        auto* h = new QHBoxLayout;
+        h->setSpacing(3);
+        for (auto* w : ws) {
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w))
+                h->addWidget(w);
+            else
+                h->addWidget(w, 1);
+        }
+        g->addLayout(h, r, 1);
+        ++r;
+    };
+    line(QStringLiteral("区域名称（编制单元）"), {m_p1[0]});
+    line(QStringLiteral("区域类别"), {m_chCbo});
+    line(QStringLiteral("区域名称"),
+         {label(QStringLiteral("国家规划矿区、整装勘查区等")), m_p1[7], m_cmd3});
+    line(QStringLiteral("区域面积"), {m_p1[1], label(QStringLiteral("（平方公里）"))});
+    line(QStringLiteral("四至坐标：东经"),
+         {m_p1[2], label(QStringLiteral("至")), m_p1[3], label(QStringLiteral("，北纬")), m_p1[4],
+          label(QStringLiteral("至")), m_p1[5]});
+    line(QStringLiteral("主要矿种"), {m_chTxt[0], m_cl[0]});
+    line(QStringLiteral("共伴生矿种"), {m_chTxt[1], m_cl[1]});
+    line(QStringLiteral("涉及开采总量控制矿种"), {m_p1[10], m_cl[2]});
+    line(QStringLiteral("编制机关"), {m_p1[11], m_p1[12], m_xzq[0]});
+    line(QStringLiteral("批准机关"), {m_p1[13], m_p1[14], m_xzq[1]});
+    line(QStringLiteral("批准时间"), {m_p1[6], label(QStringLiteral("批准文号")), m_p1[17]});
+    line(QStringLiteral("备注"), {m_p1[15]});
+    for (int i : {11, 13})
+        m_p1[static_cast<size_t>(i)]->setMaximumWidth(70);
+
+    m_sketch = new SketchView(m_logic.grid().grid(), page);
+    m_sketch->setObjectName(QStringLiteral("AreaSketch"));
+    m_sketch->setMinimumHeight(230);
+    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page);
+    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
+    connect(m_checkNote, &QCheckBox::clicked, this,
+            [this](bool on) { m_logic.CheckNote_Click(on); });
+
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(7, 7, 7, 7);
+    v->addLayout(g);
+    auto* sk = new QHBoxLayout;
+    sk->addWidget(label(QStringLiteral("区域简图")));
+    sk->addStretch(1);
+    sk->addWidget(m_checkNote);
+    v->addLayout(sk);
+    v->addWidget(m_sketch, 1);
+
+    // Pop-up choosers beside their fields.
+    m_list1 = new QListWidget(page);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    for (const auto& t : controlMineEntries()) {
+        auto* it = new QListWidgetItem(t, m_list1);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+    m_list1->setFixedSize(152, 70);
+    m_list1->hide();
+    auto ticks = [this]() {
+        std::array<bool, 3> t{};
+        for (int i = 0; i < 3; ++i)
+            t[static_cast<size_t>(i)] = m_list1->item(i)->checkState() == Qt::Checked;
+        return t;
+    };
+    connect(m_list1, &QListWidget::itemChanged, this, [this, ticks](QListWidgetItem*) {
+        if (!m_refreshing)
+            m_logic.List1_Click(ticks());
+    });
+    connect(m_list1, &QListWidget::itemDoubleClicked, this,
+            [this, ticks](QListWidgetItem*) { m_logic.List1_DblClick(ticks()); });
+
+    for (int i = 0; i < 2; ++i) {
+        auto* t = new QTreeWidget(page);
+        t->setObjectName(i == 0 ? QStringLiteral("TreeView1") : QStringLiteral("TreeView3"));
+        t->setHeaderHidden(true);
+        t->hide();
+        t->installEventFilter(this);
+        connect(t, &QTreeWidget::itemClicked, this, [this, i](QTreeWidgetItem* it) {
+            const QString key = it->data(0, Qt::UserRole).toString();
+            if (i == 0)
+                m_logic.TreeView1_NodeClick(key);
+            else
+                m_logic.TreeView3_NodeClick(key);
+        });
+        connect(t, &QTreeWidget::itemDoubleClicked, this, [this, i, t](QTreeWidgetItem*) {
+            m_logic.TreeView_DblClick();
+            t->hide();
+            m_p1[static_cast<size_t>(i == 1 || m_logic.XZQ_Index != 0 ? 13 : 11)]->setFocus();
+        });
+        if (i == 0) {
+            connect(t, &QTreeWidget::itemExpanded, this, [this, t](QTreeWidgetItem* it) {
+                auto& app = common::App();
+                const QString key = it->data(0, Qt::UserRole).toString();
+                if (!app.Dict_Conn || !m_logic.TreeView1.expand(*app.Dict_Conn, key))
+                    return;
+                qDeleteAll(it->takeChildren());
+                for (const auto& n : m_logic.TreeView1.children(key)) {
+                    auto* c = new QTreeWidgetItem(it, {n.text});
+                    c->setData(0, Qt::UserRole, n.key);
+                }
+                Q_UNUSED(t);
+            });
+        }
+        (i == 0 ? m_tree1 : m_tree3) = t;
+    }
+    return page;
+}
+
+QWidget* FORMULA_Area::buildCoordPage() {
+    auto* page = new GradientPage;
+    page->setObjectName(QStringLiteral("Pic2_1"));
+    page->setMinimumSize(567, 600);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(7, 7, 7, 7);
+    m_flex = new AreaFlex(m_logic.grid(), page);
+    v->addWidget(m_flex, 1, Qt::AlignLeft);
+    connect(m_flex, &AreaFlex::rightClicked, this, &FORMULA_Area::showEditMenu);
+    return page;
+}
+
+void FORMULA_Area::showEditMenu(const QPoint& pos) {
+    auto* main = shell::MineSetMain::instance();
+    QMenu* menu = main ? main->EDIT_MENU() : nullptr;
+    if (!menu)
+        return;
+    const auto actions = menu->actions();
+    for (int i : {0, 1, 2, 4, 6})
+        if (i < actions.size())
+            actions[i]->setEnabled(true);
+    menu->popup(pos);
+}
+
+void FORMULA_Area::fillTree(QTreeWidget* w, const XzqTree& t) {
+    if (w->topLevelItemCount() > 0)
+        return;
+    std::map<QString, QTreeWidgetItem*> items;
+    for (const auto& n : t.nodes()) {
+        QTreeWidgetItem* it = nullptr;
+        if (n.parent.isEmpty()) {
+            it = new QTreeWidgetItem(w, {n.text});
+        } else {
+            auto p = items.find(n.parent);
+            if (p == items.end())
+                continue;
+            it = new QTreeWidgetItem(p->second, {n.text});
+        }
+        it->setData(0, Qt::UserRole, n.key);
+        items[n.key] = it;
+    }
+    if (w->topLevelItemCount() > 0)
+        w->topLevelItem(0)->setExpanded(true);
+}
+
+void FORMULA_Area::showTree(int index) {
+    QTreeWidget* t = index == 0 ? m_tree1 : m_tree3;
+    QWidget* code = m_p1[static_cast<size_t>(index == 0 ? 11 : 13)];
+    QWidget* name = m_p1[static_cast<size_t>(index == 0 ? 12 : 14)];
+    fillTree(t, index == 0 ? m_logic.TreeView1 : m_logic.TreeView3);
+    const QPoint topLeft = code->mapTo(m_pages[0], QPoint(0, code->height() + 2));
+    t->setGeometry(topLeft.x(), topLeft.y(),
+                   name->mapTo(m_pages[0], QPoint(name->width(), 0)).x() - topLeft.x() + 17, 200);
+    t->show();
+    t->raise();
+    t->setFocus();
+}
+
+QString FORMULA_Area::boxText(int i) const {
+    QWidget* w = m_p1[static_cast<size_t>(i)];
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
+    return {};
+}
+
+bool FORMULA_Area::commitPendingEdits() {
+    bool ok = true;
+    if (m_logic.grid().editorVisible())
+        m_flex->guarded([&]() { ok = m_logic.grid().EDIT_FLEX_GRID(); });
+    return ok;
+}
+
+void FORMULA_Area::refreshFields() {
+    for (int i = 0; i < FORMULA_AreaLogic::kBoxes; ++i) {
+        const QString& v = m_logic.p1DATA(i);
+        QWidget* w = m_p1[static_cast<size_t>(i)];
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->text() != v)
+                e->setText(v);
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+            if (t->toPlainText() != v)
+                t->setPlainText(v);
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        if (m_chTxt[static_cast<size_t>(i)]->text() != m_logic.ChTXT(i))
+            m_chTxt[static_cast<size_t>(i)]->setText(m_logic.ChTXT(i));
+    if (m_chCbo->currentIndex() != m_logic.ChCBO())
+        m_chCbo->setCurrentIndex(m_logic.ChCBO());
+    m_checkNote->setChecked(m_logic.CheckNote);
+    for (int i = 0; i < 3; ++i)
+        m_list1->item(i)->setCheckState(m_logic.List1Ticks[static_cast<size_t>(i)] ? Qt::Checked
+                                                                                   : Qt::Unchecked);
+    if (m_logic.List1Visible && !m_list1->isVisible()) {
+        QWidget* f = m_p1[10];
+        m_list1->move(f->mapTo(m_pages[0], QPoint(0, f->height())));
+        m_list1->show();
+        m_list1->raise();
+        m_list1->setFocus();
+    } else if (!m_logic.List1Visible && m_list1->isVisible()) {
+        m_list1->hide();
+    }
+    m_flex->refresh();
+    m_sketch->update();
+}
+
+bool FORMULA_Area::eventFilter(QObject* o, QEvent* e) {
+    if ((o == m_tree1 || o == m_tree3) && e->type() == QEvent::FocusOut) {
+        static_cast<QWidget*>(o)->hide();
+        return false;
+    }
+    const auto it = std::find(m_p1.begin(), m_p1.end(), o);
+    if (it != m_p1.end()) {
+        const int i = static_cast<int>(it - m_p1.begin());
+        if (e->type() == QEvent::FocusIn && m_logic.List1Visible) {
+            m_logic.List1Visible = false;
+            refresh();
+        } else if (e->type() == QEvent::MouseButtonDblClick) {
+            m_logic.p1DATA_DblClick(i);
+        } else if (e->type() == QEvent::KeyPress && i != 15) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (o == m_pages[0] && e->type() == QEvent::MouseButtonPress && m_logic.List1Visible) {
+        m_logic.List1Visible = false;
+        refresh();
+    }
+    return RecordWindow::eventFilter(o, e);
+}
+
+} // namespace records::areas

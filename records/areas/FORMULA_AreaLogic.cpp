@@ -1,0 +1,483 @@
+#include "records/areas/FORMULA_AreaLogic.h"
+
+#include "common/AppState.h"
+#include "common/CoordText.h"
+#include "common/Coordinates.h"
+#include "common/Runtime.h"
+#include "platform/ui/MessageBox.h"
+#include "records/areas/MineralHandOver.h"
+#include "records/areas/Services.h"
+#include "records/areas/coords/AreaCoordText.h"
+#include "shell/MineSetMain.h"
+
+#include <QDate>
+#include <QLabel>
+
+namespace records::areas {
+
+using platform::ui::Icon;
+
+const QStringList& areaTypeEntries() {
+    static const QStringList list{
+        QStringLiteral("1、国家规划矿区"), QStringLiteral("2、对国民经济具有重要价值的矿区"),
+        QStringLiteral("3、整装勘查区"), QStringLiteral("4、省级重点矿区（勘查区）"),
+        QStringLiteral("5、一般矿区（勘查区）")};
+    return list;
+}
+
+const QStringList& controlMineEntries() {
+    static const QStringList list{QStringLiteral("钨矿"), QStringLiteral("锑矿"),
+                                  QStringLiteral("稀土矿")};
+    return list;
+}
+
+void setCurrentZoning(const QString& key, const QString& name, const QString& type) {
+    auto& app = common::App();
+    app.Cur_FAQ_UID = key;
+    app.Cur_Area_Name = key.isEmpty() ? QString() : name;
+    app.Cur_Area_Type = key.isEmpty() ? QString() : type;
+    auto* main = shell::MineSetMain::instance();
+    if (!main)
+        return;
+    if (key.isEmpty()) {
+        main->setPanel(2, QStringLiteral("当前区划名称：未选定"));
+    } else {
+        main->setPanel(2, QStringLiteral("当前区划名称：【") + name + QStringLiteral("】"));
+        if (main->Label2())
+            main->Label2()->setText(name);
+    }
+}
+
+FORMULA_AreaLogic::FORMULA_AreaLogic() {
+    AreaGridHooks h;
+    h.changed = [this]() { gridChanged(); };
+    m_grid.setHooks(std::move(h));
+}
+
+// ---------------------------------------------------------------- screen
+
+void FORMULA_AreaLogic::setP1DATA(int i, const QString& text) {
+    if (i < 0 || i >= kBoxes || m_p1[static_cast<size_t>(i)] == text)
+        return;
+    m_p1[static_cast<size_t>(i)] = text;
+    p1DATA_Change(i);
+}
+
+void FORMULA_AreaLogic::setBox(int i, const QString& text) {
+    setP1DATA(i, text);
+}
+
+void FORMULA_AreaLogic::setChTXT(int i, const QString& text) {
+    if (i < 0 || i > 1)
+        return;
+    m_chTxt[static_cast<size_t>(i)] = text;
+    changed();
+}
+
+QString FORMULA_AreaLogic::ChCBOText() const {
+    return m_chCbo >= 0 && m_chCbo < areaTypeEntries().size() ? areaTypeEntries()[m_chCbo]
+                                                              : QString();
+}
+
+void FORMULA_AreaLogic::ChCBO_Click(int index) {
+    m_chCbo = index >= 0 && index < areaTypeEntries().size() ? index : -1;
+    // A change of the type alone is an edit like any other: it must not be
+    // dropped without the save question.
+    markEdited();
+}
+
+void FORMULA_AreaLogic::CheckNote_Click(bool checked) {
+    CheckNote = checked;
+    common::App().Show_PointNo = checked;
+    if (onSketch)
+        onSketch();
+    changed();
+}
+
+void FORMULA_AreaLogic::Init_para() {
+    m_grid.Init_para(Point_Text);
+    changed();
+}
+
+QString FORMULA_AreaLogic::Put_XY_Area() const {
+    return records::areas::Put_XY_Area(m_grid.grid());
+}
+
+QString FORMULA_AreaLogic::Get_XY_Area(QString& text) {
+    return records::areas::Get_XY_Area(text);
+}
+
+void FORMULA_AreaLogic::loadPickedArea(const QString& name, const QString& key, const QString& area,
+                                       const QString& coordText) {
+    if (name.isEmpty())
+        return;
+    setBox(7, name);
+    setBox(16, key);
+    setBox(1, area);
+    QString text = coordText;
+    const QString rows = Get_XY_Area(text);
+    m_grid.Init_para(rows);
+    markEdited();
+}
+
+// ---------------------------------------------------------------- procedures
+
+void FORMULA_AreaLogic::Form_Load() {
+    setStatusPanel(1, windowName());
+    m_chCbo = -1;
+    List1Ticks = {};
+    List1Visible = false;
+    XZQ_Index = 0;
+    Point_Text.clear();
+    Init_para();
+    openRecords();
+}
+
+bool FORMULA_AreaLogic::Check01() {
+    bool ok = true;
+    if (separatorRows(m_grid.grid()) > 1) {
+        platform::ui::msgBox(QStringLiteral("请检查区域坐标是否存在分离区或其他异常！"),
+                             Icon::Warning, QStringLiteral("错误"));
+        ok = false;
+    }
+    if (!p1DATA(6).isEmpty() && !common::IsDate(p1DATA(6))) {
+        platform::ui::msgBox(QStringLiteral("批准时间非日期型数据！"), Icon::Warning,
+                             QStringLiteral("错误"));
+        ok = false;
+    }
+    // A number the row cannot take would be dropped without a word.
+    if (!p1DATA(1).trimmed().isEmpty() && !common::IsNumeric(p1DATA(1))) {
+        platform::ui::msgBox(QStringLiteral("区域面积非数值型数据！"), Icon::Warning,
+                             QStringLiteral("错误"));
+        ok = false;
+    }
+    // A boundary that would read back as an empty grid must not be stored.
+    if (ok && readsBackEmpty(Put_XY_Area())) {
+        platform::ui::msgBox(QStringLiteral("区域坐标中每个区域至少应有三个拐点！"), Icon::Warning,
+                             QStringLiteral("错误"));
+        ok = false;
+    }
+    return ok;
+}
+
+void FORMULA_AreaLogic::Clear_Text() {
+    for (int i = 0; i < kBoxes; ++i)
+        setBox(i, QString());
+    m_chTxt = {};
+    m_chCbo = -1;
+    Point_Text.clear();
+    Init_para();
+    m_modified = false;
+    Set_ToolHot(false);
+}
+
+bool FORMULA_AreaLogic::Put_Rec(platform::db::Recordset& rs) {
+    bool ok = true;
+    auto assign = [&](const char* name, const QVariant& v) {
+        try {
+            rs.field(QString::fromLatin1(name)).setValue(v);
+        } catch (const platform::db::DbError& e) {
+            platform::ui::msgBox(errorCodeText(QStringLiteral("存记录时出错！存在非法数据。代码: "),
+                                               e.number(), e.description()),
+                                 Icon::None, defaultBoxTitle());
+            ok = false;
+        }
+    };
+    auto text = [](const QString& s) { return QVariant(s); };
+
+    assign("NA_AREA_NAME", text(p1DATA(0)));
+    try {
+        Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(1));
+    } catch (const platform::db::DbError& e) {
+        platform::ui::msgBox(errorCodeText(QStringLiteral("存记录时出错！存在非法数据。代码: "),
+                                           e.number(), e.description()),
+                             Icon::None, defaultBoxTitle());
+        ok = false;
+    }
+    const QString type = ChCBOText();
+    assign("NA_AREA_TYPE", type.isEmpty() ? QVariant() : QVariant(type.mid(2)));
+    if (const auto d = common::CDate(QStringView(p1DATA(6))); d && !p1DATA(6).isEmpty())
+        assign("DT_APPROVE_DATE", d->time() == QTime(0, 0) ? QVariant(d->date()) : QVariant(*d));
+    else
+        assign("DT_APPROVE_DATE", QVariant());
+    assign("NA_APPROVE_NUMBER", text(p1DATA(17)));
+    assign("DQ_NAME", text(p1DATA(7)));
+    assign("NA_MAIN_MINE", text(Names_To_Codes(ChTXT(0))));
+    assign("NA_OTHER_MINE", text(Names_To_Codes(ChTXT(1))));
+    assign("NA_CONTROL_MINE", text(p1DATA(10)));
+    assign("NA_CP_GOV_CODE", text(p1DATA(11)));
+    assign("NA_CP_GOV_NAME", text(p1DATA(12)));
+    assign("NA_AP_GOV_CODE", text(p1DATA(13)));
+    assign("NA_AP_GOV_NAME", text(p1DATA(14)));
+    assign("NA_APPENDIX", text(p1DATA(15)));
+    assign("DQ_UID", text(p1DATA(16)));
+    const QString coord = Put_XY_Area();
+    common::ZB_Box box{};
+    if (common::Get_ZB_Range(coord, false, box)) {
+        assign("QT_LONGEAST_START", box[0]);
+        assign("QT_LONGEAST_END", box[1]);
+        assign("QT_LATNORTH_START", box[2]);
+        assign("QT_LATNORTH_END", box[3]);
+    }
+    assign("NA_AREA_COORDINATE", text(coord));
+    return ok;
+}
+
+bool FORMULA_AreaLogic::SAVE_Data(QString& key) {
+    if (!Check01())
+        return false;
+    if (listIndex() < 0)
+        return false;
+    Cur_Rec.close();
+    platform::db::Recordset rs;
+    const bool adding = key.isEmpty();
+    const QStringList oldKeys = Rec_Keys;
+    const int oldIndex = Cur_Index;
+    QString newKey;
+    bool ok = false;
+    try {
+        if (adding)
+            rs.open(QStringLiteral("select * from DB_FORMULA_AREA_MESS where 1=0"), conn(),
+                    platform::db::CursorType::Keyset, platform::db::LockType::Optimistic);
+        else
+            rs.open(QStringLiteral("select * from DB_FORMULA_AREA_MESS where FAQ_UID=?"), conn(),
+                    platform::db::CursorType::Keyset, platform::db::LockType::Optimistic, {key});
+        if (adding) {
+            rs.addNew();
+            newKey = Get_GUID();
+            rs.field(QStringLiteral("FAQ_UID")).setValue(newKey);
+            rs.field(QStringLiteral("QT_SEQUENCE"))
+                .setValue(
+                    static_cast<qint32>(Get_MaxSeq(QStringLiteral("DB_FORMULA_AREA_MESS")) + 1));
+            if (listEntries().size() > 1) {
+                Rec_Keys << newKey;
+                Cur_Index = listIndex();
+            } else {
+                Rec_Keys = QStringList{newKey};
+                Cur_Index = 0;
+            }
+        } else if (rs.eof()) {
+            throw platform::db::DbError({platform::db::ErrNoCurrentRow, QStringLiteral("Zenvora"),
+                                         QStringLiteral("该记录已不存在。")});
+        }
+        if (Put_Rec(rs)) {
+            rs.update();
+            ok = true;
+        }
+    } catch (const platform::db::DbError& e) {
+        showDbError(e);
+    }
+    if (!ok) {
+        // Nothing was stored: the screen keeps its edits and stays unsaved.
+        try {
+            if (rs.isOpen() && rs.editPending())
+                rs.cancelUpdate();
+        } catch (const platform::db::DbError&) {
+        }
+        rs.close();
+        Rec_Keys = oldKeys;
+        Cur_Index = oldIndex;
+        return false;
+    }
+    const QString storedType = ChCBOText().mid(2);
+    rs.close();
+    if (adding)
+        key = newKey;
+    // Only a stored row becomes the current zoning.
+    setCurrentZoning(key, p1DATA(0), storedType);
+    Set_ToolHot(false);
+    m_modified = false;
+    return true;
+}
+
+QString FORMULA_AreaLogic::listSql(QVariantList&) const {
+    return QStringLiteral("select * from DB_FORMULA_AREA_MESS order by QT_SEQUENCE");
+}
+
+QString FORMULA_AreaLogic::recordSql() const {
+    return QStringLiteral("select * from DB_FORMULA_AREA_MESS where FAQ_UID = ?");
+}
+
+void FORMULA_AreaLogic::Show_Rec() {
+    auto& rs = Cur_Rec;
+    auto& app = common::App();
+    CheckNote = app.Show_PointNo;
+    auto str = [&](const char* name) { return Get_FieldStr(rs.field(QString::fromLatin1(name))); };
+    setBox(0, str("NA_AREA_NAME"));
+    setBox(1, common::Format(rs.value(QStringLiteral("QT_TOTAL_AREA")), QStringLiteral("0.0##")));
+    const QString type = str("NA_AREA_TYPE");
+    if (!type.isEmpty()) {
+        for (int i = 0; i < areaTypeEntries().size(); ++i)
+            if (areaTypeEntries()[i].contains(type))
+                m_chCbo = i;
+    }
+    setBox(6, str("DT_APPROVE_DATE"));
+    setBox(7, str("DQ_NAME"));
+    setBox(8, str("NA_MAIN_MINE"));
+    m_chTxt[0] = Codes_To_Names(p1DATA(8));
+    setBox(9, str("NA_OTHER_MINE"));
+    m_chTxt[1] = Codes_To_Names(p1DATA(9));
+    setBox(10, str("NA_CONTROL_MINE"));
+    setBox(11, str("NA_CP_GOV_CODE"));
+    setBox(12, str("NA_CP_GOV_NAME"));
+    setBox(13, str("NA_AP_GOV_CODE"));
+    setBox(14, str("NA_AP_GOV_NAME"));
+    setBox(15, str("NA_APPENDIX"));
+    setBox(16, str("DQ_UID"));
+    setBox(17, str("NA_APPROVE_NUMBER"));
+    const QVariant coord = rs.value(QStringLiteral("NA_AREA_COORDINATE"));
+    if (coord.isNull()) {
+        Point_Text.clear();
+    } else {
+        QString t = coord.toString();
+        Point_Text = Get_XY_Area(t);
+    }
+    Init_para();
+    double range[4] = {0, 0, 0, 0};
+    const char* boxFields[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
+                                "QT_LATNORTH_END"};
+    for (int i = 0; i < 4; ++i) {
+        const QVariant v = rs.value(QString::fromLatin1(boxFields[i]));
+        if (!v.isNull())
+            range[i] = v.toDouble();
+    }
+    app.Cur_Range = {range[0], range[1], range[2], range[3]};
+    for (int i = 0; i < 4; ++i)
+        setBox(2 + i, common::Degree_To_DMSText(range[i]));
+    if (onSketch)
+        onSketch();
+    m_modified = false;
+    Set_ToolHot(false);
+    setRecordStatus(p1DATA(0));
+}
+
+QString FORMULA_AreaLogic::deleteQuestion(const QString& entryText) const {
+    return QStringLiteral("警告：该区划所属全部附表将被一并删除！") + QStringLiteral("\r\n") +
+           RecordFrame::deleteQuestion(entryText);
+}
+
+bool FORMULA_AreaLogic::deleteRecord(const QString& key) {
+    static const char* const tables[] = {"DB_FORMULA_AREA_MESS", "DB_SETTED_PERAMBULATE",
+                                         "DB_SETTED_MINING", "DB_PLAN_PERAMBULATE",
+                                         "DB_PLAN_MINING"};
+    auto& c = conn();
+    try {
+        c.beginTrans();
+        for (const char* t : tables)
+            c.execute(QStringLiteral("delete from %1 where FAQ_UID=?").arg(QLatin1String(t)),
+                      {key});
+        c.commitTrans();
+    } catch (const platform::db::DbError& e) {
+        try {
+            if (c.inTransaction())
+                c.rollbackTrans();
+        } catch (const platform::db::DbError&) {
+        }
+        showDbError(e);
+        return false;
+    }
+    // Only the deletion of the current zoning leaves the program without one.
+    if (key == common::App().Cur_FAQ_UID)
+        setCurrentZoning(QString(), QString(), QString());
+    return true;
+}
+
+// ---------------------------------------------------------------- events
+
+void FORMULA_AreaLogic::p1DATA_Change(int index) {
+    if (index == 11 || index == 13) {
+        const QString code = p1DATA(index);
+        setBox(index + 1, code.size() == 6 ? Get_XZQFullName(code) : QString());
+    }
+    markEdited();
+}
+
+void FORMULA_AreaLogic::p1DATA_DblClick(int index) {
+    if (index == 6)
+        setP1DATA(6, common::Format(QDate::currentDate(), QStringLiteral("yyyy-mm-dd")));
+}
+
+void FORMULA_AreaLogic::Command3_Click() {
+    const QString t = ChCBOText();
+    const auto& e = areaTypeEntries();
+    int kind = 0;
+    for (int i = 0; i < e.size(); ++i)
+        if (t == e[i])
+            kind = i + 1;
+    if (kind == 0 || !onPickArea)
+        return;
+    onPickArea(kind);
+}
+
+void FORMULA_AreaLogic::CommandCL_Click(int index) {
+    if (index == 0 || index == 1) {
+        KZ_Codes = p1DATA(8 + index);
+        KZ_Names = ChTXT(index);
+        KZ_Mode = QString::number(index);
+        if (onMineralDialog)
+            onMineralDialog();
+        return;
+    }
+    if (index != 2)
+        return;
+    if (List1Visible) {
+        List1Visible = false;
+    } else {
+        for (int i = 0; i < 3; ++i)
+            List1Ticks[static_cast<size_t>(i)] = p1DATA(10).contains(controlMineEntries()[i]);
+        List1Visible = true;
+    }
+    if (onPopupsChanged)
+        onPopupsChanged();
+    changed();
+}
+
+void FORMULA_AreaLogic::List1_Click(const std::array<bool, 3>& ticks) {
+    List1Ticks = ticks;
+    QStringList picked;
+    for (int i = 0; i < 3; ++i)
+        if (ticks[static_cast<size_t>(i)])
+            picked << controlMineEntries()[i];
+    m_p1[10].clear();
+    setBox(10, picked.join(QStringLiteral("、")));
+    markEdited();
+}
+
+void FORMULA_AreaLogic::List1_DblClick(const std::array<bool, 3>& ticks) {
+    List1_Click(ticks);
+    List1Visible = false;
+    if (onPopupsChanged)
+        onPopupsChanged();
+    changed();
+}
+
+void FORMULA_AreaLogic::CommandXZQ_Click(int index) {
+    if (index != 0 && index != 1)
+        return;
+    XZQ_Index = index;
+    List1Visible = false;
+    auto& app = common::App();
+    if (app.Dict_Conn) {
+        if (index == 0)
+            TreeView1.fill(*app.Dict_Conn, app.Gov_Code);
+        else
+            TreeView3.fill(*app.Dict_Conn, app.Gov_Code);
+    }
+    if (onPopupsChanged)
+        onPopupsChanged();
+}
+
+void FORMULA_AreaLogic::TreeView1_NodeClick(const QString& key) {
+    const int target = XZQ_Index == 0 ? 11 : 13;
+    setP1DATA(target, XzqTree::codeOfNode(XzqTree::Kind::Compiling, key, common::App().Gov_Code));
+}
+
+void FORMULA_AreaLogic::TreeView3_NodeClick(const QString& key) {
+    setP1DATA(13, XzqTree::codeOfNode(XzqTree::Kind::Approving, key, common::App().Gov_Code));
+}
+
+void FORMULA_AreaLogic::TreeView_DblClick() {
+    markEdited();
+}
+
+} // namespace records::areas

@@ -1,0 +1,117 @@
+// The zoning-area window's logic (DB_FORMULA_AREA_MESS, key FAQ_UID): the
+// screen's values, the check, store and display of a record, the choice of
+// the area the zoning belongs to, the authority trees, the controlled-mineral
+// list and the hand-over to the mineral-species dialog. Saving a zoning makes
+// it the current zoning; deleting one removes its rights with it.
+#pragma once
+
+#include "records/areas/RecordFrame.h"
+#include "records/areas/XzqTree.h"
+#include "records/areas/coords/AreaGridEditor.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace records::areas {
+
+// The five area types of the type box, in list order.
+const QStringList& areaTypeEntries();
+// The controlled minerals of the check list, in list order.
+const QStringList& controlMineEntries();
+
+// Sets the current zoning (empty key: none) and shows it in the main window's
+// status panel 2 and zoning label.
+void setCurrentZoning(const QString& key, const QString& name, const QString& type);
+
+class FORMULA_AreaLogic : public RecordFrame {
+public:
+    FORMULA_AreaLogic();
+
+    // ---- screen ----
+    static constexpr int kBoxes = 18;
+    const QString& p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }
+    // Changes the text of a box as typing or a pick does; fires p1DATA_Change.
+    void setP1DATA(int i, const QString& text);
+    const QString& ChTXT(int i) const { return m_chTxt[static_cast<size_t>(i)]; }
+    void setChTXT(int i, const QString& text);
+    int ChCBO() const { return m_chCbo; } // selected area type, -1 none
+    QString ChCBOText() const;
+    void ChCBO_Click(int index); // the user chooses a type
+    bool CheckNote = true;       // 显示拐点号
+    void CheckNote_Click(bool checked);
+
+    AreaGridEditor& grid() { return m_grid; }
+    QString Point_Text;
+
+    bool& Is_Modified = m_modified;
+
+    // ---- published procedures ----
+    void Form_Load();
+    bool Check01() override;
+    void Clear_Text() override;
+    // Copies the screen into the current row of rs. False when a value was
+    // refused by the row (after its message).
+    bool Put_Rec(platform::db::Recordset& rs);
+    bool SAVE_Data(QString& key) override;
+    void Init_para();
+    QString Put_XY_Area() const;
+    static QString Get_XY_Area(QString& text);
+    // Loads a picked area (name, key, area, boundary text) as the pickers do.
+    void loadPickedArea(const QString& name, const QString& key, const QString& area,
+                        const QString& coordText);
+
+    // ---- events ----
+    void p1DATA_Change(int index);
+    void p1DATA_DblClick(int index);
+    void Command3_Click();
+    void CommandCL_Click(int index);
+
+    // Controlled-mineral check list (List1).
+    bool List1Visible = false;
+    std::array<bool, 3> List1Ticks{};
+    void List1_Click(const std::array<bool, 3>& ticks);
+    void List1_DblClick(const std::array<bool, 3>& ticks);
+
+    // Authority trees.
+    int XZQ_Index = 0;
+    XzqTree TreeView1{XzqTree::Kind::Compiling};
+    XzqTree TreeView3{XzqTree::Kind::Approving};
+    void CommandXZQ_Click(int index);
+    void TreeView1_NodeClick(const QString& key);
+    void TreeView3_NodeClick(const QString& key);
+    void TreeView_DblClick();
+
+    // ---- hooks to other windows ----
+    // Opens an area picker: kind 1 national planning areas, 3 integrated
+    // exploration areas, 2/4/5 major areas of that type.
+    std::function<void(int kind)> onPickArea;
+    // Opens the mineral-species dialog (KZ_Codes, KZ_Names, KZ_Mode set).
+    std::function<void()> onMineralDialog;
+    // Shows or hides the controlled-mineral list / an authority tree.
+    std::function<void()> onPopupsChanged;
+    // Repaints the sketch.
+    std::function<void()> onSketch;
+
+protected:
+    QString windowName() const override { return QStringLiteral("区划基本情况"); }
+    QString listSql(QVariantList& params) const override;
+    QString listKeyField() const override { return QStringLiteral("FAQ_UID"); }
+    QString recordSql() const override;
+    void Show_Rec() override;
+    bool deleteRecord(const QString& key) override;
+    QString deleteQuestion(const QString& entryText) const override;
+
+private:
+    void setBox(int i, const QString& text); // programmatic write, fires the change
+    void gridChanged() { markEdited(); }
+
+    std::array<QString, kBoxes> m_p1;
+    std::array<QString, 2> m_chTxt;
+    int m_chCbo = -1;
+    AreaGridEditor m_grid{2};
+};
+
+} // namespace records::areas

@@ -1,0 +1,53 @@
+// The mineral-species dialog "矿种输入" over one mineral list of the zoning
+// window: ten rows of code and name, a suggestion list, the mineral tree.
+#pragma once
+
+#include "records/areas/FrmKZLogic.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+namespace records::areas {
+
+class FORMULA_AreaLogic;
+
+class FrmKZ : public QDialog {
+    Q_OBJECT
+public:
+    FrmKZ(FORMULA_AreaLogic& zoning, QWidget* parent = nullptr);
+
+    FrmKZLogic& logic() { return m_logic; }
+    QLineEdit* Kn4Data(int i) const { return m_boxes[static_cast<size_t>(i)]; }
+    QPushButton* Command1(int i) const { return m_cmd[static_cast<size_t>(i)]; }
+    QPushButton* Command2() const { return m_drop; }
+    QListWidget* List1() const { return m_list; }
+    QTreeWidget* TreeView2() const { return m_tree; }
+
+    void refresh();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    FrmKZLogic m_logic;
+    std::array<QLineEdit*, 2 * FrmKZLogic::kRows> m_boxes{};
+    std::array<QPushButton*, 3> m_cmd{};
+    QLabel* m_banner = nullptr;
+    QPushButton* m_drop = nullptr;
+    QListWidget* m_list = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    bool m_refreshing = false;
+    bool m_closing = false;
+};
+
+} // namespace records::areas

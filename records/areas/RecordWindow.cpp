@@ -1,0 +1,243 @@
+#include "records/areas/RecordWindow.h"
+
+#include "common/Toolbar.h"
+#include "records/areas/ToolIcons.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace records::areas {
+
+namespace {
+
+struct ToolDef {
+    const char* key;
+    const char* caption;
+    const char* image;
+    const char* tip;
+};
+
+const ToolDef kTools[] = {
+    {"SAVE", "保存", "保存", "保存"},         {"Delete", "删除", "撤单", "删除当前项目"},
+    {"Find", "查找", "查找", "快速定位项目"}, {"Exit", "退出", "退出", "退出本级操作"},
+    {"Help", "帮助", "帮助", "帮助"},
+};
+
+} // namespace
+
+RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent) {}
+
+void RecordWindow::setupFrame(RecordFrame& frame) {
+    m_frame = &frame;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(3, 3, 3, 0);
+    outer->setSpacing(3);
+    buildToolbar();
+    outer->addWidget(m_tool);
+
+    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split->setObjectName(QStringLiteral("TEMPPIC"));
+    m_split->setHandleWidth(6);
+    auto* left = new QWidget(m_split);
+    auto* leftLay = new QVBoxLayout(left);
+    leftLay->setContentsMargins(0, 0, 0, 0);
+    m_combo2 = new QComboBox(left);
+    m_combo2->setObjectName(QStringLiteral("Combo2"));
+    m_combo2->addItem(QStringLiteral("区域名称"));
+    m_combo2->setCurrentIndex(0);
+    leftLay->addWidget(m_combo2);
+    m_pic3 = left;
+    m_list = new QListWidget(left);
+    m_list->setObjectName(QStringLiteral("REG_COMBO"));
+    m_list->setMouseTracking(true);
+    leftLay->addWidget(m_list, 1);
+    left->setMinimumWidth(100); // 1500 twips
+
+    m_tabs = new QTabWidget(m_split);
+    m_tabs->setObjectName(QStringLiteral("Tab1"));
+    m_split->addWidget(left);
+    m_split->addWidget(m_tabs);
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({131, 600}); // 1965 twips for the list
+    outer->addWidget(m_split, 1);
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("reg_StaBar"));
+    m_status->setSizeGripEnabled(false);
+    for (int i = 1; i <= 4; ++i) {
+        m_panels[static_cast<size_t>(i)] = new QLabel(m_status);
+        m_panels[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Panel%1").arg(i));
+        if (i <= 2)
+            m_status->addWidget(m_panels[static_cast<size_t>(i)], i == 2 ? 1 : 0);
+        else
+            m_status->addPermanentWidget(m_panels[static_cast<size_t>(i)]);
+        if (i >= 3)
+            m_panels[static_cast<size_t>(i)]->setMinimumWidth(
+                m_panels[static_cast<size_t>(i)]->fontMetrics().horizontalAdvance(
+                    QStringLiteral("0000-00-00")) +
+                8);
+    }
+    outer->addWidget(m_status);
+
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_refreshing)
+            return;
+        if (!commitPendingEdits()) {
+            refresh();
+            return;
+        }
+        m_frame->selectEntry(row);
+    });
+    connect(m_list, &QListWidget::itemEntered, this,
+            [this](QListWidgetItem* it) { m_list->setToolTip(it ? it->text() : QString()); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) {
+        if (auto* sa = qobject_cast<QScrollArea*>(m_tabs->widget(i)))
+            sa->ensureVisible(0, 0);
+    });
+    m_frame->onFirstTab = [this]() { selectTab(0); };
+    // Inside the main window the sub-window closes with it.
+    m_frame->onExit = [this]() {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    };
+
+    resize(647, 660); // 9700 x 9900 twips
+}
+
+RecordWindow::~RecordWindow() = default;
+
+void RecordWindow::buildToolbar() {
+    m_tool = new QToolBar(this);
+    m_tool->setObjectName(QStringLiteral("Tool1"));
+    m_tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tool->setIconSize(QSize(24, 24));
+    QHash<QString, QIcon> images;
+    for (const auto& t : kTools) {
+        const QString img = QString::fromUtf8(t.image);
+        images.insert(img, recordToolIcon(img));
+        images.insert(img + QLatin1Char('A'), recordToolIcon(img + QLatin1Char('A')));
+    }
+    common::setToolImages(m_tool, images);
+    for (const auto& t : kTools) {
+        m_tool->addSeparator();
+        auto* a = m_tool->addAction(QString::fromUtf8(t.caption));
+        a->setObjectName(QString::fromLatin1(t.key));
+        a->setData(QString::fromLatin1(t.key));
+        a->setToolTip(QString::fromUtf8(t.tip));
+        a->setStatusTip(QString::fromUtf8(t.tip));
+        common::setToolImageKey(m_tool, a, QString::fromUtf8(t.image));
+        connect(a, &QAction::triggered, this, [this, a]() {
+            if (!commitPendingEdits())
+                return;
+            if (common::isToolUnavailable(a))
+                return;
+            m_frame->Tool1_ButtonClick(a->data().toString());
+        });
+    }
+}
+
+void RecordWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_stripsBuilt)
+        return;
+    m_stripsBuilt = true;
+    // A record window opens maximized inside the main window.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        QTimer::singleShot(0, sub, [sub]() { sub->showMaximized(); });
+    // The caption strips are placed over the buttons once they are laid out.
+    layout()->activate();
+    common::Init_ToolTexT(m_tool, this);
+    // A strip covers its button's caption with the greyed one.
+    for (int i = 1; i <= m_tool->actions().size(); ++i) {
+        if (QLabel* strip = common::ToolTexT(this, i)) {
+            strip->setAutoFillBackground(true);
+            strip->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+            QPalette pal = strip->palette();
+            pal.setColor(QPalette::WindowText, QColor(140, 140, 140));
+            strip->setPalette(pal);
+            if (QWidget* b = m_tool->widgetForAction(m_tool->actions()[i - 1])) {
+                const QPoint tl = b->mapTo(this, QPoint(0, 0));
+                const int h = b->fontMetrics().height() + 2;
+                strip->setGeometry(tl.x() + 1, tl.y() + b->height() - h - 2, b->width() - 2, h);
+            }
+        }
+    }
+    if (auto* save = toolButton(QStringLiteral("SAVE")))
+        common::Set_ToolHot(this, m_tool, save, m_frame->saveActive());
+}
+
+QAction* RecordWindow::toolButton(const QString& key) const {
+    for (auto* a : m_tool->actions())
+        if (a->data().toString() == key)
+            return a;
+    return nullptr;
+}
+
+QWidget* RecordWindow::addPage(const QString& caption, const QString& key, QWidget* page) {
+    auto* sa = new QScrollArea(m_tabs);
+    sa->setObjectName(QStringLiteral("Pic1_") + key);
+    sa->setWidget(page);
+    sa->setWidgetResizable(true);
+    sa->setProperty("tabKey", key);
+    m_tabs->addTab(sa, caption);
+    return sa;
+}
+
+void RecordWindow::selectTab(int index) {
+    if (index >= 0 && index < m_tabs->count())
+        m_tabs->setCurrentIndex(index);
+}
+
+void RecordWindow::refresh() {
+    const bool was = m_refreshing;
+    m_refreshing = true;
+    const QStringList& entries = m_frame->listEntries();
+    bool same = m_list->count() == entries.size();
+    for (int i = 0; same && i < entries.size(); ++i)
+        same = m_list->item(i)->text() == entries[i];
+    if (!same) {
+        m_list->clear();
+        m_list->addItems(entries);
+    }
+    if (m_list->currentRow() != m_frame->listIndex())
+        m_list->setCurrentRow(m_frame->listIndex());
+    for (int i = 1; i <= 4; ++i)
+        m_panels[static_cast<size_t>(i)]->setText(m_frame->statusPanel(i));
+    if (auto* save = toolButton(QStringLiteral("SAVE")))
+        if (m_stripsBuilt && common::isToolUnavailable(save) == m_frame->saveActive())
+            common::Set_ToolHot(this, m_tool, save, m_frame->saveActive());
+    refreshFields();
+    m_refreshing = was;
+}
+
+void RecordWindow::closeEvent(QCloseEvent* e) {
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    if (!commitPendingEdits() || !m_frame->Form_Unload()) {
+        refresh();
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    closed();
+    e->accept();
+}
+
+} // namespace records::areas

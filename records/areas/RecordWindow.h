@@ -1,0 +1,79 @@
+// The widgets every record window shares around its pages: the toolbar
+// Tool1 (保存, 删除, 查找, 退出, 帮助), the record list REG_COMBO under the
+// display-field box Combo2 with a splitter, the tab strip Tab1 over pages
+// that scroll inside a viewport, and the status bar reg_StaBar. It binds them
+// to a RecordFrame; a window adds its pages and refreshes its own fields.
+#pragma once
+
+#include "records/areas/RecordFrame.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QScrollArea;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+
+namespace records::areas {
+
+class RecordWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecordWindow(QWidget* parent = nullptr);
+    ~RecordWindow() override;
+
+    QToolBar* Tool1() const { return m_tool; }
+    QAction* toolButton(const QString& key) const;
+    QComboBox* Combo2() const { return m_combo2; }
+    QListWidget* REG_COMBO() const { return m_list; }
+    QTabWidget* Tab1() const { return m_tabs; }
+    QStatusBar* reg_StaBar() const { return m_status; }
+    QWidget* Pic3() const { return m_pic3; }
+
+    // Adds a tab whose page (of the given starting size) scrolls in its viewport.
+    QWidget* addPage(const QString& caption, const QString& key, QWidget* page);
+    // The page shown by a tab key ("Area_Range", "Area_Map").
+    void selectTab(int index);
+
+    // Pushes the frame's list, status and SAVE look into the widgets, then
+    // calls refreshFields().
+    void refresh();
+
+protected:
+    // Builds the shared widgets over the window's logic; the derived window
+    // calls it first in its constructor (its logic is a member of its own).
+    void setupFrame(RecordFrame& frame);
+    virtual void refreshFields() {}
+    // Commits a value still open in a cell editor before the record is
+    // saved, left or closed; false when the value was refused.
+    virtual bool commitPendingEdits() { return true; }
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // The window's own closing steps after the frame allowed the close.
+    virtual void closed() {}
+    bool m_refreshing = false;
+
+private:
+    void buildToolbar();
+
+    RecordFrame* m_frame = nullptr;
+    QToolBar* m_tool = nullptr;
+    QComboBox* m_combo2 = nullptr;
+    QListWidget* m_list = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QStatusBar* m_status = nullptr;
+    QWidget* m_pic3 = nullptr;
+    QSplitter* m_split = nullptr;
+    std::array<QLabel*, 5> m_panels{};
+    bool m_closing = false;
+    bool m_stripsBuilt = false;
+};
+
+} // namespace records::areas

@@ -1,0 +1,27 @@
+// What the area windows take from the shared services, in one place.
+#pragma once
+
+#include "common/Dict.h"
+#include "common/RecordHelpers.h"
+#include "records/areas/FrmKZLogic.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace records::areas {
+
+using common::Get_FieldStr;
+using common::Get_GUID;
+using common::Get_MaxSeq;
+using common::Set_FieldNum;
+
+using common::Codes_To_Names;
+using common::Get_XZQFullName;
+using common::Names_To_Codes;
+
+// The program's mineral dictionaries in the dialog's form.
+std::vector<MineralEntry> mineralDictionary();
+std::vector<MineralClassEntry> mineralClassDictionary();
+
+} // namespace records::areas

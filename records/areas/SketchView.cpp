@@ -1,0 +1,49 @@
+#include "records/areas/SketchView.h"
+
+#include "common/CoordText.h"
+#include "common/Sketch.h"
+#include "shell/Gradient.h"
+
+#include <QPainter>
+
+namespace records::areas {
+
+void paintPageGradient(QWidget* page) {
+    QPainter p(page);
+    float r = 255, g = 255, b = 255;
+    shell::Paint_Gradient(p, page->rect(), r, g, b, 150, 255, 150, true);
+}
+
+void GradientPage::paintEvent(QPaintEvent*) {
+    paintPageGradient(this);
+}
+
+SketchView::SketchView(const gridgraph::CellTable& grid, QWidget* parent)
+    : QWidget(parent), m_grid(grid) {}
+
+void SketchView::paintEvent(QPaintEvent*) {
+    paintPageGradient(this);
+    common::CoordGridTexts view;
+    for (int r = 0; r < m_grid.rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m_grid.cols(); ++c)
+            row << m_grid.text(r, c);
+        view.cells.push_back(row);
+    }
+    view.activeRow = m_grid.row();
+    view.activeCol = m_grid.col();
+    view.selRow = m_grid.rowSel();
+    view.selCol = m_grid.colSel();
+    if (!common::Get_GridXY(view, common::Sketch_X, common::Sketch_Y, common::Sketch_Mark))
+        return;
+    // The drawing box follows the view: the tag's margins, in pixels.
+    const int margin = 20;
+    common::Sketch_Box = {margin, margin, std::max(width() - margin, margin + 1),
+                          std::max(height() - margin, margin + 1)};
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0, 0, 160));
+    common::Draw_AreaSketch(p, 1);
+}
+
+} // namespace records::areas

@@ -1,0 +1,118 @@
+#include "records/areas/XzqTree.h"
+
+namespace records::areas {
+
+namespace {
+
+const QString kTopName = QStringLiteral("Varnholt");
+
+} // namespace
+
+std::vector<XzqTree::Node> XzqTree::children(const QString& parentKey) const {
+    std::vector<Node> out;
+    for (const auto& n : m_nodes)
+        if (n.parent == parentKey)
+            out.push_back(n);
+    return out;
+}
+
+const XzqTree::Node* XzqTree::find(const QString& key) const {
+    for (const auto& n : m_nodes)
+        if (n.key == key)
+            return &n;
+    return nullptr;
+}
+
+bool XzqTree::add(const QString& key, const QString& parent, const QString& text) {
+    // As the tree control did: a duplicate key or a missing parent is refused.
+    if (find(key) || (!parent.isEmpty() && !find(parent)))
+        return false;
+    m_nodes.push_back({key, parent, text});
+    return true;
+}
+
+void XzqTree::remove(const QString& key) {
+    std::erase_if(m_nodes, [&](const Node& n) { return n.key == key; });
+}
+
+void XzqTree::fill(platform::db::Connection& dict, const QString& govCode) {
+    if (filled())
+        return;
+    const QString root = QStringLiteral("root");
+    try {
+        platform::db::Recordset rs;
+        const bool national = govCode.left(2) == QLatin1String("10");
+        if (m_kind == Kind::Compiling && !national) {
+            rs.open(QStringLiteral("select * from 行政区代码 where left(代码,2)=? ORDER BY 代码;"),
+                    dict, platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
+                    {govCode.left(2)});
+        } else {
+            rs.open(
+                QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)='00' ORDER BY 代码;"),
+                dict, platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly);
+        }
+        int n = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString code = rs.text(QStringLiteral("代码"));
+            const QString name = rs.text(QStringLiteral("名称"));
+            if (m_kind == Kind::Compiling && !national) {
+                if (code.endsWith(QLatin1String("0000"))) {
+                    add(root, {}, name);
+                } else if (code.endsWith(QLatin1String("00"))) {
+                    const QString key = QStringLiteral("A") + code.left(4);
+                    add(key, root, name);
+                    add(QStringLiteral("B") + QString::number(n), key, QStringLiteral("NULL"));
+                    ++n;
+                }
+                continue;
+            }
+            if (code.startsWith(QLatin1String("20")) || code.startsWith(QLatin1String("30")))
+                continue;
+            if (code.endsWith(QLatin1String("0000"))) {
+                if (code.startsWith(QLatin1String("10")))
+                    add(root, {}, kTopName);
+                else
+                    add(QStringLiteral("A") + code.left(2), root, name);
+            } else if (m_kind == Kind::Compiling && code.endsWith(QLatin1String("00"))) {
+                const QString key = QStringLiteral("B") + code.left(4);
+                add(key, QStringLiteral("A") + code.left(2), name);
+                add(QStringLiteral("C") + QString::number(n), key, QStringLiteral("NULL"));
+                ++n;
+            }
+        }
+    } catch (const platform::db::DbError&) {
+        // The tree keeps what it has.
+    }
+}
+
+bool XzqTree::expand(platform::db::Connection& dict, const QString& key) {
+    const auto kids = children(key);
+    if (kids.empty() || kids.front().text != QLatin1String("NULL"))
+        return false;
+    remove(kids.front().key);
+    try {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)<>'00' AND "
+                               "LEFT(代码,4)=? ORDER BY 代码;"),
+                dict, platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
+                {key.mid(1)});
+        for (; !rs.eof(); rs.moveNext())
+            add(QStringLiteral("C") + rs.text(QStringLiteral("代码")), key,
+                rs.text(QStringLiteral("名称")));
+    } catch (const platform::db::DbError&) {
+    }
+    return true;
+}
+
+QString XzqTree::codeOfNode(Kind kind, const QString& key, const QString& govCode) {
+    if (key == QLatin1String("root"))
+        return kind == Kind::Compiling ? govCode : QStringLiteral("100000");
+    const QString k = key.mid(1);
+    if (k.size() == 2)
+        return k + QStringLiteral("0000");
+    if (k.size() == 4)
+        return k + QStringLiteral("00");
+    return k;
+}
+
+} // namespace records::areas

@@ -1,0 +1,51 @@
+// The administrative-division trees of the zoning window: the compiling
+// authority's tree (the managing province with its prefectures, or every
+// province under the ministry level, counties loaded when a prefecture is
+// expanded) and the approving authority's tree (ministry level and
+// provinces). Plain node lists read from 行政区代码; the form mirrors them.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace records::areas {
+
+class XzqTree {
+public:
+    enum class Kind { Compiling, Approving };
+    struct Node {
+        QString key;
+        QString parent; // "" for a top node
+        QString text;
+    };
+
+    explicit XzqTree(Kind kind) : m_kind(kind) {}
+
+    Kind kind() const { return m_kind; }
+    bool filled() const { return !m_nodes.empty(); }
+    const std::vector<Node>& nodes() const { return m_nodes; }
+    std::vector<Node> children(const QString& parentKey) const;
+    const Node* find(const QString& key) const;
+
+    // Fills the tree once (Init_TreeView1 / Init_TreeView3); a filled tree
+    // is left as it is. Query failures leave the nodes read so far.
+    void fill(platform::db::Connection& dict, const QString& govCode);
+    // Loads the counties of a prefecture on its first expansion
+    // (TreeView1_Expand). True when the node's children changed.
+    bool expand(platform::db::Connection& dict, const QString& key);
+
+    // The six-digit code a click on the node puts into the code field.
+    static QString codeOfNode(Kind kind, const QString& key, const QString& govCode);
+
+private:
+    bool add(const QString& key, const QString& parent, const QString& text);
+    void remove(const QString& key);
+
+    Kind m_kind;
+    std::vector<Node> m_nodes;
+};
+
+} // namespace records::areas

@@ -1,0 +1,212 @@
+#include "records/areas/coords/AreaCoordText.h"
+
+#include "common/Runtime.h"
+#include "common/TextUtil.h"
+
+namespace records::areas {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Blanks only, as the stored texts were always trimmed.
+QString trimBlanks(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Cuts the next comma-ended value off the front of text; false when there
+// is no further comma (text is then left as it was).
+bool takeValue(QString& text, QString& value) {
+    const auto p = text.indexOf(QLatin1Char(','));
+    if (p < 0)
+        return false;
+    value = text.left(p);
+    text.remove(0, p + 1);
+    return true;
+}
+
+} // namespace
+
+bool isRingMarker(const QString& cellText) {
+    const QString t = trimBlanks(cellText);
+    return t == QLatin1String("0") || t == QLatin1String("-1") || t == QLatin1String("-2");
+}
+
+void Put_XY_Area(const gridgraph::CellTable& grid, QString& text) {
+    text.clear();
+    if (grid.rows() < 3)
+        return;
+    int rings = 0;
+    int points = 0;
+    QString ring;
+    bool zeroSeen = false;
+    const int last = grid.rows() - 2;
+    for (int i = 1; i <= last; ++i) {
+        const QString lon = trimBlanks(grid.text(i, kColLon));
+        const QString lat = trimBlanks(grid.text(i, kColLat));
+        if (isRingMarker(lon)) {
+            if (lon == QLatin1String("0"))
+                zeroSeen = true;
+            ring += lon + QLatin1Char(',') + lat + QLatin1Char(',') + QStringLiteral("0,");
+            ++rings;
+            text += QString::number(points) + QLatin1Char(',') + ring;
+            points = 0;
+            ring.clear();
+        } else {
+            ring += lon + QLatin1Char(',') + lat + QLatin1Char(',');
+            ++points;
+        }
+    }
+    if (!isRingMarker(grid.text(last, kColLon))) {
+        ring += zeroSeen ? QStringLiteral("-1,0,0") : QStringLiteral("0,0,0,");
+        ++rings;
+        text += QString::number(points) + QLatin1Char(',') + ring;
+    }
+    text.prepend(QString::number(rings) + QLatin1Char(','));
+}
+
+QString Put_XY_Area(const gridgraph::CellTable& grid) {
+    QString t;
+    Put_XY_Area(grid, t);
+    return t;
+}
+
+QString Get_XY_Area(QString& text) {
+    text = common::Del_CRLF(text);
+    QString lines;
+    int count = 0;
+    QString value;
+    if (!takeValue(text, value))
+        return {};
+    for (;;) {
+        if (!takeValue(text, value))
+            break;
+        const auto n = common::CLng(common::Val(trimBlanks(value)));
+        if (n < 3)
+            return {};
+        for (qint64 k = 0; k < n; ++k) {
+            for (int v = 0; v < 2; ++v) {
+                if (!takeValue(text, value))
+                    return {};
+                lines += trimBlanks(value) + QLatin1Char(',');
+            }
+            ++count;
+            lines += kCrLf;
+        }
+        for (int v = 0; v < 2; ++v) {
+            if (!takeValue(text, value))
+                return {};
+            lines += trimBlanks(value) + QLatin1Char(',');
+        }
+        if (!takeValue(text, value)) {
+            // The automatic closing of the last ring has no comma behind it.
+            lines += trimBlanks(text);
+            text.clear();
+            ++count;
+            lines += kCrLf;
+            break;
+        }
+        ++count;
+        lines += kCrLf;
+    }
+    return QString::number(count) + kCrLf + lines;
+}
+
+QString rowTextOf(const QString& coordText) {
+    QString copy = coordText;
+    return Get_XY_Area(copy);
+}
+
+int Fill_Grid(gridgraph::CellTable& grid, const QString& pointText) {
+    const auto lf = pointText.indexOf(QLatin1Char('\n'));
+    if (pointText.isEmpty() || lf < 0)
+        return grid.rows() - 2;
+    const auto n = common::CLng(common::Val(pointText.left(lf)));
+    QString rest = pointText.mid(lf + 1);
+    grid.setRows(static_cast<int>(std::max<qint64>(n, 0)) + 2);
+    for (int i = 1;; ++i) {
+        const auto e = rest.indexOf(QLatin1Char('\n'));
+        if (e < 0)
+            break;
+        QString line = rest.left(e);
+        rest.remove(0, e + 1);
+        if (trimBlanks(line).isEmpty())
+            break;
+        // More lines than announced: keep the entry row empty below them.
+        if (i > grid.rows() - 2)
+            grid.setRows(i + 2);
+        grid.setText(i, kColNo, QString::number(i));
+        const auto c1 = line.indexOf(QLatin1Char(','));
+        if (c1 < 0) {
+            grid.setText(i, kColLon, trimBlanks(line.remove(QLatin1Char('\r'))));
+            continue;
+        }
+        grid.setText(i, kColLon, trimBlanks(line.left(c1)));
+        const auto c2 = line.indexOf(QLatin1Char(','), c1 + 1);
+        QString lat = c2 < 0 ? line.mid(c1 + 1) : line.mid(c1 + 1, c2 - c1 - 1);
+        grid.setText(i, kColLat, trimBlanks(lat.remove(QLatin1Char('\r'))));
+    }
+    grid.setCurrent(0, grid.col());
+    return grid.rows() - 2;
+}
+
+int Init_para(gridgraph::CellTable& grid, const QString& pointText) {
+    grid.resize(1, 3);
+    grid.resize(2, 3);
+    grid.clearRow(1, 0);
+    grid.setText(0, kColNo, QStringLiteral("序号"));
+    grid.setText(0, kColLon, QStringLiteral("经度坐标"));
+    grid.setText(0, kColLat, QStringLiteral("纬度坐标"));
+    int rows = 0;
+    if (!pointText.isEmpty())
+        rows = Fill_Grid(grid, pointText);
+    return rows;
+}
+
+std::optional<QString> Coord_Cell_Value(const QString& typed) {
+    const QString s = trimBlanks(typed);
+    double v = 0;
+    if (!s.isEmpty()) {
+        const auto n = common::ToNumber(QStringView(s));
+        if (!n || s.contains(QLatin1Char(',')))
+            return std::nullopt;
+        v = *n;
+    }
+    const QString t = common::CStr(v);
+    if (t == QLatin1String("0") || t == QLatin1String("-1") || t == QLatin1String("-2"))
+        return t;
+    if (v > 10000)
+        return common::Format(v, QStringLiteral("0.00"));
+    return common::Format(v, QStringLiteral("0.0000"));
+}
+
+double cellNumber(const QString& cellText) {
+    return common::Val(cellText);
+}
+
+int separatorRows(const gridgraph::CellTable& grid) {
+    const int last = grid.rows() - 2;
+    int count = 0;
+    for (int i = 1; i <= last; ++i) {
+        if (i == last && isRingMarker(grid.text(i, kColLon)))
+            break;
+        const double v = cellNumber(grid.text(i, kColLon));
+        if (v == 0 || v == 1 || v == -1)
+            ++count;
+    }
+    return count;
+}
+
+bool readsBackEmpty(const QString& coordText) {
+    if (coordText.isEmpty())
+        return false;
+    const QString rows = rowTextOf(coordText);
+    return rows.isEmpty() || rows.startsWith(QLatin1String("0\r\n"));
+}
+
+} // namespace records::areas

@@ -1,0 +1,61 @@
+// The stored boundary text of areas and exploration rights (Area_Coord_String:
+// ring count, per ring its point count, two values per point and a
+// three-value ring trailer) and its round trip through the longitude/latitude
+// grid of the record windows (header row 0, data rows, one empty entry row).
+#pragma once
+
+#include "gridgraph/CellTable.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace records::areas {
+
+// Columns of the longitude/latitude grid.
+inline constexpr int kColNo = 0;
+inline constexpr int kColLon = 1;
+inline constexpr int kColLat = 2;
+
+// True for the texts that end a ring in the grid: "0", "-1", "-2" (blanks
+// around them ignored). "0.0", "00" and "1" are point values.
+bool isRingMarker(const QString& cellText);
+
+// Grid rows to Area_Coord_String; "" when the grid has no data row.
+void Put_XY_Area(const gridgraph::CellTable& grid, QString& text);
+QString Put_XY_Area(const gridgraph::CellTable& grid);
+
+// Area_Coord_String to the row text (Coord_Row_Text): the line count, then
+// one line per grid row, every line ended by CR LF. "" when the text cannot
+// be read. The argument is consumed: line breaks removed, the read part cut
+// off its front.
+QString Get_XY_Area(QString& text);
+// The same on a copy.
+QString rowTextOf(const QString& coordText);
+
+// Sets the grid up empty (header row and the entry row) and fills it from
+// the row text; returns the number of data rows (Point_Rows).
+int Init_para(gridgraph::CellTable& grid, const QString& pointText);
+// Puts the lines of a row text into a set-up grid; returns the data rows.
+int Fill_Grid(gridgraph::CellTable& grid, const QString& pointText);
+
+// The value rule of a committed cell: "0", "-1", "-2" stay ring markers;
+// numbers above 10000 (plane metres) get two decimals, others four. An empty
+// text gives the marker "0". A text that is not a number is refused (nullopt)
+// so that a typo never turns into a ring marker.
+std::optional<QString> Coord_Cell_Value(const QString& typed);
+
+// The number a longitude cell reads as for the save checks: its leading
+// number, 0 for an empty or non-numeric text.
+double cellNumber(const QString& cellText);
+
+// The ring-separator count of the save checks: data rows whose longitude
+// reads 0, 1 or -1, not counting the row that ends the last ring (the writer
+// closes the last ring itself, so that row carries no separation).
+int separatorRows(const gridgraph::CellTable& grid);
+
+// True when a non-empty coordinate text would read back as an empty grid
+// (a ring of fewer than three points); such a boundary must not be stored.
+bool readsBackEmpty(const QString& coordText);
+
+} // namespace records::areas

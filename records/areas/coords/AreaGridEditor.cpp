@@ -1,0 +1,285 @@
+#include "records/areas/coords/AreaGridEditor.h"
+
+#include "common/AppState.h"
+#include "common/Runtime.h"
+#include "platform/ui/MessageBox.h"
+#include "records/areas/coords/AreaCoordText.h"
+
+namespace records::areas {
+
+namespace {
+
+QString trimBlanks(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+} // namespace
+
+AreaGridEditor::AreaGridEditor(int formKind, AreaGridHooks hooks) : m_formKind(formKind) {
+    setHooks(std::move(hooks));
+    Init_para(QString());
+}
+
+void AreaGridEditor::setHooks(AreaGridHooks hooks) {
+    m_hooks = std::move(hooks);
+    gridgraph::BlockHooks b;
+    b.editorOpen = [this]() { return m_editorVisible; };
+    b.focusEditor = [this]() { call(m_hooks.focusEditor); };
+    b.focusGrid = [this]() { call(m_hooks.focusGrid); };
+    b.changed = [this]() {
+        call(m_hooks.gridReloaded);
+        changed();
+    };
+    // The append opens the editor without touching Advance_Cell.
+    b.openAppendEditor = [this]() {
+        call(m_hooks.gridReloaded);
+        OPEN_EDIT_CONTROL(32);
+    };
+    b.busy = [this](bool on) {
+        if (m_hooks.busy)
+            m_hooks.busy(on);
+    };
+    b.redraw = [this](bool on) {
+        if (m_hooks.redraw)
+            m_hooks.redraw(on);
+    };
+    b.clipboardText = [this]() {
+        return m_hooks.clipboardText ? m_hooks.clipboardText() : QString();
+    };
+    b.setClipboardText = [this](const QString& t) {
+        if (m_hooks.setClipboardText)
+            m_hooks.setClipboardText(t);
+    };
+    m_block.emplace(gridgraph::GridKind::Area, m_grid, Point_Rows, std::move(b));
+}
+
+void AreaGridEditor::Init_para(const QString& pointText) {
+    hideEditor();
+    Point_Rows = records::areas::Init_para(m_grid, pointText);
+    m_grid.setCurrent(0, 1);
+    call(m_hooks.gridReloaded);
+}
+
+void AreaGridEditor::openEditor(int keyAscii) {
+    Advance_Cell = false;
+    OPEN_EDIT_CONTROL(keyAscii);
+}
+
+void AreaGridEditor::OPEN_EDIT_CONTROL(int k) {
+    if (k < 0 || k > 32)
+        m_editorText = QString(QChar(k < 0 ? 0xFFFD : k));
+    else
+        m_editorText = m_grid.text(m_grid.row(), m_grid.col());
+    m_editorVisible = true;
+    call(m_hooks.editorShown);
+}
+
+void AreaGridEditor::hideEditor() {
+    if (!m_editorVisible)
+        return;
+    m_editorVisible = false;
+    call(m_hooks.editorHidden);
+}
+
+void AreaGridEditor::Area_Flex_KeyPress(int keyAscii) {
+    if (keyAscii > 32 || keyAscii < 0 || keyAscii == 13)
+        openEditor(keyAscii);
+}
+
+void AreaGridEditor::Area_Flex_KeyPressText(const QString& typed) {
+    if (typed.isEmpty())
+        return;
+    if (typed.size() == 1 && typed[0].unicode() < 128) {
+        Area_Flex_KeyPress(typed[0].unicode());
+        return;
+    }
+    Advance_Cell = false;
+    m_editorText = typed;
+    m_editorVisible = true;
+    call(m_hooks.editorShown);
+}
+
+void AreaGridEditor::Area_Flex_DblClick() {
+    if (m_hooks.dblClickAllowed && !m_hooks.dblClickAllowed())
+        return;
+    openEditor(32);
+}
+
+void AreaGridEditor::EDIT_CONTROL_KEY(int keyCode, int shift) {
+    Advance_Cell = false;
+    switch (keyCode) {
+    case 9:
+    case 13:
+        Advance_Cell = true;
+        call(m_hooks.focusGrid);
+        Area_Flex_GotFocus();
+        break;
+    case 27:
+        hideEditor();
+        call(m_hooks.focusGrid);
+        break;
+    case 38:
+    case 40: {
+        call(m_hooks.focusGrid);
+        if (!EDIT_FLEX_GRID())
+            return;
+        const bool ctrl = shift == 2;
+        const int r = m_grid.row(), c = m_grid.col();
+        if (!ctrl) {
+            if (keyCode == 38 && r > 1)
+                m_grid.setCurrent(r - 1, c);
+            else if (keyCode == 40 && r < m_grid.rows() - 1)
+                m_grid.setCurrent(r + 1, c);
+            call(m_hooks.gridReloaded);
+            return;
+        }
+        if (keyCode == 38 && c > 1)
+            m_grid.setCurrent(r, c - 1);
+        else if (keyCode == 40 && c < m_grid.cols() - 1)
+            m_grid.setCurrent(r, c + 1);
+        call(m_hooks.gridReloaded);
+        Area_Flex_DblClick();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool AreaGridEditor::EDIT_FLEX_GRID() {
+    if (!m_editorVisible)
+        return true;
+    const QString s = trimBlanks(m_editorText);
+    const int r = m_grid.row();
+    const int c = m_grid.col();
+    const QString old = m_grid.text(r, c);
+    auto refuse = [&]() {
+        Advance_Cell = false;
+        platform::ui::msgBox(QStringLiteral("第") + QString::number(r) +
+                                 QStringLiteral("行坐标数据不是数值，请重新输入！"),
+                             platform::ui::Icon::Warning, QStringLiteral("错误"));
+        call(m_hooks.focusEditor);
+        return false;
+    };
+    if (r == Point_Rows + 1) {
+        if (s.isEmpty() || s == old) {
+            Advance_Cell = false;
+            hideEditor();
+            return true;
+        }
+        const auto v = Coord_Cell_Value(s);
+        if (!v)
+            return refuse();
+        if (r == m_grid.rows() - 1)
+            m_grid.setRows(m_grid.rows() + 1);
+        ++Point_Rows;
+        m_grid.setText(r, c, *v);
+        m_grid.setText(r, kColNo, QString::number(r));
+        changed();
+    } else if (s != old) {
+        const auto v = Coord_Cell_Value(s);
+        if (!v)
+            return refuse();
+        m_grid.setText(r, c, *v);
+        changed();
+    }
+    hideEditor();
+    if (!Advance_Cell) {
+        call(m_hooks.gridReloaded);
+        return true;
+    }
+    if (c == 1)
+        m_grid.setCurrent(r, 2);
+    else
+        m_grid.setCurrent(r + 1, 1);
+
+    // The same point twice in a row: offer the third copy's latitude.
+    const int cr = m_grid.row();
+    auto lonOf = [&](int row) { return m_grid.text(row, kColLon); };
+    auto latOf = [&](int row) { return m_grid.text(row, kColLat); };
+    if (cr > 2 && cr == m_grid.rows() - 1 && lonOf(cr).isEmpty() && latOf(cr).isEmpty() &&
+        lonOf(cr - 1) == lonOf(cr - 2) && common::Val(lonOf(cr - 1)) > 0 &&
+        latOf(cr - 1) == latOf(cr - 2) && common::Val(latOf(cr - 1)) > 0 &&
+        common::Val(latOf(cr - 2)) > 0) {
+        m_grid.setText(cr, kColLat, latOf(cr - 1));
+        m_grid.setRows(m_grid.rows() + 1);
+        ++Point_Rows;
+        m_grid.setText(cr, kColNo, QString::number(cr));
+        changed();
+    }
+    call(m_hooks.gridReloaded);
+    Area_Flex_DblClick();
+    Advance_Cell = false;
+    return true;
+}
+
+void AreaGridEditor::Area_Flex_GotFocus() {
+    auto& app = common::App();
+    const int cmd = app.Edit_Cmd;
+    if (cmd >= 1 && cmd <= 6) {
+        using namespace gridgraph::keys;
+        switch (cmd) {
+        case 1:
+            Area_Flex_KeyDown(A, CtrlBit);
+            break;
+        case 2:
+            Area_Flex_KeyDown(N, CtrlBit);
+            break;
+        case 3:
+            Area_Flex_KeyDown(Y, CtrlBit);
+            break;
+        case 4:
+            Area_Flex_KeyDown(Insert, CtrlBit);
+            Area_Flex_KeyDown(Y, CtrlBit);
+            break;
+        case 5:
+            Area_Flex_KeyDown(Insert, CtrlBit);
+            break;
+        case 6:
+            Area_Flex_KeyDown(V, CtrlBit);
+            break;
+        default:
+            break;
+        }
+        app.Edit_Cmd = 0;
+        return;
+    }
+    if (cmd != 0) {
+        app.Edit_Cmd = 0;
+        return;
+    }
+    EDIT_FLEX_GRID();
+}
+
+void AreaGridEditor::Area_Flex_LeaveCell() {
+    EDIT_FLEX_GRID();
+}
+
+void AreaGridEditor::Area_Flex_Scroll() {
+    if (!m_editorVisible)
+        return;
+    hideEditor();
+    call(m_hooks.focusGrid);
+}
+
+bool AreaGridEditor::Area_Flex_KeyDown(int keyCode, int shift) {
+    const bool done = m_block->keyDown(keyCode, shift);
+    if (done)
+        call(m_hooks.gridReloaded);
+    return done;
+}
+
+void AreaGridEditor::Area_Flex_MouseDown(int button) {
+    if (button != 2)
+        return;
+    auto& app = common::App();
+    app.Edit_Cmd = 0;
+    app.Edit_Form_Kind = m_formKind;
+}
+
+} // namespace records::areas

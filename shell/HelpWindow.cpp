@@ -1,0 +1,67 @@
+#include "shell/HelpWindow.h"
+
+#include "common/AppState.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace shell {
+
+namespace {
+
+QPointer<QTextBrowser>& helpView() {
+    static QPointer<QTextBrowser> view;
+    return view;
+}
+
+} // namespace
+
+void showHelpTopic(int topic, QWidget* parent) {
+    const QDir dir(QDir(common::App().Program_Dir).filePath(QStringLiteral("help")));
+    QUrl url;
+    const QString page = dir.filePath(QStringLiteral("%1.html").arg(topic));
+    if (QFileInfo(page).isFile()) {
+        url = QUrl::fromLocalFile(page);
+    } else if (QFileInfo(dir.filePath(QStringLiteral("index.html"))).isFile()) {
+        url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("index.html")));
+        url.setFragment(QString::number(topic));
+    } else {
+        platform::ui::info(QStringLiteral("找不到帮助文件。"), QStringLiteral("提示"), parent);
+        return;
+    }
+    // A window opened over a modal dialog must be its child, or the dialog
+    // would block it.
+    QWidget* owner = QApplication::activeModalWidget();
+    auto& view = helpView();
+    if (view && view->parentWidget() != owner) {
+        view->close();
+        view = nullptr;
+    }
+    if (!view) {
+        view = new QTextBrowser(owner);
+        view->setWindowFlags(Qt::Window);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->setWindowTitle(QStringLiteral("Zenvora软件联机帮助"));
+        view->setOpenExternalLinks(false);
+        view->resize(720, 560);
+    }
+    view->setSource(url);
+    view->show();
+    view->raise();
+    view->activateWindow();
+}
+
+void installHelpKey(QWidget* window, int topic) {
+    auto* sc = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    sc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(sc, &QShortcut::activated, window,
+                     [window, topic]() { showHelpTopic(topic, window); });
+}
+
+} // namespace shell

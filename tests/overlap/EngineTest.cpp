@@ -1,0 +1,273 @@
+// The raster engine's documented behaviour on small hand-made areas.
+#include "overlap/Overlap.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using overlap::Engine;
+using overlap::Side_A;
+using overlap::Side_B;
+
+namespace {
+
+struct OverlapEngine : ::testing::Test {
+    Engine e;
+    void SetUp() override { overlap::attachProgramServices(e); }
+};
+
+// Area text of one ring given as packed degree values.
+std::string ring(std::initializer_list<const char*> pts, const char* end = "0,0,0,") {
+    std::string s = "1," + std::to_string(pts.size() / 2) + ",";
+    for (const char* p : pts)
+        s += std::string(p) + ",";
+    return s + end;
+}
+
+// A square of whole seconds at 116°, 39° plus the given seconds.
+std::string square(int x0, int y0, int x1, int y1) {
+    auto lon = [](int s) {
+        char b[32];
+        std::snprintf(b, sizeof b, "116.%02d%02d", s / 60, s % 60);
+        return std::string(b);
+    };
+    auto lat = [](int s) {
+        char b[32];
+        std::snprintf(b, sizeof b, "39.%02d%02d", s / 60, s % 60);
+        return std::string(b);
+    };
+    return "1,4," + lon(x0) + "," + lat(y0) + "," + lon(x1) + "," + lat(y0) + "," + lon(x1) + "," +
+           lat(y1) + "," + lon(x0) + "," + lat(y1) + ",0,0,0,";
+}
+
+} // namespace
+
+TEST_F(OverlapEngine, DegreeToSecondReadsPackedDegrees) {
+    struct Case {
+        const char* text;
+        std::int32_t sec, frac;
+        bool ok;
+    } cases[] = {
+        {"120.3", 120 * 3600 + 30 * 60, 0, true},
+        {"120.30151234", 120 * 3600 + 30 * 60 + 15, 1234, true},
+        {"120.3015123456", 120 * 3600 + 30 * 60 + 15, 1235, true},
+        {" 39.0730 ", 39 * 3600 + 7 * 60 + 30, 0, true},
+        {"abc", 0, 0, true}, // not a number reads as 0
+        {"-1", 0, 0, false},
+        {"1000", 0, 0, false},
+        {"1e400", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::int32_t frac = -1;
+        bool ok = false;
+        const std::int32_t s = e.Degree_To_Second(c.text, frac, &ok);
+        EXPECT_EQ(ok, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(s, c.sec);
+            EXPECT_EQ(frac, c.frac);
+        }
+    }
+}
+
+TEST_F(OverlapEngine, FrameAndCellCount) {
+    // All points on X = 30 s: no width, refused without a message.
+    platform::ui::MessageScript script;
+    EXPECT_FALSE(e.Area_To_Grid(
+        ring({"116.0030", "39.0001", "116.0030", "39.0040", "116.0030", "39.0020"}), Side_A));
+    EXPECT_TRUE(script.shown().empty());
+
+    // X from 31 to 44 s: origin 30, width 15, one column.
+    ASSERT_TRUE(e.Area_To_Grid(
+        ring({"116.0031", "39.0001", "116.0044", "39.0001", "116.0044", "39.0014"}), Side_A));
+    EXPECT_EQ(e.Grid_Min_X, 116 * 3600 + 30);
+    EXPECT_EQ(e.Grid_Width, 15);
+    EXPECT_EQ(e.Overlap_Grid_A.Cols, 1);
+    // A sub-second part of 0.0002 s on the point of largest X adds a column.
+    ASSERT_TRUE(e.Area_To_Grid(
+        ring({"116.0031", "39.0001", "116.00440002", "39.0001", "116.0044", "39.0014"}), Side_A));
+    EXPECT_EQ(e.Overlap_Grid_A.Cols, 2);
+}
+
+TEST_F(OverlapEngine, ShapeTestRefusesWithTheMessage) {
+    platform::ui::MessageScript script;
+    // 1 column, 150 rows passes; 151 rows is refused with the message.
+    EXPECT_TRUE(e.Area_To_Grid(square(1, 0, 14, 150 * 15), Side_A));
+    EXPECT_EQ(e.Overlap_Grid_A.Rows, 150);
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_FALSE(e.Area_To_Grid(square(1, 0, 14, 151 * 15), Side_A));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("区域坐标数据不合理..."));
+    EXPECT_EQ(script.shown()[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(script.shown()[0].icon, platform::ui::Icon::Warning);
+    // A refused grid A tests no candidate.
+    EXPECT_EQ(e.Grid_Overlap_Test(square(2, 2, 5, 5)), -1);
+}
+
+TEST_F(OverlapEngine, MainRingIsTheLargest) {
+    // Second ring larger: it becomes the main ring, the first a hole.
+    const std::string small = "4,116.0100,39.0100,116.0110,39.0100,116.0110,39.0110,116.0100,"
+                              "39.0110,";
+    const std::string large = "4,116.0000,39.0000,116.0300,39.0000,116.0300,39.0300,116.0000,"
+                              "39.0300,";
+    ASSERT_TRUE(e.Area_To_Grid("2," + small + "0,0,0," + large + "0,0,0,", Side_A));
+    EXPECT_EQ(e.Overlap_Grid_A.Ring_Count, 1);
+    EXPECT_EQ(e.Overlap_Grid_A.Points[1].X, 180);
+    // Equal areas: the first one wins.
+    ASSERT_TRUE(e.Area_To_Grid("2," + large + "0,0,0," + large + "0,0,0,", Side_A));
+    EXPECT_EQ(e.Overlap_Grid_A.Ring_Count, 1);
+}
+
+TEST_F(OverlapEngine, TextsThatParseAndTextsThatDoNot) {
+    const std::string ok = square(0, 0, 30, 30);
+    EXPECT_TRUE(e.Area_To_Grid(ok.substr(0, ok.size() - 1), Side_A)); // no final comma
+    const struct {
+        const char* name;
+        std::string text;
+    } bad[] = {
+        {"empty", ""},
+        {"no comma", "abc"},
+        {"ring count only", "1,"},
+        {"two points", "1,2,116.0000,39.0000,116.0100,39.0100,0,0,0,"},
+        {"cut inside the points", ok.substr(0, 30)},
+        {"cut inside the terminator", ok.substr(0, ok.size() - 4)},
+        {"letters as count", "1,abc,116.0000,39.0000,0,0,0,"},
+        {"negative degrees", "1,3,-116.0000,39.0000,116.0100,39.0100,116.0,39.1,0,0,0,"},
+        {"plane metres", "1,3,4400000,39500000,4400100,39500000,4400100,39500100,0,0,0,"},
+        {"huge count", "1,99999999999,116.0000,39.0000,0,0,0,"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.name);
+        EXPECT_FALSE(e.Area_To_Grid(b.text, Side_A));
+        EXPECT_EQ(e.Grid_Overlap_Test(ok), -1); // no grid A to test against
+    }
+    // A grid B request before any grid A.
+    Engine fresh;
+    EXPECT_FALSE(fresh.Area_To_Grid(ok, Side_B));
+    EXPECT_EQ(fresh.Overlap_Pre_Check({0, 200, 0, 90}, {0, 1, 0, 1}, ok), 0);
+}
+
+TEST_F(OverlapEngine, SquareOnCellLinesHasNoBoundaryCells) {
+    ASSERT_TRUE(e.Area_To_Grid(square(0, 0, 60, 45), Side_A));
+    const auto& a = e.Overlap_Grid_A;
+    ASSERT_EQ(a.Cols, 4);
+    ASSERT_EQ(a.Rows, 3);
+    for (int r = 0; r < a.Rows; ++r)
+        for (int c = 0; c < a.Cols; ++c)
+            EXPECT_EQ(a.cell(c, r), overlap::Cell_Inside) << c << "," << r;
+}
+
+TEST_F(OverlapEngine, FirstGridAfterStartIsBuiltLikeEveryOther) {
+    // A square with a thin spike that lies between the row strips' scan lines.
+    const std::string diag =
+        ring({"116.0000", "39.0000", "116.0030", "39.0000", "116.0030", "39.0020", "116.0100",
+              "39.0020", "116.0100", "39.00205", "116.0030", "39.00205", "116.0030", "39.0030",
+              "116.0000", "39.0030"});
+    Engine first;
+    overlap::attachProgramServices(first);
+    ASSERT_TRUE(first.Area_To_Grid(diag, Side_A));
+    const auto cellsFirst = first.Overlap_Grid_A.Cells;
+    ASSERT_TRUE(e.Area_To_Grid(square(0, 0, 30, 30), Side_A));
+    ASSERT_TRUE(e.Area_To_Grid(diag, Side_A));
+    EXPECT_EQ(cellsFirst, e.Overlap_Grid_A.Cells);
+    // Scanning rows only, as a program used to do for its first grid, differs.
+    Engine rowsOnly;
+    overlap::attachProgramServices(rowsOnly);
+    rowsOnly.Scan_Directions = 0;
+    ASSERT_TRUE(rowsOnly.Area_To_Grid(diag, Side_A));
+    EXPECT_NE(cellsFirst, rowsOnly.Overlap_Grid_A.Cells);
+}
+
+TEST_F(OverlapEngine, ClosedAndOpenRingsAreTheSame) {
+    const std::string open =
+        ring({"116.0000", "39.0000", "116.0112", "39.0003", "116.0047", "39.0129"});
+    const std::string closed = ring({"116.0000", "39.0000", "116.0112", "39.0003", "116.0047",
+                                     "39.0129", "116.0000", "39.0000"});
+    ASSERT_TRUE(e.Area_To_Grid(open, Side_A));
+    const auto cells = e.Overlap_Grid_A.Cells;
+    ASSERT_TRUE(e.Area_To_Grid(closed, Side_A));
+    EXPECT_EQ(cells, e.Overlap_Grid_A.Cells);
+}
+
+TEST_F(OverlapEngine, PreCheck) {
+    // A U-shaped checked area.
+    const std::string u = ring({"116.0000", "39.0000", "116.0500", "39.0000", "116.0500", "39.0500",
+                                "116.0320", "39.0500", "116.0320", "39.0140", "116.0140", "39.0140",
+                                "116.0140", "39.0500", "116.0000", "39.0500"});
+    ASSERT_TRUE(e.Area_To_Grid(u, Side_A));
+    const overlap::Degree_Box box{116.0, 116 + 300.0 / 3600, 39.0, 39 + 300.0 / 3600};
+    auto deg = [](int s) { return s / 3600.0; };
+    // Vertices in both arms, one edge across the notch: certain overlap.
+    const std::string across = ring({"116.0050", "39.0300", "116.0410", "39.0300", "116.0410",
+                                     "39.0310", "116.0050", "39.0310"});
+    EXPECT_EQ(e.Overlap_Pre_Check(
+                  box, {116 + deg(50), 116 + deg(250), 39 + deg(180), 39 + deg(190)}, across),
+              1);
+    // Identical to the checked area: undecided.
+    EXPECT_EQ(e.Overlap_Pre_Check(box, box, u), 0);
+    // A box reaching out of the checked box: undecided.
+    EXPECT_EQ(e.Overlap_Pre_Check(box, {116 + deg(50), 116 + deg(301), 39.0, 39.01}, across), 0);
+    // Cut inside the point list: undecided.
+    EXPECT_EQ(e.Overlap_Pre_Check(box,
+                                  {116 + deg(50), 116 + deg(250), 39 + deg(180), 39 + deg(190)},
+                                  across.substr(0, 25)),
+              0);
+    // A checked area with a hole is never pre-checked.
+    ASSERT_TRUE(e.Area_To_Grid("2," + u.substr(2) +
+                                   "4,116.0010,39.0010,116.0020,39.0010,"
+                                   "116.0020,39.0020,116.0010,39.0020,-1,0,0,",
+                               Side_A));
+    EXPECT_EQ(e.Overlap_Pre_Check(
+                  box, {116 + deg(50), 116 + deg(250), 39 + deg(180), 39 + deg(190)}, across),
+              0);
+}
+
+TEST_F(OverlapEngine, GridTestDecisions) {
+    ASSERT_TRUE(e.Area_To_Grid(square(0, 0, 300, 300), Side_A));
+    struct Case {
+        const char* name;
+        std::string text;
+        int want;
+    } cases[] = {
+        {"inside", square(100, 100, 150, 150), 1},
+        {"shared edge", square(300, 0, 360, 300), 0},
+        {"shared vertex", square(300, 300, 360, 360), 0},
+        {"one second apart", square(301, 0, 360, 300), 0},
+        {"crossing", square(290, 290, 310, 310), 1},
+        {"far away", square(3000, 3000, 3100, 3100), 0},
+        {"unreadable", "1,2,", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(e.Grid_Overlap_Test(c.text), c.want);
+    }
+    // The same answers in the reverse order (grid A's refinements kept between them).
+    for (auto it = std::rbegin(cases); it != std::rend(cases); ++it) {
+        SCOPED_TRACE(it->name);
+        EXPECT_EQ(e.Grid_Overlap_Test(it->text), it->want);
+    }
+}
+
+TEST(OverlapSegments, ProperCrossingOnly) {
+    using overlap::Overlap_Segment_Rec;
+    struct Case {
+        Overlap_Segment_Rec s, t;
+        bool cross;
+    } cases[] = {
+        {{0, 0, 10, 10}, {0, 10, 10, 0}, true},
+        {{0, 0, 10, 10}, {10, 10, 20, 0}, false}, // shared end
+        {{0, 0, 10, 0}, {5, 0, 20, 0}, false},    // collinear
+        {{0, 0, 10, 10}, {5, 5, 10, 0}, false},   // end on the other
+        {{0, 0, 10, 10}, {20, 0, 30, 10}, false}, // apart
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(overlap::Segments_Cross(c.s, c.t), c.cross);
+        EXPECT_EQ(overlap::Segments_Cross(c.t, c.s), c.cross);
+    }
+    EXPECT_TRUE(overlap::Point_In_Segment_Box(0, 0, 10, 10, 5, 5));
+    EXPECT_FALSE(overlap::Point_In_Segment_Box(10, 10, 0, 0, 10, 5));
+    EXPECT_EQ(overlap::Orientation_Sign(0, 1, 1, 0, 0, 0), -1);
+    EXPECT_EQ(overlap::Orientation_Sign(2, 2, 1, 1, 0, 0), 0);
+}

@@ -1,0 +1,84 @@
+// Mining-layout texts to area-layout ring texts, with the shared conversions.
+#include "overlap/Overlap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString mine(const QString& rings) {
+    return rings;
+}
+
+} // namespace
+
+TEST(MineRings, OnePlaneRingIsClosedAndConverted) {
+    // Four plane points in a 3-degree zone, the last differing from the first;
+    // four empty but comma-terminated trailer values.
+    const QString t = mine("1,4,1,4400000,39500000,2,4400000,39501000,3,4401000,39501000,"
+                           "4,4401000,39500000,,,,,");
+    QStringList rings;
+    ASSERT_EQ(overlap::Mine_To_Area_Rings(t, rings), 1);
+    const QStringList v = rings[0].split(',');
+    EXPECT_EQ(v[0], "1");
+    EXPECT_EQ(v[1], "5");
+    EXPECT_EQ(v[2], v[10]); // the fifth point repeats the first
+    EXPECT_EQ(v[3], v[11]);
+    EXPECT_TRUE(rings[0].endsWith(",0,0,0,"));
+    EXPECT_TRUE(v[2].startsWith("115.") || v[2].startsWith("116.") || v[2].startsWith("117."));
+
+    // The same ring stored closed gets no extra point.
+    const QString closed = mine("1,4,1,4400000,39500000,2,4400000,39501000,3,4401000,39501000,"
+                                "4,4400000,39500000,0,0,0,1,");
+    ASSERT_EQ(overlap::Mine_To_Area_Rings(closed, rings), 1);
+    EXPECT_EQ(rings[0].split(',')[1], "4");
+}
+
+TEST(MineRings, RingsAndFailures) {
+    QStringList rings;
+    const QString two = "2,3,1,116.0000,39.0000,2,116.0100,39.0000,3,116.0100,39.0100,"
+                        "10,20,1,1,3,1,116.0200,39.0200,2,116.0300,39.0200,3,116.0300,"
+                        "39.0300,10,20,1,-1,";
+    ASSERT_EQ(overlap::Mine_To_Area_Rings(two, rings), 2);
+    EXPECT_TRUE(rings[0].startsWith("1,4,116,39,116.01,39,")); // general number form
+    EXPECT_TRUE(rings[1].startsWith("1,4,116.02,39.02,"));
+
+    // A geographic value whose seconds end in a zero loses the trailing zero.
+    ASSERT_EQ(overlap::Mine_To_Area_Rings("1,3,1,116.3010,39.0000,2,116.3020,39.0000,3,"
+                                          "116.3020,39.0010,0,0,0,1,",
+                                          rings),
+              1);
+    EXPECT_TRUE(rings[0].startsWith("1,4,116.301,39,116.302,39,"));
+
+    const struct {
+        const char* name;
+        QString text;
+        int want;
+    } cases[] = {
+        {"ring count only", "0,", 0},
+        {"no comma", "abc", -1},
+        {"empty", "", -1},
+        {"two points", "1,2,1,116.0,39.0,2,116.1,39.1,0,0,0,1,", -1},
+        {"last trailer without comma", "1,3,1,116.0,39.0,2,116.1,39.0,3,116.1,39.1,0,0,0,1", -1},
+        {"cut inside a point", "1,3,1,116.0,39.0,2,116.1", -1},
+        {"plane point in no zone",
+         "1,3,1,4400000,5000000,2,4400000,5001000,3,4401000,5001000,"
+         "0,0,0,1,",
+         -1},
+        {"plane point on a zone limit",
+         "1,3,1,4400000,24000000,2,4400000,24001000,3,4401000,"
+         "24001000,0,0,0,1,",
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(overlap::Mine_To_Area_Rings(c.text, rings), c.want);
+    }
+}
+
+TEST(MineRings, ZoneWidthFromY) {
+    EXPECT_EQ(overlap::mineZoneWidth(39500000), 3);
+    EXPECT_EQ(overlap::mineZoneWidth(77500000), 1.5);
+    EXPECT_EQ(overlap::mineZoneWidth(20500000), 6);
+    EXPECT_EQ(overlap::mineZoneWidth(48000000), 0);
+    EXPECT_EQ(overlap::mineZoneWidth(11000000), 0);
+}

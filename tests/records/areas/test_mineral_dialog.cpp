@@ -1,0 +1,187 @@
+// The mineral-species dialog's rows, suggestions, tree picks and checks.
+#include "records/areas/FORMULA_AreaLogic.h"
+#include "records/areas/FrmKZLogic.h"
+#include "records/areas/MineralHandOver.h"
+
+#include "PrintQt.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+using namespace records::areas;
+using platform::ui::Answer;
+using platform::ui::MessageScript;
+
+namespace {
+
+struct KzTest : ::testing::Test {
+    MessageScript script;
+    FORMULA_AreaLogic zoning;
+    std::unique_ptr<FrmKZLogic> dlg;
+
+    void open(const QString& codes, const QString& names, const QString& mode) {
+        KZ_Codes = codes;
+        KZ_Names = names;
+        KZ_Mode = mode;
+        dlg = std::make_unique<FrmKZLogic>(&zoning);
+        dlg->classes = {{1, QStringLiteral("能源矿产")},
+                        {2, QStringLiteral("金属矿产")},
+                        {3, QStringLiteral("空类")}};
+        dlg->minerals = {{1, 10100, QStringLiteral("煤")},
+                         {1, 10200, QStringLiteral("石煤")},
+                         {2, 31100, QStringLiteral("铁矿")},
+                         {2, 32014, QStringLiteral("钨矿")},
+                         {1, 10300, QStringLiteral("油页岩")}};
+        dlg->Form_Load();
+    }
+    QStringList codes() const {
+        QStringList out;
+        for (int r = 0; r < FrmKZLogic::kRows; ++r)
+            out << dlg->box(2 * r);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(KzTest, RowsFromTheHandOver) {
+    open(QStringLiteral("31100、、32014、"), QStringLiteral("铁矿、、钨矿、"), QStringLiteral("0"));
+    EXPECT_EQ(dlg->caption, QStringLiteral("主要矿种输入"));
+    EXPECT_EQ(codes().mid(0, 4), (QStringList{"31100", "", "32014", ""}));
+    EXPECT_EQ(dlg->box(5), QStringLiteral("钨矿"));
+    EXPECT_FALSE(dlg->okEnabled);
+
+    open({}, {}, QStringLiteral("1"));
+    EXPECT_EQ(dlg->caption, QStringLiteral("共伴生矿种输入"));
+    EXPECT_EQ(codes(), QStringList(10, QString()));
+}
+
+TEST_F(KzTest, OkHandsBackTheFilledRowsClosedUp) {
+    open(QStringLiteral("31100、、32014"), QStringLiteral("铁矿、、钨矿"), QStringLiteral("0"));
+    dlg->setBox(0, QString()); // row 1 emptied: rows 3 and ... remain
+    dlg->setBox(1, QString());
+    dlg->setBox(6, QStringLiteral("10100")); // row 4 without a name
+    dlg->Command1_Click(0);
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(KZ_Codes, QStringLiteral("32014、10100"));
+    EXPECT_EQ(KZ_Names, QStringLiteral("钨矿、"));
+    EXPECT_EQ(zoning.p1DATA(8), KZ_Codes);
+    EXPECT_EQ(zoning.ChTXT(0), KZ_Names);
+    EXPECT_TRUE(zoning.Is_Modified);
+    EXPECT_EQ(codes().mid(0, 3), (QStringList{"32014", "10100", ""}));
+    EXPECT_FALSE(dlg->okEnabled);
+
+    // Only a name changed: nothing is handed back and the refill shows the old name.
+    dlg->setBox(1, QStringLiteral("别名"));
+    dlg->Command1_Click(0);
+    EXPECT_EQ(KZ_Names, QStringLiteral("钨矿、"));
+    EXPECT_EQ(dlg->box(1), QStringLiteral("钨矿"));
+}
+
+TEST_F(KzTest, Checks) {
+    struct C {
+        const char* name;
+        QString mode;
+        QString otherCodes;
+        std::vector<std::pair<int, QString>> rows; // row (1-based), code
+        QString message;
+    };
+    const std::vector<C> cases = {
+        {"equal codes",
+         "0",
+         "",
+         {{2, "31100"}, {5, " 31100 "}},
+         QStringLiteral("第2组数据和第5组数据矿种不应相同！")},
+        {"first pair named",
+         "0",
+         "",
+         {{1, "1"}, {2, "1"}, {3, "2"}, {4, "2"}},
+         QStringLiteral("第1组数据和第2组数据矿种不应相同！")},
+        {"blank code is empty", "0", "", {{1, "  "}, {2, "  "}}, QString()},
+        {"main against associated",
+         "0",
+         "10100、31100",
+         {{10, "31100"}},
+         QStringLiteral("第10组主要矿种数据和共伴生矿种数据矿种不应相同！")},
+        {"associated against main",
+         "1",
+         "32014",
+         {{3, "32014"}},
+         QStringLiteral("第3组共伴生矿种数据和主要矿种数据矿种不应相同！")},
+        {"passes", "0", "10100", {{1, "31100"}}, QString()},
+    };
+    for (const auto& c : cases) {
+        zoning.setP1DATA(9, c.mode == "0" ? c.otherCodes : QString());
+        zoning.setP1DATA(8, c.mode == "0" ? QString() : c.otherCodes);
+        open({}, {}, c.mode);
+        for (const auto& [r, code] : c.rows)
+            dlg->setBox(2 * (r - 1), code);
+        script.clear();
+        EXPECT_EQ(dlg->Check_Rows(), c.message.isEmpty()) << c.name;
+        EXPECT_EQ(script.lastText(), c.message) << c.name;
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(script.shown().back().title, QStringLiteral("提示")) << c.name;
+        }
+    }
+}
+
+TEST_F(KzTest, SuggestionsTreeAndDelete) {
+    open({}, {}, QStringLiteral("0"));
+    dlg->Kn4Data_GotFocus(1);
+    dlg->setBox(1, QStringLiteral("煤"));
+    EXPECT_TRUE(dlg->listVisible);
+    EXPECT_EQ(dlg->listItems, (QStringList{"10100 煤", "10200 石煤"}));
+    dlg->List1_Click(1);
+    EXPECT_EQ(dlg->box(0), QStringLiteral("10200"));
+    EXPECT_EQ(dlg->box(1), QStringLiteral("石煤"));
+    EXPECT_FALSE(dlg->listVisible);
+    dlg->setBox(2, QStringLiteral("31")); // a code being typed shows no list
+    EXPECT_FALSE(dlg->listVisible);
+
+    const auto nodes = dlg->Init_TreeView2();
+    // Class 1 stops at the first row of another class: 油页岩 comes later and is not listed.
+    ASSERT_EQ(nodes.size(), 7u);
+    EXPECT_EQ(nodes[0].text, QStringLiteral("能源矿产"));
+    EXPECT_EQ(nodes[2].text, QStringLiteral("10200 石煤"));
+    EXPECT_EQ(nodes[5].text, QStringLiteral("32014 钨矿"));
+    EXPECT_EQ(nodes[6].text, QStringLiteral("空类"));
+
+    // The drop button follows focus only onto a row with an entry above it.
+    dlg->Kn4Data_GotFocus(4); // row 3, row 2 filled
+    EXPECT_EQ(dlg->activeCodeBox, 4);
+    dlg->Kn4Data_GotFocus(6); // row 4, row 3 empty
+    EXPECT_EQ(dlg->activeCodeBox, 4);
+    dlg->TreeView2_NodeClick(QStringLiteral("32014 钨矿"), true);
+    EXPECT_EQ(dlg->box(4), QStringLiteral("32014"));
+    EXPECT_EQ(dlg->box(5), QStringLiteral("钨矿"));
+    dlg->TreeView2_NodeClick(QStringLiteral("能源矿产"), false);
+    EXPECT_EQ(dlg->box(4), QStringLiteral("32014"));
+
+    dlg->Clear_Row();
+    EXPECT_TRUE(dlg->box(4).isEmpty());
+    EXPECT_FALSE(dlg->deleteEnabled);
+
+    // Leaving with unapplied edits asks; Cancel keeps the dialog.
+    script.queue(Answer::Cancel);
+    EXPECT_FALSE(dlg->Form_Unload());
+    EXPECT_EQ(script.lastText(), QStringLiteral("矿石质量信息已经修改，将不保存，确定要退出吗？"));
+    dlg->Command1_Click(0);
+    script.clear();
+    EXPECT_TRUE(dlg->Form_Unload());
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST_F(KzTest, EntriesBeyondTheTenthAreKept) {
+    QStringList c, n;
+    for (int i = 0; i < 12; ++i) {
+        c << QString::number(10000 + i);
+        n << QStringLiteral("矿%1").arg(i);
+    }
+    open(c.join(QStringLiteral("、")), n.join(QStringLiteral("、")), QStringLiteral("0"));
+    dlg->setBox(0, QStringLiteral("20000"));
+    dlg->Command1_Click(0);
+    EXPECT_EQ(KZ_Codes.split(QStringLiteral("、")).size(), 12);
+    EXPECT_TRUE(KZ_Codes.startsWith(QStringLiteral("20000、")));
+    EXPECT_TRUE(KZ_Codes.endsWith(QStringLiteral("10011")));
+}
