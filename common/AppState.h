@@ -77,10 +77,5 @@ inline constexpr const char* kControlMineCodes =
     "32014,32019,52500,52501,52502,52503,52504,52505,52506,52507,52508,52509,52600,52601,"
     "52602,52603,52604,52605,52606";
 
-// The access word with which the main program starts the check tool: an
-// installation setting both programs share (three lower-case letters and
-// three digits). The check tool takes exactly this word as "open the
-// working database with an empty password".
-inline constexpr const char* kToolAccessWord = "zvk326";
 
 }  // namespace common

@@ -3,7 +3,7 @@
 #include "shell/Artwork.h"
 #include "shell/FirstUse.h"
 #include "shell/Gradient.h"
-#include "shell/HelpWindow.h"
+#include "platform/ui/Help.h"
 #include "shell/LOADMESS.h"
 #include "shell/Runtime.h"
 #include "shell/SetODBC.h"
@@ -61,7 +61,7 @@ LogON::LogON(QWidget* parent)
     setTabOrder(Command1[0], Command1[1]);
     setTabOrder(Command1[1], Command1[2]);
 
-    installHelpKey(this, 4200);
+    platform::ui::installHelpKey(this, 4200);
     logic.showFirstUse = [this]() {
         FirstUse dlg(this);
         dlg.exec();

@@ -4,7 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/Artwork.h"
 #include "shell/CommandRegistry.h"
-#include "shell/HelpWindow.h"
+#include "platform/ui/Help.h"
 #include "shell/LOADPROM.h"
 #include "shell/SYS_Parm_Set.h"
 
@@ -101,7 +101,7 @@ MineSetMain::MineSetMain(QWidget* parent) : QMainWindow(parent) {
     statusBar()->setSizeGripEnabled(true);
     statusBar()->hide(); // shown once the login has filled it
 
-    installHelpKey(this, 1001);
+    platform::ui::installHelpKey(this, 1001);
     applyBackground(QString());
 }
 
@@ -181,7 +181,7 @@ void MineSetMain::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("EXIT")) {
         close();
     } else if (key == QLatin1String("help")) {
-        showHelpTopic(1001, this);
+        platform::ui::showHelp(1001, this);
     }
 }
 

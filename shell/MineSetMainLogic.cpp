@@ -1,5 +1,7 @@
 #include "shell/MineSetMainLogic.h"
 
+#include "common/InstallSettings.h"
+
 #include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
@@ -109,8 +111,7 @@ bool MineSetMainLogic::checkZoning(const QString& key) {
 }
 
 QStringList MineSetMainLogic::checkToolArguments(const QString& version) {
-    return {QString::fromLatin1(common::kToolAccessWord), versionWord(version),
-            common::App().Cur_FAQ_UID};
+    return {common::Tool_Access_Word(), versionWord(version), common::App().Cur_FAQ_UID};
 }
 
 bool MineSetMainLogic::startCheckTool(const QString& version) {
@@ -119,6 +120,11 @@ bool MineSetMainLogic::startCheckTool(const QString& version) {
     const QString exe = programFile(QStringLiteral("Tralvik"));
     if (!QFileInfo(exe).isFile()) {
         platform::ui::critical(QStringLiteral("没有找到Tralvik软件..."), QStringLiteral("错误"));
+        return false;
+    }
+    if (common::Tool_Access_Word().isEmpty()) {
+        platform::ui::critical(QStringLiteral("安装设置文件 install.ini 中缺少有效的工具访问字，不能启动Tralvik。"),
+                               QStringLiteral("错误"));
         return false;
     }
     // The password, when there is one, goes to the tool's standard input:

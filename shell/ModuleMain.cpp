@@ -1,5 +1,7 @@
 #include "shell/ModuleMain.h"
 
+#include "platform/ui/Help.h"
+
 #include "common/AppState.h"
 #include "common/Dict.h"
 #include "common/Pinyin.h"
@@ -28,6 +30,7 @@ void Main() {
     if (app.Program_Dir.isEmpty())
         app.Program_Dir = QCoreApplication::applicationDirPath();
     const QDir dir(app.Program_Dir);
+    platform::ui::setHelpDir(dir.filePath(QStringLiteral("help")));
 
     // 1-2: help file and log file.
     app.Help_File = dir.filePath(QStringLiteral("Zenvora软件联机帮助.chm"));

@@ -1,7 +1,7 @@
 #include "shell/SYS_Parm_Set.h"
 
 #include "shell/Gradient.h"
-#include "shell/HelpWindow.h"
+#include "platform/ui/Help.h"
 #include "shell/LOADMESS.h"
 #include "shell/MineSetMain.h"
 
@@ -171,7 +171,7 @@ SYS_Parm_Set::SYS_Parm_Set(QWidget* parent)
     for (int i = 0; i < 2; ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i]() { Command1_Click(i); });
 
-    installHelpKey(this, 5610);
+    platform::ui::installHelpKey(this, 5610);
     logic.applyBackground = [](const QString& path) {
         if (auto* w = MineSetMain::instance())
             w->applyBackground(path);

@@ -1,6 +1,6 @@
 #include "shell/SetODBC.h"
 
-#include "shell/HelpWindow.h"
+#include "platform/ui/Help.h"
 #include "shell/LOADMESS.h"
 
 #include <QFileDialog>
@@ -40,7 +40,7 @@ SetODBC::SetODBC(QWidget* parent)
     connect(Command3, &QPushButton::clicked, this, &SetODBC::Command3_Click);
     connect(cmdOK, &QPushButton::clicked, this, &SetODBC::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    installHelpKey(this, 4300);
+    platform::ui::installHelpKey(this, 4300);
 
     logic.Form_Load();
     Text2->setText(logic.Text2);

@@ -1,20 +1,25 @@
 #include "platform/ui/Help.h"
 
-#include <QCoreApplication>
-#include <QDialog>
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace platform::ui {
 
 namespace {
 QString g_helpDir;
-QPointer<QDialog> g_window;
-QPointer<QTextBrowser> g_browser;
+
+QPointer<QTextBrowser>& helpView()
+{
+    static QPointer<QTextBrowser> view;
+    return view;
+}
 }  // namespace
 
 void setHelpDir(const QString& dir) { g_helpDir = dir; }
@@ -26,34 +31,47 @@ QString helpDir()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
 }
 
-QString helpPagePath(const QString& dir, int topic)
-{
-    const QString page = QDir(dir).filePath(QString::number(topic) + QStringLiteral(".html"));
-    if (QFileInfo::exists(page))
-        return page;
-    return QDir(dir).filePath(QStringLiteral("index.html"));
-}
-
 void showHelp(int topic, QWidget* parent)
 {
-    if (!g_window) {
-        g_window = new QDialog(parent);
-        g_window->setAttribute(Qt::WA_DeleteOnClose);
-        g_window->setWindowTitle(QStringLiteral("帮助"));
-        g_window->resize(640, 520);
-        auto* layout = new QVBoxLayout(g_window);
-        g_browser = new QTextBrowser(g_window);
-        g_browser->setOpenLinks(true);
-        layout->addWidget(g_browser);
+    const QDir dir(helpDir());
+    QUrl url;
+    const QString page = dir.filePath(QStringLiteral("%1.html").arg(topic));
+    if (QFileInfo(page).isFile()) {
+        url = QUrl::fromLocalFile(page);
+    } else if (QFileInfo(dir.filePath(QStringLiteral("index.html"))).isFile()) {
+        url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("index.html")));
+    } else {
+        info(QStringLiteral("找不到帮助文件。"), QStringLiteral("提示"), parent);
+        return;
     }
-    const QString path = helpPagePath(helpDir(), topic);
-    if (QFileInfo::exists(path))
-        g_browser->setSource(QUrl::fromLocalFile(path));
-    else
-        g_browser->setHtml(QStringLiteral("<p>没有找到帮助文件。</p>"));
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
+    // A window opened over a modal dialog must be its child, or the dialog
+    // would block it.
+    QWidget* owner = QApplication::activeModalWidget();
+    auto& view = helpView();
+    if (view && view->parentWidget() != owner) {
+        view->close();
+        view = nullptr;
+    }
+    if (!view) {
+        view = new QTextBrowser(owner);
+        view->setWindowFlags(Qt::Window);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->setWindowTitle(QStringLiteral("Zenvora软件联机帮助"));
+        view->setOpenExternalLinks(false);
+        view->resize(720, 560);
+    }
+    view->setSource(url);
+    view->show();
+    view->raise();
+    view->activateWindow();
+}
+
+void installHelpKey(QWidget* window, int topic)
+{
+    auto* sc = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    sc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(sc, &QShortcut::activated, window,
+                     [window, topic]() { showHelp(topic, window); });
 }
 
 }  // namespace platform::ui

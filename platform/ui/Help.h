@@ -8,12 +8,13 @@ class QWidget;
 
 namespace platform::ui {
 
-// The page file of a topic; falls back to index.html when the topic has none.
-QString helpPagePath(const QString& helpDir, int topic);
-// Opens (or raises) the help window on a topic.
-void showHelp(int topic, QWidget* parent = nullptr);
 // The folder the help window reads (default: <application dir>/help).
 void setHelpDir(const QString& dir);
 QString helpDir();
+// Opens (or raises) the help window on a topic; a topic without a page opens
+// the contents page.
+void showHelp(int topic, QWidget* parent = nullptr);
+// F1 inside `window` opens the topic.
+void installHelpKey(QWidget* window, int topic);
 
 }  // namespace platform::ui

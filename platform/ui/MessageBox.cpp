@@ -85,7 +85,11 @@ Answer msgBox(const Message& m, QWidget* parent)
         return g_script->answer(m);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return m.defaultAnswer;
-    QMessageBox box(toQt(m.icon), m.title, m.text, toQt(m.buttons), parent);
+    // Texts keep the old line ends (LF CR); a Qt box would show each as two.
+    QString shown = m.text;
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(toQt(m.icon), m.title, shown, toQt(m.buttons), parent);
     return fromQt(box.exec());
 }
 

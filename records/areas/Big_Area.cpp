@@ -7,7 +7,7 @@
 #include "records/areas/SketchView.h"
 #include "records/areas/coords/AreaFlex.h"
 #include "shell/CommandRegistry.h"
-#include "shell/HelpWindow.h"
+#include "platform/ui/Help.h"
 #include "shell/MineSetMain.h"
 
 #include <QAction>
@@ -127,9 +127,9 @@ Big_Area::Big_Area(QWidget* parent) : RecordWindow(parent) {
             refresh();
     };
     m_logic.onSketch = [this]() { m_sketch->update(); };
-    m_logic.onHelp = [this]() { shell::showHelpTopic(kHelpTopic, this); };
+    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
     m_logic.onFind = [this]() { return findEntry(REG_COMBO(), this); };
-    shell::installHelpKey(this, kHelpTopic);
+    platform::ui::installHelpKey(this, kHelpTopic);
     shell::CommandRegistry::instance().registerEditTarget(1, [this]() {
         Tab1()->setFocus();
         m_flex->runEditCommand();

@@ -13,8 +13,11 @@ using platform::ui::Answer;
 using platform::ui::Buttons;
 using platform::ui::Icon;
 
+// The old list put the code-page byte 255 in front; in the Chinese code page
+// that byte is no character at all and would show as "ÿ". The entry is found
+// by its position, so the dots alone say "new record".
 QString newRecordEntryText() {
-    return QString(QChar(0xFF)) + QStringLiteral("...");
+    return QStringLiteral("...");
 }
 
 QString errorCodeText(const QString& prefix, int number, const QString& description) {

@@ -215,10 +215,19 @@ TEST_F(MainLogicTest, CheckToolStart) {
     ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
     tool.close();
     app.Login_Password = QStringLiteral("pw");
+    // Without the installation's access word the tool is not started.
+    QFile::remove(path(QStringLiteral("install.ini")));
+    EXPECT_FALSE(shell::MineSetMainLogic::startCheckTool(QStringLiteral("3.1.0")));
+    EXPECT_TRUE(started.empty());
+    {
+        QFile ini(path(QStringLiteral("install.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Tools]\r\nAccessWord=abc123\r\n");
+    }
     EXPECT_TRUE(shell::MineSetMainLogic::startCheckTool(QStringLiteral("3.1.0")));
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].args, (QStringList{QString::fromLatin1(common::kToolAccessWord),
-                                            QStringLiteral("V3.1.0"), zoningKey(0)}));
+    EXPECT_EQ(started[0].args, (QStringList{QStringLiteral("abc123"), QStringLiteral("V3.1.0"),
+                                            zoningKey(0)}));
     EXPECT_FALSE(started[0].args.contains(QStringLiteral("pw")));
     EXPECT_EQ(started[0].stdinLine, QStringLiteral("pw"));
 }
