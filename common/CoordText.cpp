@@ -5,8 +5,6 @@
 #include "common/RuntimeDetail.h"
 #include "common/TextUtil.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 
@@ -50,6 +48,16 @@ public:
         return true;
     }
 
+    // The point count of the next ring as the runtime held it: a whole
+    // number first (2.6 counts as 3), and never more than the text could
+    // hold (each point needs at least one comma). False below three.
+    bool nextRingCount(std::int64_t& n) {
+        double v = 0;
+        nextNumber(v);
+        n = std::min<std::int64_t>(CLng(v), static_cast<std::int64_t>(m_n) + 1);
+        return n >= 3;
+    }
+
 private:
     qsizetype findComma() const {
         for (qsizetype i = m_pos; i < m_n; ++i)
@@ -82,13 +90,6 @@ private:
     qsizetype m_n;
     qsizetype m_pos = 0;
 };
-
-// A point count as the runtime would hold it: whole, and never more than
-// the text could possibly hold (each point needs at least one comma).
-std::int64_t pointCount(double n, qsizetype textLength) {
-    const std::int64_t c = CLng(n);
-    return std::min<std::int64_t>(c, static_cast<std::int64_t>(textLength) + 1);
-}
 
 // A packed-degree number as the readers see it: written as plain decimal
 // text, then read as packed degrees.
@@ -178,13 +179,23 @@ bool toLong(double v, std::int32_t& out) {
 } // namespace
 
 bool setSketchBoxFromTag(const QString& tag) {
-    static const QRegularExpression re(QStringLiteral(
-        R"(\(\s*(-?[\d.]+)\s*,\s*(-?[\d.]+)\s*\)\s*,\s*\(\s*(-?[\d.]+)\s*,\s*(-?[\d.]+)\s*\))"));
-    const auto m = re.match(tag);
-    if (!m.hasMatch())
-        return false;
+    // Each pair is the text between a "(", the next "," and the next ")";
+    // the second pair is searched after the first one's ")". The values are
+    // read as numbers, whatever follows them, and rounded to whole units.
+    QStringView rest(tag);
+    double v[4] = {};
+    for (int pair = 0; pair < 2; ++pair) {
+        const qsizetype open = rest.indexOf(u'(');
+        const qsizetype comma = open < 0 ? -1 : rest.indexOf(u',', open + 1);
+        const qsizetype close = comma < 0 ? -1 : rest.indexOf(u')', comma + 1);
+        if (close < 0)
+            return false;
+        v[2 * pair] = Val(rest.sliced(open + 1, comma - open - 1));
+        v[2 * pair + 1] = Val(rest.sliced(comma + 1, close - comma - 1));
+        rest = rest.sliced(close + 1);
+    }
     for (int i = 0; i < 4; ++i)
-        Sketch_Box[static_cast<size_t>(i)] = CInt(Val(m.captured(i + 1)));
+        Sketch_Box[static_cast<size_t>(i)] = CInt(v[i]);
     return true;
 }
 
@@ -234,11 +245,9 @@ bool Get_ZB_Range(QStringView text, bool miningLayout, ZB_Box& box) {
     };
 
     while (cur.hasComma()) {
-        double nv = 0;
-        cur.nextNumber(nv);
-        if (nv < 3)
+        std::int64_t n = 0;
+        if (!cur.nextRingCount(n))
             return false;
-        const std::int64_t n = pointCount(nv, text.size());
         // The closing copy of a ring's first point adds nothing to the box.
         for (std::int64_t i = 0; i < n; ++i) {
             QStringView vals[3];
@@ -298,11 +307,9 @@ bool Get_StrXY(QStringView input, std::vector<std::int32_t>& xs, std::vector<std
     std::vector<Elem> elems;
     double minX = -1, minY = -1;
     while (cur.hasComma()) {
-        double nv = 0;
-        cur.nextNumber(nv);
-        if (nv < 3)
+        std::int64_t n = 0;
+        if (!cur.nextRingCount(n))
             return false;
-        const std::int64_t n = pointCount(nv, text.size());
         const size_t first = elems.size();
         for (std::int64_t i = 0; i < n; ++i) {
             QStringView num;
@@ -318,7 +325,7 @@ bool Get_StrXY(QStringView input, std::vector<std::int32_t>& xs, std::vector<std
                 if (y < minY)
                     minY = y;
             }
-            elems.push_back({x, y, num.trimmed()});
+            elems.push_back({x, y, Trim(num)});
         }
         const Elem f = elems[first];
         const Elem& l = elems.back();
@@ -440,7 +447,7 @@ bool Get_GridXY(const CoordGridView& grid, std::vector<std::int32_t>& xs,
         const QString c2 = grid.text(r, 2);
         if (c1.isEmpty() || c2.isEmpty())
             return false;
-        const QString m = c1.trimmed();
+        const QString m = Trim(c1);
         if (m == QLatin1String("0") || m == QLatin1String("-1")) {
             if (!storeRing(m == QLatin1String("0") ? 0 : -1))
                 return false;
@@ -483,16 +490,14 @@ QString Trans_ZBText(QStringView text, int layout) {
     QString out;
     const QString crlf = QStringLiteral("\r\n");
     while (cur.hasComma()) {
-        double nv = 0;
-        cur.nextNumber(nv);
-        if (nv < 3)
+        std::int64_t n = 0;
+        if (!cur.nextRingCount(n))
             return QString();
-        const std::int64_t n = pointCount(nv, text.size());
         for (std::int64_t i = 0; i < n; ++i) {
             for (int k = 0; k < perPoint; ++k) {
                 if (!cur.next(v))
                     return QString();
-                out += v.trimmed();
+                out += Trim(v);
                 out += u',';
             }
             out += crlf;
@@ -503,12 +508,12 @@ QString Trans_ZBText(QStringView text, int layout) {
                 if (k < closing - 1)
                     return QString();
                 if (!leftOut)
-                    out += cur.rest().trimmed();
+                    out += Trim(cur.rest());
                 out += crlf;
                 return out;
             }
             if (!leftOut) {
-                out += v.trimmed();
+                out += Trim(v);
                 out += u',';
             }
         }

@@ -68,21 +68,43 @@ QString nameByCode(const QString& code) {
     return name;
 }
 
+// Appends the first column of every row of a query, as texts; what was read
+// before a failure stays.
+void readFirstColumn(QStringList& texts, const QString& sql, const ConnectionPtr& conn,
+                     const QVariantList& params) {
+    Recordset rs;
+    rs.open(sql, conn, CursorType::ForwardOnly, LockType::ReadOnly, params);
+    while (!rs.eof()) {
+        texts << Get_FieldStr(rs.field(0));
+        rs.moveNext();
+    }
+    rs.close();
+}
+
+QStringList firstColumn(const QString& sql, const ConnectionPtr& conn, const QVariantList& params) {
+    QStringList texts;
+    readFirstColumn(texts, sql, conn, params);
+    return texts;
+}
+
+const Mineral_Rec* mineralByCode(const QString& code) {
+    const double v = Val(code);
+    for (const Mineral_Rec& m : Mineral_Dict)
+        if (m.Mine_Code == v)
+            return &m;
+    return nullptr;
+}
+
 QStringList unitRows(const QString& code, const char* column) {
     QStringList items;
-    const QString c = code.trimmed();
+    const QString c = Trim(code);
     if (c.isEmpty() || !App().Dict_Conn)
         return items;
     try {
-        Recordset rs;
-        rs.open(QStringLiteral("select %1 from 储量单位词表 where 矿产代码=?")
-                    .arg(QString::fromUtf8(column)),
-                App().Dict_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {c});
-        while (!rs.eof()) {
-            items << Get_FieldStr(rs.field(0));
-            rs.moveNext();
-        }
-        rs.close();
+        readFirstColumn(items,
+                        QStringLiteral("select %1 from 储量单位词表 where 矿产代码=?")
+                            .arg(QString::fromUtf8(column)),
+                        App().Dict_Conn, {c});
     } catch (const DbError&) {
         // Units already read stay; nothing is reported.
     }
@@ -139,7 +161,7 @@ bool Load_Dict() {
             const QVariant code = rs.value(1);
             if (cls.isNull() || code.isNull())
                 return false;
-            minerals.push_back({toLong(cls), toLong(code), Get_FieldStr(rs.field(2)).trimmed()});
+            minerals.push_back({toLong(cls), toLong(code), Trim(Get_FieldStr(rs.field(2)))});
             rs.moveNext();
         }
         rs.close();
@@ -153,7 +175,7 @@ bool Load_Dict() {
                 r.Category = toLong(rs.value(0));
             if (!rs.value(1).isNull())
                 r.Code = toLong(rs.value(1));
-            r.Name = Get_FieldStr(rs.field(2)).trimmed();
+            r.Name = Trim(Get_FieldStr(rs.field(2)));
             general.push_back(r);
             rs.moveNext();
         }
@@ -199,19 +221,13 @@ bool Open_ParaDB() {
 }
 
 QString Find_MineName(const QString& code) {
-    const double v = Val(code);
-    for (const Mineral_Rec& m : Mineral_Dict)
-        if (m.Mine_Code == v)
-            return m.Mine_Name;
-    return QString();
+    const Mineral_Rec* m = mineralByCode(code);
+    return m ? m->Mine_Name : QString();
 }
 
 QString Get_MineName(const QString& code) {
-    const double v = Val(code);
-    for (const Mineral_Rec& m : Mineral_Dict)
-        if (m.Mine_Code == v)
-            return m.Mine_Name;
-    return QStringLiteral("未知");
+    const Mineral_Rec* m = mineralByCode(code);
+    return m ? m->Mine_Name : QStringLiteral("未知");
 }
 
 std::int32_t Get_MineCode(const QString& name) {
@@ -222,7 +238,7 @@ std::int32_t Get_MineCode(const QString& name) {
 }
 
 QString Codes_To_Names(const QString& codes) {
-    if (codes.trimmed().isEmpty())
+    if (Trim(codes).isEmpty())
         return QString();
     QStringList out;
     for (const QString& c : splitList(codes))
@@ -231,7 +247,7 @@ QString Codes_To_Names(const QString& codes) {
 }
 
 QString Names_To_Codes(const QString& names) {
-    if (names.trimmed().isEmpty())
+    if (Trim(names).isEmpty())
         return QString();
     QStringList out;
     for (const QString& n : splitList(names))
@@ -244,18 +260,13 @@ QString Get_ItemMineNames(int kind, const QString& itemUid) {
     if (!rightTable(kind, t))
         return QString();
     const QString col = QLatin1String(t.column);
-    Recordset rs;
-    rs.open(
+    const QString sql =
         Trans_SQL(QStringLiteral("select distinct %1,ID_MINE_NO from %2 where ITEM_UID=? and %1>0 "
                                  "order by ID_MINE_NO")
-                      .arg(col, QLatin1String(t.table))),
-        App().Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {itemUid});
+                      .arg(col, QLatin1String(t.table)));
     QStringList names;
-    while (!rs.eof()) {
-        names << Get_MineName(Get_FieldStr(rs.field(0)));
-        rs.moveNext();
-    }
-    rs.close();
+    for (const QString& code : firstColumn(sql, App().Main_Conn, {itemUid}))
+        names << Get_MineName(code);
     return names.join(kSep);
 }
 
@@ -264,17 +275,10 @@ QString Get_ItemMineCodes(int kind, const QString& itemUid) {
     if (!rightTable(kind, t))
         return QString();
     const QString col = QLatin1String(t.column);
-    Recordset rs;
-    rs.open(Trans_SQL(QStringLiteral("select distinct %1 from %2 where ITEM_UID=? and %1>0")
-                          .arg(col, QLatin1String(t.table))),
-            App().Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {itemUid});
-    QStringList codes;
-    while (!rs.eof()) {
-        codes << Get_FieldStr(rs.field(0));
-        rs.moveNext();
-    }
-    rs.close();
-    return codes.join(kSep);
+    const QString sql =
+        Trans_SQL(QStringLiteral("select distinct %1 from %2 where ITEM_UID=? and %1>0")
+                      .arg(col, QLatin1String(t.table)));
+    return firstColumn(sql, App().Main_Conn, {itemUid}).join(kSep);
 }
 
 QString Get_XZQName(const QString& code) {
@@ -303,7 +307,7 @@ QStringList oreUnits(const QString& code) {
 
 QStringList scaleUnits(const QString& code) {
     QStringList items;
-    const QString c = code.trimmed();
+    const QString c = Trim(code);
     if (c.isEmpty() || !App().Dict_Conn)
         return items;
     try {

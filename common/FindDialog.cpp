@@ -1,6 +1,8 @@
 #include "common/FindDialog.h"
+#include "platform/ui/Twips.h"
 
 #include "common/Pinyin.h"
+#include "common/Runtime.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,9 +20,7 @@ int Find_Index = -1;
 namespace {
 
 // Twips at 15 per pixel.
-constexpr int px(int twips) {
-    return twips / 15;
-}
+using platform::ui::px;
 
 constexpr int kMinSide = px(2500);
 constexpr int kMaxWidth = px(5500);
@@ -58,7 +58,9 @@ QList<int> FindItems::filter(const QString& text) const {
     const QStringList words = text.mid(b, e - b).toUpper().split(u' ');
     for (int i = 0; i < n; ++i) {
         const QString key = m_keys[i].toUpper();
-        const QString txt = m_texts[i].trimmed().toUpper();
+        // Only the record's own text takes part: its position in the list is
+        // kept aside, so digits typed never find records by their index.
+        const QString txt = Trim(m_texts[i]).toUpper();
         bool all = true;
         for (const QString& w : words) {
             if (!key.contains(w) && !txt.contains(w)) {
@@ -159,6 +161,12 @@ void TABLE_ADD::List1_DblClick() {
 
 void TABLE_ADD::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
+    Form_Resize();
+}
+
+// The size limits are the dialog's minimum and maximum sizes; the box and
+// the list follow its width, the list its height with a small margin below.
+void TABLE_ADD::Form_Resize() {
     const int left = 0;
     const int w = width() - 2 * left;
     NCCD->setGeometry(left, px(60), w, px(315));

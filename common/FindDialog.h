@@ -51,6 +51,7 @@ public:
     void Fill_Find_List(const QString& text) { Filter_Items(text); }
     void NCCD_Change();
     void List1_DblClick();
+    void Form_Resize();
 
     QLineEdit* NCCD = nullptr;
     QListWidget* List1 = nullptr;

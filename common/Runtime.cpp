@@ -863,6 +863,37 @@ bool IsDate(const QVariant& v) {
 
 // ---- whole numbers ---------------------------------------------------------
 
+namespace {
+
+QStringView trimBlanks(QStringView s, bool left, bool right) {
+    qsizetype b = 0, e = s.size();
+    if (left)
+        while (b < e && s[b] == u' ')
+            ++b;
+    if (right)
+        while (e > b && s[e - 1] == u' ')
+            --e;
+    return s.sliced(b, e - b);
+}
+
+} // namespace
+
+QString Trim(const QString& text) {
+    return trimBlanks(text, true, true).toString();
+}
+
+QString LTrim(const QString& text) {
+    return trimBlanks(text, true, false).toString();
+}
+
+QString RTrim(const QString& text) {
+    return trimBlanks(text, false, true).toString();
+}
+
+QStringView Trim(QStringView text) {
+    return trimBlanks(text, true, true);
+}
+
 double RoundHalfEven(double v) {
     if (!std::isfinite(v))
         return v;

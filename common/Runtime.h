@@ -52,6 +52,14 @@ bool IsDate(const QVariant& v);
 std::optional<QDateTime> CDate(QStringView text);
 std::optional<QDateTime> CDate(const QVariant& v);
 
+// Trim, LTrim, RTrim: blanks (U+0020) only are cut off; tabs, line breaks
+// and full-width blanks stay, as the stored texts were always trimmed so.
+QString Trim(const QString& text);
+QString LTrim(const QString& text);
+QString RTrim(const QString& text);
+// Trim on a view, without a copy.
+QStringView Trim(QStringView text);
+
 // Rounding to a whole number with halves to the even neighbour.
 double RoundHalfEven(double v);
 // Whole-number conversions with halves to even. The result saturates at the

@@ -13,14 +13,22 @@ namespace {
 // another RIGHT copies it twice into its rewrite and would grow forever.
 constexpr int kMaxPasses = 256;
 
-bool rewriteLeft(QString& text) {
-    const qsizetype at = text.indexOf(QLatin1String("LEFT"));
+// The text from the first occurrence of name up to the next ")", as in
+// "LEFT(X,3)"; "" when either is missing.
+QString callText(const QString& text, QLatin1String name) {
+    const qsizetype at = text.indexOf(name);
     if (at < 0)
-        return false;
+        return {};
     const qsizetype close = text.indexOf(u')', at);
     if (close < 0)
+        return {};
+    return text.mid(at, close - at + 1);
+}
+
+bool rewriteLeft(QString& text) {
+    const QString t = callText(text, QLatin1String("LEFT"));
+    if (t.isEmpty())
         return false;
-    const QString t = text.mid(at, close - at + 1);
     const qsizetype comma = t.indexOf(u',');
     if (comma < 0)
         return false;
@@ -31,13 +39,9 @@ bool rewriteLeft(QString& text) {
 }
 
 bool rewriteRight(QString& text) {
-    const qsizetype at = text.indexOf(QLatin1String("RIGHT"));
-    if (at < 0)
+    const QString t = callText(text, QLatin1String("RIGHT"));
+    if (t.isEmpty())
         return false;
-    const qsizetype close = text.indexOf(u')', at);
-    if (close < 0)
-        return false;
-    const QString t = text.mid(at, close - at + 1);
     const qsizetype open = t.indexOf(u'(');
     if (open < 0)
         return false;

@@ -1,4 +1,5 @@
 #include "common/Toolbar.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,9 +18,7 @@ constexpr const char* kToolBar = "zenToolBar";
 constexpr const char* kStrips = "zenToolTexT";
 
 // Twips at 15 per pixel.
-int px(int twips) {
-    return twips / 15;
-}
+using platform::ui::px;
 
 using StripList = QList<QLabel*>;
 

@@ -1,5 +1,6 @@
 #include "gridgraph/BlockCommands.h"
 
+#include "common/Runtime.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QStringList>
@@ -16,16 +17,6 @@ void refuse(const QString& text, Icon icon = Icon::Critical) {
     platform::ui::msgBox(text, icon, QStringLiteral("错误"));
 }
 
-// Blanks only, as the old runtime's trim did.
-QString trimBlanks(const QString& s) {
-    int b = 0, e = static_cast<int>(s.size());
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 int commas(const QString& s) {
     return static_cast<int>(s.count(QLatin1Char(',')));
 }
@@ -34,7 +25,7 @@ QString dropTrailingCommas(QString t, int maxCount = -1) {
     int removed = 0;
     while (t.endsWith(QLatin1Char(',')) && (maxCount < 0 || removed < maxCount)) {
         t.chop(1);
-        t = trimBlanks(t);
+        t = common::Trim(t);
         ++removed;
     }
     return t;
@@ -47,13 +38,13 @@ QString dropFirstValue(const QString& t) {
 }
 
 void fillMining(PasteLayout layout, QString t, CellTable& g, int r) {
-    t = trimBlanks(t);
+    t = common::Trim(t);
     if (layout == PasteLayout::Pair) {
         t = dropTrailingCommas(t);
         if (commas(t) == 1) {
             const auto p = t.indexOf(QLatin1Char(','));
-            g.setText(r, 2, trimBlanks(t.left(p)));
-            g.setText(r, 3, trimBlanks(t.mid(p + 1)));
+            g.setText(r, 2, common::Trim(t.left(p)));
+            g.setText(r, 3, common::Trim(t.mid(p + 1)));
         } else {
             g.setText(r, 2, t);
         }
@@ -62,7 +53,7 @@ void fillMining(PasteLayout layout, QString t, CellTable& g, int r) {
     if (layout != PasteLayout::Row)
         return;
     if (const auto eq = t.indexOf(QLatin1Char('=')); eq >= 0)
-        t = trimBlanks(t.mid(eq + 1));
+        t = common::Trim(t.mid(eq + 1));
     t = dropTrailingCommas(t);
     if (t.startsWith(QLatin1Char('*')) || t.contains(QStringLiteral("标高"))) {
         g.setText(r, 1, QStringLiteral("*"));
@@ -71,23 +62,23 @@ void fillMining(PasteLayout layout, QString t, CellTable& g, int r) {
             return;
         const QStringList values = dropFirstValue(t).split(QLatin1Char(','));
         for (int i = 0; i < 4 && i < values.size(); ++i)
-            g.setText(r, 2 + i, trimBlanks(values[i]));
+            g.setText(r, 2 + i, common::Trim(values[i]));
         return;
     }
     if (commas(t) == 2) {
         const QStringList v = t.split(QLatin1Char(','));
         for (int i = 0; i < 3; ++i)
-            g.setText(r, 1 + i, trimBlanks(v[i]));
+            g.setText(r, 1 + i, common::Trim(v[i]));
     }
 }
 
 void fillArea(PasteLayout layout, QString t, CellTable& g, int r) {
-    t = trimBlanks(t);
+    t = common::Trim(t);
     auto place = [&](const QString& s) {
         if (commas(s) == 1) {
             const auto p = s.indexOf(QLatin1Char(','));
-            g.setText(r, 1, trimBlanks(s.left(p)));
-            g.setText(r, 2, trimBlanks(s.mid(p + 1)));
+            g.setText(r, 1, common::Trim(s.left(p)));
+            g.setText(r, 2, common::Trim(s.mid(p + 1)));
         } else {
             g.setText(r, 1, s);
         }
@@ -173,7 +164,7 @@ bool stripClipHeader(QString& text) {
 
 PasteLayout pasteLayout(GridKind kind, const QString& firstLine) {
     const int n = commas(firstLine);
-    const bool trailing = trimBlanks(firstLine).endsWith(QLatin1Char(','));
+    const bool trailing = common::Trim(firstLine).endsWith(QLatin1Char(','));
     if (kind == GridKind::Mining) {
         if (n == 1 || (n == 2 && trailing))
             return PasteLayout::Pair;
@@ -226,7 +217,9 @@ bool BlockCommands::keyDown(int keyCode, int shift) {
             return true;
         case C:
         case Insert:
-            copyBlock();
+            // A copy lets the host recount the rows; the copy half of a cut does not.
+            if (copyBlock() && m_kind == GridKind::Mining)
+                call(m_hooks.enableStatus);
             return true;
         case V:
             paste();
@@ -283,7 +276,7 @@ bool BlockCommands::popupEnabled(int index) const {
     case 5:
         return !m_t.singleCell();
     case 6:
-        return m_hooks.clipboardText && !trimBlanks(m_hooks.clipboardText()).isEmpty();
+        return m_hooks.clipboardText && !common::Trim(m_hooks.clipboardText()).isEmpty();
     default:
         return true;
     }
@@ -419,7 +412,7 @@ bool BlockCommands::paste() {
         call(m_hooks.focusEditor);
         return false;
     }
-    QString text = trimBlanks(m_hooks.clipboardText ? m_hooks.clipboardText() : QString());
+    QString text = common::Trim(m_hooks.clipboardText ? m_hooks.clipboardText() : QString());
     if (text.isEmpty()) {
         refuse(QStringLiteral("没有定义可粘贴的数据..."));
         return false;

@@ -49,6 +49,13 @@ GridGraphModel::GridGraphModel() {
     };
     h.enableStatus = [this] { Raise_EnableStatus(); };
     h.openAppendEditor = [this] {
+        // Reached from the host's Edit menu an editor may still be open: its
+        // text goes into its cell, as when the grid leaves that cell.
+        if (m_editor.visible) {
+            Edit_Accept = false;
+            EDIT_FLEX_GRID();
+            Area_Flex.setCurrent(Row_Count + 1, 1);
+        }
         SET_EDIT_CONTROL();
         Start_Cell_Edit(32);
     };
@@ -398,7 +405,14 @@ void GridGraphModel::Start_Cell_Edit(int key) {
         if (m_editor.kind == EditorKind::Mask) {
             m_editor.text = DMS_Mask_Text(cell, m_editor.mask);
             m_editor.caret = 0;
-        } else {
+        }
+        // A value the mask cannot hold (more degree digits than its field, a
+        // sign) opens in the text box, so that leaving it stores nothing else.
+        if (m_editor.kind == EditorKind::Mask && m_editor.text.size() != m_editor.mask.size()) {
+            m_editor.kind = EditorKind::Text;
+            m_editor.mask.clear();
+        }
+        if (m_editor.kind == EditorKind::Text) {
             m_editor.text = cell;
             m_editor.caret = static_cast<int>(m_editor.text.size());
         }
@@ -463,7 +477,9 @@ void GridGraphModel::EDIT_FLEX_GRID() {
     // The editor belongs to the cell it was opened on.
     Area_Flex.setCurrent(m_editor.row, m_editor.col);
     const int r = m_editor.row, c = m_editor.col;
-    const QString text = ztrim(m_editor.text);
+    // The text box stands in for the mask on values the mask cannot show.
+    const QString text =
+        m_editor.kind == EditorKind::Text ? m_editor.text.trimmed() : ztrim(m_editor.text);
     const QString cell = Area_Flex.text(r, c);
     const bool untouched = m_editor.text == m_editor.loaded;
 
@@ -597,6 +613,19 @@ bool GridGraphModel::MaskEdit_KeyPress(int key) {
 }
 
 // ---------------------------------------------------------------- view
+
+ZoomBar zoomBar(const ZoomBar& before, int backTwips, int picTwips) {
+    ZoomBar bar;
+    if (picTwips == backTwips)
+        return bar;
+    const double p = before.value / (before.maximum + 1.0);
+    bar.maximum = picTwips - backTwips;
+    const double v = bar.maximum * p;
+    bar.value = v < 1 ? 1 : static_cast<int>(common::RoundHalfEven(v));
+    bar.largeChange = static_cast<int>(common::RoundHalfEven(bar.maximum / 10.0));
+    bar.smallChange = static_cast<int>(common::RoundHalfEven(bar.maximum / 40.0));
+    return bar;
+}
 
 void GridGraphModel::SCALECOM_Click(int zoomPercent) {
     Zoom_Percent = std::clamp(zoomPercent, 100, 800);

@@ -60,6 +60,15 @@ struct GridGraphPorts {
     std::function<void()> stateChanged; // grid rows / editor / face changed
 };
 
+// A scroll bar that moves the drawing surface inside its window (MVS, MHS),
+// in twips.
+struct ZoomBar {
+    int maximum = 1, value = 1, largeChange = 1, smallChange = 1;
+};
+// The bar after the zoom made the surface picTwips long in a window of
+// backTwips: reset at full size, else the same relative position.
+ZoomBar zoomBar(const ZoomBar& before, int backTwips, int picTwips);
+
 inline const QString kLonMask = QStringLiteral("999°99′99″");
 inline const QString kLatMask = QStringLiteral("99°99′99″");
 inline const QString kLonEmpty = QStringLiteral("   °  ′  ″");

@@ -1,4 +1,5 @@
 #include "gridgraph/Grid_Graph.h"
+#include "platform/ui/Twips.h"
 
 #include "gridgraph/RingDrawing.h"
 
@@ -33,10 +34,8 @@ namespace gridgraph {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) {
-    return twips / kTwipsPerPixel;
-}
+using platform::ui::kTwipsPerPixel;
+using platform::ui::px;
 constexpr int kBackPicTwips = 3800;
 
 // Shift state as the grids expect it: 1 Shift, 2 Ctrl, 4 Alt.
@@ -159,6 +158,11 @@ protected:
             if (code != 0 || shift == keys::CtrlBit)
                 m.Area_Flex_KeyDown(code != 0 ? code : e->key(), shift);
             m_owner->refresh();
+            // The grid still moves on Ctrl+arrows, Ctrl+Home and the like.
+            if (code >= 33 && code <= 40) {
+                QTableView::keyPressEvent(e);
+                return;
+            }
             e->accept();
             return;
         }
@@ -201,7 +205,7 @@ protected:
     }
     void focusInEvent(QFocusEvent* e) override {
         QTableView::focusInEvent(e);
-        if (m_owner->m_model.editorOpen()) {
+        if (!m_owner->m_syncing && m_owner->m_model.editorOpen()) {
             m_owner->m_model.gridFocusIn();
             m_owner->refresh();
         }
@@ -509,7 +513,7 @@ void Grid_Graph::refresh() {
     const auto& t = m_model.Area_Flex;
     if (t.rows() > 1 && t.cols() > 1) {
         const QModelIndex cur =
-            m_flexModel->index(std::max(t.row() - 1, 0), std::max(t.col() - 1, 0));
+            m_flexModel->index(std::max(t.rowSel() - 1, 0), std::max(t.colSel() - 1, 0));
         const QModelIndex a =
             m_flexModel->index(std::max(t.top() - 1, 0), std::max(t.left() - 1, 0));
         const QModelIndex b =
@@ -528,12 +532,14 @@ void Grid_Graph::syncEditor() {
     const CellEditor& e = m_model.editor();
     QLineEdit* shown = e.kind == EditorKind::Mask ? m_maskEdit : m_txtEdit;
     QLineEdit* other = shown == m_txtEdit ? m_maskEdit : m_txtEdit;
-    other->hide();
+    // Focus goes where it belongs before an editor holding it is hidden:
+    // hiding it first would hand the focus on by itself, and the grid would
+    // take that for the user coming back to it.
     if (!e.visible) {
-        const bool hadFocus = shown->hasFocus();
-        shown->hide();
-        if (hadFocus)
+        if (shown->hasFocus() || other->hasFocus())
             m_flex->setFocus();
+        shown->hide();
+        other->hide();
         m_syncing = false;
         return;
     }
@@ -554,6 +560,7 @@ void Grid_Graph::syncEditor() {
     shown->show();
     shown->raise();
     shown->setFocus();
+    other->hide();
     m_syncing = false;
 }
 
@@ -573,6 +580,14 @@ void Grid_Graph::syncLegend() {
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             item->setBackground(c == 3 ? QBrush(QColor::fromRgb(row.Color)) : QBrush());
         }
+    }
+    // Elevations and areas of big bodies are longer than the usual widths:
+    // the columns grow so that no digit is cut off.
+    const int widths[] = {250, 1000, 650};
+    for (int c : {1, 2}) {
+        m_legend->resizeColumnToContents(c);
+        if (m_legend->columnWidth(c) < px(widths[c]))
+            m_legend->setColumnWidth(c, px(widths[c]));
     }
     m_syncing = false;
 }
@@ -603,15 +618,18 @@ void Grid_Graph::pushSelection() {
     const QModelIndex cur = m_flex->selectionModel()->currentIndex();
     if (!cur.isValid())
         return;
-    int rowSel = cur.row(), colSel = cur.column();
+    // The view's current cell is the corner that a shift-click or Shift+arrow
+    // moves; the grid's current cell (Row, Col) is the corner the selection
+    // started from, and (RowSel, ColSel) the moving one.
+    int row = cur.row(), col = cur.column();
     for (const auto& range : m_flex->selectionModel()->selection()) {
         if (range.contains(cur)) {
-            rowSel = cur.row() == range.top() ? range.bottom() : range.top();
-            colSel = cur.column() == range.left() ? range.right() : range.left();
+            row = cur.row() == range.top() ? range.bottom() : range.top();
+            col = cur.column() == range.left() ? range.right() : range.left();
             break;
         }
     }
-    m_model.setSelection(cur.row() + 1, cur.column() + 1, rowSel + 1, colSel + 1);
+    m_model.setSelection(row + 1, col + 1, cur.row() + 1, cur.column() + 1);
 }
 
 // ---------------------------------------------------------------- members
@@ -672,19 +690,14 @@ void Grid_Graph::applyZoom(int percent) {
     m_minePic->hide();
     m_minePic->resize(size / kTwipsPerPixel, size / kTwipsPerPixel);
     for (QScrollBar* b : {m_mvs, m_mhs}) {
-        if (size == back) {
-            b->setRange(1, 1);
-            b->setValue(1);
-            b->setPageStep(1);
-            b->setSingleStep(1);
-        } else {
-            const double p = b->value() / static_cast<double>(b->maximum() + 1);
-            const int max = size - back;
-            b->setRange(1, max);
-            b->setValue(max * p < 1 ? 1 : static_cast<int>(std::lround(max * p)));
-            b->setPageStep(static_cast<int>(std::lround(max / 10.0)));
-            b->setSingleStep(static_cast<int>(std::lround(max / 40.0)));
-        }
+        ZoomBar before;
+        before.maximum = b->maximum();
+        before.value = b->value();
+        const ZoomBar after = zoomBar(before, back, size);
+        b->setRange(1, after.maximum);
+        b->setValue(after.value);
+        b->setPageStep(after.largeChange);
+        b->setSingleStep(after.smallChange);
     }
     m_minePic->move(-m_mhs->value() / kTwipsPerPixel, -m_mvs->value() / kTwipsPerPixel);
     m_model.SCALECOM_Click(percent);

@@ -12,15 +12,6 @@ namespace gridgraph {
 
 namespace {
 
-QString trimBlanks(const QString& s) {
-    int b = 0, e = static_cast<int>(s.size());
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 const QChar kWideComma(0xFF0C);
 
 // A value as written into the text: never with a ",". A number typed with
@@ -56,7 +47,7 @@ std::optional<QString> takeWithComma(QString& rest) {
 } // namespace
 
 bool isRingEndRow(const CellTable& t, int r) {
-    return trimBlanks(t.text(r, col::PointNo)) == kRingEnd;
+    return common::Trim(t.text(r, col::PointNo)) == kRingEnd;
 }
 
 QString Build_ZB_String(CellTable& grid) {
@@ -68,22 +59,22 @@ QString Build_ZB_String(CellTable& grid) {
     int rings = 0;
     for (int r = 1; r <= grid.rows() - 2; ++r) {
         if (isRingEndRow(grid, r)) {
-            ring += protectValue(trimBlanks(grid.text(r, col::X))) + QLatin1Char(',');
-            ring += protectValue(trimBlanks(grid.text(r, col::Y))) + QLatin1Char(',');
-            QString mark = trimBlanks(grid.text(r, col::Mark));
+            ring += protectValue(common::Trim(grid.text(r, col::X))) + QLatin1Char(',');
+            ring += protectValue(common::Trim(grid.text(r, col::Y))) + QLatin1Char(',');
+            QString mark = common::Trim(grid.text(r, col::Mark));
             mark.replace(QLatin1Char(','), kWideComma);
             ring += mark + QLatin1Char(',');
-            if (trimBlanks(grid.text(r, col::Kind)).isEmpty())
+            if (common::Trim(grid.text(r, col::Kind)).isEmpty())
                 grid.setText(r, col::Kind, QStringLiteral("1"));
-            ring += protectValue(trimBlanks(grid.text(r, col::Kind))) + QLatin1Char(',');
+            ring += protectValue(common::Trim(grid.text(r, col::Kind))) + QLatin1Char(',');
             out += QString::number(points) + QLatin1Char(',') + ring;
             ++rings;
             ring.clear();
             points = 0;
         } else {
             for (int c = col::PointNo; c <= col::Y; ++c)
-                ring +=
-                    protectValue(trimBlanks(grid.text(r, c)), c != col::PointNo) + QLatin1Char(',');
+                ring += protectValue(common::Trim(grid.text(r, c)), c != col::PointNo) +
+                        QLatin1Char(',');
             ++points;
         }
     }
@@ -103,23 +94,22 @@ QString Get_XY_Area(QString& text) {
         QString lines;
         int lineCount = 0;
         while (text.contains(QLatin1Char(','))) {
-            const QString countText = trimBlanks(takeWithComma(text)->chopped(1));
+            const QString countText = common::Trim(takeWithComma(text)->chopped(1));
             const auto count = common::ToNumber(QStringView(countText));
             if (!count)
                 throw ReadFault{13, QStringLiteral("类型不匹配")};
             const double rounded = common::RoundHalfEven(*count);
             if (rounded < -32768 || rounded > 32767)
                 throw ReadFault{6, QStringLiteral("溢出")};
+            // No points (or a negative count): the ring-end line alone.
             const int n = static_cast<int>(rounded);
-            if (n < 0)
-                return {};
             for (int i = 0; i < n; ++i) {
                 QString line;
                 for (int k = 0; k < 3; ++k) {
                     const auto v = takeWithComma(text);
                     if (!v)
                         return {};
-                    line += trimBlanks(v->chopped(1)) + QLatin1Char(',');
+                    line += common::Trim(v->chopped(1)) + QLatin1Char(',');
                 }
                 lines += line + QStringLiteral("\r\n");
                 ++lineCount;
@@ -129,13 +119,13 @@ QString Get_XY_Area(QString& text) {
                 const auto v = takeWithComma(text);
                 if (!v)
                     return {};
-                line += trimBlanks(v->chopped(1)) + QLatin1Char(',');
+                line += common::Trim(v->chopped(1)) + QLatin1Char(',');
             }
             bool end = false;
             if (const auto v = takeWithComma(text)) {
-                line += trimBlanks(v->chopped(1));
+                line += common::Trim(v->chopped(1));
             } else {
-                line += trimBlanks(text);
+                line += common::Trim(text);
                 text.clear();
                 end = true;
             }
@@ -175,7 +165,7 @@ namespace {
 // Number text of a loaded value. A value that is not a number is kept as
 // typed, so that the check shows it instead of a silent 0.
 QString loadedNumber(const QString& v, const QString& pattern) {
-    const QString t = trimBlanks(v);
+    const QString t = common::Trim(v);
     if (!t.isEmpty() && !common::IsNumeric(t))
         return t;
     const double x = common::Val(t);
@@ -200,18 +190,18 @@ bool Load_Grid_Rows(const QString& rowText, CellTable& grid, int& coordType) {
         QString line = lines[r];
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (trimBlanks(line).isEmpty())
+        if (common::Trim(line).isEmpty())
             break;
         grid.setText(r, col::No, QString::number(r));
         const auto p = line.indexOf(QLatin1Char(','));
-        const QString no = trimBlanks(p < 0 ? line : line.left(p));
+        const QString no = common::Trim(p < 0 ? line : line.left(p));
         grid.setText(r, col::PointNo, no);
         QString rest = p < 0 ? QString() : line.mid(p + 1);
         if (no == kRingEnd) {
             const QStringList v = rest.split(QLatin1Char(','));
             grid.setText(r, col::X, loadedNumber(v.value(0), {}));
             grid.setText(r, col::Y, loadedNumber(v.value(1), {}));
-            grid.setText(r, col::Mark, trimBlanks(v.value(2)));
+            grid.setText(r, col::Mark, common::Trim(v.value(2)));
             grid.setText(r, col::Kind, loadedNumber(v.mid(3).join(QLatin1Char(',')), {}));
         } else {
             if (p < 0)

@@ -71,22 +71,6 @@ bool shown(const GridGraphModel& m, int ringIndex) {
     return false;
 }
 
-// Labels and point circles are left out where an earlier one already covers
-// the spot: on long rings they would only pile up into a blot.
-class Occupancy {
-public:
-    explicit Occupancy(double cell) : m_cell(std::max(cell, 1.0)) {}
-    bool take(const QPointF& p) {
-        const long long kx = static_cast<long long>(std::floor(p.x() / m_cell));
-        const long long ky = static_cast<long long>(std::floor(p.y() / m_cell));
-        return m_used.insert((kx << 32) ^ (ky & 0xffffffffLL)).second;
-    }
-
-private:
-    double m_cell;
-    std::unordered_set<long long> m_used;
-};
-
 // Laid-out labels are kept between redraws: shaping the same point numbers
 // again on every repaint is what a long ring would otherwise spend its time on.
 const QStaticText& staticText(const QString& text, const QFont& font) {
@@ -128,16 +112,14 @@ void drawHorizontal(QPainter& p, const QSize& size, GridGraphModel& m, Extents e
     const double radius = std::max(size.width() / (2.0 * m.Zoom_Percent), 1.0);
 
     const QFontMetricsF fm(p.font());
-    Occupancy labels(fm.height());
-    Occupancy circles(radius * 2.5);
     for (int i = 0; i < m.rings.Ring_Count; ++i) {
         if (!shown(m, i))
             continue;
         const auto& r = m.rings.Mine_Rings[static_cast<size_t>(i)];
         const int n = std::min<int>(r.Point_Count, static_cast<int>(r.Point_X.size()));
         const QColor colour = QColor::fromRgb(r.Ring_Color);
-        // A ring that is cut out of the area shows dashed.
-        p.setPen(QPen(colour, 0, r.Ring_Kind < 0 ? Qt::DashLine : Qt::SolidLine));
+        // Every ring is drawn alike, whatever its kind: one-pixel solid lines.
+        p.setPen(QPen(colour, 0));
         p.setBrush(Qt::NoBrush);
         QPolygonF poly;
         poly.reserve(n);
@@ -156,13 +138,15 @@ void drawHorizontal(QPainter& p, const QSize& size, GridGraphModel& m, Extents e
         if (m.options.drawPointNos) {
             p.setPen(QPen(colour, 0));
             p.setBrush(colour);
+            // Every point gets its number (top left corner at the point) and
+            // its circle, point 0 included.
             std::vector<QRectF> dots;
+            dots.reserve(static_cast<size_t>(n));
             for (int j = 0; j < n; ++j) {
                 const QPointF& pt = poly[j];
-                if (circles.take(pt))
-                    dots.emplace_back(pt.x() - radius, pt.y() - radius, 2 * radius, 2 * radius);
+                dots.emplace_back(pt.x() - radius, pt.y() - radius, 2 * radius, 2 * radius);
                 const QString no = r.Point_Nos.value(j);
-                if (!no.isEmpty() && labels.take(pt))
+                if (!no.isEmpty())
                     p.drawStaticText(pt, staticText(no, p.font()));
             }
             // Circles of a pixel or two are drawn as dots in one go.

@@ -1,5 +1,7 @@
 #include "overlap/Engine.h"
 
+#include "overlap/RingValues.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -203,22 +205,13 @@ std::int32_t Engine::Degree_To_Second(std::string_view text, std::int32_t& fract
 // skipped; rings are read until the text ends.
 bool Engine::parseRings(std::string_view text, std::vector<Overlap_Ring_Rec>& rings) const {
     rings.clear();
-    std::size_t pos = text.find(',');
-    if (pos == std::string_view::npos)
+    RingValues values(text);
+    if (!values.valid())
         return false;
-    ++pos;
     std::string buf;
-    auto next = [&](std::string_view& v) {
-        const std::size_t c = text.find(',', pos);
-        if (c == std::string_view::npos)
-            return false;
-        v = text.substr(pos, c - pos);
-        pos = c + 1;
-        return true;
-    };
     while (true) {
         std::string_view v;
-        if (!next(v))
+        if (!values.next(v))
             break;
         // Point count: leading number, halves to even.
         std::string_view t = trimBlanks(stripLineBreaks(v, buf));
@@ -239,15 +232,12 @@ bool Engine::parseRings(std::string_view text, std::vector<Overlap_Ring_Rec>& ri
             return false;
         Overlap_Ring_Rec ring;
         const int count = int(n);
-        ring.Points.reserve(std::min<std::size_t>(std::size_t(count), (text.size() - pos) / 4));
-        const char* const base = text.data();
+        ring.Points.reserve(std::min<std::size_t>(std::size_t(count), values.remaining() / 4));
         auto value = [&](std::int32_t& sec, std::int32_t& frac) {
-            const void* c = std::memchr(base + pos, ',', text.size() - pos);
-            if (!c)
+            const char* b = nullptr;
+            const char* ce = nullptr;
+            if (!values.next(b, ce))
                 return false;
-            const char* ce = static_cast<const char*>(c);
-            const char* b = base + pos;
-            pos = std::size_t(ce - base) + 1;
             return fastValue(b, ce, sec, frac) ||
                    readValue(std::string_view(b, std::size_t(ce - b)), sec, frac);
         };
@@ -259,10 +249,10 @@ bool Engine::parseRings(std::string_view text, std::vector<Overlap_Ring_Rec>& ri
         }
         ring.Point_Count = count;
         std::string_view skip;
-        if (!next(skip) || !next(skip))
+        if (!values.next(skip) || !values.next(skip))
             return false;
         rings.push_back(std::move(ring));
-        if (!next(skip))
+        if (!values.next(skip))
             break; // last value without its comma ends the text
     }
     return !rings.empty();
@@ -577,6 +567,9 @@ bool Engine::prepareCandidate(std::string_view text) {
 // cell of grid B and the comparison finds the overlap there. Decided here
 // without building grid B.
 bool Engine::vertexInInsideCell() const {
+    // The argument needs the coarse border lines of both directions in pass 1.
+    if (Scan_Directions != 2 || Scan_Density == 1)
+        return false;
     const Overlap_Grid_Rec& a = Overlap_Grid_A;
     const Overlap_Grid_Rec& b = Overlap_Grid_B;
     const i64 w = i64(Grid_Width) * kTick, h = i64(Grid_Height) * kTick;
@@ -670,6 +663,7 @@ void Engine::rasterise(Overlap_Grid_Rec& g, int side) {
     g.boxR1 = reg.r1;
     if (reg.empty())
         return;
+    const int firstDirections = Scan_Directions, firstDensity = Scan_Density;
     runPass(g, side, reg);
     if (anyMarked(g, reg))
         return;
@@ -681,16 +675,18 @@ void Engine::rasterise(Overlap_Grid_Rec& g, int side) {
     // The fine pass found something here; it runs only when the coarse pass
     // marked nothing anywhere, so look at the whole candidate once.
     zeroCells(g, reg);
-    Scan_Density = 2;
+    Scan_Directions = firstDirections;
+    Scan_Density = firstDensity;
     g.boxC0 = own.c0;
     g.boxC1 = own.c1;
     g.boxR0 = own.r0;
     g.boxR1 = own.r1;
     runPass(g, side, own);
     if (anyMarked(g, own)) {
-        zeroCells(g, own); // the coarse pass stands: nothing in the common box
+        zeroCells(g, own); // the first pass stands: nothing in the common box
         return;
     }
+    Scan_Directions = 2;
     Scan_Density = 1;
     runPass(g, side, reg);
 }

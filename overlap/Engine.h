@@ -135,6 +135,11 @@ public:
 
     // Rasterise a text as grid A (side -1) or as grid B in grid A's frame.
     bool Area_To_Grid(std::string_view text, int side);
+    // The same with a flag: true for the checked side (grid A), as callers
+    // that think of the side as a Boolean pass it.
+    bool Area_To_Grid(std::string_view text, bool checkedSide) {
+        return Area_To_Grid(text, checkedSide ? Side_A : Side_B);
+    }
     // 1 overlap, 0 none, -1 the text could not be rasterised as grid B.
     int Grid_Overlap_Test(std::string_view text);
     // 1 the candidate certainly overlaps, 0 undecided.

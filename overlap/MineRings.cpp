@@ -1,5 +1,7 @@
 #include "overlap/MineRings.h"
 
+#include "overlap/RingValues.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -59,24 +61,15 @@ double mineZoneWidth(double y) {
 
 int Mine_To_Area_Rings(std::string_view text, std::vector<std::string>& rings,
                        const MineRingOptions& o) {
-    std::size_t pos = text.find(',');
-    if (pos == std::string_view::npos)
+    RingValues values(text);
+    if (!values.valid())
         return -1;
-    ++pos;
-    auto next = [&](std::string_view& v) {
-        const std::size_t c = text.find(',', pos);
-        if (c == std::string_view::npos)
-            return false;
-        v = text.substr(pos, c - pos);
-        pos = c + 1;
-        return true;
-    };
     struct Entry {
         double x, y;
     };
     std::vector<Entry> pts;
     std::string_view v;
-    while (next(v)) {
+    while (values.next(v)) {
         const double nv = std::nearbyint(readNumber(v, o));
         if (!(nv >= o.minPoints) || nv > double(std::numeric_limits<int>::max()))
             return -1;
@@ -84,14 +77,14 @@ int Mine_To_Area_Rings(std::string_view text, std::vector<std::string>& rings,
         const std::size_t first = pts.size();
         for (int i = 0; i < n; ++i) {
             std::string_view no, x, y;
-            if (!next(no) || !next(x) || !next(y))
+            if (!values.next(no) || !values.next(x) || !values.next(y))
                 return -1;
             pts.push_back({readNumber(x, o), readNumber(y, o)});
         }
         if (n > 0 && (pts.back().x != pts[first].x || pts.back().y != pts[first].y))
             pts.push_back(pts[first]);
         std::string_view t1, t2, t3, kind;
-        if (!next(t1) || !next(t2) || !next(t3) || !next(kind))
+        if (!values.next(t1) || !values.next(t2) || !values.next(t3) || !values.next(kind))
             return -1;
         pts.push_back({readNumber(kind, o), 0.0});
     }

@@ -28,6 +28,9 @@ int Mine_To_Area_Rings(const QString& text, QStringList& rings);
 inline bool Area_To_Grid(Engine& e, const QString& text, int side) {
     return e.Area_To_Grid(text.toStdString(), side);
 }
+inline bool Area_To_Grid(Engine& e, const QString& text, bool checkedSide) {
+    return e.Area_To_Grid(text.toStdString(), checkedSide);
+}
 inline int Grid_Overlap_Test(Engine& e, const QString& text) {
     return e.Grid_Overlap_Test(text.toStdString());
 }

@@ -9,7 +9,7 @@ build=${ZEN_BUILD_DIR:-$here/build}
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev qt6-translations-l10n
   libsqlcipher-dev sqlcipher libzip-dev libpugixml-dev libshp-dev
   unixodbc unixodbc-dev odbc-postgresql odbc-mdbtools mdbtools
   libsodium-dev libproj-dev proj-bin libgeos-dev

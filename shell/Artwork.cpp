@@ -141,7 +141,8 @@ QIcon toolbarIcon(const QString& key) {
 }
 
 QIcon loginIcon() {
-    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    // The dialog shows the program's own icon, not a message-box symbol.
+    return toolbarIcon(QStringLiteral("Management"));
 }
 
 } // namespace shell::artwork

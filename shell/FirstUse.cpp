@@ -40,6 +40,8 @@ FirstUse::FirstUse(QWidget* parent)
     Combo1 = new TreeCombo(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
+    // The box's own list stays empty: Enter must not add the typed name to it.
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setMinimumWidth(300);
     grid->addWidget(Combo1, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("代 码"), Frame1), 1, 0);

@@ -55,12 +55,13 @@ void FirstUseLogic::Init_XZQTree() {
             else
                 addNode(QLatin1Char('r') + code.left(2), name, QStringLiteral("root"));
         } else {
+            // The running number counts every prefecture row, also one
+            // whose node cannot be added.
             const QString key = QLatin1Char('B') + code.left(4);
-            if (addNode(key, name, QLatin1Char('r') + code.left(2)) >= 0) {
+            if (addNode(key, name, QLatin1Char('r') + code.left(2)) >= 0)
                 addNode(QLatin1Char('C') + QString::number(m_placeholders), QStringLiteral("NULL"),
                         key);
-                ++m_placeholders;
-            }
+            ++m_placeholders;
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "shell/LogON.h"
+#include "platform/ui/Twips.h"
 
 #include "shell/Artwork.h"
 #include "shell/FirstUse.h"
@@ -18,25 +19,22 @@
 namespace shell {
 
 namespace {
-constexpr int tw(int twips) {
-    return twips / 15;
-}
 } // namespace
 
 LogON::LogON(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("用户登录"));
-    setFixedSize(tw(4155), tw(1860));
+    setFixedSize(platform::ui::px(4155), platform::ui::px(1860));
     setModal(true);
 
     Image1 = new QLabel(this);
     Image1->setPixmap(artwork::loginIcon().pixmap(32, 32));
-    Image1->setGeometry(tw(210), tw(195), 32, 32);
+    Image1->setGeometry(platform::ui::px(210), platform::ui::px(195), 32, 32);
 
     for (int i = 0; i < 2; ++i) {
         Text1[i] = new QLineEdit(this);
-        Text1[i]->setGeometry(tw(1590), i == 0 ? tw(300) : tw(705), tw(2004), tw(324));
+        Text1[i]->setGeometry(platform::ui::px(1590), i == 0 ? platform::ui::px(300) : platform::ui::px(705), platform::ui::px(2004), platform::ui::px(324));
         Text1[i]->setMaxLength(15);
         Text1[i]->installEventFilter(this);
     }
@@ -52,7 +50,7 @@ LogON::LogON(QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         Command1[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
         Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        Command1[i]->setGeometry(tw(lefts[i]), tw(1368), tw(900), tw(300) + 4);
+        Command1[i]->setGeometry(platform::ui::px(lefts[i]), platform::ui::px(1368), platform::ui::px(900), platform::ui::px(300) + 4);
         Command1[i]->setAutoDefault(true); // Enter on a focused button presses it
         connect(Command1[i], &QPushButton::clicked, this, [this, i]() { Command1_Click(i); });
     }

@@ -44,7 +44,8 @@ bool LogONLogic::Readini(const QString& path) {
     SettingsValues v;
     const bool ok = readSettingsFile(path, v);
     app.DB_Path = v.dsn;
-    if (!v.odbcDriver.isEmpty())
+    // A file without the key leaves the remembered driver as it is.
+    if (v.odbcDriverRead)
         app.ODBC_Driver = v.odbcDriver;
     return ok;
 }

@@ -1,7 +1,7 @@
 #include "shell/SYS_Parm_Set.h"
 
-#include "shell/Gradient.h"
 #include "platform/ui/Help.h"
+#include "shell/Gradient.h"
 #include "shell/LOADMESS.h"
 #include "shell/MineSetMain.h"
 
@@ -257,9 +257,8 @@ void SYS_Parm_Set::Option1_Click(int index) {
 
 void SYS_Parm_Set::Command3_Click() {
     syncIn();
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, QStringLiteral("选择数据库"), QString(),
-                                     QStringLiteral("MS Access Files(*.mdb) (*.mdb)"));
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QStringLiteral("选择数据库"), QString(), QStringLiteral("MS Access Files(*.mdb)"));
     logic.Command3_Click(chosen);
     syncOut();
 }
@@ -282,7 +281,7 @@ void SYS_Parm_Set::Command2_Click() {
     syncIn();
     const QString chosen =
         QFileDialog::getOpenFileName(this, QStringLiteral("选择图片文件"), QString(),
-                                     QStringLiteral("图片文件(*.jpg;*.bmp) (*.jpg *.bmp *.png)"));
+                                     QStringLiteral("图片文件(*.jpg *.bmp *.png)"));
     logic.Command2_Click(chosen);
     syncOut();
 }

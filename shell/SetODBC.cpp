@@ -52,7 +52,7 @@ void SetODBC::Command3_Click() {
     const QString start = QFileInfo(Text2->text()).absolutePath();
     // Any name may be given: a missing file is offered to be created.
     QFileDialog dlg(this, QStringLiteral("选择数据库"), start,
-                    QStringLiteral("MS Access Files(*.mdb) (*.mdb)"));
+                    QStringLiteral("MS Access Files(*.mdb)"));
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

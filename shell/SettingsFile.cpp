@@ -53,8 +53,10 @@ bool readSettingsFile(const QString& path, SettingsValues& out) {
         const QString value = line.mid(eq + 1);
         if (key == QLatin1String("DSN"))
             out.dsn = value;
-        else if (key == QLatin1String("ODBCDRIVER"))
+        else if (key == QLatin1String("ODBCDRIVER")) {
             out.odbcDriver = value;
+            out.odbcDriverRead = true;
+        }
     }
     return !out.dsn.isEmpty();
 }

@@ -9,6 +9,7 @@ namespace shell {
 struct SettingsValues {
     QString dsn;
     QString odbcDriver;
+    bool odbcDriverRead = false; // an ODBCDRIVER line was read (its value may be empty)
     bool sectionSeen = false;
 };
 

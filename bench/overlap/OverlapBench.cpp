@@ -184,7 +184,12 @@ int main() {
             for (std::size_t i = 0; i < cands.size(); ++i) {
                 hits += rg.hits[i];
                 if (re.hits[i] != rg.hits[i]) {
-                    const Why w = classify(geos, checked, cands[i].area, re.hits[i], rg.hits[i]);
+                    // The engine still holds the checked right as grid A.
+                    const Frame frame{
+                        Tick(engine.Grid_Min_X) * kSec, Tick(engine.Grid_Min_Y) * kSec,
+                        Tick(engine.Grid_Width) * kSec, Tick(engine.Grid_Height) * kSec};
+                    const Why w =
+                        classify(geos, checked, cands[i].area, re.hits[i], rg.hits[i], frame);
                     classes[whyName(w)]++;
                 }
             }

@@ -4,6 +4,7 @@
 #include "common/FindDialog.h"
 #include "common/Runtime.h"
 #include "platform/ui/MessageBox.h"
+#include "records/areas/Big_AreaLogic.h"
 #include "records/areas/FORMULA_AreaLogic.h"
 
 #include <QHBoxLayout>
@@ -17,23 +18,6 @@
 
 namespace records::areas {
 
-namespace {
-
-QString kindText(int kind) {
-    switch (kind) {
-    case 2:
-        return QStringLiteral("对国民经济具有重要价值的矿区");
-    case 4:
-        return QStringLiteral("省级重点矿区（勘查区）");
-    case 5:
-        return QStringLiteral("一般矿区（勘查区）");
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 QString pickerCaption(int kind, bool fromMainMenu) {
     switch (kind) {
     case 1:
@@ -41,7 +25,7 @@ QString pickerCaption(int kind, bool fromMainMenu) {
     case 3:
         return fromMainMenu ? QStringLiteral("整装勘查区") : QStringLiteral("整装勘查区选择");
     default:
-        return kindText(kind) + QStringLiteral("选择");
+        return Big_AreaLogic::kindText(kind) + QStringLiteral("选择");
     }
 }
 
@@ -68,7 +52,7 @@ std::vector<PickedArea> pickerRows(int kind) {
             rs.open(QStringLiteral("select * from DB_MAIN_AREA_MESS where NA_AREA_TYPE=? order by "
                                    "QT_SEQUENCE"),
                     *app.Main_Conn, platform::db::CursorType::ForwardOnly,
-                    platform::db::LockType::ReadOnly, {kindText(kind)});
+                    platform::db::LockType::ReadOnly, {Big_AreaLogic::kindText(kind)});
             for (; !rs.eof(); rs.moveNext())
                 rows.push_back({rs.text(QStringLiteral("NA_AREA_NAME")),
                                 rs.text(QStringLiteral("NA_AREA_TYPE")),

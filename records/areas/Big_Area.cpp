@@ -1,16 +1,9 @@
 #include "records/areas/Big_Area.h"
 
-#include "common/AppState.h"
-#include "common/RecordHelpers.h"
-#include "records/areas/AreaPickers.h"
 #include "records/areas/FORMULA_AreaLogic.h"
 #include "records/areas/SketchView.h"
 #include "records/areas/coords/AreaFlex.h"
-#include "shell/CommandRegistry.h"
-#include "platform/ui/Help.h"
-#include "shell/MineSetMain.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -19,8 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace records::areas {
@@ -28,8 +19,6 @@ namespace records::areas {
 namespace {
 
 Big_Area* g_instance = nullptr;
-constexpr int kHelpTopic = 0; // no page of its own yet: the contents
-constexpr int kFormKind = 5;
 
 } // namespace
 
@@ -37,7 +26,7 @@ Big_Area* Big_Area::instance() {
     return g_instance;
 }
 
-Big_Area::Big_Area(QWidget* parent) : RecordWindow(parent) {
+Big_Area::Big_Area(QWidget* parent) : AreaWindow(m_logic, 1, parent) {
     setupFrame(m_logic);
     g_instance = this;
     setObjectName(QStringLiteral("Big_Area"));
@@ -85,31 +74,17 @@ Big_Area::Big_Area(QWidget* parent) : RecordWindow(parent) {
     box->addWidget(label(QStringLiteral("至")));
     box->addWidget(m_p1[5]);
     g->addLayout(box, 3, 1, 1, 3);
-    m_flex = new AreaFlex(m_logic.grid(), page0);
+    makeFlex(page0);
     auto* v0 = new QVBoxLayout(page0);
     v0->setContentsMargins(7, 7, 7, 7);
     v0->addLayout(g);
     v0->addWidget(m_flex, 1, Qt::AlignLeft);
-    connect(m_flex, &AreaFlex::rightClicked, this, [](const QPoint& pos) {
-        auto* main = shell::MineSetMain::instance();
-        if (QMenu* menu = main ? main->EDIT_MENU() : nullptr) {
-            const auto actions = menu->actions();
-            for (int i : {0, 1, 2, 4, 6})
-                if (i < actions.size())
-                    actions[i]->setEnabled(true);
-            menu->popup(pos);
-        }
-    });
 
     // Page 简图: the sketch.
     auto* page1 = new GradientPage;
     page1->setObjectName(QStringLiteral("Pic2_1"));
     page1->setMinimumSize(550, 600);
-    m_sketch = new SketchView(m_logic.grid().grid(), page1);
-    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page1);
-    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
-    connect(m_checkNote, &QCheckBox::clicked, this,
-            [this](bool on) { m_logic.CheckNote_Click(on); });
+    makeSketch(page1);
     auto* v1 = new QVBoxLayout(page1);
     v1->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
@@ -122,23 +97,7 @@ Big_Area::Big_Area(QWidget* parent) : RecordWindow(parent) {
     addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Range"), page0);
     addPage(QStringLiteral("简图"), QStringLiteral("Area_Map"), page1);
 
-    m_logic.onChanged = [this]() {
-        if (!m_refreshing)
-            refresh();
-    };
-    m_logic.onSketch = [this]() { m_sketch->update(); };
-    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
-    m_logic.onFind = [this]() { return findEntry(REG_COMBO(), this); };
-    platform::ui::installHelpKey(this, kHelpTopic);
-    shell::CommandRegistry::instance().registerEditTarget(1, [this]() {
-        Tab1()->setFocus();
-        m_flex->runEditCommand();
-    });
-
-    common::Form_Open[kFormKind] = true;
-    const int n = common::Get_OpenFormNum();
-    move(30 * n, 17 * n);
-
+    bindArea();
     m_logic.Form_Load();
     setWindowTitle(m_logic.caption);
     selectTab(0);
@@ -146,27 +105,14 @@ Big_Area::Big_Area(QWidget* parent) : RecordWindow(parent) {
 }
 
 Big_Area::~Big_Area() {
-    shell::CommandRegistry::instance().unregisterEditTarget(1);
-    m_logic.onChanged = nullptr;
-    m_logic.onFirstTab = nullptr;
-    m_logic.onExit = nullptr;
-    m_logic.onSketch = nullptr;
+    unbindArea();
     if (g_instance == this)
         g_instance = nullptr;
 }
 
 void Big_Area::closed() {
-    common::Form_Open[kFormKind] = false;
     m_logic.Form_Unloaded();
-    if (auto* main = shell::MineSetMain::instance())
-        main->showBars(true);
-}
-
-bool Big_Area::commitPendingEdits() {
-    bool ok = true;
-    if (m_logic.grid().editorVisible())
-        m_flex->guarded([&]() { ok = m_logic.grid().EDIT_FLEX_GRID(); });
-    return ok;
+    AreaWindow::closed();
 }
 
 void Big_Area::refreshFields() {
@@ -177,10 +123,8 @@ void Big_Area::refreshFields() {
         m_chCbo->setCurrentIndex(m_logic.ChCBO());
     m_p1[0]->setEnabled(m_logic.gridEditable);
     m_p1[1]->setEnabled(m_logic.gridEditable);
-    m_checkNote->setChecked(m_logic.CheckNote);
     setWindowTitle(m_logic.caption);
-    m_flex->refresh();
-    m_sketch->update();
+    refreshArea();
 }
 
 bool Big_Area::eventFilter(QObject* o, QEvent* e) {
@@ -191,7 +135,7 @@ bool Big_Area::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    return RecordWindow::eventFilter(o, e);
+    return AreaWindow::eventFilter(o, e);
 }
 
 } // namespace records::areas

@@ -3,20 +3,16 @@
 #pragma once
 
 #include "records/areas/Big_AreaLogic.h"
-#include "records/areas/RecordWindow.h"
+#include "records/areas/AreaWindow.h"
 
 #include <array>
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
 namespace records::areas {
 
-class AreaFlex;
-class SketchView;
-
-class Big_Area : public RecordWindow {
+class Big_Area : public AreaWindow {
     Q_OBJECT
 public:
     explicit Big_Area(QWidget* parent = nullptr);
@@ -27,12 +23,9 @@ public:
     Big_AreaLogic& logic() { return m_logic; }
     QLineEdit* p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }
     QComboBox* ChCBO() const { return m_chCbo; }
-    AreaFlex* Area_Flex() const { return m_flex; }
-    QCheckBox* CheckNote() const { return m_checkNote; }
 
 protected:
     void refreshFields() override;
-    bool commitPendingEdits() override;
     void closed() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -40,9 +33,6 @@ private:
     Big_AreaLogic m_logic;
     std::array<QLineEdit*, Big_AreaLogic::kBoxes> m_p1{};
     QComboBox* m_chCbo = nullptr;
-    AreaFlex* m_flex = nullptr;
-    SketchView* m_sketch = nullptr;
-    QCheckBox* m_checkNote = nullptr;
 };
 
 } // namespace records::areas

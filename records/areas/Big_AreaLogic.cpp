@@ -1,7 +1,6 @@
 #include "records/areas/Big_AreaLogic.h"
 
 #include "common/AppState.h"
-#include "common/CoordText.h"
 #include "common/Coordinates.h"
 #include "common/Runtime.h"
 #include "platform/ui/MessageBox.h"
@@ -38,11 +37,8 @@ int Big_AreaLogic::kindPosition(int dicKind) {
     }
 }
 
-Big_AreaLogic::Big_AreaLogic() {
-    AreaGridHooks h;
-    h.changed = [this]() { markEdited(); };
-    h.dblClickAllowed = [this]() { return gridEditable; };
-    m_grid.setHooks(std::move(h));
+Big_AreaLogic::Big_AreaLogic() : AreaRecordLogic(1) {
+    m_grid.hooks().dblClickAllowed = [this]() { return gridEditable; };
 }
 
 void Big_AreaLogic::setP1DATA(int i, const QString& text) {
@@ -61,14 +57,6 @@ void Big_AreaLogic::ChCBO_Click() {
     Set_ToolHot(true);
 }
 
-void Big_AreaLogic::CheckNote_Click(bool checked) {
-    CheckNote = checked;
-    common::App().Show_PointNo = checked;
-    if (onSketch)
-        onSketch();
-    changed();
-}
-
 void Big_AreaLogic::showKind() {
     const int kind = common::App().DIC_Kind;
     if (kindPosition(kind) < 0)
@@ -76,19 +64,6 @@ void Big_AreaLogic::showKind() {
     caption = kindText(kind);
     m_chCbo = kindPosition(kind);
     ChCBO_Click();
-}
-
-void Big_AreaLogic::Init_para() {
-    m_grid.Init_para(Point_Text);
-    changed();
-}
-
-QString Big_AreaLogic::Put_XY_Area() const {
-    return records::areas::Put_XY_Area(m_grid.grid());
-}
-
-QString Big_AreaLogic::Get_XY_Area(QString& text) {
-    return records::areas::Get_XY_Area(text);
 }
 
 void Big_AreaLogic::Form_Load() {
@@ -136,103 +111,24 @@ void Big_AreaLogic::Clear_Text() {
 }
 
 bool Big_AreaLogic::Put_Rec(platform::db::Recordset& rs) {
-    bool ok = true;
-    auto trap = [&](auto&& f) {
-        try {
-            f();
-        } catch (const platform::db::DbError& e) {
-            platform::ui::msgBox(errorCodeText(QStringLiteral("存记录时出错！存在非法数据。代码: "),
-                                               e.number(), e.description()),
-                                 Icon::None, defaultBoxTitle());
-            ok = false;
-        }
-    };
-    trap([&]() { rs.field(QStringLiteral("NA_AREA_NAME")).setValue(p1DATA(0)); });
-    trap([&]() { Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(1)); });
-    trap([&]() {
-        rs.field(QStringLiteral("NA_AREA_TYPE"))
-            .setValue(m_chCbo >= 0 ? QVariant(kindText(common::App().DIC_Kind)) : QVariant());
-    });
-    trap([&]() {
-        // An emptied date clears the stored one.
-        const auto d = common::CDate(QStringView(p1DATA(6)));
-        rs.field(QStringLiteral("DT_SETTED_DATE"))
-            .setValue(p1DATA(6).isEmpty() || !d  ? QVariant()
-                      : d->time() == QTime(0, 0) ? QVariant(d->date())
-                                                 : QVariant(*d));
-    });
-    const QString coord = Put_XY_Area();
-    common::ZB_Box box{};
-    if (common::Get_ZB_Range(coord, false, box)) {
-        const char* names[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
-                                "QT_LATNORTH_END"};
-        for (int i = 0; i < 4; ++i)
-            trap([&]() {
-                rs.field(QString::fromLatin1(names[i])).setValue(box[static_cast<size_t>(i)]);
-            });
-    }
-    trap([&]() { rs.field(QStringLiteral("NA_AREA_COORDINATE")).setValue(coord); });
+    // Every value is tried, each refusal reported.
+    bool ok = writeField(rs, QStringLiteral("NA_AREA_NAME"), p1DATA(0));
+    ok &= writeField([&]() { Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(1)); });
+    ok &= writeField(rs, QStringLiteral("NA_AREA_TYPE"),
+                     m_chCbo >= 0 ? QVariant(kindText(common::App().DIC_Kind)) : QVariant());
+    // An emptied date clears the stored one.
+    const auto d = common::CDate(QStringView(p1DATA(6)));
+    ok &= writeField(rs, QStringLiteral("DT_SETTED_DATE"),
+                     p1DATA(6).isEmpty() || !d  ? QVariant()
+                     : d->time() == QTime(0, 0) ? QVariant(d->date())
+                                                : QVariant(*d));
+    ok &= putBoundary(rs);
     return ok;
 }
 
 bool Big_AreaLogic::SAVE_Data(QString& key) {
-    if (listIndex() < 0)
-        return false;
-    Cur_Rec.close();
-    platform::db::Recordset rs;
-    const bool adding = key.isEmpty();
-    const QStringList oldKeys = Rec_Keys;
-    const int oldIndex = Cur_Index;
-    QString newKey;
-    bool ok = false;
-    try {
-        if (adding) {
-            rs.open(QStringLiteral("select * from DB_MAIN_AREA_MESS where 1=0"), conn(),
-                    platform::db::CursorType::Keyset, platform::db::LockType::Optimistic);
-            rs.addNew();
-            newKey = Get_GUID();
-            rs.field(QStringLiteral("QT_SEQUENCE"))
-                .setValue(static_cast<qint32>(Get_MaxSeq(QStringLiteral("DB_MAIN_AREA_MESS")) + 1));
-            rs.field(QStringLiteral("DQ_UID")).setValue(newKey);
-            if (listEntries().size() > 1) {
-                Rec_Keys << newKey;
-                Cur_Index = listIndex();
-            } else {
-                Rec_Keys = QStringList{newKey};
-                Cur_Index = 0;
-            }
-        } else {
-            rs.open(QStringLiteral("select * from DB_MAIN_AREA_MESS where DQ_UID=?"), conn(),
-                    platform::db::CursorType::Keyset, platform::db::LockType::Optimistic, {key});
-            if (rs.eof())
-                throw platform::db::DbError({platform::db::ErrNoCurrentRow,
-                                             QStringLiteral("Zenvora"),
-                                             QStringLiteral("该记录已不存在。")});
-        }
-        if (Put_Rec(rs)) {
-            rs.update();
-            ok = true;
-        }
-    } catch (const platform::db::DbError& e) {
-        showDbError(e);
-    }
-    if (!ok) {
-        try {
-            if (rs.isOpen() && rs.editPending())
-                rs.cancelUpdate();
-        } catch (const platform::db::DbError&) {
-        }
-        rs.close();
-        Rec_Keys = oldKeys;
-        Cur_Index = oldIndex;
-        return false;
-    }
-    rs.close();
-    if (adding)
-        key = newKey;
-    Set_ToolHot(false);
-    m_modified = false;
-    return true;
+    return storeRecord(key, QStringLiteral("DB_MAIN_AREA_MESS"), QStringLiteral("DQ_UID"),
+                       [this](platform::db::Recordset& rs) { return Put_Rec(rs); });
 }
 
 QString Big_AreaLogic::listSql(QVariantList& params) const {
@@ -252,30 +148,10 @@ void Big_AreaLogic::Show_Rec() {
               common::Format(rs.value(QStringLiteral("QT_TOTAL_AREA")), QStringLiteral("0.000")));
     showKind();
     setP1DATA(6, Get_FieldStr(rs.field(QStringLiteral("DT_SETTED_DATE"))));
-    const QVariant coord = rs.value(QStringLiteral("NA_AREA_COORDINATE"));
-    if (coord.isNull()) {
-        Point_Text.clear();
-    } else {
-        QString t = coord.toString();
-        Point_Text = Get_XY_Area(t);
-    }
-    Init_para();
-    double range[4] = {0, 0, 0, 0};
-    const char* names[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
-                            "QT_LATNORTH_END"};
-    for (int i = 0; i < 4; ++i) {
-        const QVariant v = rs.value(QString::fromLatin1(names[i]));
-        if (!v.isNull())
-            range[i] = v.toDouble();
-    }
-    common::App().Cur_Range = {range[0], range[1], range[2], range[3]};
+    const auto range = showBoundary();
     for (int i = 0; i < 4; ++i)
-        setP1DATA(2 + i, common::Degree_To_DMSText(range[i]));
-    if (onSketch)
-        onSketch();
-    m_modified = false;
-    Set_ToolHot(false);
-    setRecordStatus(p1DATA(0));
+        setP1DATA(2 + i, common::Degree_To_DMSText(range[static_cast<size_t>(i)]));
+    shownRecord(p1DATA(0));
 }
 
 bool Big_AreaLogic::deleteRecord(const QString& key) {

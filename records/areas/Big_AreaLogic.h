@@ -3,8 +3,7 @@
 // boundary with its bounding box.
 #pragma once
 
-#include "records/areas/RecordFrame.h"
-#include "records/areas/coords/AreaGridEditor.h"
+#include "records/areas/AreaRecordLogic.h"
 
 #include <QString>
 
@@ -12,7 +11,7 @@
 
 namespace records::areas {
 
-class Big_AreaLogic : public RecordFrame {
+class Big_AreaLogic : public AreaRecordLogic {
 public:
     Big_AreaLogic();
 
@@ -27,27 +26,17 @@ public:
     int ChCBO() const { return m_chCbo; }
     QString caption;
     bool gridEditable = false;
-    bool CheckNote = true;
-    void CheckNote_Click(bool checked);
-
-    AreaGridEditor& grid() { return m_grid; }
-    QString Point_Text;
-    bool& Is_Modified = m_modified;
 
     void Form_Load();
     bool Check01() override;
     void Clear_Text() override;
     bool Put_Rec(platform::db::Recordset& rs);
     bool SAVE_Data(QString& key) override;
-    QString Put_XY_Area() const;
-    static QString Get_XY_Area(QString& text);
     // The window closes: DIC_Kind goes back to 0.
     void Form_Unloaded();
 
     void p1DATA_Change(int index);
     void ChCBO_Click();
-
-    std::function<void()> onSketch;
 
 protected:
     QString windowName() const override { return QStringLiteral("大区基本信息"); }
@@ -59,11 +48,9 @@ protected:
 
 private:
     void showKind();
-    void Init_para();
 
     std::array<QString, kBoxes> m_p1;
     int m_chCbo = -1;
-    AreaGridEditor m_grid{1};
 };
 
 } // namespace records::areas

@@ -1,16 +1,11 @@
 #include "records/areas/FORMULA_Area.h"
 
 #include "common/AppState.h"
-#include "common/RecordHelpers.h"
 #include "records/areas/AreaPickers.h"
 #include "records/areas/FrmKZ.h"
 #include "records/areas/SketchView.h"
 #include "records/areas/coords/AreaFlex.h"
-#include "shell/CommandRegistry.h"
-#include "platform/ui/Help.h"
-#include "shell/MineSetMain.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -20,10 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,8 +26,6 @@ namespace records::areas {
 namespace {
 
 FORMULA_Area* g_instance = nullptr;
-constexpr int kHelpTopic = 0; // no page of its own yet: the contents
-constexpr int kFormKind = 5;  // Form_Open element of the area windows
 
 } // namespace
 
@@ -42,7 +33,7 @@ FORMULA_Area* FORMULA_Area::instance() {
     return g_instance;
 }
 
-FORMULA_Area::FORMULA_Area(QWidget* parent) : RecordWindow(parent) {
+FORMULA_Area::FORMULA_Area(QWidget* parent) : AreaWindow(m_logic, 2, parent) {
     setupFrame(m_logic);
     g_instance = this;
     setObjectName(QStringLiteral("FORMULA_Area"));
@@ -60,11 +51,6 @@ FORMULA_Area::FORMULA_Area(QWidget* parent) : RecordWindow(parent) {
     addPage(QStringLiteral("基本情况"), QStringLiteral("Area_Range"), m_pages[0]);
     addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Map"), m_pages[1]);
 
-    m_logic.onChanged = [this]() {
-        if (!m_refreshing)
-            refresh();
-    };
-    m_logic.onSketch = [this]() { m_sketch->update(); };
     m_logic.onPopupsChanged = [this]() {
         if (!m_refreshing)
             refresh();
@@ -78,39 +64,17 @@ FORMULA_Area::FORMULA_Area(QWidget* parent) : RecordWindow(parent) {
         pickArea(kind, m_logic, this);
         refresh();
     };
-    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
-    m_logic.onFind = [this]() { return findEntry(REG_COMBO(), this); };
-    platform::ui::installHelpKey(this, kHelpTopic);
-
-    shell::CommandRegistry::instance().registerEditTarget(2, [this]() {
-        Tab1()->setFocus();
-        m_flex->runEditCommand();
-    });
-
-    common::Form_Open[kFormKind] = true;
-    const int n = common::Get_OpenFormNum();
-    move(30 * n, 17 * n); // 450 x n, 250 x n twips
-
+    bindArea();
     m_logic.Form_Load();
     selectTab(0);
     refresh();
 }
 
 FORMULA_Area::~FORMULA_Area() {
-    shell::CommandRegistry::instance().unregisterEditTarget(2);
-    m_logic.onChanged = nullptr;
-    m_logic.onFirstTab = nullptr;
-    m_logic.onExit = nullptr;
-    m_logic.onSketch = nullptr;
+    unbindArea();
     m_logic.onPopupsChanged = nullptr;
     if (g_instance == this)
         g_instance = nullptr;
-}
-
-void FORMULA_Area::closed() {
-    common::Form_Open[kFormKind] = false;
-    if (auto* main = shell::MineSetMain::instance())
-        main->showBars(true);
 }
 
 QWidget* FORMULA_Area::buildBasicPage() {
@@ -216,13 +180,9 @@ QWidget* FORMULA_Area::buildBasicPage() {
     for (int i : {11, 13})
         m_p1[static_cast<size_t>(i)]->setMaximumWidth(70);
 
-    m_sketch = new SketchView(m_logic.grid().grid(), page);
+    makeSketch(page);
     m_sketch->setObjectName(QStringLiteral("AreaSketch"));
     m_sketch->setMinimumHeight(230);
-    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page);
-    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
-    connect(m_checkNote, &QCheckBox::clicked, this,
-            [this](bool on) { m_logic.CheckNote_Click(on); });
 
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(7, 7, 7, 7);
@@ -300,22 +260,8 @@ QWidget* FORMULA_Area::buildCoordPage() {
     page->setMinimumSize(567, 600);
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(7, 7, 7, 7);
-    m_flex = new AreaFlex(m_logic.grid(), page);
-    v->addWidget(m_flex, 1, Qt::AlignLeft);
-    connect(m_flex, &AreaFlex::rightClicked, this, &FORMULA_Area::showEditMenu);
+    v->addWidget(makeFlex(page), 1, Qt::AlignLeft);
     return page;
-}
-
-void FORMULA_Area::showEditMenu(const QPoint& pos) {
-    auto* main = shell::MineSetMain::instance();
-    QMenu* menu = main ? main->EDIT_MENU() : nullptr;
-    if (!menu)
-        return;
-    const auto actions = menu->actions();
-    for (int i : {0, 1, 2, 4, 6})
-        if (i < actions.size())
-            actions[i]->setEnabled(true);
-    menu->popup(pos);
 }
 
 void FORMULA_Area::fillTree(QTreeWidget* w, const XzqTree& t) {
@@ -361,13 +307,6 @@ QString FORMULA_Area::boxText(int i) const {
     return {};
 }
 
-bool FORMULA_Area::commitPendingEdits() {
-    bool ok = true;
-    if (m_logic.grid().editorVisible())
-        m_flex->guarded([&]() { ok = m_logic.grid().EDIT_FLEX_GRID(); });
-    return ok;
-}
-
 void FORMULA_Area::refreshFields() {
     for (int i = 0; i < FORMULA_AreaLogic::kBoxes; ++i) {
         const QString& v = m_logic.p1DATA(i);
@@ -385,7 +324,6 @@ void FORMULA_Area::refreshFields() {
             m_chTxt[static_cast<size_t>(i)]->setText(m_logic.ChTXT(i));
     if (m_chCbo->currentIndex() != m_logic.ChCBO())
         m_chCbo->setCurrentIndex(m_logic.ChCBO());
-    m_checkNote->setChecked(m_logic.CheckNote);
     for (int i = 0; i < 3; ++i)
         m_list1->item(i)->setCheckState(m_logic.List1Ticks[static_cast<size_t>(i)] ? Qt::Checked
                                                                                    : Qt::Unchecked);
@@ -398,8 +336,7 @@ void FORMULA_Area::refreshFields() {
     } else if (!m_logic.List1Visible && m_list1->isVisible()) {
         m_list1->hide();
     }
-    m_flex->refresh();
-    m_sketch->update();
+    refreshArea();
 }
 
 bool FORMULA_Area::eventFilter(QObject* o, QEvent* e) {
@@ -428,7 +365,7 @@ bool FORMULA_Area::eventFilter(QObject* o, QEvent* e) {
         m_logic.List1Visible = false;
         refresh();
     }
-    return RecordWindow::eventFilter(o, e);
+    return AreaWindow::eventFilter(o, e);
 }
 
 } // namespace records::areas

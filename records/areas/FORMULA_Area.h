@@ -3,11 +3,10 @@
 #pragma once
 
 #include "records/areas/FORMULA_AreaLogic.h"
-#include "records/areas/RecordWindow.h"
+#include "records/areas/AreaWindow.h"
 
 #include <array>
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -18,10 +17,7 @@ class QTreeWidgetItem;
 
 namespace records::areas {
 
-class AreaFlex;
-class SketchView;
-
-class FORMULA_Area : public RecordWindow {
+class FORMULA_Area : public AreaWindow {
     Q_OBJECT
 public:
     explicit FORMULA_Area(QWidget* parent = nullptr);
@@ -40,8 +36,6 @@ public:
     QListWidget* List1() const { return m_list1; }
     QTreeWidget* TreeView1() const { return m_tree1; }
     QTreeWidget* TreeView3() const { return m_tree3; }
-    AreaFlex* Area_Flex() const { return m_flex; }
-    QCheckBox* CheckNote() const { return m_checkNote; }
     QWidget* Pic2(int i) const { return m_pages[static_cast<size_t>(i)]; }
 
     // The text of box i as the window shows it.
@@ -49,8 +43,6 @@ public:
 
 protected:
     void refreshFields() override;
-    bool commitPendingEdits() override;
-    void closed() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -58,7 +50,6 @@ private:
     QWidget* buildCoordPage();
     void showTree(int index);
     void fillTree(QTreeWidget* w, const XzqTree& t);
-    void showEditMenu(const QPoint& pos);
 
     FORMULA_AreaLogic m_logic;
     std::array<QWidget*, FORMULA_AreaLogic::kBoxes> m_p1{};
@@ -71,9 +62,6 @@ private:
     QListWidget* m_list1 = nullptr;
     QTreeWidget* m_tree1 = nullptr;
     QTreeWidget* m_tree3 = nullptr;
-    AreaFlex* m_flex = nullptr;
-    SketchView* m_sketch = nullptr;
-    QCheckBox* m_checkNote = nullptr;
 };
 
 } // namespace records::areas

@@ -1,7 +1,6 @@
 #include "records/areas/FORMULA_AreaLogic.h"
 
 #include "common/AppState.h"
-#include "common/CoordText.h"
 #include "common/Coordinates.h"
 #include "common/Runtime.h"
 #include "platform/ui/MessageBox.h"
@@ -48,11 +47,7 @@ void setCurrentZoning(const QString& key, const QString& name, const QString& ty
     }
 }
 
-FORMULA_AreaLogic::FORMULA_AreaLogic() {
-    AreaGridHooks h;
-    h.changed = [this]() { gridChanged(); };
-    m_grid.setHooks(std::move(h));
-}
+FORMULA_AreaLogic::FORMULA_AreaLogic() : AreaRecordLogic(2) {}
 
 // ---------------------------------------------------------------- screen
 
@@ -84,27 +79,6 @@ void FORMULA_AreaLogic::ChCBO_Click(int index) {
     // A change of the type alone is an edit like any other: it must not be
     // dropped without the save question.
     markEdited();
-}
-
-void FORMULA_AreaLogic::CheckNote_Click(bool checked) {
-    CheckNote = checked;
-    common::App().Show_PointNo = checked;
-    if (onSketch)
-        onSketch();
-    changed();
-}
-
-void FORMULA_AreaLogic::Init_para() {
-    m_grid.Init_para(Point_Text);
-    changed();
-}
-
-QString FORMULA_AreaLogic::Put_XY_Area() const {
-    return records::areas::Put_XY_Area(m_grid.grid());
-}
-
-QString FORMULA_AreaLogic::Get_XY_Area(QString& text) {
-    return records::areas::Get_XY_Area(text);
 }
 
 void FORMULA_AreaLogic::loadPickedArea(const QString& name, const QString& key, const QString& area,
@@ -172,28 +146,15 @@ void FORMULA_AreaLogic::Clear_Text() {
 }
 
 bool FORMULA_AreaLogic::Put_Rec(platform::db::Recordset& rs) {
+    // Every value is tried, each refusal reported.
     bool ok = true;
     auto assign = [&](const char* name, const QVariant& v) {
-        try {
-            rs.field(QString::fromLatin1(name)).setValue(v);
-        } catch (const platform::db::DbError& e) {
-            platform::ui::msgBox(errorCodeText(QStringLiteral("存记录时出错！存在非法数据。代码: "),
-                                               e.number(), e.description()),
-                                 Icon::None, defaultBoxTitle());
-            ok = false;
-        }
+        ok &= writeField(rs, QString::fromLatin1(name), v);
     };
     auto text = [](const QString& s) { return QVariant(s); };
 
     assign("NA_AREA_NAME", text(p1DATA(0)));
-    try {
-        Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(1));
-    } catch (const platform::db::DbError& e) {
-        platform::ui::msgBox(errorCodeText(QStringLiteral("存记录时出错！存在非法数据。代码: "),
-                                           e.number(), e.description()),
-                             Icon::None, defaultBoxTitle());
-        ok = false;
-    }
+    ok &= writeField([&]() { Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(1)); });
     const QString type = ChCBOText();
     assign("NA_AREA_TYPE", type.isEmpty() ? QVariant() : QVariant(type.mid(2)));
     if (const auto d = common::CDate(QStringView(p1DATA(6))); d && !p1DATA(6).isEmpty())
@@ -211,82 +172,21 @@ bool FORMULA_AreaLogic::Put_Rec(platform::db::Recordset& rs) {
     assign("NA_AP_GOV_NAME", text(p1DATA(14)));
     assign("NA_APPENDIX", text(p1DATA(15)));
     assign("DQ_UID", text(p1DATA(16)));
-    const QString coord = Put_XY_Area();
-    common::ZB_Box box{};
-    if (common::Get_ZB_Range(coord, false, box)) {
-        assign("QT_LONGEAST_START", box[0]);
-        assign("QT_LONGEAST_END", box[1]);
-        assign("QT_LATNORTH_START", box[2]);
-        assign("QT_LATNORTH_END", box[3]);
-    }
-    assign("NA_AREA_COORDINATE", text(coord));
+    ok &= putBoundary(rs);
     return ok;
 }
 
 bool FORMULA_AreaLogic::SAVE_Data(QString& key) {
     if (!Check01())
         return false;
-    if (listIndex() < 0)
-        return false;
-    Cur_Rec.close();
-    platform::db::Recordset rs;
-    const bool adding = key.isEmpty();
-    const QStringList oldKeys = Rec_Keys;
-    const int oldIndex = Cur_Index;
-    QString newKey;
-    bool ok = false;
-    try {
-        if (adding)
-            rs.open(QStringLiteral("select * from DB_FORMULA_AREA_MESS where 1=0"), conn(),
-                    platform::db::CursorType::Keyset, platform::db::LockType::Optimistic);
-        else
-            rs.open(QStringLiteral("select * from DB_FORMULA_AREA_MESS where FAQ_UID=?"), conn(),
-                    platform::db::CursorType::Keyset, platform::db::LockType::Optimistic, {key});
-        if (adding) {
-            rs.addNew();
-            newKey = Get_GUID();
-            rs.field(QStringLiteral("FAQ_UID")).setValue(newKey);
-            rs.field(QStringLiteral("QT_SEQUENCE"))
-                .setValue(
-                    static_cast<qint32>(Get_MaxSeq(QStringLiteral("DB_FORMULA_AREA_MESS")) + 1));
-            if (listEntries().size() > 1) {
-                Rec_Keys << newKey;
-                Cur_Index = listIndex();
-            } else {
-                Rec_Keys = QStringList{newKey};
-                Cur_Index = 0;
-            }
-        } else if (rs.eof()) {
-            throw platform::db::DbError({platform::db::ErrNoCurrentRow, QStringLiteral("Zenvora"),
-                                         QStringLiteral("该记录已不存在。")});
-        }
-        if (Put_Rec(rs)) {
-            rs.update();
-            ok = true;
-        }
-    } catch (const platform::db::DbError& e) {
-        showDbError(e);
-    }
-    if (!ok) {
-        // Nothing was stored: the screen keeps its edits and stays unsaved.
-        try {
-            if (rs.isOpen() && rs.editPending())
-                rs.cancelUpdate();
-        } catch (const platform::db::DbError&) {
-        }
-        rs.close();
-        Rec_Keys = oldKeys;
-        Cur_Index = oldIndex;
-        return false;
-    }
+    // What the stored row becomes the current zoning as.
+    const QString name = p1DATA(0);
     const QString storedType = ChCBOText().mid(2);
-    rs.close();
-    if (adding)
-        key = newKey;
+    if (!storeRecord(key, QStringLiteral("DB_FORMULA_AREA_MESS"), QStringLiteral("FAQ_UID"),
+                     [this](platform::db::Recordset& rs) { return Put_Rec(rs); }))
+        return false;
     // Only a stored row becomes the current zoning.
-    setCurrentZoning(key, p1DATA(0), storedType);
-    Set_ToolHot(false);
-    m_modified = false;
+    setCurrentZoning(key, name, storedType);
     return true;
 }
 
@@ -325,30 +225,10 @@ void FORMULA_AreaLogic::Show_Rec() {
     setBox(15, str("NA_APPENDIX"));
     setBox(16, str("DQ_UID"));
     setBox(17, str("NA_APPROVE_NUMBER"));
-    const QVariant coord = rs.value(QStringLiteral("NA_AREA_COORDINATE"));
-    if (coord.isNull()) {
-        Point_Text.clear();
-    } else {
-        QString t = coord.toString();
-        Point_Text = Get_XY_Area(t);
-    }
-    Init_para();
-    double range[4] = {0, 0, 0, 0};
-    const char* boxFields[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
-                                "QT_LATNORTH_END"};
-    for (int i = 0; i < 4; ++i) {
-        const QVariant v = rs.value(QString::fromLatin1(boxFields[i]));
-        if (!v.isNull())
-            range[i] = v.toDouble();
-    }
-    app.Cur_Range = {range[0], range[1], range[2], range[3]};
+    const auto range = showBoundary();
     for (int i = 0; i < 4; ++i)
-        setBox(2 + i, common::Degree_To_DMSText(range[i]));
-    if (onSketch)
-        onSketch();
-    m_modified = false;
-    Set_ToolHot(false);
-    setRecordStatus(p1DATA(0));
+        setBox(2 + i, common::Degree_To_DMSText(range[static_cast<size_t>(i)]));
+    shownRecord(p1DATA(0));
 }
 
 QString FORMULA_AreaLogic::deleteQuestion(const QString& entryText) const {

@@ -5,9 +5,8 @@
 // it the current zoning; deleting one removes its rights with it.
 #pragma once
 
-#include "records/areas/RecordFrame.h"
+#include "records/areas/AreaRecordLogic.h"
 #include "records/areas/XzqTree.h"
-#include "records/areas/coords/AreaGridEditor.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,7 +25,7 @@ const QStringList& controlMineEntries();
 // status panel 2 and zoning label.
 void setCurrentZoning(const QString& key, const QString& name, const QString& type);
 
-class FORMULA_AreaLogic : public RecordFrame {
+class FORMULA_AreaLogic : public AreaRecordLogic {
 public:
     FORMULA_AreaLogic();
 
@@ -40,13 +39,6 @@ public:
     int ChCBO() const { return m_chCbo; } // selected area type, -1 none
     QString ChCBOText() const;
     void ChCBO_Click(int index); // the user chooses a type
-    bool CheckNote = true;       // 显示拐点号
-    void CheckNote_Click(bool checked);
-
-    AreaGridEditor& grid() { return m_grid; }
-    QString Point_Text;
-
-    bool& Is_Modified = m_modified;
 
     // ---- published procedures ----
     void Form_Load();
@@ -56,9 +48,6 @@ public:
     // refused by the row (after its message).
     bool Put_Rec(platform::db::Recordset& rs);
     bool SAVE_Data(QString& key) override;
-    void Init_para();
-    QString Put_XY_Area() const;
-    static QString Get_XY_Area(QString& text);
     // Loads a picked area (name, key, area, boundary text) as the pickers do.
     void loadPickedArea(const QString& name, const QString& key, const QString& area,
                         const QString& coordText);
@@ -92,8 +81,6 @@ public:
     std::function<void()> onMineralDialog;
     // Shows or hides the controlled-mineral list / an authority tree.
     std::function<void()> onPopupsChanged;
-    // Repaints the sketch.
-    std::function<void()> onSketch;
 
 protected:
     QString windowName() const override { return QStringLiteral("区划基本情况"); }
@@ -106,12 +93,10 @@ protected:
 
 private:
     void setBox(int i, const QString& text); // programmatic write, fires the change
-    void gridChanged() { markEdited(); }
 
     std::array<QString, kBoxes> m_p1;
     std::array<QString, 2> m_chTxt;
     int m_chCbo = -1;
-    AreaGridEditor m_grid{2};
 };
 
 } // namespace records::areas

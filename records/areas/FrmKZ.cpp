@@ -1,4 +1,5 @@
 #include "records/areas/FrmKZ.h"
+#include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -13,9 +14,7 @@ namespace records::areas {
 namespace {
 
 // Twips at 15 per pixel.
-constexpr int px(int twips) {
-    return twips / 15;
-}
+using platform::ui::px;
 
 } // namespace
 

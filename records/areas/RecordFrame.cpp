@@ -1,6 +1,7 @@
 #include "records/areas/RecordFrame.h"
 
 #include "common/AppState.h"
+#include "common/RecordHelpers.h"
 #include "common/Runtime.h"
 #include "platform/ui/MessageBox.h"
 
@@ -55,6 +56,85 @@ platform::db::Connection& RecordFrame::conn() const {
 void RecordFrame::showDbError(const platform::db::DbError& e) {
     platform::ui::msgBox(errorCodeText(QStringLiteral("错误代码: "), e.number(), e.description()),
                          Icon::None, defaultBoxTitle());
+}
+
+bool RecordFrame::writeField(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const platform::db::DbError& e) {
+        platform::ui::msgBox(errorCodeText(QStringLiteral("存记录时出错！存在非法数据。代码: "),
+                                           e.number(), e.description()),
+                             Icon::None, defaultBoxTitle());
+        return false;
+    }
+    return true;
+}
+
+bool RecordFrame::writeField(platform::db::Recordset& rs, const QString& name,
+                             const QVariant& value) {
+    return writeField([&]() { rs.field(name).setValue(value); });
+}
+
+bool RecordFrame::storeRecord(QString& key, const QString& table, const QString& keyField,
+                              const std::function<bool(platform::db::Recordset&)>& fill) {
+    if (m_listIndex < 0)
+        return false;
+    Cur_Rec.close();
+    platform::db::Recordset rs;
+    const bool adding = key.isEmpty();
+    const QStringList oldKeys = Rec_Keys;
+    const int oldIndex = Cur_Index;
+    QString newKey;
+    bool ok = false;
+    try {
+        if (adding) {
+            rs.open(QStringLiteral("select * from %1 where 1=0").arg(table), conn(),
+                    platform::db::CursorType::Keyset, platform::db::LockType::Optimistic);
+            rs.addNew();
+            newKey = common::Get_GUID();
+            rs.field(keyField).setValue(newKey);
+            rs.field(QStringLiteral("QT_SEQUENCE"))
+                .setValue(static_cast<qint32>(common::Get_MaxSeq(table) + 1));
+            if (m_entries.size() > 1) {
+                Rec_Keys << newKey;
+                Cur_Index = m_listIndex;
+            } else {
+                Rec_Keys = QStringList{newKey};
+                Cur_Index = 0;
+            }
+        } else {
+            rs.open(QStringLiteral("select * from %1 where %2=?").arg(table, keyField), conn(),
+                    platform::db::CursorType::Keyset, platform::db::LockType::Optimistic, {key});
+            if (rs.eof())
+                throw platform::db::DbError({platform::db::ErrNoCurrentRow,
+                                             QStringLiteral("Zenvora"),
+                                             QStringLiteral("该记录已不存在。")});
+        }
+        if (fill(rs)) {
+            rs.update();
+            ok = true;
+        }
+    } catch (const platform::db::DbError& e) {
+        showDbError(e);
+    }
+    if (!ok) {
+        // Nothing was stored: the screen keeps its edits and stays unsaved.
+        try {
+            if (rs.isOpen() && rs.editPending())
+                rs.cancelUpdate();
+        } catch (const platform::db::DbError&) {
+        }
+        rs.close();
+        Rec_Keys = oldKeys;
+        Cur_Index = oldIndex;
+        return false;
+    }
+    rs.close();
+    if (adding)
+        key = newKey;
+    Set_ToolHot(false);
+    m_modified = false;
+    return true;
 }
 
 void RecordFrame::selectEntry(int pos) {

@@ -120,6 +120,20 @@ protected:
     // Shows a database failure as "错误代码: ..." with the program's title.
     static void showDbError(const platform::db::DbError& e);
 
+    // The store sequence of SAVE_Data. Opens the row of key in table, or for
+    // an empty key a new row with a fresh key in keyField and the next
+    // QT_SEQUENCE (the new key joins Rec_Keys at the selected position), has
+    // fill copy the screen into it and updates it. When anything fails
+    // nothing is stored: the pending row is cancelled, Rec_Keys and Cur_Index
+    // are as before and the screen keeps its edits. On success a new key is
+    // written back into key and the screen counts as saved.
+    bool storeRecord(QString& key, const QString& table, const QString& keyField,
+                     const std::function<bool(platform::db::Recordset&)>& fill);
+    // Runs one write of fill; a value the row refuses is reported as
+    // "存记录时出错！存在非法数据。代码: ..." and gives false.
+    static bool writeField(const std::function<void()>& write);
+    static bool writeField(platform::db::Recordset& rs, const QString& name, const QVariant& value);
+
     bool m_modified = false;
 
 private:

@@ -14,6 +14,30 @@ struct ValCase {
     double value;
 };
 
+TEST(Runtime, TrimCutsBlanksOnly) {
+    struct Case {
+        const char* text;
+        const char* trim;
+        const char* ltrim;
+        const char* rtrim;
+    };
+    const Case cases[] = {
+        {"  a b  ", "a b", "a b  ", "  a b"},
+        {"", "", "", ""},
+        {"   ", "", "", ""},
+        {"\t1 ", "\t1", "\t1 ", "\t1"},
+        {" 2\r\n", "2\r\n", "2\r\n", " 2\r\n"},
+        {"\u3000x ", "\u3000x", "\u3000x ", "\u3000x"},
+    };
+    for (const auto& c : cases) {
+        const QString t = QString::fromUtf8(c.text);
+        EXPECT_EQ(Trim(t), QString::fromUtf8(c.trim)) << c.text;
+        EXPECT_EQ(Trim(QStringView(t)).toString(), QString::fromUtf8(c.trim)) << c.text;
+        EXPECT_EQ(LTrim(t), QString::fromUtf8(c.ltrim)) << c.text;
+        EXPECT_EQ(RTrim(t), QString::fromUtf8(c.rtrim)) << c.text;
+    }
+}
+
 TEST(Runtime, ValReadsTheLeadingNumber) {
     const ValCase cases[] = {
         {"116.3020", 116.302}, {" 12.5abc", 12.5}, {"1 2 3", 123}, {"abc", 0},     {"", 0},

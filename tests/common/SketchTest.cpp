@@ -31,15 +31,22 @@ int redPixels(const QImage& img) {
     return n;
 }
 
-TEST(Sketch, SquareIsCentredInAWideBox) {
+// The square without point numbers drawn into a box of w x h, on an image
+// ten pixels larger each way.
+QImage squareInBox(int w, int h) {
     App().Show_PointNo = false;
     square(1160000, 390000, 100);
-    Sketch_Box = {0, 0, 320, 160};
-    QImage img(330, 170, QImage::Format_RGB32);
+    Sketch_Box = {0, 0, w, h};
+    QImage img(w + 10, h + 10, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     Draw_AreaSketch(p, 1);
     p.end();
+    return img;
+}
+
+TEST(Sketch, SquareIsCentredInAWideBox) {
+    const QImage img = squareInBox(320, 160);
     // Margins 20 and 10, then centred horizontally in 280 x 140.
     EXPECT_EQ(Sketch_Box, (std::array<std::int32_t, 4>{90, 10, 230, 150}));
     EXPECT_TRUE(isRed(img.pixel(90, 80)));  // west edge
@@ -48,13 +55,7 @@ TEST(Sketch, SquareIsCentredInAWideBox) {
 }
 
 TEST(Sketch, SquareIsCentredInATallBox) {
-    App().Show_PointNo = false;
-    square(1160000, 390000, 100);
-    Sketch_Box = {0, 0, 160, 320};
-    QImage img(170, 330, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    Draw_AreaSketch(p, 1);
+    squareInBox(160, 320);
     EXPECT_EQ(Sketch_Box, (std::array<std::int32_t, 4>{10, 90, 150, 230}));
 }
 

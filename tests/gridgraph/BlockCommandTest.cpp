@@ -227,6 +227,16 @@ TEST(Copy, BlockText) {
     m.Area_Flex_KeyDown(keys::C, keys::CtrlBit);
     EXPECT_EQ(rec.clipboard, QStringLiteral(" \r\n"));
     EXPECT_EQ(rec.zbChanged, 0);
+    // Every copy lets the host recount; a refused one raises nothing.
+    EXPECT_EQ(rec.enable, (std::vector<bool>{true, true, true}));
+    platform::ui::MessageScript script;
+    m.setSelection(6, 1, 6, 3);
+    m.Area_Flex_KeyDown(keys::C, keys::CtrlBit);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.lastText(), QStringLiteral("块操作中不能是无效记录行..."));
+    EXPECT_EQ(script.shown()[0].icon, platform::ui::Icon::Critical);
+    EXPECT_EQ(script.shown()[0].title, QStringLiteral("错误"));
+    EXPECT_EQ(rec.enable.size(), 3u);
 }
 
 TEST(Copy, CopiedRowsPasteBackAsTheyWere) {
@@ -269,6 +279,10 @@ TEST_P(Delete, AsksAndRemovesWholeRows) {
     for (const auto& msg : script.shown()) {
         if (msg.buttons == platform::ui::Buttons::YesNo) {
             EXPECT_EQ(msg.title, QStringLiteral("警告"));
+            EXPECT_EQ(msg.icon, platform::ui::Icon::Question);
+        } else {
+            EXPECT_EQ(msg.title, QStringLiteral("错误"));
+            EXPECT_EQ(msg.icon, platform::ui::Icon::Critical);
         }
     }
     EXPECT_EQ(rowsOf(m), c.after);
@@ -362,6 +376,9 @@ TEST(Cut, NarrowBlockIsCopiedAndKept) {
     EXPECT_EQ(rec.clipboard, QStringLiteral("500.5,300.2\r\n ,301\r\n"));
     EXPECT_EQ(rowsOf(m), kFive);
     EXPECT_TRUE(script.shown().empty());
+    // The cut ends in the refused delete: no event at all.
+    EXPECT_TRUE(rec.enable.empty());
+    EXPECT_EQ(rec.zbChanged, 0);
 }
 
 TEST(Insert, EmptyRowBeforeTheCurrentRow) {
@@ -387,6 +404,8 @@ TEST(Insert, EmptyRowBeforeTheCurrentRow) {
         m.setSelection(r.sel.row, r.sel.col, r.sel.rowSel, r.sel.colSel);
         m.Area_Flex_KeyDown(keys::N, keys::CtrlBit);
         EXPECT_EQ(script.lastText(), QString::fromUtf8(r.message));
+        EXPECT_EQ(script.shown().back().icon, platform::ui::Icon::Critical);
+        EXPECT_EQ(script.shown().back().title, QStringLiteral("错误"));
     }
     EXPECT_EQ(m.Row_Count, 6);
 }
@@ -404,6 +423,11 @@ TEST(Blocks, EditorOpenRefusesEveryBlockCommand) {
     EXPECT_EQ(gridtest::texts(script),
               (QStringList{"编辑状态不能执行插入操作...", "编辑状态不能执行拷贝操作...",
                            "编辑状态不能执行删除操作..."}));
+    for (const auto& msg : script.shown()) {
+        EXPECT_EQ(msg.icon, platform::ui::Icon::Critical);
+        EXPECT_EQ(msg.title, QStringLiteral("错误"));
+        EXPECT_EQ(msg.buttons, platform::ui::Buttons::Ok);
+    }
     EXPECT_EQ(rowsOf(m), kFive);
 }
 

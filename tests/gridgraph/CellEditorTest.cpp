@@ -89,6 +89,33 @@ TEST_F(EditorFixture, OpenedAndLeftKeepsTheStoredText) {
     EXPECT_FALSE(m.Grid_Changed);
 }
 
+TEST_F(EditorFixture, ValueTheMaskCannotHoldOpensAsText) {
+    // Row 1 makes the grid geographic; row 2 holds plane metres.
+    setRows(m, {"J1|116.3|39.5", "J2|3500000|-39.5", "J3|116.31|39.51", "*|120|80|K1|1"});
+    m.setZB_Type(1);
+    for (int c : {2, 3}) {
+        m.setCurrentCell(2, c);
+        m.Area_Flex_DblClick();
+        ASSERT_TRUE(m.editorOpen());
+        EXPECT_EQ(m.editor().kind, EditorKind::Text) << c;
+        EXPECT_EQ(m.editor().text, m.Area_Flex.text(2, c));
+        m.gridFocusIn(); // left as it was
+    }
+    EXPECT_EQ(m.Area_Flex.text(2, 2), QStringLiteral("3500000"));
+    EXPECT_EQ(m.Area_Flex.text(2, 3), QStringLiteral("-39.5"));
+    EXPECT_EQ(rec.zbChanged, 0);
+    // A value typed over it there is stored as typed.
+    m.setCurrentCell(2, 2);
+    m.Area_Flex_DblClick();
+    type(QStringLiteral("116.305"));
+    m.gridFocusIn();
+    EXPECT_EQ(m.Area_Flex.text(2, 2), QStringLiteral("116.305"));
+    // A key typed into the cell still opens the mask.
+    m.setCurrentCell(2, 3);
+    m.Area_Flex_KeyPress('3');
+    EXPECT_EQ(m.editor().kind, EditorKind::Mask);
+}
+
 TEST_F(EditorFixture, TypedLongitudeStoresAndMovesOn) {
     m.setZB_Type(1);
     m.setCurrentCell(1, 2);
@@ -147,6 +174,28 @@ TEST_F(EditorFixture, EnterOnAnEmptyEntryRowAddsNothing) {
     EXPECT_FALSE(m.editorOpen());
     EXPECT_EQ(m.Row_Count, 1);
     EXPECT_EQ(rec.zbChanged, 0);
+}
+
+TEST_F(EditorFixture, AppendStoresAnOpenEditorFirst) {
+    struct {
+        int row, col;
+        const char* typed;
+        QStringList after;
+    } cases[] = {
+        {1, 1, "Q", {"Q|3500000|39500000"}},
+        {2, 1, "J2", {"1|3500000|39500000", "J2"}}, // the entry row gains its row
+    };
+    for (const auto& c : cases) {
+        setRows(m, {"1|3500000|39500000"});
+        m.setCurrentCell(c.row, c.col);
+        m.Area_Flex_KeyPress(c.typed[0]);
+        type(QString::fromUtf8(c.typed));
+        m.Area_Flex_KeyDown(keys::A, keys::CtrlBit);
+        EXPECT_EQ(rowsOf(m), c.after) << c.typed;
+        ASSERT_TRUE(m.editorOpen());
+        EXPECT_EQ(m.editor().row, m.Row_Count + 1) << c.typed;
+        EXPECT_EQ(m.editor().col, 1);
+    }
 }
 
 struct MoveCase {

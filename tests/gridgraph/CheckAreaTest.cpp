@@ -55,9 +55,16 @@ TEST_P(Checks, ResultAndMessages) {
     m.Check_ZB(mode);
     EXPECT_EQ(m.CheckZB(), c.result);
     EXPECT_EQ(gridtest::texts(script), c.messages);
-    for (const auto& msg : script.shown())
-        EXPECT_EQ(msg.title, msg.buttons == platform::ui::Buttons::YesNo ? QStringLiteral("警告")
-                                                                         : QStringLiteral("错误"));
+    // Errors: exclamation, OK, "错误"; questions: question icon, Yes/No, "警告".
+    for (const auto& msg : script.shown()) {
+        const bool question = msg.buttons == platform::ui::Buttons::YesNo;
+        if (!question) {
+            EXPECT_EQ(msg.buttons, platform::ui::Buttons::Ok) << msg.text.toStdString();
+        }
+        EXPECT_EQ(msg.title, question ? QStringLiteral("警告") : QStringLiteral("错误"));
+        EXPECT_EQ(msg.icon, question ? platform::ui::Icon::Question : platform::ui::Icon::Warning)
+            << msg.text.toStdString();
+    }
 }
 
 const CheckCase kChecks[] = {
@@ -355,6 +362,8 @@ TEST(Rings, GeometryHelpers) {
     EXPECT_DOUBLE_EQ(Get_Divi_Degree(t), 120 + 30.0 / 60 + 45.0 / 3600);
     t = QString();
     EXPECT_EQ(Get_Divi_Degree(t), 0);
+    t = QStringLiteral("120");
+    EXPECT_EQ(Get_Divi_Degree(t), 120);
     double x = 1, y = 0, a = 3.14159265358979 / 2, cx = 0, cy = 0;
     rotate2d(x, y, a, cx, cy);
     EXPECT_NEAR(x, 0, 1e-12);
@@ -378,6 +387,45 @@ TEST(Rings, OpenLastRingLeavesAnUnfinishedRecord) {
     m.Fill_Legend();
     EXPECT_EQ(m.rings.Ring_Count, 1);
     EXPECT_EQ(m.BGlist.size(), 2u);
+    // No data row at all: one empty record, one legend row, nothing drawn.
+    setRows(m, {});
+    m.Build_Rings();
+    m.Fill_Legend();
+    EXPECT_EQ(m.rings.Ring_Count, 0);
+    EXPECT_EQ(m.rings.Mine_Rings.size(), 1u);
+    EXPECT_EQ(m.BGlist.size(), 1u);
+    QImage img(50, 50, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    EXPECT_FALSE(Draw_Rings(p, img.size(), m));
+}
+
+TEST(Rings, PointsBecomeDegreesTimes100800) {
+    struct Case {
+        const char* x;
+        const char* y;
+        double lon, lat; // expected degrees; NaN: taken unconverted
+    } cases[] = {
+        {"116.3000", "39.5000", 116.5, 39 + 50.0 / 60},
+        {"3500000", "24000000", 3500000, 24000000}, // the band edge is no zone
+        {"3500000", "10500000", 3500000, 10500000}, // below every zone
+        {"3500000", "48000000", 3500000, 48000000},
+    };
+    for (const auto& c : cases) {
+        GridGraphModel m;
+        setRows(m,
+                {QStringLiteral("a|%1|%2").arg(c.x, c.y), QStringLiteral("b|%1|%2").arg(c.x, c.y),
+                 QStringLiteral("c|%1|%2").arg(c.x, c.y), QStringLiteral("*|1|0||1")});
+        m.Build_Rings();
+        ASSERT_EQ(m.rings.Ring_Count, 1) << c.x;
+        EXPECT_NEAR(m.rings.Mine_Rings[0].Point_X[0], c.lon * 100800, 1e-6) << c.x << " " << c.y;
+        EXPECT_NEAR(m.rings.Mine_Rings[0].Point_Y[0], c.lat * 100800, 1e-6) << c.x << " " << c.y;
+    }
+    // A plane point inside a zone band is projected back to degrees.
+    GridGraphModel m;
+    setRows(m, square(3500000, 39500000, 1000, "*|1|0||1"));
+    m.Build_Rings();
+    EXPECT_NEAR(m.rings.Mine_Rings[0].Point_X[0] / 100800, 117, 0.1);
+    EXPECT_NEAR(m.rings.Mine_Rings[0].Point_Y[0] / 100800, 31.6, 0.1);
 }
 
 } // namespace

@@ -121,6 +121,11 @@ const ReadCase kReads[] = {
      ""},
     {"", "", ""},
     {"abc", "", "abc"},
+    // A ring of no points keeps its ring-end line; so does a negative count.
+    {"2,0,10,5,,1,1,J1,1,2,3,4,,1,", "3|*,10,5,,1|J1,1,2,|*,3,4,,1|", ""},
+    {"1,-2,10,5,K,1,", "1|*,10,5,K,1|", ""},
+    // A count that is no number is a fault.
+    {"1,x,J1,1,2,", "", "J1,1,2,"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, Reader, ::testing::ValuesIn(kReads));
@@ -172,6 +177,59 @@ TEST(MineCoordText, EmptyTextLeavesAnEmptyGridAndRaisesNothing) {
     EXPECT_EQ(m.Area_Flex.text(0, col::X), QStringLiteral("X_坐标(起标高)"));
     EXPECT_TRUE(rec.types.empty());
     EXPECT_TRUE(rec.enable.empty());
+}
+
+TEST(MineCoordText, DetectionReadsRowOneOnly) {
+    struct Case {
+        const char* text;
+        int type;
+        const char* captionX;
+        const char* row2X; // how a later plane point is shown
+    } cases[] = {
+        {"1,3,J1,120.3000,30.2000,J2,3500000.126,39500000,J3,1,2,1,0,,1,", 1, "经度(起标高)",
+         "3500000.1260"},
+        {"1,3,J1,3500000,39500000,J2,3500000.126,39500000,J3,1,2,1,0,,1,", 0, "X_坐标(起标高)",
+         "3500000.13"},
+        {"1,3,J1,999,1000,J2,3500000.126,39500000,J3,1,2,1,0,,1,", 0, "X_坐标(起标高)",
+         "3500000.13"},
+    };
+    for (const auto& c : cases) {
+        GridGraphModel m;
+        QStringList events;
+        m.events.SetZBType = [&](int& t) { events << QStringLiteral("type %1").arg(t); };
+        m.events.EnableStatus = [&](bool& f) { events << QStringLiteral("enable %1").arg(f); };
+        m.setZB_String(QString::fromUtf8(c.text));
+        m.init_grid_graph();
+        EXPECT_EQ(m.ZB_Type(), c.type) << c.text;
+        EXPECT_EQ(events, (QStringList{QStringLiteral("type %1").arg(c.type), "enable 1"}))
+            << c.text;
+        EXPECT_EQ(m.Area_Flex.text(0, col::X), QString::fromUtf8(c.captionX)) << c.text;
+        EXPECT_EQ(m.Area_Flex.text(2, col::X), QString::fromUtf8(c.row2X)) << c.text;
+    }
+}
+
+TEST(MineCoordText, LoadingStopsWhereTheRowsEnd) {
+    struct Case {
+        const char* rowText;
+        QStringList rows;
+    } cases[] = {
+        // More rows announced than held: only the held ones.
+        {"5\r\nJ1,116.3,39.5,\r\n*,1,0,K,1\r\n", {"J1|116.3000|39.5000", "*|1|0|K|1"}},
+        // A blank line ends the rows.
+        {"3\r\nJ1,116.3,39.5,\r\n  \r\n*,1,0,,1\r\n", {"J1|116.3000|39.5000"}},
+        // A point line without a comma after its number ends them too.
+        {"2\r\nJ1,116.3,39.5,\r\nJ2\r\n", {"J1|116.3000|39.5000"}},
+        // Empty trailer values read as 0.
+        {"1\r\n*,,,,\r\n", {"*|0|0||0"}},
+    };
+    for (const auto& c : cases) {
+        GridGraphModel m;
+        m.ZB_Buffer = QString::fromUtf8(c.rowText);
+        m.Init_Grid();
+        EXPECT_EQ(rowsOf(m), c.rows) << c.rowText;
+        EXPECT_EQ(m.Row_Count, m.Area_Flex.rows() - 2) << c.rowText;
+        EXPECT_TRUE(m.Area_Flex.text(m.Area_Flex.rows() - 1, col::PointNo).isEmpty());
+    }
 }
 
 TEST(MineCoordText, TypeSetWithoutRelabelUntilCoorSelect) {

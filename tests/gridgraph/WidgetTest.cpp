@@ -126,6 +126,21 @@ TEST_F(HostedControl, GeographicCellsThroughTheMaskedEditor) {
     typeKeys(g, "30");
     press(g, Qt::Key_Return);
     EXPECT_EQ(g.model().Area_Flex.text(1, col::Y), QStringLiteral("3.3000"));
+    // Enter walks on from the text box of the point number into the mask of
+    // the longitude; the grid's current cell goes along.
+    typeCell(g, "J2");
+    ASSERT_TRUE(g.maskEditor()->isVisible());
+    EXPECT_TRUE(g.maskEditor()->hasFocus());
+    EXPECT_FALSE(g.textEditor()->isVisible());
+    EXPECT_EQ(g.grid()->currentIndex(), g.grid()->model()->index(1, 1));
+    typeKeys(g, "11630");
+    EXPECT_EQ(g.maskEditor()->displayText(), QStringLiteral("116°30′  ″"));
+    // A store on the way back opens the text box again on the next row.
+    press(g, Qt::Key_Return);
+    press(g, Qt::Key_Tab);
+    ASSERT_TRUE(g.textEditor()->isVisible());
+    EXPECT_EQ(g.model().editor().row, 3);
+    EXPECT_EQ(g.grid()->currentIndex(), g.grid()->model()->index(2, 0));
     press(g, Qt::Key_Escape);
 }
 
@@ -174,6 +189,66 @@ TEST_F(HostedControl, DrawingFaceAndBack) {
     EXPECT_EQ(script.lastText(), QStringLiteral("坐标数据不完整..."));
     EXPECT_FALSE(g.drawingFaceShown());
     EXPECT_EQ(frames, 2);
+}
+
+TEST_F(HostedControl, ShiftClickSelectsFromTheFirstCell) {
+    g.setZB_String(QStringLiteral(
+        "1,4,A,3500000,39500000,B,3501000,39500000,C,3501000,39501000,D,3500000,39501000,"
+        "1,0,,1,"));
+    g.init_grid_graph();
+    auto* view = g.grid();
+    auto centre = [view](int r, int c) {
+        return view->visualRect(view->model()->index(r, c)).center();
+    };
+    struct {
+        int fromRow, toRow;
+        const char* question;
+    } cases[] = {{1, 2, "确认删除从当前记录行以下2行数据！"},
+                 {3, 1, "确认删除从当前记录行以上3行数据！"}};
+    for (const auto& c : cases) {
+        platform::ui::MessageScript script;
+        script.queue(platform::ui::Answer::No);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(c.fromRow, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(c.toRow, 4));
+        EXPECT_EQ(g.model().Area_Flex.row(), c.fromRow + 1);
+        EXPECT_EQ(g.model().Area_Flex.rowSel(), c.toRow + 1);
+        press(g, Qt::Key_Delete);
+        EXPECT_EQ(script.lastText(), QString::fromUtf8(c.question));
+        EXPECT_EQ(g.model().Row_Count, 5);
+    }
+    // Ctrl+Down still moves the grid's current cell.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(0, 1));
+    press(g, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_NE(g.model().Area_Flex.row(), 1);
+}
+
+TEST_F(HostedControl, ZoomBackToFullSizeResetsTheBars) {
+    platform::ui::MessageScript script;
+    g.setZB_String(
+        QStringLiteral("1,3,A,3500000,39500000,B,3501000,39500000,C,3501000,39501000,1,0,K,1,"));
+    g.init_grid_graph();
+    int mode = 1;
+    g.Graph_Draw(mode);
+    auto* zoom = g.findChild<QComboBox*>();
+    zoom->setCurrentIndex(2);
+    emit zoom->activated(2); // 200%
+    EXPECT_EQ(g.drawingSurface()->width(), 3800 * 2 / 15);
+    std::vector<QScrollBar*> bars;
+    for (auto* bar : g.findChildren<QScrollBar*>())
+        if (bar->maximum() == 3800)
+            bars.push_back(bar);
+    ASSERT_EQ(bars.size(), 2u);
+    for (auto* bar : bars)
+        bar->setValue(3000);
+    EXPECT_EQ(g.drawingSurface()->pos(), QPoint(-200, -200));
+    zoom->setCurrentIndex(0);
+    emit zoom->activated(0);
+    for (auto* bar : bars) {
+        EXPECT_EQ(bar->maximum(), 1);
+        EXPECT_EQ(bar->value(), 1);
+    }
+    EXPECT_EQ(g.drawingSurface()->pos(), QPoint(0, 0)); // -1 twip
+    EXPECT_EQ(g.model().Zoom_Percent, 100);
 }
 
 // Saves pictures of both faces when GRIDGRAPH_SCREENS names a folder.

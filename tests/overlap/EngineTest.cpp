@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 using overlap::Engine;
 using overlap::Side_A;
@@ -270,4 +273,220 @@ TEST(OverlapSegments, ProperCrossingOnly) {
     EXPECT_FALSE(overlap::Point_In_Segment_Box(10, 10, 0, 0, 10, 5));
     EXPECT_EQ(overlap::Orientation_Sign(0, 1, 1, 0, 0, 0), -1);
     EXPECT_EQ(overlap::Orientation_Sign(2, 2, 1, 1, 0, 0), 0);
+}
+
+namespace {
+
+// Packed degree text of 116° or 39° plus s seconds (four decimals kept).
+std::string packedPlus(int deg, double s) {
+    const long t = std::lround(s * 10000);
+    char b[48];
+    std::snprintf(b, sizeof b, "%d.%02ld%02ld%04ld", deg, t / 10000 / 60, t / 10000 % 60,
+                  t % 10000);
+    return b;
+}
+
+// Area text of rings given in seconds east of 116° and north of 39°.
+std::string area(std::initializer_list<std::vector<std::pair<double, double>>> rings) {
+    std::string s = std::to_string(rings.size()) + ",";
+    bool first = true;
+    for (const auto& r : rings) {
+        s += std::to_string(r.size()) + ",";
+        for (auto [x, y] : r)
+            s += packedPlus(116, x) + "," + packedPlus(39, y) + ",";
+        s += first ? "0,0,0," : "-1,0,0,";
+        first = false;
+    }
+    return s;
+}
+
+std::vector<std::pair<double, double>> rect(double x0, double y0, double x1, double y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+} // namespace
+
+TEST_F(OverlapEngine, HolesOnTheCellRaster) {
+    // A hole on cell lines clears its cells without boundary cells; a hole
+    // edge through a cell's scan lines makes a boundary cell.
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(0, 0, 300, 300), rect(90, 90, 120, 120)}), Side_A));
+    const auto& a = e.Overlap_Grid_A;
+    for (int r = 0; r < a.Rows; ++r)
+        for (int c = 0; c < a.Cols; ++c)
+            EXPECT_EQ(a.cell(c, r), (c == 6 || c == 7) && (r == 6 || r == 7) ? 0 : 1)
+                << c << "," << r;
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(0, 0, 300, 300), rect(95.5, 95.5, 99.5, 99.5)}), Side_A));
+    EXPECT_EQ(e.Overlap_Grid_A.cell(6, 6), overlap::Cell_Boundary);
+    EXPECT_EQ(e.Overlap_Grid_A.cell(7, 7), overlap::Cell_Inside);
+}
+
+TEST_F(OverlapEngine, SmallAreaIsScannedAgainWithFineLines) {
+    // Between the coarse lines of both directions; the fine lines find it.
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(100.2, 100.2, 100.8, 100.8)}), Side_A));
+    EXPECT_EQ(e.Overlap_Grid_A.cell(0, 0), overlap::Cell_Boundary);
+    EXPECT_EQ(e.Scan_Directions, 2);
+    EXPECT_EQ(e.Scan_Density, 2);
+}
+
+TEST_F(OverlapEngine, SubGridCodes) {
+    // Main ring on whole seconds around cell (6, 6), a hole inside it whose
+    // edges run between the scan lines of one direction.
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(0, 0, 300, 300), rect(95.5, 95.5, 99.5, 99.5)}), Side_A));
+    e.New_Sub_Grid(6, 6, Side_A);
+    e.Mark_Sub_Grid(6, 6, 0, 1, Side_A);
+    e.Mark_Sub_Grid(6, 6, 1, 0, Side_A);
+    const auto& sub = e.Overlap_Grid_A.Sub_Grids.back().Sub;
+    for (int j = 0; j < 15; ++j)
+        for (int i = 0; i < 15; ++i) {
+            const bool inBox = j >= 5 && j <= 9 && i >= 5 && i <= 9;
+            const bool rim = inBox && (j == 5 || j == 9 || i == 5 || i == 9);
+            EXPECT_EQ(int(sub[j][i]), rim ? 2 : inBox ? 0 : 1) << j << "," << i;
+        }
+
+    // A ring along whole-second lines inside one cell: no boundary sub-cells.
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(92, 92, 103, 103)}), Side_A));
+    ASSERT_EQ(e.Grid_Min_X, 116 * 3600 + 90);
+    e.New_Sub_Grid(0, 0, Side_A);
+    e.Mark_Sub_Grid(0, 0, 0, 1, Side_A);
+    const auto& s2 = e.Overlap_Grid_A.Sub_Grids.back().Sub;
+    for (int j = 0; j < 15; ++j)
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(int(s2[j][i]), j >= 2 && j <= 12 && i >= 2 && i <= 12 ? 1 : 0)
+                << j << "," << i;
+}
+
+TEST_F(OverlapEngine, OneEdgeCellHoldsTheEdgesOfAllRings) {
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(0, 0, 300, 300), rect(0.5, 0.5, 10.5, 10.5)}), Side_A));
+    e.New_Sub_Grid(0, 0, Side_A);
+    e.Clip_Ring_To_Sub_Cell(0, 0, 0, 0, Side_A);
+    e.Clip_Ring_To_Sub_Cell(0, 0, 0, 1, Side_A);
+    const auto& a = e.Overlap_Grid_A;
+    ASSERT_EQ(a.Edge_Cell_Count, 1);
+    // Two edges of the main ring on the sub-cell's border, two of the hole through it.
+    EXPECT_EQ(a.Edge_Cells[0].Segment_Count, 4);
+}
+
+TEST_F(OverlapEngine, RefinementDecisions) {
+    struct Case {
+        const char* name;
+        std::string a, b;
+        int want;
+    } cases[] = {
+        {"smaller than a cell, in an inside cell", area({rect(0, 0, 300, 300)}),
+         area({rect(106.5, 106.5, 109.5, 109.5)}), 1},
+        // Within one second of a boundary off the whole seconds: every
+        // sub-cell is a boundary sub-cell of both, and nothing crosses.
+        {"narrow candidate along the boundary", area({rect(0.1, 0, 300, 300)}),
+         area({rect(0.3, 100, 0.8, 200)}), 0},
+        // The two crossing edges have both ends in one sub-cell: the segment
+        // test still finds the crossing.
+        {"crossing inside one sub-cell",
+         area({{{50, 100.2}, {100.3, 100.2}, {100.7, 100.8}, {50, 100.8}}}),
+         area({{{100.6, 100.25}, {150, 100.25}, {150, 100.75}, {100.4, 100.75}}}), 1},
+        {"same two, apart", area({{{50, 100.2}, {100.3, 100.2}, {100.4, 100.8}, {50, 100.8}}}),
+         area({{{100.6, 100.25}, {150, 100.25}, {150, 100.75}, {100.5, 100.75}}}), 0},
+        {"in the inner ring", area({rect(0, 0, 300, 300), rect(100, 100, 200, 200)}),
+         area({rect(120.5, 120.5, 180.5, 180.5)}), 0},
+        {"across the inner ring's boundary", area({rect(0, 0, 300, 300), rect(100, 100, 200, 200)}),
+         area({rect(180.5, 120.5, 220.5, 180.5)}), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(e.Area_To_Grid(c.a, Side_A));
+        EXPECT_EQ(e.Grid_Overlap_Test(c.b), c.want);
+        // Both ways round.
+        ASSERT_TRUE(e.Area_To_Grid(c.b, Side_A));
+        EXPECT_EQ(e.Grid_Overlap_Test(c.a), c.want);
+    }
+}
+
+TEST_F(OverlapEngine, CandidateTestFollowsTheScanFlags) {
+    // A C-shaped checked area; the candidate's block lies in the opening and
+    // its band reaches over the left bar between the coarse row lines.
+    const std::string c = area(
+        {{{0, 0}, {300, 0}, {300, 60}, {60, 60}, {60, 240}, {300, 240}, {300, 300}, {0, 300}}});
+    const std::string b = area({{{30.5, 100.5},
+                                 {150, 100.5},
+                                 {150, 80},
+                                 {250, 80},
+                                 {250, 200},
+                                 {150, 200},
+                                 {150, 104.5},
+                                 {30.5, 104.5}}});
+    ASSERT_TRUE(e.Area_To_Grid(c, Side_A));
+    EXPECT_EQ(e.Grid_Overlap_Test(b), 1);
+    // Row strips only, as a caller may leave them: the block is marked in
+    // the first pass, so no fine pass follows and the band is not seen.
+    e.Scan_Directions = 0;
+    EXPECT_EQ(e.Grid_Overlap_Test(b), 0);
+    EXPECT_EQ(e.Scan_Directions, 2);
+    // A band that no row line meets anywhere in the frame: the fine pass of
+    // both directions follows and finds it.
+    e.Scan_Directions = 0;
+    EXPECT_EQ(e.Grid_Overlap_Test(area({rect(30.5, 100.5, 500, 104.5)})), 1);
+}
+
+TEST_F(OverlapEngine, PreCheckTestsTheLargestRingOnly) {
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(0, 0, 300, 300)}), Side_A));
+    const overlap::Degree_Box box{116.0, 116 + 300.0 / 3600, 39.0, 39 + 300.0 / 3600};
+    const overlap::Degree_Box cand{116 + 10.0 / 3600, 116 + 290.0 / 3600, 39 + 10.0 / 3600,
+                                   39 + 290.0 / 3600};
+    // The small second ring lies partly outside the checked ring.
+    std::string two = area({rect(100, 100, 200, 200), rect(250, 250, 310, 260)});
+    EXPECT_EQ(e.Overlap_Pre_Check(box, cand, two), 1);
+    // The largest ring with a vertex outside: undecided.
+    EXPECT_EQ(e.Overlap_Pre_Check(box, cand, area({rect(100, 100, 310, 200), rect(1, 1, 2, 2)})),
+              0);
+    // The stored ring count does not matter, nor a missing final comma.
+    EXPECT_EQ(e.Overlap_Pre_Check(box, cand, "0," + two.substr(2)), 1);
+    EXPECT_EQ(e.Overlap_Pre_Check(box, cand, two.substr(0, two.size() - 1)), 1);
+}
+
+TEST_F(OverlapEngine, MainRingByExactArea) {
+    // Equal areas: the first of the text, wherever it lies.
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(200, 0, 210, 10), rect(0, 0, 10, 10)}), Side_A));
+    EXPECT_EQ(e.Overlap_Grid_A.Points[0].X, 200);
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(0, 0, 10, 10), rect(200, 0, 210, 10)}), Side_A));
+    EXPECT_EQ(e.Overlap_Grid_A.Points[0].X, 0);
+    // Whole seconds alone would tie these (10 x 10 each); the sub-second
+    // parts make the second ring the larger, so it is the main ring.
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(0, 0, 10, 10), rect(0.0, 0.0, 10.9, 10.9)}), Side_A));
+    EXPECT_EQ(e.Overlap_Grid_A.Points[1].X_Frac, 9000);
+}
+
+TEST_F(OverlapEngine, SideAsAFlag) {
+    // true is the checked side, as -1 is; false (0) the candidate side.
+    const QString a = QString::fromStdString(square(0, 0, 300, 300));
+    ASSERT_TRUE(overlap::Area_To_Grid(e, a, true));
+    EXPECT_EQ(e.Overlap_Grid_A.Cols, 20);
+    ASSERT_TRUE(overlap::Area_To_Grid(e, QString::fromStdString(square(15, 15, 30, 30)), false));
+    EXPECT_EQ(e.Overlap_Grid_A.Cols, 20);
+    EXPECT_EQ(e.Overlap_Grid_B.cell(1, 1), overlap::Cell_Inside);
+    ASSERT_TRUE(e.Area_To_Grid(square(0, 0, 30, 30), true));
+    EXPECT_EQ(e.Overlap_Grid_A.Cols, 2);
+}
+
+TEST_F(OverlapEngine, CandidateWestAndSouthOfTheOrigin) {
+    ASSERT_TRUE(e.Area_To_Grid(square(0, 0, 300, 300), Side_A));
+    // 30 s west and 30 s south of the origin: negative relative seconds,
+    // clipped to the frame without boundary cells at its edge.
+    const std::string b = "1,4,115.5930,38.5930,116.0030,38.5930,116.0030,39.0100,115.5930,"
+                          "39.0100,0,0,0,";
+    ASSERT_TRUE(e.Area_To_Grid(b, Side_B));
+    const auto& g = e.Overlap_Grid_B;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(int(g.cell(c, r)), c < 2 && r < 4 ? 1 : 0) << c << "," << r;
+    EXPECT_EQ(e.Grid_Overlap_Test(b), 1);
+}
+
+TEST_F(OverlapEngine, PreCheckVertexAtTheLowestPoint) {
+    // A diamond; the candidate shares its lowest vertex, where both rays
+    // cut the two edges on either side, and its other points lie inside.
+    ASSERT_TRUE(e.Area_To_Grid(area({{{150, 0}, {300, 150}, {150, 300}, {0, 150}}}), Side_A));
+    const overlap::Degree_Box box{116.0, 116 + 300.0 / 3600, 39.0, 39 + 300.0 / 3600};
+    const overlap::Degree_Box cand{116 + 140.0 / 3600, 116 + 160.0 / 3600, 39.0, 39 + 100.0 / 3600};
+    EXPECT_EQ(e.Overlap_Pre_Check(box, cand, area({{{150, 0}, {160, 100}, {140, 100}}})), 1);
+    // Its leftmost vertex on the boundary is not inside.
+    EXPECT_EQ(e.Overlap_Pre_Check(box, cand, area({{{0, 150}, {100, 140}, {100, 160}}})), 0);
 }

@@ -82,3 +82,29 @@ TEST(MineRings, ZoneWidthFromY) {
     EXPECT_EQ(overlap::mineZoneWidth(48000000), 0);
     EXPECT_EQ(overlap::mineZoneWidth(11000000), 0);
 }
+
+TEST(MineRings, CheckToolReadingThroughOptions) {
+    // The check tool's split: rings of one or two points pass, only a zero
+    // count fails, and its own degree form is written for plane points.
+    overlap::MineRingOptions o = overlap::mainProgramMineOptions();
+    o.minPoints = 1;
+    o.degreeToDms = [](double d) { return std::string("D").append(std::to_string(int(d))); };
+    std::vector<std::string> rings;
+    ASSERT_EQ(overlap::Mine_To_Area_Rings("1,2,1,116.01,39.01,2,116.02,39.01,0,0,0,1,", rings, o),
+              1);
+    EXPECT_EQ(rings[0], "1,3,116.01,39.01,116.02,39.01,116.01,39.01,0,0,0,");
+    EXPECT_EQ(overlap::Mine_To_Area_Rings("1,0,0,0,0,1,", rings, o), -1);
+    ASSERT_EQ(overlap::Mine_To_Area_Rings("1,3,1,4400000,39500000,2,4400000,39501000,3,"
+                                          "4401000,39501000,0,0,0,1,",
+                                          rings, o),
+              1);
+    EXPECT_TRUE(rings[0].rfind("1,4,D", 0) == 0) << rings[0];
+    // A kind other than 1, 0 or -1 is written as a point, and the next
+    // ring's points follow in the same text.
+    ASSERT_EQ(
+        overlap::Mine_To_Area_Rings("2,3,1,116.01,39.01,2,116.02,39.01,3,116.02,39.02,0,0,0,2,"
+                                    "3,1,116.03,39.03,2,116.04,39.03,3,116.04,39.04,0,0,0,-1,",
+                                    rings, o),
+        1);
+    EXPECT_EQ(rings[0].substr(0, 4), "1,9,"); // 4 + the point (2, 0) + 4
+}

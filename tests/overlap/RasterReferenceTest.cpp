@@ -33,6 +33,24 @@ RefRing ticks(const std::vector<overlap::Overlap_Point_Rec>& pts) {
     return r;
 }
 
+// Where a scan line (a row line when rowsDir, else a column line) meets the
+// ring's edges, sorted; an edge that touches the line at an end counts.
+std::vector<double> crossings(const RefRing& ring, bool rowsDir, double line) {
+    std::vector<double> cr;
+    const std::size_t n = ring.x.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const double a1 = double(rowsDir ? ring.y[i] : ring.x[i]);
+        const double a2 = double(rowsDir ? ring.y[j] : ring.x[j]);
+        const double b1 = double(rowsDir ? ring.x[i] : ring.y[i]);
+        const double b2 = double(rowsDir ? ring.x[j] : ring.y[j]);
+        if (std::min(a1, a2) <= line && line <= std::max(a1, a2))
+            cr.push_back(b1 == b2 ? b1 : (b2 - b1) / (a2 - a1) * (line - a1) + b1);
+    }
+    std::sort(cr.begin(), cr.end());
+    return cr;
+}
+
 struct RefGrid {
     int cols, rows;
     i64 width, height; // frame in ticks
@@ -53,22 +71,11 @@ struct RefGrid {
             std::size_t(lines), std::vector<std::uint8_t>(std::size_t(along), role == 1 ? 0 : 1));
         auto cell = [&](int c) -> std::uint8_t& { return rowsDir ? at(c, s) : at(s, c); };
         bool marked = false;
-        const std::size_t n = ring.x.size();
         for (int k = 0; k < lines; ++k) {
             const double line = double(i64(s) * kCell) + off[k];
-            std::vector<double> cr;
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::size_t j = (i + 1) % n;
-                const double a1 = double(rowsDir ? ring.y[i] : ring.x[i]);
-                const double a2 = double(rowsDir ? ring.y[j] : ring.x[j]);
-                const double b1 = double(rowsDir ? ring.x[i] : ring.y[i]);
-                const double b2 = double(rowsDir ? ring.x[j] : ring.y[j]);
-                if (std::min(a1, a2) <= line && line <= std::max(a1, a2))
-                    cr.push_back(b1 == b2 ? b1 : (b2 - b1) / (a2 - a1) * (line - a1) + b1);
-            }
+            const std::vector<double> cr = crossings(ring, rowsDir, line);
             if (cr.size() % 2)
                 continue;
-            std::sort(cr.begin(), cr.end());
             for (std::size_t p = 0; p + 1 < cr.size(); p += 2) {
                 const double lo = cr[p], hi = cr[p + 1];
                 if (lo >= extent || hi <= 0)
@@ -113,14 +120,17 @@ struct RefGrid {
         }
     }
 
-    void raster(const std::vector<RefRing>& rings) {
+    // The first pass scans as the mode flags stand; the second, if any, both
+    // directions with fine lines.
+    void raster(const std::vector<RefRing>& rings, int firstDirections = 2, int firstDensity = 2) {
         cells.assign(std::size_t(cols) * rows, 0);
         for (int pass = 0; pass < 2; ++pass) {
-            density = pass == 0 ? 2 : 1;
+            density = pass == 0 ? firstDensity : 1;
+            const bool columns = pass == 1 || firstDirections == 2;
             for (std::size_t k = 0; k < rings.size(); ++k) {
                 for (int j = 0; j < rows; ++j)
                     strip(true, j, rings[k], k == 0 ? 1 : 0);
-                for (int i = 0; i < cols; ++i)
+                for (int i = 0; columns && i < cols; ++i)
                     strip(false, i, rings[k], k == 0 ? 1 : 0);
             }
             if (std::any_of(cells.begin(), cells.end(), [](std::uint8_t v) { return v != 0; }))
@@ -176,26 +186,15 @@ std::string randomArea(std::mt19937_64& rng, i64 ox, i64 oy, i64 span) {
 // looked at for every line.
 void refSubGrid(int col, int row, const RefRing& ring, int kind,
                 std::array<std::array<std::uint8_t, 15>, 15>& sub) {
-    const std::size_t n = ring.x.size();
     for (int dir = 0; dir < 2; ++dir) {
         const bool rowsDir = dir == 0;
         const i64 o = (rowsDir ? col : row) * kCell, b0 = (rowsDir ? row : col) * kCell;
         for (int t = 0; t < 30; ++t) {
             const int k = t / 2;
             const double line = double(b0 + k * kTick) + (t % 2 ? 9999.5 : 0.5);
-            std::vector<double> cr;
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::size_t j = (i + 1) % n;
-                const double a1 = double(rowsDir ? ring.y[i] : ring.x[i]);
-                const double a2 = double(rowsDir ? ring.y[j] : ring.x[j]);
-                const double b1 = double(rowsDir ? ring.x[i] : ring.y[i]);
-                const double b2 = double(rowsDir ? ring.x[j] : ring.y[j]);
-                if (std::min(a1, a2) <= line && line <= std::max(a1, a2))
-                    cr.push_back(b1 == b2 ? b1 : (b2 - b1) / (a2 - a1) * (line - a1) + b1);
-            }
+            const std::vector<double> cr = crossings(ring, rowsDir, line);
             if (cr.size() % 2)
                 continue;
-            std::sort(cr.begin(), cr.end());
             auto at = [&](int j) -> std::uint8_t& { return rowsDir ? sub[j][k] : sub[k][j]; };
             for (std::size_t p = 0; p + 1 < cr.size(); p += 2) {
                 const double l = cr[p] - double(o), r = cr[p + 1] - double(o);
@@ -227,7 +226,7 @@ TEST(OverlapRaster, SameCellsAsThePlainScanLineRules) {
     overlap::Engine e;
     overlap::attachProgramServices(e);
     const i64 base_x = 116 * 3600 * kTick, base_y = 39 * 3600 * kTick;
-    int grids = 0, candidates = 0, subGrids = 0;
+    int grids = 0, candidates = 0, subGrids = 0, cellDecided = 0;
     for (int round = 0; round < 300; ++round) {
         std::uniform_int_distribution<i64> sp(2000, 300 * kTick);
         const i64 span = sp(rng);
@@ -260,20 +259,43 @@ TEST(OverlapRaster, SameCellsAsThePlainScanLineRules) {
             std::uniform_int_distribution<i64> off(-span, span);
             const std::string b =
                 randomArea(rng, base_x + off(rng), base_y + off(rng), sp(rng) / (k % 2 ? 50 : 1));
+            // Every third candidate with the mode flags a caller may leave.
+            const int dirs = k % 3 == 1 ? 0 : 2, density = k % 3 == 2 ? 1 : 2;
+            e.Scan_Directions = dirs;
+            e.Scan_Density = density;
             if (!e.Area_To_Grid(b, overlap::Side_B))
                 continue;
             const auto& gb = e.Overlap_Grid_B;
             RefGrid rb{ga.Cols, ga.Rows, ref.width, ref.height, {}};
-            rb.raster(ringsOf(gb));
+            rb.raster(ringsOf(gb), dirs, density);
             // Only the cells that grid A can meet take part in the comparison.
             for (int r = ga.boxR0; r <= ga.boxR1; ++r)
                 for (int c = ga.boxC0; c <= ga.boxC1; ++c)
                     ASSERT_EQ(int(rb.at(c, r)), int(gb.cell(c, r)))
                         << c << "," << r << "\nA: " << a << "\nB: " << b;
+            // The decision on the plain cells: an inside cell meeting the
+            // other area is an overlap; without one and without a shared
+            // boundary cell there is none, whatever shortcut is taken.
+            bool cellYes = false, shared = false;
+            for (std::size_t i = 0; i < ref.cells.size(); ++i) {
+                const int p = ref.cells[i], q = rb.cells[i];
+                cellYes = cellYes || (p == 1 && q != 0) || (p == 2 && q == 1);
+                shared = shared || (p == 2 && q == 2);
+            }
+            e.Scan_Directions = dirs;
+            e.Scan_Density = density;
+            const int got = e.Grid_Overlap_Test(b);
+            if (cellYes) {
+                ASSERT_EQ(got, 1) << "\nA: " << a << "\nB: " << b;
+            } else if (!shared) {
+                ASSERT_EQ(got, 0) << "\nA: " << a << "\nB: " << b;
+            }
+            cellDecided += cellYes || !shared;
             ++candidates;
         }
     }
     EXPECT_GT(grids, 200);
     EXPECT_GT(candidates, 1000);
+    EXPECT_GT(cellDecided, 500);
     EXPECT_GT(subGrids, 300);
 }

@@ -18,6 +18,7 @@ namespace {
 struct Answer {
     bool ok = false;  // grid A was built
     bool hit = false; // overlap
+    Frame frame;      // grid A's frame
 };
 
 // The table check's way: grid A from the checked area; the pre-check first
@@ -27,6 +28,8 @@ Answer engineAnswer(overlap::Engine& e, const Area& a, const Area& b, bool preCh
     r.ok = e.Area_To_Grid(areaText(a), overlap::Side_A);
     if (!r.ok)
         return r;
+    r.frame = {Tick(e.Grid_Min_X) * kSec, Tick(e.Grid_Min_Y) * kSec, Tick(e.Grid_Width) * kSec,
+               Tick(e.Grid_Height) * kSec};
     const std::string tb = areaText(b);
     if (preCheck && e.Overlap_Pre_Check(degreeBox(a), degreeBox(b), tb) == 1) {
         r.hit = true;
@@ -117,6 +120,26 @@ std::vector<Row> curated() {
                  {{R({{-0.3, 100}, {0.2, 100.0001}, {0.2, 100.0002}, {-0.3, 100.0003}})}},
                  true,
                  Why::Agree});
+    t.push_back({"crossing edges with all their ends in one sub-cell",
+                 {{R({{50, 100.2}, {100.3, 100.2}, {100.7, 100.8}, {50, 100.8}})}},
+                 {{R({{100.6, 100.25}, {150, 100.25}, {150, 100.75}, {100.4, 100.75}})}},
+                 true,
+                 Why::Agree});
+    // Grid A's width is 0 (its largest X is 30 s plus a fraction), so the row
+    // lines skip its stretches and only the column line at 30.5 s sees it,
+    // below 240 s; the part above, inside the candidate, is not seen.
+    t.push_back({"poking past the frame's width",
+                 {{R({{30.5877, 240.1390},
+                      {30.4929, 239.9473},
+                      {30.5813, 239.7786},
+                      {30.6796, 239.7517},
+                      {30.8661, 239.8278},
+                      {30.9178, 239.9903},
+                      {30.8108, 240.1540}})}},
+                 {{R({{30, 240}, {60, 240}, {60, 300}, {0, 300}})}},
+                 true,
+                 Why::PastFrameEdge,
+                 Why::PastFrameEdge});
     t.push_back({"copy of a narrow area",
                  {{box(10, 10, 10.6, 200)}},
                  {{box(10, 10, 10.6, 200)}},
@@ -190,7 +213,7 @@ TEST(OverlapGeos, CuratedTable) {
         for (bool pre : {false, true}) {
             const Answer ans = engineAnswer(e, row.a, row.b, pre);
             ASSERT_TRUE(ans.ok);
-            const Why why = classify(g, row.a, row.b, ans.hit, exact);
+            const Why why = classify(g, row.a, row.b, ans.hit, exact, ans.frame);
             EXPECT_EQ(std::string(whyName(why)),
                       std::string(whyName(pre ? row.expectedPre : row.expected)))
                 << (pre ? "with" : "without") << " pre-check";
@@ -398,7 +421,7 @@ TEST(OverlapGeos, SeededRandomPairs) {
                     tally["refused (shape)"]++;
                     continue;
                 }
-                const Why why = classify(geos, x, y, ans.hit, exact);
+                const Why why = classify(geos, x, y, ans.hit, exact, ans.frame);
                 tally[whyName(why)]++;
                 if (why == Why::Unexplained && ++unexplained <= 10)
                     ADD_FAILURE() << "kind " << kind << (pre ? " pre" : "") << " engine " << ans.hit

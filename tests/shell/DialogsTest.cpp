@@ -3,18 +3,28 @@
 #include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "shell/CommandRegistry.h"
+#include "shell/FirstUse.h"
 #include "shell/FirstUseLogic.h"
 #include "shell/Gradient.h"
 #include "shell/LOADPROM.h"
 #include "shell/MineSetMainLogic.h"
+#include "shell/ModuleMain.h"
 #include "shell/Runtime.h"
 #include "shell/SetODBCLogic.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTranslator>
+
+#include <memory>
 
 namespace shelltest {
 
@@ -35,6 +45,7 @@ protected:
             {"110101", "东城区"},   {"110102", "西城区"},   {"320000", "江苏省"},
             {"320100", "南京市"},   {"320102", "玄武区"},   {"200000", "不列出"},
             {"300100", "不列出市"}, {"330100", "无省之市"}, {"320299", "无市之县"},
+            {"120100", "无省之市"},
         };
         for (const auto& r : rows)
             c->execute(QStringLiteral("INSERT INTO 行政区代码 VALUES (?, ?)"),
@@ -60,12 +71,35 @@ TEST_F(FirstUseTest, TreeIsBuiltAndCountiesLoadOnExpansion) {
     auto kids = logic.childrenOf(QStringLiteral("B1101"));
     ASSERT_EQ(kids.size(), 1u);
     EXPECT_EQ(kids[0]->text, QStringLiteral("NULL"));
+    EXPECT_EQ(kids[0]->key, QStringLiteral("C0"));
+    // The running number counts the prefecture rows in code order: 120100,
+    // whose province is missing, takes a number; the left-out 300100 does not.
+    ASSERT_EQ(logic.childrenOf(QStringLiteral("B3201")).size(), 1u);
+    EXPECT_EQ(logic.childrenOf(QStringLiteral("B3201"))[0]->key, QStringLiteral("C2"));
+    EXPECT_FALSE(logic.node(QStringLiteral("B1201")));
     EXPECT_TRUE(logic.expandNode(QStringLiteral("B1101")));
     kids = logic.childrenOf(QStringLiteral("B1101"));
     ASSERT_EQ(kids.size(), 2u);
     EXPECT_EQ(kids[0]->key, QStringLiteral("C110101"));
     EXPECT_FALSE(logic.expandNode(QStringLiteral("B1101"))); // read once
     EXPECT_EQ(logic.childrenOf(QStringLiteral("B1101")).size(), 2u);
+}
+
+TEST_F(FirstUseTest, TypedNameAloneGivesNoCodeAndStaysOutOfTheList) {
+    shell::FirstUse dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(dlg.Combo1->lineEdit());
+    dlg.Combo1->lineEdit()->setFocus();
+    dlg.Combo1->lineEdit()->insert(QStringLiteral("某某县")); // typed by an input method
+    QTest::keyClick(dlg.Combo1->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(dlg.Command1[1], Qt::LeftButton);
+    EXPECT_EQ(script->lastText(), QStringLiteral("无对应的管理机关代码!"));
+    EXPECT_EQ(script->shown().back().title, QStringLiteral("警告"));
+    EXPECT_EQ(dlg.Combo1->count(), 0); // the box's own list stays empty
+    EXPECT_TRUE(dlg.codeLabel->text().isEmpty());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(endRequests.empty());
 }
 
 TEST_F(FirstUseTest, ClicksGiveCodeAndNameAndConfirmStores) {
@@ -226,8 +260,8 @@ TEST_F(MainLogicTest, CheckToolStart) {
     }
     EXPECT_TRUE(shell::MineSetMainLogic::startCheckTool(QStringLiteral("3.1.0")));
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].args, (QStringList{QStringLiteral("abc123"), QStringLiteral("V3.1.0"),
-                                            zoningKey(0)}));
+    EXPECT_EQ(started[0].args,
+              (QStringList{QStringLiteral("abc123"), QStringLiteral("V3.1.0"), zoningKey(0)}));
     EXPECT_FALSE(started[0].args.contains(QStringLiteral("pw")));
     EXPECT_EQ(started[0].stdinLine, QStringLiteral("pw"));
 }
@@ -290,6 +324,41 @@ TEST(Gradient, EightyBandsNeverNegative) {
     EXPECT_EQ(last.top(), 79 * 6);
     EXPECT_GE(r, 0.0f); // the caller's variables advance, clamped at 0
     EXPECT_LT(r, 1.0f);
+}
+
+TEST(ControlMineCodes, NineteenFiveDigitCodesWithoutATrailingComma) {
+    const QString codes = QString::fromLatin1(common::kControlMineCodes);
+    EXPECT_EQ(codes, QStringLiteral("32014,32019,52500,52501,52502,52503,52504,52505,52506,52507,"
+                                    "52508,52509,52600,52601,52602,52603,52604,52605,52606"));
+    const QStringList list = codes.split(QLatin1Char(','));
+    ASSERT_EQ(list.size(), 19);
+    EXPECT_EQ(list.first(), QStringLiteral("32014"));
+    EXPECT_EQ(list.last(), QStringLiteral("52606"));
+    for (const QString& c : list)
+        EXPECT_TRUE(c.size() == 5 && c.toInt() > 0) << c.toStdString();
+}
+
+TEST(Translations, MessageBoxButtonsSpeakChinese) {
+    shell::installChineseTranslations();
+    shell::installChineseTranslations(); // a second call changes nothing
+    struct Case {
+        const char* source;
+        const char* shown;
+    } cases[] = {{"OK", "确定"}, {"Cancel", "取消"}, {"&Yes", "是"}, {"&No", "否"}};
+    for (const auto& c : cases)
+        EXPECT_TRUE(QCoreApplication::translate("QPlatformTheme", c.source)
+                        .startsWith(QString::fromUtf8(c.shown)))
+            << c.source << " -> "
+            << QCoreApplication::translate("QPlatformTheme", c.source).toStdString();
+
+    // Without Qt's translation file the built-in table answers.
+    QTemporaryDir empty;
+    std::unique_ptr<QTranslator> fallback(shell::makeChineseTranslator(empty.path(), nullptr));
+    for (const auto& c : cases)
+        EXPECT_TRUE(
+            fallback->translate("QPlatformTheme", c.source).startsWith(QString::fromUtf8(c.shown)))
+            << c.source;
+    EXPECT_TRUE(fallback->translate("QFileDialog", "OK").isEmpty());
 }
 
 TEST(LoadProm, AnimationCyclesAndCursorComesBack) {

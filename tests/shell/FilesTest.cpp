@@ -68,6 +68,27 @@ TEST(SettingsFile, ReadsByTheProgramsRules) {
     EXPECT_TRUE(common::App().DB_Path.isEmpty());
 }
 
+TEST(SettingsFile, DriverKeyIsTakenEvenWhenEmptyAndKeptWhenAbsent) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("nrqszfa.ini"));
+    struct Case {
+        const char* text;
+        const char* driver;
+    } cases[] = {
+        {"[Zenvora]\r\nODBCDRIVER=\r\nDSN=/a\r\n", ""},
+        {"[Zenvora]\r\nDSN=/a\r\n", "stale"},
+        {"ODBCDRIVER=x\r\n[Zenvora]\r\nDSN=/a\r\n", "stale"}, // read stops before the section
+    };
+    for (const auto& c : cases) {
+        writeAll(file, QString::fromUtf8(c.text));
+        common::App().ODBC_Driver = QStringLiteral("stale");
+        shell::LogONLogic logic;
+        logic.Readini(file);
+        EXPECT_EQ(common::App().ODBC_Driver, QString::fromUtf8(c.driver)) << c.text;
+    }
+    common::App().ODBC_Driver.clear();
+}
+
 TEST(SettingsFile, ReadsAFileInTheChineseCodePage) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("nrqszfa.ini"));

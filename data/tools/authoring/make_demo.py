@@ -9,6 +9,7 @@ programs' projection (a = 6378140 m, 1/f = 298.257); they are computed here
 once with PROJ's cs2cs and stored as text. Bounding boxes are the decimal
 degrees that the programs derive from the stored texts.
 """
+import math
 import subprocess
 import sys
 import uuid
@@ -89,7 +90,15 @@ def plane_rect(lon, lat, w, h, jitter):
            (cx + h / 2 - 0.71 * j, cy + w / 2 + 0.29 * j),
            (cx - h / 2 + 0.53 * j, cy + w / 2 - 0.87 * j),
            (cx - h / 2 - 0.19 * j, cy - w / 2 + 0.61 * j)]
-    return [(round(x, 2), round(y, 2)) for x, y in pts]
+    return [(plane_value(x), plane_value(y)) for x, y in pts]
+
+
+def plane_value(v):
+    """Metres with two decimals below .60: the check tool runs its degree test
+    (minutes and seconds below 60) on plane values too, so a plane right with
+    .60 or more in a value would get a value-check finding."""
+    whole = math.floor(v)
+    return round(whole + math.floor((v - whole) * 60) / 100, 2)
 
 
 class Shape:
@@ -222,7 +231,11 @@ KEYS = ["ITEM_UID", "FAQ_UID", "QT_SEQUENCE", "ID_MINE_NO"]
 
 
 def right_rows(table, seq, zoning, label, minerals, main, mineral_cols):
-    """Main row with the attributes and the first mineral, then one row per further mineral."""
+    """Main row with the attributes and the first mineral, then one row per further mineral.
+
+    Every mineral carries the quantities its units in 储量单位词表 call for (the
+    completeness report wants both when a mineral has both units); an
+    associated mineral shares the ore quantity of the deposit."""
     uid = key(f"{table}:{label}")
     rows = []
     for no, m in enumerate(minerals, 1):
@@ -247,16 +260,16 @@ sm = [
     (Z1, "崇义县长坑钨矿", SM1, "C3607002011041120110045", "2011-04-20", "2026-04-20", "崇义县宏鑫矿业有限公司", GOV,
      "G50E009005", 6, 5.2, 14, ("650", "150"),
      [(32014, "主要矿产", 4860.0, "吨(WO3)", 512.0, "万吨"), (32015, "共生矿产", 1320.0, "吨", 512.0, "万吨"),
-      (32017, "伴生矿产", 410.0, "吨", None, None)]),
+      (32017, "伴生矿产", 410.0, "吨", 512.0, "万吨")]),
     (Z1, "大余县岭背钨矿", Shape(plane=plane_rect(114.400, 25.590, 1400, 1000, 5)), "C3600002010071130110012",
      "2010-07-20", "2030-07-20", "大余县岭背矿业有限责任公司", PROV, "G50E009007", 9, 8.5, 18, ("520", "-80"),
-     [(32014, "主要矿产", 9870.0, "吨(WO3)", 860.0, "万吨"), (32010, "伴生矿产", 655.0, "吨", None, None)]),
+     [(32014, "主要矿产", 9870.0, "吨(WO3)", 860.0, "万吨"), (32010, "伴生矿产", 655.0, "吨", 860.0, "万吨")]),
     (Z1, "崇义县茅坪锡矿", Shape(geo_dms=rect_dms("114.2200", "114.2330", "25.4100", "25.4200")), "3607002012045",
      "2012-09-01", "2027-09-01", "崇义县茅坪锡业有限公司", GOV, "G50E008006", 3, 2.8, 10, ("480", "200"),
      [(32015, "主要矿产", 2150.0, "吨", 230.0, "万吨"), (32013, "共生矿产", 880.0, "吨", 230.0, "万吨")]),
     (Z2, "于都县黄沙坪钨矿", Shape(plane=plane_rect(115.100, 25.850, 1500, 1100, 7)), "C3607002013081230130021",
      "2013-08-12", "2028-08-12", "于都县黄沙坪矿业有限公司", GOV, "G50E007012", 5, 4.6, 12, ("600", "100"),
-     [(32014, "主要矿产", 3520.0, "吨(WO3)", 410.0, "万吨"), (32019, "伴生矿产", 290.0, "吨", None, None)]),
+     [(32014, "主要矿产", 3520.0, "吨(WO3)", 410.0, "万吨"), (32019, "伴生矿产", 290.0, "吨", 410.0, "万吨")]),
     (Z2, "赣县区大埠稀土矿", Shape(geo_dms=rect_dms("115.1200", "115.1330", "25.5500", "25.5600")),
      "C3607002014031220140008", "2014-03-12", "2029-03-12", "赣州大埠稀土开发有限公司", GOV, "G50E006014", 2, 1.8,
      8, ("420", "280"),
@@ -277,21 +290,24 @@ pm_cols = KEYS + ["QT_MAIN_MINE", "NA_MINE_TYPE", "NA_RESOURCE_RESERVES1", "NA_R
                   "NA_RESOURCE_RESERVES2", "NA_RESERVES_UNIT2", "NA_MINE_NAME", "QT_DIGINGS_AREA", "NA_SETTING_TYPE",
                   "NA_CONTROL_MINE", "NA_MAP_NO", "NA_APPENDIX"] + BOX + ["NA_AREA_COORDINATE"]
 pm = [
-    (Z1, "崇义县牛角窝钨矿区", Shape(geo_dms=rect_dms("114.2500", "114.2700", "25.3700", "25.3830")), "空白区新设", "钨矿",
-     "G50E009008", ("560", "120"), [(32014, "主要矿产", 2600.0, "吨(WO3)", 300.0, "万吨")], ""),
+    # New mining rights (空白区新设, 探矿权转采矿权) carry no total-quantity-controlled
+    # mineral: the windows, the completeness report and the check tool all warn
+    # about one.
+    (Z1, "崇义县牛角窝锡矿区", Shape(geo_dms=rect_dms("114.2500", "114.2700", "25.3700", "25.3830")), "空白区新设", "",
+     "G50E009008", ("560", "120"), [(32015, "主要矿产", 2600.0, "吨", 300.0, "万吨")], ""),
     # Lies across the north-east part of 崇义县长坑钨矿: the demo's deliberate overlap.
-    (Z1, "崇义县长坑外围钨矿区", Shape(plane=plane_rect(114.307, 25.614, 1200, 1000, 2)), "空白区新设", "钨矿",
+    (Z1, "崇义县长坑外围钼铋矿区", Shape(plane=plane_rect(114.307, 25.614, 1200, 1000, 2)), "空白区新设", "",
      "G50E009005", ("600", "200"),
-     [(32014, "主要矿产", 1800.0, "吨(WO3)", 210.0, "万吨"), (32017, "伴生矿产", 150.0, "吨", None, None)],
+     [(32017, "主要矿产", 1800.0, "吨", 210.0, "万吨"), (32010, "伴生矿产", 150.0, "吨", 210.0, "万吨")],
      "与已设采矿权部分重叠，待核实。"),
-    (Z1, "崇义县石背稀土矿区", Shape(plane=plane_rect(114.340, 25.700, 1000, 800, 4)), "探矿权转采矿权", "稀土矿",
-     "G50E008007", ("450", "300"), [(52602, "主要矿产", 3100.0, "吨(REO)", 60.0, "万吨")], ""),
+    (Z1, "崇义县石背萤石矿区", Shape(plane=plane_rect(114.340, 25.700, 1000, 800, 4)), "探矿权转采矿权", "",
+     "G50E008007", ("450", "300"), [(63001, "主要矿产", 310.0, "万吨(CaF2)", 60.0, "万吨")], ""),
     (Z2, "赣县区韩坊稀土矿区", Shape(plane=plane_rect(115.270, 25.820, 900, 700, 6)), "已设采矿权整合", "稀土矿",
      "G50E007015", ("380", "260"), [(52602, "主要矿产", 2400.0, "吨(REO)", 45.0, "万吨")], ""),
     (Z2, "于都县银坑铅锌矿区", Shape(geo_dms=rect_dms("115.0500", "115.0630", "25.5700", "25.5800")), "空白区新设", "",
      "G50E006012", ("500", "100"),
      [(32006, "主要矿产", 36000.0, "吨", 420.0, "万吨"), (32009, "共生矿产", 52000.0, "吨", 420.0, "万吨"),
-      (42300, "伴生矿产", 85.0, "吨", None, None)], ""),
+      (42300, "伴生矿产", 85.0, "吨", 420.0, "万吨")], ""),
 ]
 rows = []
 for seq, (z, nm, s, typ, ctrl, mapno, elev, mins, note) in enumerate(pm, 1):
@@ -313,7 +329,7 @@ sp = [
      [(32014, 1200.0, "吨(WO3)", 150.0, "万吨"), (32015, 300.0, "吨", 150.0, "万吨")]),
     (Z1, "江西省大余县左拔锡矿普查", Shape(geo_dms=rect_dms("114.1900", "114.2100", "25.3400", "25.3530")), "普查",
      "3600000930215", "2023-09-15", "2026-09-15", "江西省有色地质勘查局一队", "G50E010006",
-     [(32015, 0.0, "吨", 0.0, "万吨")]),
+     [(32015, 680.0, "吨", 85.0, "万吨")]),
     (Z2, "江西省于都县小溪金矿普查", Shape(geo_dms=rect_dms("115.0800", "115.1000", "25.4900", "25.5030")), "普查",
      "T36320100402003376", "2024-04-02", "2027-04-02", "江西省核工业地质局二六一大队", "G50E007013",
      [(42201, 1500.0, "千克", 60.0, "万吨")]),

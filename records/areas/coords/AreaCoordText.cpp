@@ -9,16 +9,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Blanks only, as the stored texts were always trimmed.
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 // Cuts the next comma-ended value off the front of text; false when there
 // is no further comma (text is then left as it was).
 bool takeValue(QString& text, QString& value) {
@@ -33,7 +23,7 @@ bool takeValue(QString& text, QString& value) {
 } // namespace
 
 bool isRingMarker(const QString& cellText) {
-    const QString t = trimBlanks(cellText);
+    const QString t = common::Trim(cellText);
     return t == QLatin1String("0") || t == QLatin1String("-1") || t == QLatin1String("-2");
 }
 
@@ -47,8 +37,8 @@ void Put_XY_Area(const gridgraph::CellTable& grid, QString& text) {
     bool zeroSeen = false;
     const int last = grid.rows() - 2;
     for (int i = 1; i <= last; ++i) {
-        const QString lon = trimBlanks(grid.text(i, kColLon));
-        const QString lat = trimBlanks(grid.text(i, kColLat));
+        const QString lon = common::Trim(grid.text(i, kColLon));
+        const QString lat = common::Trim(grid.text(i, kColLat));
         if (isRingMarker(lon)) {
             if (lon == QLatin1String("0"))
                 zeroSeen = true;
@@ -86,14 +76,14 @@ QString Get_XY_Area(QString& text) {
     for (;;) {
         if (!takeValue(text, value))
             break;
-        const auto n = common::CLng(common::Val(trimBlanks(value)));
+        const auto n = common::CLng(common::Val(common::Trim(value)));
         if (n < 3)
             return {};
         for (qint64 k = 0; k < n; ++k) {
             for (int v = 0; v < 2; ++v) {
                 if (!takeValue(text, value))
                     return {};
-                lines += trimBlanks(value) + QLatin1Char(',');
+                lines += common::Trim(value) + QLatin1Char(',');
             }
             ++count;
             lines += kCrLf;
@@ -101,11 +91,11 @@ QString Get_XY_Area(QString& text) {
         for (int v = 0; v < 2; ++v) {
             if (!takeValue(text, value))
                 return {};
-            lines += trimBlanks(value) + QLatin1Char(',');
+            lines += common::Trim(value) + QLatin1Char(',');
         }
         if (!takeValue(text, value)) {
             // The automatic closing of the last ring has no comma behind it.
-            lines += trimBlanks(text);
+            lines += common::Trim(text);
             text.clear();
             ++count;
             lines += kCrLf;
@@ -135,7 +125,7 @@ int Fill_Grid(gridgraph::CellTable& grid, const QString& pointText) {
             break;
         QString line = rest.left(e);
         rest.remove(0, e + 1);
-        if (trimBlanks(line).isEmpty())
+        if (common::Trim(line).isEmpty())
             break;
         // More lines than announced: keep the entry row empty below them.
         if (i > grid.rows() - 2)
@@ -143,13 +133,13 @@ int Fill_Grid(gridgraph::CellTable& grid, const QString& pointText) {
         grid.setText(i, kColNo, QString::number(i));
         const auto c1 = line.indexOf(QLatin1Char(','));
         if (c1 < 0) {
-            grid.setText(i, kColLon, trimBlanks(line.remove(QLatin1Char('\r'))));
+            grid.setText(i, kColLon, common::Trim(line.remove(QLatin1Char('\r'))));
             continue;
         }
-        grid.setText(i, kColLon, trimBlanks(line.left(c1)));
+        grid.setText(i, kColLon, common::Trim(line.left(c1)));
         const auto c2 = line.indexOf(QLatin1Char(','), c1 + 1);
         QString lat = c2 < 0 ? line.mid(c1 + 1) : line.mid(c1 + 1, c2 - c1 - 1);
-        grid.setText(i, kColLat, trimBlanks(lat.remove(QLatin1Char('\r'))));
+        grid.setText(i, kColLat, common::Trim(lat.remove(QLatin1Char('\r'))));
     }
     grid.setCurrent(0, grid.col());
     return grid.rows() - 2;
@@ -169,7 +159,7 @@ int Init_para(gridgraph::CellTable& grid, const QString& pointText) {
 }
 
 std::optional<QString> Coord_Cell_Value(const QString& typed) {
-    const QString s = trimBlanks(typed);
+    const QString s = common::Trim(typed);
     double v = 0;
     if (!s.isEmpty()) {
         const auto n = common::ToNumber(QStringView(s));

@@ -7,19 +7,6 @@
 
 namespace records::areas {
 
-namespace {
-
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
-} // namespace
-
 AreaGridEditor::AreaGridEditor(int formKind, AreaGridHooks hooks) : m_formKind(formKind) {
     setHooks(std::move(hooks));
     Init_para(QString());
@@ -154,7 +141,7 @@ void AreaGridEditor::EDIT_CONTROL_KEY(int keyCode, int shift) {
 bool AreaGridEditor::EDIT_FLEX_GRID() {
     if (!m_editorVisible)
         return true;
-    const QString s = trimBlanks(m_editorText);
+    const QString s = common::Trim(m_editorText);
     const int r = m_grid.row();
     const int c = m_grid.col();
     const QString old = m_grid.text(r, c);

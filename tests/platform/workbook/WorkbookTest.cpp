@@ -341,7 +341,9 @@ TEST(TemplateBuilder, TemplatesInProgramFolder) {
         QStringList sheets;
     } templates[] = {
         {"tkres.sys", {s("Sheet1")}},
-        {"excout.sys", {s("附表1"), s("附表2"), s("附表3"), s("附表4"), s("附表5"), s("附表6")}},
+        {"excout.sys",
+         {s("附表1区划"), s("附表2已设探矿权"), s("附表3已设采矿权"), s("附表4拟设探矿权"),
+          s("附表5拟设采矿权"), s("附表6投放计划")}},
         {"extout.sys",
          {s("封面"), s("探矿权汇总"), s("采矿权汇总"), s("设置区划"), s("已设探矿权"),
           s("已设采矿权"), s("拟设探矿权"), s("拟设采矿权")}},

@@ -1,0 +1,82 @@
+#include "records/areas/AreaRecordLogic.h"
+
+#include "common/AppState.h"
+#include "common/CoordText.h"
+#include "records/areas/coords/AreaCoordText.h"
+
+namespace records::areas {
+
+namespace {
+
+const char* const kBoxFields[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
+                                   "QT_LATNORTH_END"};
+
+} // namespace
+
+AreaRecordLogic::AreaRecordLogic(int formKind) : m_grid(formKind) {
+    AreaGridHooks h;
+    h.changed = [this]() { markEdited(); };
+    m_grid.setHooks(std::move(h));
+}
+
+void AreaRecordLogic::CheckNote_Click(bool checked) {
+    CheckNote = checked;
+    common::App().Show_PointNo = checked;
+    if (onSketch)
+        onSketch();
+    changed();
+}
+
+void AreaRecordLogic::Init_para() {
+    m_grid.Init_para(Point_Text);
+    changed();
+}
+
+QString AreaRecordLogic::Put_XY_Area() const {
+    return records::areas::Put_XY_Area(m_grid.grid());
+}
+
+QString AreaRecordLogic::Get_XY_Area(QString& text) {
+    return records::areas::Get_XY_Area(text);
+}
+
+bool AreaRecordLogic::putBoundary(platform::db::Recordset& rs) const {
+    bool ok = true;
+    const QString coord = Put_XY_Area();
+    common::ZB_Box box{};
+    if (common::Get_ZB_Range(coord, false, box))
+        for (size_t i = 0; i < 4; ++i)
+            ok &= writeField(rs, QString::fromLatin1(kBoxFields[i]), box[i]);
+    ok &= writeField(rs, QStringLiteral("NA_AREA_COORDINATE"), coord);
+    return ok;
+}
+
+std::array<double, 4> AreaRecordLogic::showBoundary() {
+    auto& rs = Cur_Rec;
+    const QVariant coord = rs.value(QStringLiteral("NA_AREA_COORDINATE"));
+    if (coord.isNull()) {
+        Point_Text.clear();
+    } else {
+        QString t = coord.toString();
+        Point_Text = Get_XY_Area(t);
+    }
+    Init_para();
+    std::array<double, 4> range{0, 0, 0, 0};
+    for (size_t i = 0; i < 4; ++i) {
+        const QVariant v = rs.value(QString::fromLatin1(kBoxFields[i]));
+        if (!v.isNull())
+            range[i] = v.toDouble();
+    }
+    common::App().Cur_Range = {range[0], range[1], range[2], range[3]};
+    return range;
+}
+
+void AreaRecordLogic::shownRecord(const QString& name) {
+    if (onSketch)
+        onSketch();
+    m_modified = false;
+    Set_ToolHot(false);
+    setRecordStatus(name);
+}
+
+} // namespace records::areas

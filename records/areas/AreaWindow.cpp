@@ -1,0 +1,101 @@
+#include "records/areas/AreaWindow.h"
+
+#include "common/AppState.h"
+#include "common/RecordHelpers.h"
+#include "platform/ui/Help.h"
+#include "records/areas/AreaPickers.h"
+#include "records/areas/SketchView.h"
+#include "records/areas/coords/AreaFlex.h"
+#include "shell/CommandRegistry.h"
+#include "shell/MineSetMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace records::areas {
+
+namespace {
+
+constexpr int kHelpTopic = 0; // no page of their own yet: the contents
+constexpr int kFormKind = 5;  // Form_Open element of the area windows
+
+} // namespace
+
+AreaWindow::AreaWindow(AreaRecordLogic& logic, int editTarget, QWidget* parent)
+    : RecordWindow(parent), m_area(logic), m_editTarget(editTarget) {}
+
+AreaFlex* AreaWindow::makeFlex(QWidget* page) {
+    m_flex = new AreaFlex(m_area.grid(), page);
+    connect(m_flex, &AreaFlex::rightClicked, this, &AreaWindow::showEditMenu);
+    return m_flex;
+}
+
+void AreaWindow::makeSketch(QWidget* page) {
+    m_sketch = new SketchView(m_area.grid().grid(), page);
+    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page);
+    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
+    connect(m_checkNote, &QCheckBox::clicked, this,
+            [this](bool on) { m_area.CheckNote_Click(on); });
+}
+
+void AreaWindow::bindArea() {
+    m_area.onChanged = [this]() {
+        if (!m_refreshing)
+            refresh();
+    };
+    m_area.onSketch = [this]() { m_sketch->update(); };
+    m_area.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
+    m_area.onFind = [this]() { return findEntry(REG_COMBO(), this); };
+    platform::ui::installHelpKey(this, kHelpTopic);
+    shell::CommandRegistry::instance().registerEditTarget(m_editTarget, [this]() {
+        Tab1()->setFocus();
+        m_flex->runEditCommand();
+    });
+
+    common::Form_Open[kFormKind] = true;
+    const int n = common::Get_OpenFormNum();
+    move(30 * n, 17 * n); // 450 x n, 250 x n twips
+}
+
+void AreaWindow::unbindArea() {
+    shell::CommandRegistry::instance().unregisterEditTarget(m_editTarget);
+    m_area.onChanged = nullptr;
+    m_area.onFirstTab = nullptr;
+    m_area.onExit = nullptr;
+    m_area.onSketch = nullptr;
+}
+
+void AreaWindow::refreshArea() {
+    m_checkNote->setChecked(m_area.CheckNote);
+    m_flex->refresh();
+    m_sketch->update();
+}
+
+bool AreaWindow::commitPendingEdits() {
+    bool ok = true;
+    if (m_area.grid().editorVisible())
+        m_flex->guarded([&]() { ok = m_area.grid().EDIT_FLEX_GRID(); });
+    return ok;
+}
+
+void AreaWindow::closed() {
+    common::Form_Open[kFormKind] = false;
+    if (auto* main = shell::MineSetMain::instance())
+        main->showBars(true);
+}
+
+void AreaWindow::showEditMenu(const QPoint& pos) {
+    auto* main = shell::MineSetMain::instance();
+    QMenu* menu = main ? main->EDIT_MENU() : nullptr;
+    if (!menu)
+        return;
+    const auto actions = menu->actions();
+    for (int i : {0, 1, 2, 4, 6})
+        if (i < actions.size())
+            actions[i]->setEnabled(true);
+    menu->popup(pos);
+}
+
+} // namespace records::areas
