@@ -14,7 +14,7 @@ packages=(
   unixodbc unixodbc-dev odbc-postgresql odbc-mdbtools mdbtools
   libsodium-dev libproj-dev proj-bin libgeos-dev
   libgtest-dev libgmock-dev
-  fonts-noto-cjk xvfb xauth unicode-data libbz2-dev xdotool
+  fonts-noto-cjk xvfb xauth unicode-data libbz2-dev xdotool xclip
   python3 python3-openpyxl libreoffice-calc-nogui
   postgresql clang libclang-rt-14-dev
 )

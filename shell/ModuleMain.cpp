@@ -1,6 +1,7 @@
 #include "shell/ModuleMain.h"
 
 #include "platform/ui/Help.h"
+#include "platform/ui/Translations.h"
 
 #include "common/AppState.h"
 #include "common/Dict.h"
@@ -18,59 +19,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QThread>
-#include <QTranslator>
 
 #include <memory>
 
 namespace shell {
-
-namespace {
-
-// The standard button texts of message boxes, for a system without Qt's
-// own Chinese translation.
-class ButtonTextTranslator : public QTranslator {
-public:
-    QString translate(const char* context, const char* sourceText, const char* = nullptr,
-                      int = -1) const override {
-        if (qstrcmp(context, "QPlatformTheme") != 0 || !sourceText)
-            return {};
-        static const char* const table[][2] = {
-            {"OK", "确定"},    {"Cancel", "取消"}, {"&Yes", "是(&Y)"}, {"&No", "否(&N)"},
-            {"Abort", "中止"}, {"Retry", "重试"},  {"Ignore", "忽略"}, {"Close", "关闭"},
-            {"Open", "打开"},  {"Save", "保存"},   {"Help", "帮助"},   {"Apply", "应用"},
-        };
-        for (const auto& row : table)
-            if (qstrcmp(sourceText, row[0]) == 0)
-                return QString::fromUtf8(row[1]);
-        return {};
-    }
-    bool isEmpty() const override { return false; }
-};
-
-} // namespace
-
-QTranslator* makeChineseTranslator(const QString& translationsDir, QObject* parent) {
-    auto* qt = new QTranslator(parent);
-    if (qt->load(QStringLiteral("qtbase_zh_CN"), translationsDir))
-        return qt;
-    delete qt;
-    auto* fallback = new ButtonTextTranslator;
-    fallback->setParent(parent);
-    return fallback;
-}
-
-void installChineseTranslations() {
-    static QTranslator* installed = nullptr;
-    if (installed || !QCoreApplication::instance())
-        return;
-    installed = makeChineseTranslator(QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                                      QCoreApplication::instance());
-    QCoreApplication::installTranslator(installed);
-}
 
 void Main() {
     auto& app = common::App();
@@ -78,7 +33,7 @@ void Main() {
         app.Program_Dir = QCoreApplication::applicationDirPath();
     const QDir dir(app.Program_Dir);
     platform::ui::setHelpDir(dir.filePath(QStringLiteral("help")));
-    installChineseTranslations();
+    platform::ui::installChineseTranslations();
     QApplication::setWindowIcon(artwork::toolbarIcon(QStringLiteral("Management")));
 
     // 1-2: help file and log file.

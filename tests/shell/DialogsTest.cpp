@@ -2,6 +2,7 @@
 // small windows and helpers of the shell.
 #include "common/AppState.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Translations.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FirstUse.h"
 #include "shell/FirstUseLogic.h"
@@ -339,8 +340,8 @@ TEST(ControlMineCodes, NineteenFiveDigitCodesWithoutATrailingComma) {
 }
 
 TEST(Translations, MessageBoxButtonsSpeakChinese) {
-    shell::installChineseTranslations();
-    shell::installChineseTranslations(); // a second call changes nothing
+    platform::ui::installChineseTranslations();
+    platform::ui::installChineseTranslations(); // a second call changes nothing
     struct Case {
         const char* source;
         const char* shown;
@@ -353,7 +354,7 @@ TEST(Translations, MessageBoxButtonsSpeakChinese) {
 
     // Without Qt's translation file the built-in table answers.
     QTemporaryDir empty;
-    std::unique_ptr<QTranslator> fallback(shell::makeChineseTranslator(empty.path(), nullptr));
+    std::unique_ptr<QTranslator> fallback(platform::ui::makeChineseTranslator(empty.path(), nullptr));
     for (const auto& c : cases)
         EXPECT_TRUE(
             fallback->translate("QPlatformTheme", c.source).startsWith(QString::fromUtf8(c.shown)))
