@@ -3,6 +3,7 @@
 // layer/raw for each path (goal: at most 1.3).
 //
 //   bench_db [rows] [--key]     --key encrypts every file with a password
+//   bench_db --only=PATH        one path alone (see main), for a profiler
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -362,7 +363,7 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir dir;
     const auto rows = makeRows(n);
-    // One path alone, for a profiler: --only=execute|recordset|read
+    // One path alone, for a profiler: --only=execute|recordset|read|readname|raw|rawread
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (!a.startsWith(u"--only="))
@@ -370,7 +371,12 @@ int main(int argc, char** argv) {
         const QString what = a.mid(7);
         double sum = 0;
         double ms = 0;
-        if (what == u"execute")
+        if (what == u"raw")
+            ms = rawWrite(dir.filePath(QStringLiteral("raw.db")), rows, key);
+        else if (what == u"rawread") {
+            rawWrite(dir.filePath(QStringLiteral("raw.db")), rows, key);
+            ms = rawRead(dir.filePath(QStringLiteral("raw.db")), key, sum);
+        } else if (what == u"execute")
             ms = layerWriteExecute(dir.filePath(QStringLiteral("exe.db")), rows, key);
         else if (what == u"recordset")
             ms = layerWriteRecordset(dir.filePath(QStringLiteral("rs.db")), rows, key);

@@ -323,7 +323,24 @@ struct Recordset::Impl {
     std::vector<bool> assigned;
     int addedAt = -1;
     // Field positions by the spelling callers use; filled on first lookup.
-    mutable QHash<QString, int> names;
+    // Each spelling gets a slot; a slot remembers which spelling was asked
+    // for after it, since forms read and write fields in the same order
+    // row after row. A slot holds its spelling, so the same data pointer
+    // means the same text.
+    struct NameSlot {
+        QString name;
+        int column;
+        int next;  // slot asked for after this one last time, -1 unknown
+    };
+    mutable QHash<QString, int> names;  // spelling -> slot
+    mutable std::vector<NameSlot> nameSlots;
+    mutable int lastSlot = -1;
+    void forgetNames()
+    {
+        names.clear();
+        nameSlots.clear();
+        lastSlot = -1;
+    }
 
     int rowCount() const { return int(data.rows.size()); }
     bool updatable() const
@@ -372,7 +389,7 @@ void Recordset::open(const QString& sql, Connection& conn, CursorType cursor, Lo
     close();
     const bool wantUpdate = lock != LockType::ReadOnly && !conn.isOdbc();
     d->data = conn.backend().query(sql, params, wantUpdate);
-    d->names.clear();
+    d->forgetNames();
     d->conn = &conn;
     d->cursor = cursor;
     d->lock = lock;
@@ -384,7 +401,7 @@ void Recordset::open(const QString& sql, Connection& conn, CursorType cursor, Lo
 void Recordset::close()
 {
     d->data = ResultSet{};
-    d->names.clear();
+    d->forgetNames();
     d->deleted.clear();
     d->keepAlive.reset();
     d->conn = nullptr;
@@ -505,17 +522,37 @@ int Recordset::fieldCount() const
 
 int Recordset::fieldIndex(const QString& name) const
 {
-    const auto it = d->names.constFind(name);
-    if (it != d->names.cend())
-        return *it;
-    const auto& cols = d->data.columns;
-    int found = -1;
-    for (int i = 0; i < int(cols.size()) && found < 0; ++i)
-        if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            found = i;
-    if (found >= 0)
-        d->names.insert(name, found);
-    return found;
+    Impl& m = *d;
+    if (m.lastSlot >= 0) {
+        const int guess = m.nameSlots[m.lastSlot].next;
+        if (guess >= 0) {
+            const Impl::NameSlot& s = m.nameSlots[guess];
+            if (s.name.constData() == name.constData() && s.name.size() == name.size()) {
+                m.lastSlot = guess;
+                return s.column;
+            }
+        }
+    }
+    int slot;
+    const auto it = m.names.constFind(name);
+    if (it != m.names.cend()) {
+        slot = *it;
+    } else {
+        const auto& cols = m.data.columns;
+        int found = -1;
+        for (int i = 0; i < int(cols.size()) && found < 0; ++i)
+            if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                found = i;
+        if (found < 0)
+            return -1;
+        slot = int(m.nameSlots.size());
+        m.nameSlots.push_back({name, found, -1});
+        m.names.insert(name, slot);
+    }
+    if (m.lastSlot >= 0)
+        m.nameSlots[m.lastSlot].next = slot;
+    m.lastSlot = slot;
+    return m.nameSlots[slot].column;
 }
 
 const ColumnInfo& Recordset::column(int index) const
@@ -578,7 +615,10 @@ void Recordset::addNew()
     if (editPending())
         update();
     d->edit = Impl::Edit::Add;
-    d->buffer.assign(d->data.columns.size(), QVariant());
+    // The buffer was moved into the rows by the last update: a fresh one,
+    // default-constructed rather than copied from a Null.
+    d->buffer.clear();
+    d->buffer.resize(d->data.columns.size());
     d->assigned.assign(d->data.columns.size(), false);
 }
 
@@ -678,6 +718,20 @@ namespace {
     raise(ErrTypeMismatch, kLayer, QStringLiteral("字段 '%1' 的数据类型不匹配。").arg(field));
 }
 
+bool isSizedText(DataType t)
+{
+    return t == DataType::VarWChar || t == DataType::VarChar || t == DataType::WChar ||
+           t == DataType::Char;
+}
+
+[[noreturn]] void tooLong(const ColumnInfo& c)
+{
+    raise(ErrTooLong, kLayer,
+          QStringLiteral("字段 '%1' 太小，不能接受所要添加的数据量（最多 %2 个字符）。")
+              .arg(c.name)
+              .arg(c.definedSize));
+}
+
 // The value a field of this column will hold, as the database would convert it.
 QVariant coerce(const ColumnInfo& c, const QVariant& v)
 {
@@ -695,13 +749,8 @@ QVariant coerce(const ColumnInfo& c, const QVariant& v)
                         ? dateToText(v)
                     : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15)
                                                       : v.toString();
-        if ((c.type == DataType::VarWChar || c.type == DataType::VarChar ||
-             c.type == DataType::WChar || c.type == DataType::Char) &&
-            c.definedSize > 0 && s.size() > c.definedSize)
-            raise(ErrTooLong, kLayer,
-                  QStringLiteral("字段 '%1' 太小，不能接受所要添加的数据量（最多 %2 个字符）。")
-                      .arg(c.name)
-                      .arg(c.definedSize));
+        if (isSizedText(c.type) && c.definedSize > 0 && s.size() > c.definedSize)
+            tooLong(c);
         return s;
     }
     case DataType::Double:
@@ -756,22 +805,76 @@ QVariant coerce(const ColumnInfo& c, const QVariant& v)
     }
 }
 
+const QtPrivate::QMetaTypeInterface* const kStringType = QMetaType::fromType<QString>().iface();
+const QtPrivate::QMetaTypeInterface* const kDoubleType = QMetaType::fromType<double>().iface();
+const QtPrivate::QMetaTypeInterface* const kIntType = QMetaType::fromType<int>().iface();
+
+// coerce() for the values forms write most (text into a text field, a
+// double or an int into a number field), without a detour through a copy;
+// false when the general conversion has to decide.
+bool storeDirectly(const ColumnInfo& c, const QVariant& v, QVariant& slot)
+{
+    const auto& p = v.data_ptr();
+    if (p.is_null)
+        return false;
+    const auto* type = p.typeInterface();
+    if (type == kStringType) {
+        switch (c.type) {
+        case DataType::VarWChar:
+        case DataType::WChar:
+        case DataType::Char:
+        case DataType::VarChar:
+            if (c.definedSize > 0 && p.get<QString>().size() > c.definedSize)
+                tooLong(c);
+            [[fallthrough]];
+        case DataType::LongVarChar:
+        case DataType::LongVarWChar: slot = v; return true;
+        default: return false;
+        }
+    }
+    if (type == kDoubleType) {
+        if (c.type != DataType::Double && c.type != DataType::Single &&
+            c.type != DataType::Currency)
+            return false;
+        slot = v;
+        return true;
+    }
+    if (type == kIntType) {
+        const int i = p.get<int>();
+        if (c.type == DataType::Integer || (c.type == DataType::SmallInt && i >= -32768 && i <= 32767)) {
+            slot = v;
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 void Field::setValue(const QVariant& v)
 {
     Recordset::Impl& d = *m_rs->d;
-    d.requireRow();
-    if (!d.updatable())
-        raise(ErrReadOnly, kLayer, QStringLiteral("当前记录集不支持更新。"));
-    const ColumnInfo& c = d.data.columns[m_index];
-    const QVariant stored = coerce(c, v);
-    if (d.edit == Recordset::Impl::Edit::None) {
-        d.edit = Recordset::Impl::Edit::Change;
+    using Edit = Recordset::Impl::Edit;
+    if (d.edit == Edit::None) {
+        d.requireRow();
+        if (!d.updatable())
+            raise(ErrReadOnly, kLayer, QStringLiteral("当前记录集不支持更新。"));
+        const ColumnInfo& c = d.data.columns[m_index];
+        QVariant stored = coerce(c, v);
+        d.edit = Edit::Change;
         d.buffer = d.data.rows[d.pos];
         d.assigned.assign(d.data.columns.size(), false);
+        d.buffer[m_index] = std::move(stored);
+    } else {
+        // An edit is pending: the recordset is open, updatable and on its row
+        // (addNew and the first change checked that).
+        d.requireOpen();
+        const ColumnInfo& c = d.data.columns[m_index];
+        QVariant& slot = d.buffer[m_index];
+        if (!storeDirectly(c, v, slot))
+            slot = coerce(c, v);
     }
-    d.buffer[m_index] = stored;
     d.assigned[m_index] = true;
 }
 
@@ -788,7 +891,7 @@ Recordset Connection::openSchemaTables()
     for (const auto& [name, type] : backend().tables())
         data.rows.push_back({QVariant(), QVariant(), name, type});
     rs.d->data = std::move(data);
-    rs.d->names.clear();
+    rs.d->forgetNames();
     rs.d->deleted.assign(rs.d->data.rows.size(), false);
     rs.d->conn = this;
     rs.d->cursor = CursorType::Static;

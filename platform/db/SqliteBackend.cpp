@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <cstring>
 
@@ -66,13 +67,28 @@ private:
     int step(sqlite3_stmt* st);
     void readColumns(sqlite3_stmt* st, int first, std::vector<ColumnInfo>& cols);
     QVariant readValue(sqlite3_stmt* st, int i, const ColumnInfo& col) const;
+    void forgetInserts();
+
+    // A prepared INSERT per table and set of assigned columns, kept apart
+    // from the statement cache so a flush there cannot finalize it under us.
+    struct InsertPlan {
+        QString table;
+        QStringList names;  // assigned columns, in order
+        sqlite3_stmt* st = nullptr;
+    };
+    InsertPlan& insertPlan(const QString& table, const std::vector<ColumnInfo>& cols,
+                           const std::vector<bool>& assigned);
 
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
     int m_savepoints = 0;
     QHash<QString, sqlite3_stmt*> m_cache;
-    QHash<QString, QString> m_insertSql;  // table + column mask -> INSERT text
+    std::vector<InsertPlan> m_inserts;
+    size_t m_lastInsert = 0;
+    // UTF-8 of the row's texts, bound without a copy for the one step.
+    std::vector<char> m_arena;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     QHash<QString, bool> m_defaults;
     QHash<QString, LengthGuard> m_guards;
 };
@@ -304,11 +320,20 @@ bool SqliteBackend::hasDefaults(const QString& table)
     return any;
 }
 
+void SqliteBackend::forgetInserts()
+{
+    for (InsertPlan& p : m_inserts)
+        sqlite3_finalize(p.st);
+    m_inserts.clear();
+    m_lastInsert = 0;
+}
+
 void SqliteBackend::close()
 {
     for (sqlite3_stmt* st : std::as_const(m_cache))
         sqlite3_finalize(st);
     m_cache.clear();
+    forgetInserts();
     if (m_db) {
         forgetHandle(m_db);
         sqlite3_close_v2(m_db);
@@ -569,7 +594,7 @@ long long SqliteBackend::execute(const QString& sql, const QVariantList& params)
         ddl.match(sql).hasMatch()) {
         m_guards.clear();
         m_defaults.clear();
-        m_insertSql.clear();
+        forgetInserts();
     }
     return changed;
 }
@@ -648,39 +673,123 @@ void SqliteBackend::rollback()
     }
 }
 
+namespace {
+
+bool sameText(const QString& a, const QString& b)
+{
+    // Names handed on from the recordset share their data: equal pointers
+    // settle it without comparing characters.
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+const QtPrivate::QMetaTypeInterface* const kStringType = QMetaType::fromType<QString>().iface();
+const QtPrivate::QMetaTypeInterface* const kDoubleType = QMetaType::fromType<double>().iface();
+const QtPrivate::QMetaTypeInterface* const kIntType = QMetaType::fromType<int>().iface();
+
+}  // namespace
+
+SqliteBackend::InsertPlan& SqliteBackend::insertPlan(const QString& table,
+                                                     const std::vector<ColumnInfo>& cols,
+                                                     const std::vector<bool>& assigned)
+{
+    auto matches = [&](const InsertPlan& p) {
+        if (!sameText(p.table, table))
+            return false;
+        qsizetype k = 0;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (!assigned[i])
+                continue;
+            if (k >= p.names.size() || !sameText(p.names[k], cols[i].name))
+                return false;
+            ++k;
+        }
+        return k == p.names.size();
+    };
+    if (m_lastInsert < m_inserts.size() && matches(m_inserts[m_lastInsert]))
+        return m_inserts[m_lastInsert];
+    for (size_t i = 0; i < m_inserts.size(); ++i)
+        if (matches(m_inserts[i])) {
+            m_lastInsert = i;
+            return m_inserts[i];
+        }
+
+    if (!m_db)
+        raise(ErrClosed, kSource, QStringLiteral("对象已关闭，不允许操作。"));
+    InsertPlan p;
+    p.table = table;
+    QString names, marks;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (!assigned[i])
+            continue;
+        if (!names.isEmpty()) {
+            names += QLatin1Char(',');
+            marks += QLatin1Char(',');
+        }
+        names += quoteIdentifier(cols[i].name);
+        marks += QLatin1Char('?');
+        p.names << cols[i].name;
+    }
+    const QString sql =
+        names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
+                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(quoteIdentifier(table), names, marks);
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &p.st, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    if (m_inserts.size() >= 32)
+        forgetInserts();
+    m_inserts.push_back(std::move(p));
+    m_lastInsert = m_inserts.size() - 1;
+    return m_inserts.back();
+}
+
 long long SqliteBackend::insertRow(const QString& table, const std::vector<ColumnInfo>& cols,
                                    const std::vector<QVariant>& values,
                                    const std::vector<bool>& assigned)
 {
-    QString key = table;
-    key.reserve(table.size() + 1 + int(cols.size()));
-    key += QChar(0x1f);
-    for (size_t i = 0; i < cols.size(); ++i)
-        key += assigned[i] ? QLatin1Char('1') : QLatin1Char('0');
-    QString& sql = m_insertSql[key];
-    if (sql.isEmpty()) {
-        QString names, marks;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            if (!assigned[i])
-                continue;
-            if (!names.isEmpty()) {
-                names += QLatin1Char(',');
-                marks += QLatin1Char(',');
-            }
-            names += quoteIdentifier(cols[i].name);
-            marks += QLatin1Char('?');
-        }
-        sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
-                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(quoteIdentifier(table), names, marks);
-    }
+    sqlite3_stmt* st = insertPlan(table, cols, assigned).st;
     // The recordset has held its values to their sizes already: bind them
-    // straight from the row buffer.
-    sqlite3_stmt* st = prepare(sql);
+    // straight from the row buffer. Texts go through one reused buffer,
+    // sized for the whole row first so that no pointer bound moves.
+    size_t room = 1;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const auto& p = values[i].data_ptr();
+        if (assigned[i] && p.typeInterface() == kStringType && !p.is_null)
+            room += size_t(p.get<QString>().size()) * 3;
+    }
+    if (m_arena.size() < room)
+        m_arena.resize(room);
+    char* out = m_arena.data();
     int index = 0;
-    for (size_t i = 0; i < cols.size(); ++i)
-        if (assigned[i])
-            bindValue(st, ++index, values[i]);
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (!assigned[i])
+            continue;
+        ++index;
+        const QVariant& v = values[i];
+        const auto& p = v.data_ptr();
+        const auto* type = p.typeInterface();
+        if (p.is_null || !type) {
+            bindValue(st, index, v);
+        } else if (type == kStringType) {
+            const QString& s = p.get<QString>();
+            char* end = m_utf8.appendToBuffer(out, s);
+            if (m_utf8.hasError()) {
+                // Lone surrogates: the general path writes them as toUtf8 does.
+                m_utf8.resetState();
+                bindValue(st, index, v);
+                continue;
+            }
+            sqlite3_bind_text(st, index, out, int(end - out), SQLITE_STATIC);
+            out = end;
+        } else if (type == kDoubleType) {
+            sqlite3_bind_double(st, index, p.get<double>());
+        } else if (type == kIntType) {
+            sqlite3_bind_int64(st, index, p.get<int>());
+        } else {
+            bindValue(st, index, v);
+        }
+    }
     while (step(st) == SQLITE_ROW) {
     }
     sqlite3_reset(st);

@@ -82,9 +82,12 @@ AreaPicker::AreaPicker(int kind, FORMULA_AreaLogic* zoning, QWidget* parent)
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("MEDFLEX"));
     m_grid->setColumnCount(7);
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("区域名称"),
-                                       QStringLiteral("区域类别"), QStringLiteral("设立时间"),
-                                       QString(), QString(), QString()});
+    // The dictionary areas show their area where major areas show their kind.
+    const bool dictArea = kind == 1 || kind == 3;
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("序号"), QStringLiteral("区域名称"),
+         dictArea ? QStringLiteral("区域面积") : QStringLiteral("区域类别"),
+         QStringLiteral("设立时间"), QString(), QString(), QString()});
     for (int c = 4; c < 7; ++c)
         m_grid->setColumnHidden(c, true);
     m_grid->verticalHeader()->hide();
@@ -118,8 +121,14 @@ void AreaPicker::applyFilter(const QString& text) {
         if (!text.isEmpty() && !r.name.contains(text))
             continue;
         m_grid->insertRow(n);
-        const QStringList cells{
-            QString::number(n + 1), r.name, r.type, r.date, r.coord, r.key, r.area};
+        const bool dictArea = m_kind == 1 || m_kind == 3;
+        const QStringList cells{QString::number(n + 1),
+                                r.name,
+                                dictArea ? r.area : r.type,
+                                r.date,
+                                r.coord,
+                                r.key,
+                                r.area};
         for (int c = 0; c < cells.size(); ++c)
             m_grid->setItem(n, c, new QTableWidgetItem(cells[c]));
         ++n;

@@ -2,8 +2,8 @@
 // coordinate grid, page 简图 with the area sketch.
 #pragma once
 
-#include "records/areas/Big_AreaLogic.h"
 #include "records/areas/AreaWindow.h"
+#include "records/areas/Big_AreaLogic.h"
 
 #include <array>
 

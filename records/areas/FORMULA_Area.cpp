@@ -198,8 +198,9 @@ QWidget* FORMULA_Area::buildBasicPage() {
     m_list1 = new QListWidget(page);
     m_list1->setObjectName(QStringLiteral("List1"));
     for (const auto& t : controlMineEntries()) {
+        // A click anywhere on the item ticks it, not only on its small box.
         auto* it = new QListWidgetItem(t, m_list1);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setFlags(it->flags() & ~Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Unchecked);
     }
     m_list1->setFixedSize(152, 70);
@@ -213,6 +214,9 @@ QWidget* FORMULA_Area::buildBasicPage() {
     connect(m_list1, &QListWidget::itemChanged, this, [this, ticks](QListWidgetItem*) {
         if (!m_refreshing)
             m_logic.List1_Click(ticks());
+    });
+    connect(m_list1, &QListWidget::itemClicked, this, [](QListWidgetItem* it) {
+        it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
     connect(m_list1, &QListWidget::itemDoubleClicked, this,
             [this, ticks](QListWidgetItem*) { m_logic.List1_DblClick(ticks()); });

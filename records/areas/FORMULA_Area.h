@@ -2,8 +2,8 @@
 // fields and the area sketch, page 区域坐标 with the coordinate grid.
 #pragma once
 
-#include "records/areas/FORMULA_AreaLogic.h"
 #include "records/areas/AreaWindow.h"
+#include "records/areas/FORMULA_AreaLogic.h"
 
 #include <array>
 

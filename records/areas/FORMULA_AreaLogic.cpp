@@ -40,6 +40,9 @@ void setCurrentZoning(const QString& key, const QString& name, const QString& ty
         return;
     if (key.isEmpty()) {
         main->setPanel(2, QStringLiteral("当前区划名称：未选定"));
+        // The label must not go on naming a zoning that is gone.
+        if (main->Label2())
+            main->Label2()->setText(QStringLiteral("未选定"));
     } else {
         main->setPanel(2, QStringLiteral("当前区划名称：【") + name + QStringLiteral("】"));
         if (main->Label2())

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace records::areas {
 
 namespace {
@@ -83,7 +85,7 @@ FrmKZ::FrmKZ(FORMULA_AreaLogic& zoning, QWidget* parent) : QDialog(parent), m_lo
                              : new QTreeWidgetItem(made[static_cast<size_t>(n.parent)], {n.text});
             made.push_back(it);
         }
-        m_tree->setGeometry(px(1560), m_drop->y() + m_drop->height() + 1, px(4000), px(3500));
+        m_tree->setGeometry(treeGeometry(m_drop->geometry(), m_cmd[0]->y()));
         refresh();
         m_tree->setFocus();
     });
@@ -107,6 +109,9 @@ FrmKZ::FrmKZ(FORMULA_AreaLogic& zoning, QWidget* parent) : QDialog(parent), m_lo
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*) {
         m_logic.treeVisible = false;
         refresh();
+        // Back to the row the tree filled, so Delete acts on what is focused.
+        if (m_logic.activeCodeBox >= 0)
+            m_boxes[static_cast<size_t>(m_logic.activeCodeBox)]->setFocus();
     });
 
     m_logic.onClose = [this]() {
@@ -118,6 +123,22 @@ FrmKZ::FrmKZ(FORMULA_AreaLogic& zoning, QWidget* parent) : QDialog(parent), m_lo
     m_banner->setText(m_logic.caption);
     refresh();
     m_boxes[0]->setFocus();
+}
+
+QRect FrmKZ::treeGeometry(const QRect& drop, int buttonsTop) {
+    const int left = px(1560);
+    const int width = px(4000);
+    int height = px(3500);
+    const int below = drop.bottom() + 1 + px(20);
+    // Below the drop button, but never over the OK/Delete/Exit row or past
+    // the dialog's edge; a row near the bottom gets the tree above it.
+    const int room = buttonsTop - 2 - below;
+    if (room >= height)
+        return {left, below, width, height};
+    if (room >= px(1500))
+        return {left, below, width, room};
+    height = std::min(height, drop.top() - 2);
+    return {left, drop.top() - 1 - height, width, height};
 }
 
 void FrmKZ::refresh() {

@@ -5,6 +5,7 @@
 #include "records/areas/FrmKZLogic.h"
 
 #include <QDialog>
+#include <QRect>
 
 #include <array>
 
@@ -31,6 +32,9 @@ public:
     QTreeWidget* TreeView2() const { return m_tree; }
 
     void refresh();
+    // Where the mineral tree drops for a drop button: below it as far as
+    // the button row allows, above it when too little room is left.
+    static QRect treeGeometry(const QRect& drop, int buttonsTop);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -235,7 +235,18 @@ void FrmKZLogic::Apply_Rows() {
         if (!filledCode(box(2 * r)))
             continue;
         codes << box(2 * r);
-        names << box(2 * r + 1);
+        // The zoning stores the codes of the names, so a code typed without
+        // its name would be lost: a known code brings its dictionary name.
+        QString name = box(2 * r + 1);
+        if (name.trimmed().isEmpty()) {
+            const int code = static_cast<int>(common::Val(box(2 * r)));
+            for (const auto& m : minerals)
+                if (m.code == code && QString::number(m.code) == box(2 * r).trimmed()) {
+                    name = m.name;
+                    break;
+                }
+        }
+        names << name;
     }
     codes << m_extraCodes;
     for (int i = 0; i < m_extraCodes.size(); ++i)

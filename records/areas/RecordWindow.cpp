@@ -213,6 +213,10 @@ void RecordWindow::refresh() {
     if (!same) {
         m_list->clear();
         m_list->addItems(entries);
+        // Each entry's own tooltip: the list shows it only over an entry,
+        // so names wider than the list can be read in full.
+        for (int i = 0; i < m_list->count(); ++i)
+            m_list->item(i)->setToolTip(m_frame->entryTip(i));
     }
     if (m_list->currentRow() != m_frame->listIndex())
         m_list->setCurrentRow(m_frame->listIndex());

@@ -361,6 +361,35 @@ TEST_F(Updatable, EditCancelAndDelete) {
     EXPECT_FALSE(keys.contains(key));
 }
 
+// Two recordsets over one table with different column lists: each new row
+// goes to its own columns.
+TEST_F(Updatable, NewRowsGoToTheirOwnColumns) {
+    Recordset names, numbers;
+    names.open(QStringLiteral("SELECT ITEM_UID, NA_MINE_NAME FROM DB_PLAN_MINING WHERE 1=0"), c,
+               CursorType::Keyset, LockType::Optimistic);
+    numbers.open(QStringLiteral("SELECT ITEM_UID, QT_SEQUENCE FROM DB_PLAN_MINING WHERE 1=0"), c,
+                 CursorType::Keyset, LockType::Optimistic);
+    for (int round = 0; round < 2; ++round) {
+        names.addNew();
+        names[QStringLiteral("ITEM_UID")] = QStringLiteral("N%1").arg(round);
+        names[QStringLiteral("NA_MINE_NAME")] = QStringLiteral("名%1").arg(round);
+        names.update();
+        numbers.addNew();
+        numbers[0] = QStringLiteral("Q%1").arg(round);
+        numbers[1] = 40 + round;
+        numbers.update();
+        EXPECT_EQ(numbers.value(1).toInt(), 40 + round);
+    }
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(valueOf("NA_MINE_NAME", QStringLiteral("N%1").arg(round)).toString(),
+                  QStringLiteral("名%1").arg(round));
+        EXPECT_TRUE(valueOf("QT_SEQUENCE", QStringLiteral("N%1").arg(round)).isNull());
+        EXPECT_EQ(valueOf("QT_SEQUENCE", QStringLiteral("Q%1").arg(round)).toInt(), 40 + round);
+        EXPECT_TRUE(valueOf("NA_MINE_NAME", QStringLiteral("Q%1").arg(round)).isNull());
+    }
+    EXPECT_EQ(count(*c), 7);
+}
+
 TEST_F(Updatable, ReadOnlyLockAndJoinsRefuseWrites) {
     Recordset ro;
     ro.open(QStringLiteral("SELECT * FROM DB_PLAN_MINING"), c, CursorType::Static,

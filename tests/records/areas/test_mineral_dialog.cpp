@@ -65,7 +65,9 @@ TEST_F(KzTest, OkHandsBackTheFilledRowsClosedUp) {
     dlg->Command1_Click(0);
     EXPECT_TRUE(script.shown().empty());
     EXPECT_EQ(KZ_Codes, QStringLiteral("32014、10100"));
-    EXPECT_EQ(KZ_Names, QStringLiteral("钨矿、"));
+    // A known code typed without its name brings the dictionary name, so
+    // the zoning (which stores the codes of the names) keeps it.
+    EXPECT_EQ(KZ_Names, QStringLiteral("钨矿、煤"));
     EXPECT_EQ(zoning.p1DATA(8), KZ_Codes);
     EXPECT_EQ(zoning.ChTXT(0), KZ_Names);
     EXPECT_TRUE(zoning.Is_Modified);
@@ -75,7 +77,7 @@ TEST_F(KzTest, OkHandsBackTheFilledRowsClosedUp) {
     // Only a name changed: nothing is handed back and the refill shows the old name.
     dlg->setBox(1, QStringLiteral("别名"));
     dlg->Command1_Click(0);
-    EXPECT_EQ(KZ_Names, QStringLiteral("钨矿、"));
+    EXPECT_EQ(KZ_Names, QStringLiteral("钨矿、煤"));
     EXPECT_EQ(dlg->box(1), QStringLiteral("钨矿"));
 }
 
@@ -184,4 +186,26 @@ TEST_F(KzTest, EntriesBeyondTheTenthAreKept) {
     EXPECT_EQ(KZ_Codes.split(QStringLiteral("、")).size(), 12);
     EXPECT_TRUE(KZ_Codes.startsWith(QStringLiteral("20000、")));
     EXPECT_TRUE(KZ_Codes.endsWith(QStringLiteral("10011")));
+}
+
+TEST_F(KzTest, EmptyNamesOfKnownCodesAreFilledOnOk) {
+    struct C {
+        const char* code;
+        const char* name;
+        const char* handedBack;
+    };
+    const std::vector<C> cases = {
+        {"10100", "", "煤"},           // known code, no name: the dictionary's
+        {" 31100 ", "", "铁矿"},       // blanks around the code
+        {"99999", "", ""},             // unknown code keeps its empty place
+        {"10100", "自定名", "自定名"}, // a typed name stays as typed
+        {"101", "", ""},               // only a whole code counts
+    };
+    for (const auto& c : cases) {
+        open(QStringLiteral("32014"), QStringLiteral("钨矿"), QStringLiteral("0"));
+        dlg->setBox(2, QString::fromUtf8(c.code));
+        dlg->setBox(3, QString::fromUtf8(c.name));
+        dlg->Command1_Click(0);
+        EXPECT_EQ(KZ_Names, QStringLiteral("钨矿、") + QString::fromUtf8(c.handedBack)) << c.code;
+    }
 }
