@@ -4,22 +4,21 @@
 
 namespace common {
 
-void registerSqlFunctions()
-{
+void registerSqlFunctions() {
     static const bool done = [] {
         // VAL in statements converts as the runtime's Val does; Null reads as 0.
-        platform::db::registerFunction(QStringLiteral("VAL"), 1, [](const QVariantList& a) -> QVariant {
-            if (!a[0].isValid() || a[0].isNull())
-                return 0.0;
-            return Val(a[0].toString());
-        });
+        platform::db::registerFunction(QStringLiteral("VAL"), 1,
+                                       [](const QVariantList& a) -> QVariant {
+                                           if (!a[0].isValid() || a[0].isNull())
+                                               return 0.0;
+                                           return Val(a[0].toString());
+                                       });
         return true;
     }();
     (void)done;
 }
 
-AppState& App()
-{
+AppState& App() {
     static AppState state = [] {
         registerSqlFunctions();
         return AppState{};
@@ -27,4 +26,4 @@ AppState& App()
     return state;
 }
 
-}  // namespace common
+} // namespace common

@@ -16,13 +16,13 @@ using platform::db::ConnectionPtr;
 // One registration-database link (0 mining-right, 1 exploration-right).
 struct Ext_Link_Rec {
     bool Allow = false;
-    ConnectionPtr Conn;      // open connection or none
-    bool Connected = false;  // passed its last test
+    ConnectionPtr Conn;     // open connection or none
+    bool Connected = false; // passed its last test
     QString User;
     QString Password;
-    QString Source;          // data-source name or .mdb path
+    QString Source; // data-source name or .mdb path
     bool Is_ODBC = false;
-    int Link_Mode = 0;       // 1 ODBC, 2 ODBC with an ORACLE driver, 3 Access file
+    int Link_Mode = 0; // 1 ODBC, 2 ODBC with an ORACLE driver, 3 Access file
 };
 
 struct Range_Rec {
@@ -44,9 +44,9 @@ struct AppState {
     QString Help_File;
     QString Log_File;
     QString Login_User;
-    QString Login_Password;  // typed at login; only the working database's key
-    QString ODBC_Driver;     // driver preselected in the settings dialog
-    QString Back_Picture;    // main-window background chosen for this run
+    QString Login_Password; // typed at login; only the working database's key
+    QString ODBC_Driver;    // driver preselected in the settings dialog
+    QString Back_Picture;   // main-window background chosen for this run
     QString Gov_Code;
     QString Gov_Name;
     QString DB_Path;
@@ -77,5 +77,4 @@ inline constexpr const char* kControlMineCodes =
     "32014,32019,52500,52501,52502,52503,52504,52505,52506,52507,52508,52509,52600,52601,"
     "52602,52603,52604,52605,52606";
 
-
-}  // namespace common
+} // namespace common

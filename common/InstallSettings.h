@@ -14,4 +14,4 @@ QString installSettingsPath();
 // malformed: then the tool must not be started.
 QString Tool_Access_Word();
 
-}  // namespace common
+} // namespace common

@@ -1,10 +1,10 @@
 #include "shell/LogON.h"
 #include "platform/ui/Twips.h"
 
+#include "platform/ui/Help.h"
 #include "shell/Artwork.h"
 #include "shell/FirstUse.h"
 #include "shell/Gradient.h"
-#include "platform/ui/Help.h"
 #include "shell/LOADMESS.h"
 #include "shell/Runtime.h"
 #include "shell/SetODBC.h"
@@ -18,8 +18,7 @@
 
 namespace shell {
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 LogON::LogON(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -34,7 +33,9 @@ LogON::LogON(QWidget* parent)
 
     for (int i = 0; i < 2; ++i) {
         Text1[i] = new QLineEdit(this);
-        Text1[i]->setGeometry(platform::ui::px(1590), i == 0 ? platform::ui::px(300) : platform::ui::px(705), platform::ui::px(2004), platform::ui::px(324));
+        Text1[i]->setGeometry(platform::ui::px(1590),
+                              i == 0 ? platform::ui::px(300) : platform::ui::px(705),
+                              platform::ui::px(2004), platform::ui::px(324));
         Text1[i]->setMaxLength(15);
         Text1[i]->installEventFilter(this);
     }
@@ -50,7 +51,8 @@ LogON::LogON(QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         Command1[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
         Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        Command1[i]->setGeometry(platform::ui::px(lefts[i]), platform::ui::px(1368), platform::ui::px(900), platform::ui::px(300) + 4);
+        Command1[i]->setGeometry(platform::ui::px(lefts[i]), platform::ui::px(1368),
+                                 platform::ui::px(900), platform::ui::px(300) + 4);
         Command1[i]->setAutoDefault(true); // Enter on a focused button presses it
         connect(Command1[i], &QPushButton::clicked, this, [this, i]() { Command1_Click(i); });
     }

@@ -1,10 +1,10 @@
 #include "shell/MineSetMain.h"
 
 #include "common/AppState.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/Artwork.h"
 #include "shell/CommandRegistry.h"
-#include "platform/ui/Help.h"
 #include "shell/LOADPROM.h"
 #include "shell/SYS_Parm_Set.h"
 

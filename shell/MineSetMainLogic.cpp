@@ -123,8 +123,9 @@ bool MineSetMainLogic::startCheckTool(const QString& version) {
         return false;
     }
     if (common::Tool_Access_Word().isEmpty()) {
-        platform::ui::critical(QStringLiteral("安装设置文件 install.ini 中缺少有效的工具访问字，不能启动Tralvik。"),
-                               QStringLiteral("错误"));
+        platform::ui::critical(
+            QStringLiteral("安装设置文件 install.ini 中缺少有效的工具访问字，不能启动Tralvik。"),
+            QStringLiteral("错误"));
         return false;
     }
     // The password, when there is one, goes to the tool's standard input:

@@ -3,8 +3,7 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::ui::installChineseTranslations();
     platform::ui::info(QStringLiteral("Pellund 尚未完成。"), QStringLiteral("提示"));

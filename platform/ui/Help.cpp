@@ -15,24 +15,23 @@ namespace platform::ui {
 namespace {
 QString g_helpDir;
 
-QPointer<QTextBrowser>& helpView()
-{
+QPointer<QTextBrowser>& helpView() {
     static QPointer<QTextBrowser> view;
     return view;
 }
-}  // namespace
+} // namespace
 
-void setHelpDir(const QString& dir) { g_helpDir = dir; }
+void setHelpDir(const QString& dir) {
+    g_helpDir = dir;
+}
 
-QString helpDir()
-{
+QString helpDir() {
     if (!g_helpDir.isEmpty())
         return g_helpDir;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
 }
 
-void showHelp(int topic, QWidget* parent)
-{
+void showHelp(int topic, QWidget* parent) {
     const QDir dir(helpDir());
     QUrl url;
     const QString page = dir.filePath(QStringLiteral("%1.html").arg(topic));
@@ -66,12 +65,11 @@ void showHelp(int topic, QWidget* parent)
     view->activateWindow();
 }
 
-void installHelpKey(QWidget* window, int topic)
-{
+void installHelpKey(QWidget* window, int topic) {
     auto* sc = new QShortcut(QKeySequence(Qt::Key_F1), window);
     sc->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(sc, &QShortcut::activated, window,
                      [window, topic]() { showHelp(topic, window); });
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

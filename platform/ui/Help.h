@@ -17,4 +17,4 @@ void showHelp(int topic, QWidget* parent = nullptr);
 // F1 inside `window` opens the topic.
 void installHelpKey(QWidget* window, int topic);
 
-}  // namespace platform::ui
+} // namespace platform::ui

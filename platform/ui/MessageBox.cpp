@@ -8,66 +8,83 @@ namespace platform::ui {
 namespace {
 MessageScript* g_script = nullptr;
 
-QMessageBox::Icon toQt(Icon i)
-{
+QMessageBox::Icon toQt(Icon i) {
     switch (i) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButtons toQt(Buttons b)
-{
+QMessageBox::StandardButtons toQt(Buttons b) {
     switch (b) {
-    case Buttons::Ok: return QMessageBox::Ok;
-    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     case Buttons::AbortRetryIgnore:
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
 
-Answer fromQt(int b)
-{
+Answer fromQt(int b) {
     switch (b) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Retry: return Answer::Retry;
-    case QMessageBox::Abort: return Answer::Abort;
-    case QMessageBox::Ignore: return Answer::Ignore;
-    default: return Answer::Cancel;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    case QMessageBox::Abort:
+        return Answer::Abort;
+    case QMessageBox::Ignore:
+        return Answer::Ignore;
+    default:
+        return Answer::Cancel;
     }
 }
 
-Answer firstAnswer(Buttons b)
-{
+Answer firstAnswer(Buttons b) {
     switch (b) {
     case Buttons::YesNo:
-    case Buttons::YesNoCancel: return Answer::Yes;
-    case Buttons::RetryCancel: return Answer::Retry;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
-    default: return Answer::Ok;
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::RetryCancel:
+        return Answer::Retry;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+    default:
+        return Answer::Ok;
     }
 }
-}  // namespace
+} // namespace
 
-MessageScript::MessageScript(Handler h) : m_handler(std::move(h)), m_previous(g_script)
-{
+MessageScript::MessageScript(Handler h) : m_handler(std::move(h)), m_previous(g_script) {
     g_script = this;
 }
 
-MessageScript::~MessageScript() { g_script = m_previous; }
+MessageScript::~MessageScript() {
+    g_script = m_previous;
+}
 
-Answer MessageScript::answer(const Message& m)
-{
+Answer MessageScript::answer(const Message& m) {
     m_shown.push_back(m);
     if (!m_queue.empty()) {
         Answer a = m_queue.front();
@@ -79,8 +96,7 @@ Answer MessageScript::answer(const Message& m)
     return m.defaultAnswer;
 }
 
-Answer msgBox(const Message& m, QWidget* parent)
-{
+Answer msgBox(const Message& m, QWidget* parent) {
     if (g_script)
         return g_script->answer(m);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -94,30 +110,25 @@ Answer msgBox(const Message& m, QWidget* parent)
 }
 
 Answer msgBox(const QString& text, Icon icon, const QString& title, Buttons buttons,
-              QWidget* parent)
-{
+              QWidget* parent) {
     Message m{icon, buttons, title, text, firstAnswer(buttons)};
     return msgBox(m, parent);
 }
 
-void info(const QString& text, const QString& title, QWidget* parent)
-{
+void info(const QString& text, const QString& title, QWidget* parent) {
     msgBox(text, Icon::Information, title, Buttons::Ok, parent);
 }
 
-void warning(const QString& text, const QString& title, QWidget* parent)
-{
+void warning(const QString& text, const QString& title, QWidget* parent) {
     msgBox(text, Icon::Warning, title, Buttons::Ok, parent);
 }
 
-void critical(const QString& text, const QString& title, QWidget* parent)
-{
+void critical(const QString& text, const QString& title, QWidget* parent) {
     msgBox(text, Icon::Critical, title, Buttons::Ok, parent);
 }
 
-bool askYesNo(const QString& text, const QString& title, Icon icon, QWidget* parent)
-{
+bool askYesNo(const QString& text, const QString& title, Icon icon, QWidget* parent) {
     return msgBox(text, icon, title, Buttons::YesNo, parent) == Answer::Yes;
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -27,8 +27,8 @@ struct Message {
 Answer msgBox(const Message& m, QWidget* parent = nullptr);
 
 // Short forms used throughout the programs.
-Answer msgBox(const QString& text, Icon icon, const QString& title,
-              Buttons buttons = Buttons::Ok, QWidget* parent = nullptr);
+Answer msgBox(const QString& text, Icon icon, const QString& title, Buttons buttons = Buttons::Ok,
+              QWidget* parent = nullptr);
 void info(const QString& text, const QString& title = QStringLiteral("提示"),
           QWidget* parent = nullptr);
 void warning(const QString& text, const QString& title = QStringLiteral("警告"),
@@ -64,4 +64,4 @@ private:
     MessageScript* m_previous;
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

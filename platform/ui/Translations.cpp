@@ -14,8 +14,7 @@ namespace {
 class ButtonTextTranslator : public QTranslator {
 public:
     QString translate(const char* context, const char* sourceText, const char* = nullptr,
-                      int = -1) const override
-    {
+                      int = -1) const override {
         if (qstrcmp(context, "QPlatformTheme") != 0 || !sourceText)
             return {};
         static const char* const table[][2] = {
@@ -31,10 +30,9 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-}  // namespace
+} // namespace
 
-QTranslator* makeChineseTranslator(const QString& translationsDir, QObject* parent)
-{
+QTranslator* makeChineseTranslator(const QString& translationsDir, QObject* parent) {
     auto* qt = new QTranslator(parent);
     if (qt->load(QStringLiteral("qtbase_zh_CN"), translationsDir))
         return qt;
@@ -44,8 +42,7 @@ QTranslator* makeChineseTranslator(const QString& translationsDir, QObject* pare
     return fallback;
 }
 
-void installChineseTranslations()
-{
+void installChineseTranslations() {
     static QTranslator* installed = nullptr;
     if (installed || !QCoreApplication::instance())
         return;
@@ -54,4 +51,4 @@ void installChineseTranslations()
     QCoreApplication::installTranslator(installed);
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

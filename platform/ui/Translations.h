@@ -15,4 +15,4 @@ void installChineseTranslations();
 // or the built-in table when the folder has none.
 QTranslator* makeChineseTranslator(const QString& translationsDir, QObject* parent);
 
-}  // namespace platform::ui
+} // namespace platform::ui

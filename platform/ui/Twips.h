@@ -5,6 +5,8 @@ namespace platform::ui {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+constexpr int px(int twips) {
+    return twips / kTwipsPerPixel;
+}
 
-}  // namespace platform::ui
+} // namespace platform::ui

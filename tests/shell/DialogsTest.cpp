@@ -354,7 +354,8 @@ TEST(Translations, MessageBoxButtonsSpeakChinese) {
 
     // Without Qt's translation file the built-in table answers.
     QTemporaryDir empty;
-    std::unique_ptr<QTranslator> fallback(platform::ui::makeChineseTranslator(empty.path(), nullptr));
+    std::unique_ptr<QTranslator> fallback(
+        platform::ui::makeChineseTranslator(empty.path(), nullptr));
     for (const auto& c : cases)
         EXPECT_TRUE(
             fallback->translate("QPlatformTheme", c.source).startsWith(QString::fromUtf8(c.shown)))

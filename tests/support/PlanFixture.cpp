@@ -8,10 +8,9 @@
 
 namespace testsupport {
 
-PlanFixture::PlanFixture(const QString& source)
-{
-    const QString from = source.isEmpty() ? QDir(programDir()).filePath(QStringLiteral("data.sys"))
-                                          : source;
+PlanFixture::PlanFixture(const QString& source) {
+    const QString from =
+        source.isEmpty() ? QDir(programDir()).filePath(QStringLiteral("data.sys")) : source;
     m_path = m_dir.filePath(QStringLiteral("plan.mdb"));
     if (!QFile::copy(from, m_path))
         return;
@@ -21,16 +20,14 @@ PlanFixture::PlanFixture(const QString& source)
     m_ok = true;
 }
 
-PlanFixture::~PlanFixture()
-{
+PlanFixture::~PlanFixture() {
     if (common::App().Main_Conn == m_conn)
         common::App().Main_Conn.reset();
     if (m_conn)
         m_conn->close();
 }
 
-void PlanFixture::makeMain()
-{
+void PlanFixture::makeMain() {
     common::App().Main_Conn = m_conn;
     common::App().Cur_FAQ_UID.clear();
     common::App().Cur_Area_Name.clear();
@@ -40,4 +37,4 @@ void PlanFixture::makeMain()
         common::App().Program_Dir = programDir();
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -29,4 +29,4 @@ private:
     bool m_ok = false;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

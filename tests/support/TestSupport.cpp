@@ -5,10 +5,9 @@
 
 namespace testsupport {
 
-QString programDir()
-{
+QString programDir() {
     const QByteArray env = qgetenv("ZEN_PROGRAM_DIR");
     return QString::fromLocal8Bit(env);
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -8,4 +8,4 @@ namespace testsupport {
 // The program folder of the build (side files, executables).
 QString programDir();
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -267,7 +267,7 @@ TEST(WorkbookFile, ForeignWorkbookCanBeFilledAndSaved) {
     Workbook again;
     ASSERT_TRUE(again.open(foreign));
     EXPECT_EQ(again.sheet(0)->text(5, 1), s("新行"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no leftovers
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no leftovers
 }
 
 TEST(WorkbookFile, LibreOfficeOpensTheWorkbook) {
@@ -339,17 +339,16 @@ TEST(TemplateBuilder, TemplatesInProgramFolder) {
     const struct {
         const char* file;
         QStringList sheets;
-    } templates[] = {
-        {"tkres.sys", {s("Sheet1")}},
-        {"excout.sys",
-         {s("附表1区划"), s("附表2已设探矿权"), s("附表3已设采矿权"), s("附表4拟设探矿权"),
-          s("附表5拟设采矿权"), s("附表6投放计划")}},
-        {"extout.sys",
-         {s("封面"), s("探矿权汇总"), s("采矿权汇总"), s("设置区划"), s("已设探矿权"),
-          s("已设采矿权"), s("拟设探矿权"), s("拟设采矿权")}},
-        {"expout.sys",
-         {s("汇总"), s("设置区划"), s("已设探矿权"), s("已设采矿权"), s("拟设探矿权"),
-          s("拟设采矿权"), s("投放计划")}}};
+    } templates[] = {{"tkres.sys", {s("Sheet1")}},
+                     {"excout.sys",
+                      {s("附表1区划"), s("附表2已设探矿权"), s("附表3已设采矿权"),
+                       s("附表4拟设探矿权"), s("附表5拟设采矿权"), s("附表6投放计划")}},
+                     {"extout.sys",
+                      {s("封面"), s("探矿权汇总"), s("采矿权汇总"), s("设置区划"), s("已设探矿权"),
+                       s("已设采矿权"), s("拟设探矿权"), s("拟设采矿权")}},
+                     {"expout.sys",
+                      {s("汇总"), s("设置区划"), s("已设探矿权"), s("已设采矿权"), s("拟设探矿权"),
+                       s("拟设采矿权"), s("投放计划")}}};
     for (const auto& t : templates) {
         const QString path = QDir(testsupport::programDir()).filePath(s(t.file));
         Workbook book;
