@@ -15,7 +15,7 @@ struct ResultSet {
     std::vector<std::vector<QVariant>> rows;
     // Row ids of the base table when the query was made updatable.
     std::vector<long long> rowIds;
-    QString baseTable;  // set when rowIds are filled
+    QString baseTable; // set when rowIds are filled
 };
 
 class Backend {
@@ -52,7 +52,10 @@ public:
                            const std::vector<bool>& assigned) = 0;
     virtual void deleteRow(const QString& table, long long rowId) = 0;
     // True when some column of the table has a default value.
-    virtual bool hasDefaults(const QString& table) { Q_UNUSED(table); return false; }
+    virtual bool hasDefaults(const QString& table) {
+        Q_UNUSED(table);
+        return false;
+    }
     // Re-reads one row after insert/update so defaults and conversions show.
     virtual std::optional<std::vector<QVariant>> readRow(const QString& table, long long rowId,
                                                          const std::vector<ColumnInfo>& cols) = 0;
@@ -71,4 +74,4 @@ void typeFromDeclared(const QString& declared, DataType& type, int& size);
 
 [[noreturn]] void raise(int number, const QString& source, const QString& description);
 
-}  // namespace platform::db
+} // namespace platform::db

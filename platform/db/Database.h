@@ -25,12 +25,12 @@ namespace platform::db {
 // ADO type codes reported by Field::type().
 enum class DataType : int {
     Empty = 0,
-    SmallInt = 2,      // Integer
-    Integer = 3,       // Long
+    SmallInt = 2, // Integer
+    Integer = 3,  // Long
     Single = 4,
     Double = 5,
     Currency = 6,
-    Date = 7,          // DateTime, stored 'YYYY-MM-DD[ HH:MM:SS]'
+    Date = 7, // DateTime, stored 'YYYY-MM-DD[ HH:MM:SS]'
     Boolean = 11,
     BigInt = 20,
     Char = 129,
@@ -87,16 +87,16 @@ enum class LockType { ReadOnly, Pessimistic, Optimistic, BatchOptimistic };
 struct ColumnInfo {
     QString name;
     DataType type = DataType::VarWChar;
-    int definedSize = 0;  // characters for text, bytes otherwise
-    QString table;        // base table when known
+    int definedSize = 0; // characters for text, bytes otherwise
+    QString table;       // base table when known
 };
 
 // What a connection text says.
 struct ConnectionText {
     enum class Kind { AccessFile, DataSource, Invalid } kind = Kind::Invalid;
-    QString driver;   // text inside Driver={...}
-    QString file;     // Dbq (joined with DefaultDir when relative)
-    QString dir;      // DefaultDir
+    QString driver; // text inside Driver={...}
+    QString file;   // Dbq (joined with DefaultDir when relative)
+    QString dir;    // DefaultDir
     QString dsn;
     QString user;
     QString password;
@@ -129,8 +129,8 @@ public:
     bool isOpen() const;
     bool isReadOnly() const;
     bool isOdbc() const;
-    QString filePath() const;   // empty for ODBC data sources
-    QString dbmsName() const;   // "SQLite" or the ODBC driver's DBMS name
+    QString filePath() const; // empty for ODBC data sources
+    QString dbmsName() const; // "SQLite" or the ODBC driver's DBMS name
 
     // Runs a statement with bound values; returns the rows it affected.
     long long execute(const QString& sql, const QVariantList& params = {});
@@ -140,7 +140,7 @@ public:
     // Schema rowset of tables: fields TABLE_NAME and TABLE_TYPE
     // ("TABLE", "VIEW", "SYSTEM TABLE").
     Recordset openSchemaTables();
-    QStringList tableNames() const;                 // user tables only
+    QStringList tableNames() const; // user tables only
     std::vector<ColumnInfo> columns(const QString& table) const;
 
     void beginTrans();
@@ -166,10 +166,10 @@ public:
     QString name() const;
     DataType type() const;
     int definedSize() const;
-    int actualSize() const;  // characters of the value; 0 for Null
+    int actualSize() const; // characters of the value; 0 for Null
     QVariant value() const;
     bool isNull() const;
-    QString toString() const;  // "" for Null
+    QString toString() const; // "" for Null
     void setValue(const QVariant& v);
     Field& operator=(const QVariant& v) {
         setValue(v);
@@ -208,25 +208,25 @@ public:
     void movePrevious();
     void moveLast();
     void move(int rows);
-    int recordCount() const;     // -1 for a forward-only cursor, as ADO does
+    int recordCount() const;      // -1 for a forward-only cursor, as ADO does
     int absolutePosition() const; // 1-based, 0 when at BOF/EOF
     void setAbsolutePosition(int pos);
 
     int fieldCount() const;
     Field field(int index);
-    Field field(const QString& name);  // letter case ignored; throws ErrItemNotFound
+    Field field(const QString& name); // letter case ignored; throws ErrItemNotFound
     Field operator[](const QString& name) { return field(name); }
     Field operator[](int index) { return field(index); }
-    int fieldIndex(const QString& name) const;  // -1 when absent
+    int fieldIndex(const QString& name) const; // -1 when absent
     const ColumnInfo& column(int index) const;
     QVariant value(const QString& name) const;
     QVariant value(int index) const;
-    QString text(const QString& name) const;  // "" for Null
+    QString text(const QString& name) const; // "" for Null
 
     void addNew();
     void update();
     void cancelUpdate();
-    void deleteCurrent();  // ADO Delete: removes the current row
+    void deleteCurrent(); // ADO Delete: removes the current row
     bool editPending() const;
 
 private:
@@ -252,4 +252,4 @@ bool isJetFile(const QString& path);
 // True for a file that starts with "SQLite format 3" (unencrypted).
 bool isPlainSqliteFile(const QString& path);
 
-}  // namespace platform::db
+} // namespace platform::db

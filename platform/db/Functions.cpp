@@ -23,24 +23,24 @@ struct Registered {
 };
 
 QMutex g_lock;
-std::map<QString, Registered>& registry()
-{
+std::map<QString, Registered>& registry() {
     static std::map<QString, Registered> r;
     return r;
 }
 // Open SQLite handles, so that functions registered late reach them too.
-std::vector<sqlite3*>& openHandles()
-{
+std::vector<sqlite3*>& openHandles() {
     static std::vector<sqlite3*> h;
     return h;
 }
 
-QVariant argValue(sqlite3_value* v)
-{
+QVariant argValue(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return qlonglong(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     default:
@@ -49,20 +49,25 @@ QVariant argValue(sqlite3_value* v)
     }
 }
 
-void setResult(sqlite3_context* ctx, const QVariant& r)
-{
+void setResult(sqlite3_context* ctx, const QVariant& r) {
     if (!r.isValid() || r.isNull()) {
         sqlite3_result_null(ctx);
         return;
     }
     switch (r.typeId()) {
-    case QMetaType::Bool: sqlite3_result_int(ctx, r.toBool() ? -1 : 0); break;
+    case QMetaType::Bool:
+        sqlite3_result_int(ctx, r.toBool() ? -1 : 0);
+        break;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::Short: sqlite3_result_int64(ctx, r.toLongLong()); break;
+    case QMetaType::Short:
+        sqlite3_result_int64(ctx, r.toLongLong());
+        break;
     case QMetaType::Double:
-    case QMetaType::Float: sqlite3_result_double(ctx, r.toDouble()); break;
+    case QMetaType::Float:
+        sqlite3_result_double(ctx, r.toDouble());
+        break;
     case QMetaType::QByteArray: {
         const QByteArray b = r.toByteArray();
         sqlite3_result_blob(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
@@ -75,8 +80,7 @@ void setResult(sqlite3_context* ctx, const QVariant& r)
     }
 }
 
-void callRegistered(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
+void callRegistered(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* fn = static_cast<ScalarFunction*>(sqlite3_user_data(ctx));
     QVariantList args;
     args.reserve(argc);
@@ -89,32 +93,37 @@ void callRegistered(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 }
 
-void install(sqlite3* db, const QString& name, Registered& r)
-{
+void install(sqlite3* db, const QString& name, Registered& r) {
     const QByteArray n = name.toUtf8();
     sqlite3_create_function_v2(db, n.constData(), r.argCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                &r.fn, &callRegistered, nullptr, nullptr, nullptr);
 }
 
-QString text(const QVariant& v) { return v.isValid() ? v.toString() : QString(); }
-bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+QString text(const QVariant& v) {
+    return v.isValid() ? v.toString() : QString();
+}
+bool isNull(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
 
 // The Access string functions, 1-based like the old runtime.
-void registerAccessFunctions()
-{
+void registerAccessFunctions() {
     auto reg = [](const char* name, int n, ScalarFunction fn) {
         registry()[QString::fromLatin1(name)] = Registered{n, std::move(fn)};
     };
     reg("ZEN_LEFT", 2, [](const QVariantList& a) -> QVariant {
-        if (isNull(a[0])) return {};
+        if (isNull(a[0]))
+            return {};
         return text(a[0]).left(qMax(0, a[1].toInt()));
     });
     reg("ZEN_RIGHT", 2, [](const QVariantList& a) -> QVariant {
-        if (isNull(a[0])) return {};
+        if (isNull(a[0]))
+            return {};
         return text(a[0]).right(qMax(0, a[1].toInt()));
     });
     auto mid = [](const QVariantList& a) -> QVariant {
-        if (isNull(a[0])) return {};
+        if (isNull(a[0]))
+            return {};
         const int start = qMax(1, a[1].toInt());
         const int len = a.size() > 2 ? qMax(0, a[2].toInt()) : -1;
         return text(a[0]).mid(start - 1, len);
@@ -122,18 +131,22 @@ void registerAccessFunctions()
     reg("MID", 2, mid);
     registry()[QStringLiteral("MID#3")] = Registered{3, mid};
     reg("LEN", 1, [](const QVariantList& a) -> QVariant {
-        if (isNull(a[0])) return {};
+        if (isNull(a[0]))
+            return {};
         return text(a[0]).size();
     });
     reg("INSTR", 2, [](const QVariantList& a) -> QVariant {
-        if (isNull(a[0]) || isNull(a[1])) return {};
+        if (isNull(a[0]) || isNull(a[1]))
+            return {};
         return text(a[0]).indexOf(text(a[1])) + 1;
     });
-    registry()[QStringLiteral("INSTR#3")] = Registered{3, [](const QVariantList& a) -> QVariant {
-        if (isNull(a[1]) || isNull(a[2])) return {};
-        const int start = qMax(1, a[0].toInt());
-        return text(a[1]).indexOf(text(a[2]), start - 1) + 1;
-    }};
+    registry()[QStringLiteral("INSTR#3")] =
+        Registered{3, [](const QVariantList& a) -> QVariant {
+                       if (isNull(a[1]) || isNull(a[2]))
+                           return {};
+                       const int start = qMax(1, a[0].toInt());
+                       return text(a[1]).indexOf(text(a[2]), start - 1) + 1;
+                   }};
     reg("UCASE", 1, [](const QVariantList& a) -> QVariant {
         return isNull(a[0]) ? QVariant() : QVariant(text(a[0]).toUpper());
     });
@@ -144,9 +157,11 @@ void registerAccessFunctions()
     auto trimWith = [](const QString& s, bool left, bool right) {
         int b = 0, e = s.size();
         if (left)
-            while (b < e && s[b] == QLatin1Char(' ')) ++b;
+            while (b < e && s[b] == QLatin1Char(' '))
+                ++b;
         if (right)
-            while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+            while (e > b && s[e - 1] == QLatin1Char(' '))
+                --e;
         return s.mid(b, e - b);
     };
     reg("TRIM", 1, [trimWith](const QVariantList& a) -> QVariant {
@@ -161,16 +176,16 @@ void registerAccessFunctions()
     reg("IIF", 3, [](const QVariantList& a) -> QVariant {
         bool truth = false;
         if (!isNull(a[0]))
-            truth = a[0].typeId() == QMetaType::QString ? !text(a[0]).isEmpty() && text(a[0]) != QLatin1String("0")
-                                                       : a[0].toDouble() != 0;
+            truth = a[0].typeId() == QMetaType::QString
+                        ? !text(a[0]).isEmpty() && text(a[0]) != QLatin1String("0")
+                        : a[0].toDouble() != 0;
         return truth ? a[1] : a[2];
     });
     reg("NZ", 1, [](const QVariantList& a) -> QVariant {
         return isNull(a[0]) ? QVariant(QString()) : a[0];
     });
-    registry()[QStringLiteral("NZ#2")] = Registered{2, [](const QVariantList& a) -> QVariant {
-        return isNull(a[0]) ? a[1] : a[0];
-    }};
+    registry()[QStringLiteral("NZ#2")] =
+        Registered{2, [](const QVariantList& a) -> QVariant { return isNull(a[0]) ? a[1] : a[0]; }};
     reg("SPACE", 1, [](const QVariantList& a) -> QVariant {
         return QString(qMax(0, a[0].toInt()), QLatin1Char(' '));
     });
@@ -178,21 +193,18 @@ void registerAccessFunctions()
 }
 
 std::once_flag g_accessOnce;
-void ensureAccessFunctions()
-{
+void ensureAccessFunctions() {
     std::call_once(g_accessOnce, [] { registerAccessFunctions(); });
 }
 
-QString sqlName(const QString& key)
-{
+QString sqlName(const QString& key) {
     const int hash = key.indexOf(QLatin1Char('#'));
     return hash < 0 ? key : key.left(hash);
 }
 
-}  // namespace
+} // namespace
 
-void registerFunction(const QString& name, int argCount, ScalarFunction fn)
-{
+void registerFunction(const QString& name, int argCount, ScalarFunction fn) {
     ensureAccessFunctions();
     QMutexLocker lock(&g_lock);
     QString key = name.toUpper();
@@ -204,8 +216,7 @@ void registerFunction(const QString& name, int argCount, ScalarFunction fn)
         install(db, sqlName(key), r);
 }
 
-void registerBuiltinFunctions(sqlite3* db)
-{
+void registerBuiltinFunctions(sqlite3* db) {
     ensureAccessFunctions();
     QMutexLocker lock(&g_lock);
     for (auto& [key, r] : registry())
@@ -213,30 +224,34 @@ void registerBuiltinFunctions(sqlite3* db)
     openHandles().push_back(db);
 }
 
-void forgetHandle(sqlite3* db)
-{
+void forgetHandle(sqlite3* db) {
     QMutexLocker lock(&g_lock);
     auto& h = openHandles();
     h.erase(std::remove(h.begin(), h.end(), db), h.end());
 }
 
-void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
-{
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, index);
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: sqlite3_bind_int(st, index, v.toBool() ? -1 : 0); break;
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.toBool() ? -1 : 0);
+        break;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: sqlite3_bind_int64(st, index, v.toLongLong()); break;
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        break;
     case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(st, index, v.toDouble()); break;
+    case QMetaType::Float:
+        sqlite3_bind_double(st, index, v.toDouble());
+        break;
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
         const QByteArray u = dateToText(v).toUtf8();
@@ -255,8 +270,7 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
-static int digits(const QChar* p, int n)
-{
+static int digits(const QChar* p, int n) {
     int v = 0;
     for (int i = 0; i < n; ++i) {
         const ushort c = p[i].unicode();
@@ -267,16 +281,17 @@ static int digits(const QChar* p, int n)
     return v;
 }
 
-QVariant dateFromText(const QString& s)
-{
+QVariant dateFromText(const QString& s) {
     // Fast path for the stored form.
-    if ((s.size() == 10 || s.size() == 19) && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-')) {
+    if ((s.size() == 10 || s.size() == 19) && s[4] == QLatin1Char('-') &&
+        s[7] == QLatin1Char('-')) {
         const QChar* p = s.constData();
         const QDate d(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
         if (d.isValid()) {
             if (s.size() == 10)
                 return d;
-            if (s[10] == QLatin1Char(' ') && s[13] == QLatin1Char(':') && s[16] == QLatin1Char(':')) {
+            if (s[10] == QLatin1Char(' ') && s[13] == QLatin1Char(':') &&
+                s[16] == QLatin1Char(':')) {
                 const QTime t(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2));
                 if (t.isValid())
                     return QDateTime(d, t);
@@ -288,7 +303,8 @@ QVariant dateFromText(const QString& s)
         if (d.isValid()) {
             if (s.size() == 10)
                 return d;
-            const QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QDateTime dt =
+                QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             if (dt.isValid())
                 return dt;
             return d;
@@ -297,26 +313,30 @@ QVariant dateFromText(const QString& s)
     return s;
 }
 
-QString dateToText(const QVariant& v)
-{
+bool dateToUtf8(const QDate& d, char* out) {
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (!d.isValid() || year <= 0 || year >= 10000)
+        return false;
+    auto put = [&out](int v, int n) {
+        for (int i = n - 1; i >= 0; --i, v /= 10)
+            out[i] = char('0' + v % 10);
+        out += n;
+    };
+    put(year, 4);
+    *out++ = '-';
+    put(month, 2);
+    *out++ = '-';
+    put(day, 2);
+    return true;
+}
+
+QString dateToText(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) {
         const QDate d = v.toDate();
-        if (d.isValid() && d.year() > 0 && d.year() < 10000)
-        {
-            QString out(10, Qt::Uninitialized);
-            QChar* o = out.data();
-            auto put = [&o](int v, int n) {
-                for (int i = n - 1; i >= 0; --i, v /= 10)
-                    o[i] = QChar(u'0' + v % 10);
-                o += n;
-            };
-            put(d.year(), 4);
-            *o++ = u'-';
-            put(d.month(), 2);
-            *o++ = u'-';
-            put(d.day(), 2);
-            return out;
-        }
+        char utf8[10];
+        if (dateToUtf8(d, utf8))
+            return QString::fromLatin1(utf8, 10);
         return d.toString(QStringLiteral("yyyy-MM-dd"));
     }
     if (v.typeId() == QMetaType::QDateTime) {
@@ -328,4 +348,4 @@ QString dateToText(const QVariant& v)
     return v.toString();
 }
 
-}  // namespace platform::db
+} // namespace platform::db

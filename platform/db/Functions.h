@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+class QDate;
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -17,5 +19,8 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
 QVariant dateFromText(const QString& s);
 // QDate/QDateTime (or a date text) → the stored form.
 QString dateToText(const QVariant& v);
+// The stored form of a date, 'YYYY-MM-DD', as 10 bytes at out; false (and
+// nothing written) for a date that form cannot hold.
+bool dateToUtf8(const QDate& d, char* out);
 
-}  // namespace platform::db
+} // namespace platform::db

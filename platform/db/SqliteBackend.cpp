@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <cstring>
 
@@ -22,6 +23,79 @@ namespace {
 const QString kSource = QStringLiteral("SQLCipher");
 
 QString accessCalls(const QString& sql);
+
+const QtPrivate::QMetaTypeInterface* const kStringType = QMetaType::fromType<QString>().iface();
+const QtPrivate::QMetaTypeInterface* const kDoubleType = QMetaType::fromType<double>().iface();
+const QtPrivate::QMetaTypeInterface* const kIntType = QMetaType::fromType<int>().iface();
+const QtPrivate::QMetaTypeInterface* const kDateType = QMetaType::fromType<QDate>().iface();
+
+// Binds the values of one run of a statement. Texts and dates are written
+// as UTF-8 into a buffer of the binder's own, sized before the first bind so
+// nothing bound moves, and the engine reads them from there instead of
+// copying each one: keep the binder alive until the statement has run. (A
+// buffer per binder, not per connection, because a statement may run SQL
+// functions that use the connection again.) A statement left in a cache
+// keeps pointers into a gone buffer only until its next run, which binds
+// every parameter again first.
+class Binder {
+public:
+    Binder(sqlite3_stmt* st, qsizetype room) : m_st(st) {
+        m_buffer.resize(room + 1);
+        m_out = m_buffer.data();
+    }
+
+    static qsizetype room(const QVariantList& values) {
+        qsizetype n = 0;
+        for (const QVariant& v : values)
+            n += room(v);
+        return n;
+    }
+
+    // Room a value takes in the buffer.
+    static qsizetype room(const QVariant& v) {
+        const auto& p = v.data_ptr();
+        if (p.is_null)
+            return 0;
+        if (p.typeInterface() == kStringType)
+            return p.get<QString>().size() * 3;
+        if (p.typeInterface() == kDateType)
+            return 10;
+        return 0;
+    }
+
+    void bind(int index, const QVariant& v) {
+        const auto& p = v.data_ptr();
+        const auto* type = p.typeInterface();
+        if (p.is_null || !type) {
+            bindValue(m_st, index, v);
+        } else if (type == kStringType) {
+            char* end = m_utf8.appendToBuffer(m_out, p.get<QString>());
+            if (m_utf8.hasError()) {
+                // Lone surrogates: the general path writes them as toUtf8 does.
+                m_utf8.resetState();
+                bindValue(m_st, index, v);
+                return;
+            }
+            sqlite3_bind_text(m_st, index, m_out, int(end - m_out), SQLITE_STATIC);
+            m_out = end;
+        } else if (type == kDoubleType) {
+            sqlite3_bind_double(m_st, index, p.get<double>());
+        } else if (type == kIntType) {
+            sqlite3_bind_int64(m_st, index, p.get<int>());
+        } else if (type == kDateType && dateToUtf8(p.get<QDate>(), m_out)) {
+            sqlite3_bind_text(m_st, index, m_out, 10, SQLITE_STATIC);
+            m_out += 10;
+        } else {
+            bindValue(m_st, index, v);
+        }
+    }
+
+private:
+    sqlite3_stmt* m_st;
+    QVarLengthArray<char, 4096> m_buffer;
+    char* m_out;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+};
 
 class SqliteBackend final : public Backend {
 public:
@@ -57,12 +131,12 @@ private:
     // to (0 = not a sized text), worked out once per statement text.
     struct LengthGuard {
         QString table;
-        std::vector<std::pair<int, ColumnInfo>> checks;  // parameter index, column
+        std::vector<std::pair<int, ColumnInfo>> checks; // parameter index, column
     };
     const LengthGuard& lengthGuard(const QString& sql);
     void checkLengths(const QString& sql, const QVariantList& params);
-    sqlite3_stmt* prepare(const QString& sql);  // cached; reset and unbound
-    void bind(sqlite3_stmt* st, const QVariantList& params, const QString& sql);
+    sqlite3_stmt* prepare(const QString& sql); // cached; reset and unbound
+    void bind(Binder& binder, sqlite3_stmt* st, const QVariantList& params, const QString& sql);
     [[noreturn]] void fail(int rc, const QString& context = {}) const;
     int step(sqlite3_stmt* st);
     void readColumns(sqlite3_stmt* st, int first, std::vector<ColumnInfo>& cols);
@@ -73,7 +147,7 @@ private:
     // from the statement cache so a flush there cannot finalize it under us.
     struct InsertPlan {
         QString table;
-        QStringList names;  // assigned columns, in order
+        QStringList names; // assigned columns, in order
         sqlite3_stmt* st = nullptr;
     };
     InsertPlan& insertPlan(const QString& table, const std::vector<ColumnInfo>& cols,
@@ -86,47 +160,54 @@ private:
     QHash<QString, sqlite3_stmt*> m_cache;
     std::vector<InsertPlan> m_inserts;
     size_t m_lastInsert = 0;
-    // UTF-8 of the row's texts, bound without a copy for the one step.
-    std::vector<char> m_arena;
-    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     QHash<QString, bool> m_defaults;
     QHash<QString, LengthGuard> m_guards;
 };
 
 // Error numbers for SQLite result codes.
-int numberFor(int rc)
-{
+int numberFor(int rc) {
     switch (rc & 0xff) {
-    case SQLITE_NOTADB: return ErrNotADatabase;
-    case SQLITE_CANTOPEN: return ErrFileNotFound;
-    case SQLITE_READONLY: return ErrReadOnly;
+    case SQLITE_NOTADB:
+        return ErrNotADatabase;
+    case SQLITE_CANTOPEN:
+        return ErrFileNotFound;
+    case SQLITE_READONLY:
+        return ErrReadOnly;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return ErrLocked;
-    case SQLITE_ERROR: return ErrSyntax;
-    case SQLITE_CONSTRAINT: return ErrGeneric;
-    case SQLITE_TOOBIG: return ErrTooLong;
-    case SQLITE_CORRUPT: return ErrNotADatabase;
-    default: return ErrGeneric;
+    case SQLITE_LOCKED:
+        return ErrLocked;
+    case SQLITE_ERROR:
+        return ErrSyntax;
+    case SQLITE_CONSTRAINT:
+        return ErrGeneric;
+    case SQLITE_TOOBIG:
+        return ErrTooLong;
+    case SQLITE_CORRUPT:
+        return ErrNotADatabase;
+    default:
+        return ErrGeneric;
     }
 }
 
-QString describe(int rc, const char* engineText)
-{
+QString describe(int rc, const char* engineText) {
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return QStringLiteral("密码无效，或文件不是可识别的数据库。");
-    case SQLITE_READONLY: return QStringLiteral("数据库是只读的，不能写入。");
+    case SQLITE_READONLY:
+        return QStringLiteral("数据库是只读的，不能写入。");
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return QStringLiteral("数据库正被其他用户或程序使用，已被锁定。");
-    case SQLITE_CANTOPEN: return QStringLiteral("无法打开数据库文件。");
-    default: break;
+    case SQLITE_LOCKED:
+        return QStringLiteral("数据库正被其他用户或程序使用，已被锁定。");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("无法打开数据库文件。");
+    default:
+        break;
     }
     return QString::fromUtf8(engineText ? engineText : sqlite3_errstr(rc));
 }
 
-bool fileStartsWith(const QString& path, const QByteArray& magic, qint64 offset = 0)
-{
+bool fileStartsWith(const QString& path, const QByteArray& magic, qint64 offset = 0) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -137,8 +218,7 @@ bool fileStartsWith(const QString& path, const QByteArray& magic, qint64 offset 
 
 SqliteBackend::SqliteBackend(const QString& path, const QString& password, bool readOnly,
                              bool create)
-    : m_path(path)
-{
+    : m_path(path) {
     const QFileInfo fi(path);
     if (create) {
         if (fi.exists())
@@ -191,19 +271,18 @@ SqliteBackend::SqliteBackend(const QString& path, const QString& password, bool 
 
 namespace {
 
-QString bareName(QString name)
-{
+QString bareName(QString name) {
     name = name.trimmed();
-    if (name.size() >= 2 && ((name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) ||
-                             (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) ||
-                             (name.startsWith(QLatin1Char('`')) && name.endsWith(QLatin1Char('`')))))
+    if (name.size() >= 2 &&
+        ((name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) ||
+         (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) ||
+         (name.startsWith(QLatin1Char('`')) && name.endsWith(QLatin1Char('`')))))
         name = name.mid(1, name.size() - 2);
     return name;
 }
 
 // Splits on commas outside brackets, parentheses and quotes.
-QStringList splitTop(const QString& s)
-{
+QStringList splitTop(const QString& s) {
     QStringList out;
     int depth = 0;
     QChar quote;
@@ -230,25 +309,26 @@ QStringList splitTop(const QString& s)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // Access refused a text longer than its field where SQLite would store it.
 // Statements that write bound values into named columns (INSERT ... VALUES,
 // UPDATE ... SET col=?) are held to the columns' sizes; the recordset path
 // checks its own values.
-const SqliteBackend::LengthGuard& SqliteBackend::lengthGuard(const QString& sql)
-{
+const SqliteBackend::LengthGuard& SqliteBackend::lengthGuard(const QString& sql) {
     auto it = m_guards.constFind(sql);
     if (it != m_guards.constEnd())
         return *it;
     LengthGuard g;
     static const QRegularExpression insert(
-        QStringLiteral(R"(^\s*insert\s+into\s+(\[[^\]]+\]|"[^"]+"|[^\s(]+)\s*\((.*?)\)\s*values\s*\((.*)\)\s*;?\s*$)"),
+        QStringLiteral(
+            R"(^\s*insert\s+into\s+(\[[^\]]+\]|"[^"]+"|[^\s(]+)\s*\((.*?)\)\s*values\s*\((.*)\)\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression update(
-        QStringLiteral(R"(^\s*update\s+(\[[^\]]+\]|"[^"]+"|\S+)\s+set\s+(.*?)(\s+where\s+.*)?;?\s*$)"),
+        QStringLiteral(
+            R"(^\s*update\s+(\[[^\]]+\]|"[^"]+"|\S+)\s+set\s+(.*?)(\s+where\s+.*)?;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    std::vector<std::pair<QString, QString>> targets;  // column, value expression
+    std::vector<std::pair<QString, QString>> targets; // column, value expression
     if (const auto m = insert.match(sql); m.hasMatch()) {
         g.table = bareName(m.captured(1));
         const QStringList cols = splitTop(m.captured(2));
@@ -287,8 +367,7 @@ const SqliteBackend::LengthGuard& SqliteBackend::lengthGuard(const QString& sql)
     return *m_guards.insert(sql, g);
 }
 
-void SqliteBackend::checkLengths(const QString& sql, const QVariantList& params)
-{
+void SqliteBackend::checkLengths(const QString& sql, const QVariantList& params) {
     const LengthGuard& g = lengthGuard(sql);
     for (const auto& [index, col] : g.checks) {
         if (index >= params.size())
@@ -302,15 +381,14 @@ void SqliteBackend::checkLengths(const QString& sql, const QVariantList& params)
     }
 }
 
-bool SqliteBackend::hasDefaults(const QString& table)
-{
+bool SqliteBackend::hasDefaults(const QString& table) {
     auto it = m_defaults.constFind(table);
     if (it != m_defaults.constEnd())
         return *it;
     bool any = false;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = (QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table) +
-                            QLatin1Char(')')).toUtf8();
+    const QByteArray sql =
+        (QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table) + QLatin1Char(')')).toUtf8();
     if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW)
             any = any || sqlite3_column_type(st, 4) != SQLITE_NULL;
@@ -320,16 +398,14 @@ bool SqliteBackend::hasDefaults(const QString& table)
     return any;
 }
 
-void SqliteBackend::forgetInserts()
-{
+void SqliteBackend::forgetInserts() {
     for (InsertPlan& p : m_inserts)
         sqlite3_finalize(p.st);
     m_inserts.clear();
     m_lastInsert = 0;
 }
 
-void SqliteBackend::close()
-{
+void SqliteBackend::close() {
     for (sqlite3_stmt* st : std::as_const(m_cache))
         sqlite3_finalize(st);
     m_cache.clear();
@@ -341,8 +417,7 @@ void SqliteBackend::close()
     }
 }
 
-void SqliteBackend::fail(int rc, const QString& context) const
-{
+void SqliteBackend::fail(int rc, const QString& context) const {
     const char* engine = m_db ? sqlite3_errmsg(m_db) : nullptr;
     QString text = describe(rc, engine);
     if (!context.isEmpty() && (rc & 0xff) == SQLITE_ERROR)
@@ -350,12 +425,11 @@ void SqliteBackend::fail(int rc, const QString& context) const
     raise(numberFor(rc), kSource, text);
 }
 
-sqlite3_stmt* SqliteBackend::prepare(const QString& sql)
-{
+sqlite3_stmt* SqliteBackend::prepare(const QString& sql) {
     if (!m_db)
         raise(ErrClosed, kSource, QStringLiteral("对象已关闭，不允许操作。"));
     if (sqlite3_stmt* st = m_cache.value(sql)) {
-        sqlite3_reset(st);  // bind() sets every parameter again
+        sqlite3_reset(st); // bind() sets every parameter again
         return st;
     }
     const QByteArray utf8 = accessCalls(sql).toUtf8();
@@ -364,7 +438,7 @@ sqlite3_stmt* SqliteBackend::prepare(const QString& sql)
     int rc = sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &st, &tail);
     if (rc != SQLITE_OK)
         fail(rc, sql);
-    if (!st)  // empty statement
+    if (!st) // empty statement
         raise(ErrSyntax, kSource, QStringLiteral("命令文本为空。"));
     if (m_cache.size() > 200) {
         for (sqlite3_stmt* old : std::as_const(m_cache))
@@ -375,8 +449,8 @@ sqlite3_stmt* SqliteBackend::prepare(const QString& sql)
     return st;
 }
 
-void SqliteBackend::bind(sqlite3_stmt* st, const QVariantList& params, const QString& sql)
-{
+void SqliteBackend::bind(Binder& binder, sqlite3_stmt* st, const QVariantList& params,
+                         const QString& sql) {
     const int expected = sqlite3_bind_parameter_count(st);
     if (expected != params.size())
         raise(ErrSyntax, kSource,
@@ -385,11 +459,10 @@ void SqliteBackend::bind(sqlite3_stmt* st, const QVariantList& params, const QSt
                   .arg(params.size())
                   .arg(sql));
     for (int i = 0; i < params.size(); ++i)
-        bindValue(st, i + 1, params[i]);
+        binder.bind(i + 1, params[i]);
 }
 
-int SqliteBackend::step(sqlite3_stmt* st)
-{
+int SqliteBackend::step(sqlite3_stmt* st) {
     int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         rc = sqlite3_reset(st);
@@ -398,8 +471,7 @@ int SqliteBackend::step(sqlite3_stmt* st)
     return rc;
 }
 
-void SqliteBackend::readColumns(sqlite3_stmt* st, int first, std::vector<ColumnInfo>& cols)
-{
+void SqliteBackend::readColumns(sqlite3_stmt* st, int first, std::vector<ColumnInfo>& cols) {
     const int n = sqlite3_column_count(st);
     cols.clear();
     cols.reserve(n - first);
@@ -410,7 +482,7 @@ void SqliteBackend::readColumns(sqlite3_stmt* st, int first, std::vector<ColumnI
         if (decl) {
             typeFromDeclared(QString::fromUtf8(decl), c.type, c.definedSize);
         } else {
-            c.type = DataType::Empty;  // decided by the first value read
+            c.type = DataType::Empty; // decided by the first value read
         }
         if (const char* t = sqlite3_column_table_name(st, i))
             c.table = QString::fromUtf8(t);
@@ -418,20 +490,24 @@ void SqliteBackend::readColumns(sqlite3_stmt* st, int first, std::vector<ColumnI
     }
 }
 
-QVariant SqliteBackend::readValue(sqlite3_stmt* st, int i, const ColumnInfo& col) const
-{
+QVariant SqliteBackend::readValue(sqlite3_stmt* st, int i, const ColumnInfo& col) const {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return {};
+    case SQLITE_NULL:
+        return {};
     case SQLITE_INTEGER: {
         const qint64 v = sqlite3_column_int64(st, i);
         switch (col.type) {
         case DataType::Double:
         case DataType::Single:
-        case DataType::Currency: return double(v);
-        case DataType::Boolean: return v != 0;
+        case DataType::Currency:
+            return double(v);
+        case DataType::Boolean:
+            return v != 0;
         case DataType::SmallInt:
-        case DataType::Integer: return int(v);
-        default: break;
+        case DataType::Integer:
+            return int(v);
+        default:
+            break;
         }
         if (v >= INT_MIN && v <= INT_MAX)
             return int(v);
@@ -467,8 +543,7 @@ QVariant SqliteBackend::readValue(sqlite3_stmt* st, int i, const ColumnInfo& col
 
 // LEFT and RIGHT are keywords to SQLite: calls to them go to the layer's
 // functions of another name. Quoted text is left alone.
-QString accessCalls(const QString& sql)
-{
+QString accessCalls(const QString& sql) {
     if (!sql.contains(QLatin1String("LEFT"), Qt::CaseInsensitive) &&
         !sql.contains(QLatin1String("RIGHT"), Qt::CaseInsensitive))
         return sql;
@@ -500,10 +575,10 @@ QString accessCalls(const QString& sql)
 }
 
 // "select <list> from <table> ..." over one table gets its rowid in front.
-QString withRowId(const QString& sql, QString& table)
-{
+QString withRowId(const QString& sql, QString& table) {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*select\s+(?!distinct\b)(.+?)\s+from\s+(\[[^\]]+\]|"[^"]+"|[^\s,;()]+)\s*($|;|\swhere\s|\sorder\s+by\s))"),
+        QStringLiteral(
+            R"(^\s*select\s+(?!distinct\b)(.+?)\s+from\s+(\[[^\]]+\]|"[^"]+"|[^\s,;()]+)\s*($|;|\swhere\s|\sorder\s+by\s))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(sql);
     if (!m.hasMatch())
@@ -522,8 +597,7 @@ QString withRowId(const QString& sql, QString& table)
     return prefix + quoteIdentifier(bare) + QStringLiteral(".rowid AS zen__rowid, ") + rest;
 }
 
-ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, bool updatable)
-{
+ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, bool updatable) {
     ResultSet rs;
     sqlite3_stmt* st = nullptr;
     int first = 0;
@@ -536,13 +610,14 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
                 first = 1;
                 rs.baseTable = table;
             } catch (const DbError&) {
-                st = nullptr;  // not updatable after all; read it as written
+                st = nullptr; // not updatable after all; read it as written
             }
         }
     }
     if (!st)
         st = prepare(sql);
-    bind(st, params, sql);
+    Binder binder(st, Binder::room(params));
+    bind(binder, st, params, sql);
     readColumns(st, first, rs.columns);
     const int n = int(rs.columns.size());
     while (step(st) == SQLITE_ROW) {
@@ -552,11 +627,21 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
             ColumnInfo& c = rs.columns[i];
             if (c.type == DataType::Empty) {
                 switch (sqlite3_column_type(st, i + first)) {
-                case SQLITE_INTEGER: c.type = DataType::Integer; break;
-                case SQLITE_FLOAT: c.type = DataType::Double; break;
-                case SQLITE_BLOB: c.type = DataType::LongVarBinary; break;
-                case SQLITE_TEXT: c.type = DataType::VarWChar; c.definedSize = 255; break;
-                default: break;
+                case SQLITE_INTEGER:
+                    c.type = DataType::Integer;
+                    break;
+                case SQLITE_FLOAT:
+                    c.type = DataType::Double;
+                    break;
+                case SQLITE_BLOB:
+                    c.type = DataType::LongVarBinary;
+                    break;
+                case SQLITE_TEXT:
+                    c.type = DataType::VarWChar;
+                    c.definedSize = 255;
+                    break;
+                default:
+                    break;
                 }
             }
             row.push_back(readValue(st, i + first, c));
@@ -574,10 +659,10 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
     return rs;
 }
 
-long long SqliteBackend::execute(const QString& sql, const QVariantList& params)
-{
+long long SqliteBackend::execute(const QString& sql, const QVariantList& params) {
     sqlite3_stmt* st = prepare(sql);
-    bind(st, params, sql);
+    Binder binder(st, Binder::room(params));
+    bind(binder, st, params, sql);
     checkLengths(sql, params);
     while (step(st) == SQLITE_ROW) {
     }
@@ -599,8 +684,7 @@ long long SqliteBackend::execute(const QString& sql, const QVariantList& params)
     return changed;
 }
 
-QList<QPair<QString, QString>> SqliteBackend::tables() const
-{
+QList<QPair<QString, QString>> SqliteBackend::tables() const {
     QList<QPair<QString, QString>> out;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_db,
@@ -609,9 +693,12 @@ QList<QPair<QString, QString>> SqliteBackend::tables() const
                            -1, &st, nullptr) != SQLITE_OK)
         fail(sqlite3_errcode(m_db));
     while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        QString kind = type == QLatin1String("view") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
+        const QString name =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QString type =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        QString kind =
+            type == QLatin1String("view") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
         if (name.startsWith(QLatin1String("sqlite_")))
             kind = QStringLiteral("SYSTEM TABLE");
         out.append({name, kind});
@@ -621,19 +708,19 @@ QList<QPair<QString, QString>> SqliteBackend::tables() const
     return out;
 }
 
-std::vector<ColumnInfo> SqliteBackend::columns(const QString& table) const
-{
+std::vector<ColumnInfo> SqliteBackend::columns(const QString& table) const {
     std::vector<ColumnInfo> out;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = (QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table) +
-                            QLatin1Char(')')).toUtf8();
+    const QByteArray sql =
+        (QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table) + QLatin1Char(')')).toUtf8();
     if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         fail(sqlite3_errcode(m_db));
     while (sqlite3_step(st) == SQLITE_ROW) {
         ColumnInfo c;
         c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        typeFromDeclared(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))),
-                         c.type, c.definedSize);
+        typeFromDeclared(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))), c.type,
+            c.definedSize);
         c.table = table;
         out.push_back(c);
     }
@@ -641,16 +728,14 @@ std::vector<ColumnInfo> SqliteBackend::columns(const QString& table) const
     return out;
 }
 
-void SqliteBackend::begin()
-{
+void SqliteBackend::begin() {
     execute(m_savepoints == 0 ? QStringLiteral("BEGIN")
                               : QStringLiteral("SAVEPOINT zen_sp%1").arg(m_savepoints),
             {});
     ++m_savepoints;
 }
 
-void SqliteBackend::commit()
-{
+void SqliteBackend::commit() {
     if (m_savepoints == 0)
         raise(ErrGeneric, kSource, QStringLiteral("没有活动的事务。"));
     --m_savepoints;
@@ -659,8 +744,7 @@ void SqliteBackend::commit()
             {});
 }
 
-void SqliteBackend::rollback()
-{
+void SqliteBackend::rollback() {
     if (m_savepoints == 0)
         raise(ErrGeneric, kSource, QStringLiteral("没有活动的事务。"));
     --m_savepoints;
@@ -675,23 +759,17 @@ void SqliteBackend::rollback()
 
 namespace {
 
-bool sameText(const QString& a, const QString& b)
-{
+bool sameText(const QString& a, const QString& b) {
     // Names handed on from the recordset share their data: equal pointers
     // settle it without comparing characters.
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
-const QtPrivate::QMetaTypeInterface* const kStringType = QMetaType::fromType<QString>().iface();
-const QtPrivate::QMetaTypeInterface* const kDoubleType = QMetaType::fromType<double>().iface();
-const QtPrivate::QMetaTypeInterface* const kIntType = QMetaType::fromType<int>().iface();
-
-}  // namespace
+} // namespace
 
 SqliteBackend::InsertPlan& SqliteBackend::insertPlan(const QString& table,
                                                      const std::vector<ColumnInfo>& cols,
-                                                     const std::vector<bool>& assigned)
-{
+                                                     const std::vector<bool>& assigned) {
     auto matches = [&](const InsertPlan& p) {
         if (!sameText(p.table, table))
             return false;
@@ -730,9 +808,10 @@ SqliteBackend::InsertPlan& SqliteBackend::insertPlan(const QString& table,
         p.names << cols[i].name;
     }
     const QString sql =
-        names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
-                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(quoteIdentifier(table), names, marks);
+        names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoteIdentifier(table), names, marks);
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &p.st, nullptr);
     if (rc != SQLITE_OK)
@@ -746,50 +825,19 @@ SqliteBackend::InsertPlan& SqliteBackend::insertPlan(const QString& table,
 
 long long SqliteBackend::insertRow(const QString& table, const std::vector<ColumnInfo>& cols,
                                    const std::vector<QVariant>& values,
-                                   const std::vector<bool>& assigned)
-{
+                                   const std::vector<bool>& assigned) {
     sqlite3_stmt* st = insertPlan(table, cols, assigned).st;
     // The recordset has held its values to their sizes already: bind them
-    // straight from the row buffer. Texts go through one reused buffer,
-    // sized for the whole row first so that no pointer bound moves.
-    size_t room = 1;
-    for (size_t i = 0; i < cols.size(); ++i) {
-        const auto& p = values[i].data_ptr();
-        if (assigned[i] && p.typeInterface() == kStringType && !p.is_null)
-            room += size_t(p.get<QString>().size()) * 3;
-    }
-    if (m_arena.size() < room)
-        m_arena.resize(room);
-    char* out = m_arena.data();
+    // straight from the row buffer.
+    qsizetype room = 0;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (assigned[i])
+            room += Binder::room(values[i]);
+    Binder binder(st, room);
     int index = 0;
-    for (size_t i = 0; i < cols.size(); ++i) {
-        if (!assigned[i])
-            continue;
-        ++index;
-        const QVariant& v = values[i];
-        const auto& p = v.data_ptr();
-        const auto* type = p.typeInterface();
-        if (p.is_null || !type) {
-            bindValue(st, index, v);
-        } else if (type == kStringType) {
-            const QString& s = p.get<QString>();
-            char* end = m_utf8.appendToBuffer(out, s);
-            if (m_utf8.hasError()) {
-                // Lone surrogates: the general path writes them as toUtf8 does.
-                m_utf8.resetState();
-                bindValue(st, index, v);
-                continue;
-            }
-            sqlite3_bind_text(st, index, out, int(end - out), SQLITE_STATIC);
-            out = end;
-        } else if (type == kDoubleType) {
-            sqlite3_bind_double(st, index, p.get<double>());
-        } else if (type == kIntType) {
-            sqlite3_bind_int64(st, index, p.get<int>());
-        } else {
-            bindValue(st, index, v);
-        }
-    }
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (assigned[i])
+            binder.bind(++index, values[i]);
     while (step(st) == SQLITE_ROW) {
     }
     sqlite3_reset(st);
@@ -798,8 +846,8 @@ long long SqliteBackend::insertRow(const QString& table, const std::vector<Colum
 
 void SqliteBackend::updateRow(const QString& table, long long rowId,
                               const std::vector<ColumnInfo>& cols,
-                              const std::vector<QVariant>& values, const std::vector<bool>& assigned)
-{
+                              const std::vector<QVariant>& values,
+                              const std::vector<bool>& assigned) {
     QString sets;
     QVariantList params;
     for (size_t i = 0; i < cols.size(); ++i) {
@@ -817,14 +865,12 @@ void SqliteBackend::updateRow(const QString& table, long long rowId,
             params);
 }
 
-void SqliteBackend::deleteRow(const QString& table, long long rowId)
-{
+void SqliteBackend::deleteRow(const QString& table, long long rowId) {
     execute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdentifier(table)), {rowId});
 }
 
 std::optional<std::vector<QVariant>> SqliteBackend::readRow(const QString& table, long long rowId,
-                                                            const std::vector<ColumnInfo>& cols)
-{
+                                                            const std::vector<ColumnInfo>& cols) {
     QString names;
     for (const ColumnInfo& c : cols) {
         if (!names.isEmpty())
@@ -845,25 +891,24 @@ std::optional<std::vector<QVariant>> SqliteBackend::readRow(const QString& table
     return row;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<Backend> openSqliteBackend(const QString& path, const QString& password,
-                                           bool readOnly)
-{
+                                           bool readOnly) {
     return std::make_unique<SqliteBackend>(path, password, readOnly, false);
 }
 
-std::unique_ptr<Backend> createSqliteBackend(const QString& path, const QString& password)
-{
+std::unique_ptr<Backend> createSqliteBackend(const QString& path, const QString& password) {
     return std::make_unique<SqliteBackend>(path, password, false, true);
 }
 
-bool isPlainSqliteFile(const QString& path) { return fileStartsWith(path, "SQLite format 3"); }
+bool isPlainSqliteFile(const QString& path) {
+    return fileStartsWith(path, "SQLite format 3");
+}
 
-bool isJetFile(const QString& path)
-{
+bool isJetFile(const QString& path) {
     // Jet 3/4 and ACE files carry "Standard Jet DB" / "Standard ACE DB" at offset 4.
     return fileStartsWith(path, "Standard Jet DB", 4) || fileStartsWith(path, "Standard ACE DB", 4);
 }
 
-}  // namespace platform::db
+} // namespace platform::db

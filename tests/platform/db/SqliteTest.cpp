@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -426,6 +427,128 @@ TEST_F(Updatable, UpdateInsideATransactionRollsBack) {
     c->rollbackTrans();
     EXPECT_EQ(count(*c), 3);
     EXPECT_FALSE(valueOf("ITEM_UID", QStringLiteral("TX")).isValid());
+}
+
+// ------------------------------------------------------------ conversions
+
+struct StoreCase {
+    const char* column;
+    QVariant value;
+    QString stored; // typeof and quote() of what the file holds; empty = refused
+    int error = 0;
+};
+
+// What a field keeps of a value written to it, on a new row and on a row
+// being changed, as the file holds it afterwards.
+class StoredValues : public SqliteFile, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(StoredValues, AsTheFieldConvertsThem) {
+    const StoreCase& k = GetParam();
+    auto c = Connection::create();
+    c->createFile(path("conv.mdb"));
+    c->execute(QStringLiteral("CREATE TABLE T (K INTEGER, V VARCHAR(5), M TEXT, I INTEGER, "
+                              "S SMALLINT, B BIGINT, D DOUBLE, DT DATETIME)"));
+    c->execute(QStringLiteral("INSERT INTO T (K) VALUES (1)"));
+    const QString column = QString::fromLatin1(k.column);
+    auto stored = [&](int key) {
+        return c
+            ->scalar(QStringLiteral("SELECT typeof(%1) || ' ' || quote(%1) FROM T WHERE K=?")
+                         .arg(column),
+                     {key})
+            .toString();
+    };
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM T"), c, CursorType::Keyset, LockType::Optimistic);
+    for (const bool newRow : {true, false}) {
+        SCOPED_TRACE(newRow ? "new row" : "changed row");
+        if (newRow) {
+            rs.addNew();
+            rs[QStringLiteral("K")] = 2;
+        } else {
+            rs.moveFirst();
+        }
+        try {
+            rs[column] = k.value;
+            rs.update();
+            EXPECT_EQ(k.error, 0) << "no error";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), k.error);
+            rs.cancelUpdate();
+        }
+        if (!k.error) {
+            EXPECT_EQ(stored(newRow ? 2 : 1), k.stored);
+        }
+    }
+}
+
+const QString kLong(1000, QChar(0x77FF));
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, StoredValues,
+    ::testing::Values(
+        StoreCase{"V", QStringLiteral(""), QStringLiteral("text ''")},
+        StoreCase{"V", QString(), QStringLiteral("text ''")},
+        StoreCase{"V", QVariant(), QStringLiteral("null NULL")},
+        StoreCase{"V", QStringLiteral("金山铜铁矿"), QStringLiteral("text '金山铜铁矿'")},
+        StoreCase{"V", QStringLiteral("金山铜铁矿区"), {}, ErrTooLong},
+        StoreCase{"V", 2.5, QStringLiteral("text '2.5'")},
+        StoreCase{"V", 12, QStringLiteral("text '12'")}, StoreCase{"V", 123456, {}, ErrTooLong},
+        StoreCase{"M", QString(QChar(0xD800)) + QStringLiteral("x"), QStringLiteral("text '?x'")},
+        StoreCase{"M", kLong, QStringLiteral("text '") + kLong + QLatin1Char('\'')},
+        StoreCase{"I", 2.5, QStringLiteral("integer 2")},
+        StoreCase{"I", 3.5, QStringLiteral("integer 4")},
+        StoreCase{"I", -2.5, QStringLiteral("integer -2")},
+        StoreCase{"I", QStringLiteral(" 12 "), QStringLiteral("integer 12")},
+        StoreCase{"I", QStringLiteral("abc"), {}, ErrTypeMismatch},
+        StoreCase{"I", true, QStringLiteral("integer 1")},
+        StoreCase{"I", QVariant(), QStringLiteral("null NULL")},
+        StoreCase{"I", 3000000000.0, {}, ErrTypeMismatch},
+        StoreCase{"S", -32768, QStringLiteral("integer -32768")},
+        StoreCase{"S", 40000, {}, ErrTypeMismatch}, StoreCase{"B", 5, QStringLiteral("integer 5")},
+        StoreCase{"B", 3000000000.0, QStringLiteral("integer 3000000000")},
+        StoreCase{"D", 2.5, QStringLiteral("real 2.5")},
+        StoreCase{"D", 3, QStringLiteral("real 3.0")},
+        StoreCase{"D", QStringLiteral("1e3"), QStringLiteral("real 1000.0")},
+        StoreCase{"D", QStringLiteral("x"), {}, ErrTypeMismatch},
+        StoreCase{"DT", QDate(2011, 5, 1), QStringLiteral("text '2011-05-01'")},
+        StoreCase{"DT", QStringLiteral("2011/5/1"), QStringLiteral("text '2011-05-01'")},
+        StoreCase{"DT", QDateTime(QDate(2011, 5, 1), QTime(10, 11, 12)),
+                  QStringLiteral("text '2011-05-01 10:11:12'")},
+        StoreCase{"DT", QStringLiteral("不是日期"), {}, ErrTypeMismatch}));
+
+// Bound values of a statement reach the file as they are.
+TEST_F(SqliteFile, BoundValuesAreStoredAsGiven) {
+    auto c = Connection::create();
+    c->createFile(path("bound.mdb"));
+    c->execute(QStringLiteral("CREATE TABLE T (K INTEGER, X)"));
+    const std::vector<std::pair<QVariant, QString>> cases = {
+        {QStringLiteral(""), QStringLiteral("text ''")},
+        {QString(), QStringLiteral("text ''")},
+        {QVariant(), QStringLiteral("null NULL")},
+        {QString(QChar(0xDC00)) + QStringLiteral("矿"), QStringLiteral("text '?矿'")},
+        {QStringLiteral("it's"), QStringLiteral("text 'it''s'")},
+        {QDate(2011, 5, 1), QStringLiteral("text '2011-05-01'")},
+        {QDate(), QStringLiteral("text ''")},
+        {7, QStringLiteral("integer 7")},
+        {qlonglong(1) << 40, QStringLiteral("integer 1099511627776")},
+        {2.25, QStringLiteral("real 2.25")},
+        {true, QStringLiteral("integer -1")},
+        {QByteArray("\x01\x02", 2), QStringLiteral("blob X'0102'")},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        // Several values in one statement, so each lands beside others.
+        c->execute(QStringLiteral("INSERT INTO T (K, X) VALUES (?, ?)"), {int(i), cases[i].first});
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT typeof(X) || ' ' || quote(X) FROM T WHERE K=?"),
+                            {int(i)})
+                      .toString(),
+                  cases[i].second)
+            << i;
+    }
+    // Texts bound beside each other keep apart.
+    c->execute(QStringLiteral("INSERT INTO T (K, X) VALUES (?, ? || ? || ?)"),
+               {100, QStringLiteral("甲"), QString(), QStringLiteral("乙")});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT X FROM T WHERE K=100")).toString(),
+              QStringLiteral("甲乙"));
 }
 
 // ------------------------------------------------------------ functions
