@@ -1,13 +1,12 @@
 #include "tests/support/TestSupport.h"
 
-#include <QByteArray>
 #include <QtGlobal>
 
 namespace testsupport {
 
 QString programDir() {
-    const QByteArray env = qgetenv("ZEN_PROGRAM_DIR");
-    return QString::fromLocal8Bit(env);
+    const QString env = qEnvironmentVariable("ZEN_PROGRAM_DIR");
+    return env.isEmpty() ? QStringLiteral(ZEN_PROGRAM_DIR) : env;
 }
 
 } // namespace testsupport

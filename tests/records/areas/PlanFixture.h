@@ -3,14 +3,13 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "tests/support/PlanFixture.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariantList>
 
 namespace areas_test {
 
-QString programDir();
 // Loads dict.sys into the program's dictionaries (once per run).
 void loadDictionaries();
 
@@ -18,15 +17,13 @@ class PlanDb {
 public:
     PlanDb();
     ~PlanDb();
-    platform::db::Connection& conn() { return *m_conn; }
-    QString path() const { return m_path; }
+    platform::db::Connection& conn() { return *m_plan.conn(); }
+    QString path() const { return m_plan.path(); }
     int count(const QString& table, const QString& where = {}, const QVariantList& params = {});
     QVariant value(const QString& sql, const QVariantList& params = {});
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
-    platform::db::ConnectionPtr m_conn;
+    testsupport::PlanFixture m_plan;
 };
 
 } // namespace areas_test

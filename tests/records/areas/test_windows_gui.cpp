@@ -13,6 +13,7 @@
 
 #include "PlanFixture.h"
 #include "PrintQt.h"
+#include "tests/support/TestSupport.h"
 
 #include "common/AppState.h"
 #include "common/Toolbar.h"
@@ -378,7 +379,8 @@ TEST(AreaWindows, DemoDatabaseRecordsAreShown) {
     areas_test::loadDictionaries();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.mdb"));
-    ASSERT_TRUE(QFile::copy(areas_test::programDir() + QStringLiteral("/demo/示范规划.mdb"), path));
+    ASSERT_TRUE(
+        QFile::copy(testsupport::programDir() + QStringLiteral("/demo/示范规划.mdb"), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     auto conn = platform::db::Connection::create();
     conn->openFile(path, QStringLiteral("demo2026"));
