@@ -158,6 +158,41 @@ private:
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
+// One multi-row write: begun on construction, rolled back on destruction
+// unless commit() ran, so an exception anywhere in between leaves the file
+// as it was. Nests inside an outer transaction as a savepoint.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn) : m_conn(conn) { m_conn.beginTrans(); }
+    ~Transaction() {
+        if (m_open) {
+            try {
+                m_conn.rollbackTrans();
+            } catch (...) {
+                // The engine may have rolled back by itself (disk full); the
+                // error that brought us here is the one worth reporting.
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit() {
+        m_conn.commitTrans();
+        m_open = false;
+    }
+    void rollback() {
+        if (m_open) {
+            m_open = false;
+            m_conn.rollbackTrans();
+        }
+    }
+
+private:
+    Connection& m_conn;
+    bool m_open = true;
+};
+
 class Recordset;
 
 // A field of the current row. Values are QVariant; Null is an invalid QVariant.

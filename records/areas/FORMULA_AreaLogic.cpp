@@ -245,17 +245,12 @@ bool FORMULA_AreaLogic::deleteRecord(const QString& key) {
                                          "DB_PLAN_MINING"};
     auto& c = conn();
     try {
-        c.beginTrans();
+        platform::db::Transaction tx(c);
         for (const char* t : tables)
             c.execute(QStringLiteral("delete from %1 where FAQ_UID=?").arg(QLatin1String(t)),
                       {key});
-        c.commitTrans();
+        tx.commit();
     } catch (const platform::db::DbError& e) {
-        try {
-            if (c.inTransaction())
-                c.rollbackTrans();
-        } catch (const platform::db::DbError&) {
-        }
         showDbError(e);
         return false;
     }

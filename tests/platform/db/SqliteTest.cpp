@@ -269,6 +269,41 @@ TEST_F(SqliteFile, FailingStatementAndFailedTransaction) {
     EXPECT_FALSE(c->inTransaction());
 }
 
+TEST_F(SqliteFile, ScopedTransactionKeepsAllOrNothing) {
+    const QString p = makeDatabase("scoped.mdb", QString(), 5);
+    auto c = Connection::create();
+    c->openFile(p, QString());
+    // An exception half-way through leaves the file as it was.
+    EXPECT_THROW(
+        {
+            platform::db::Transaction tx(*c);
+            c->execute(QStringLiteral("DELETE FROM DB_PLAN_MINING WHERE QT_SEQUENCE<3"));
+            c->execute(QStringLiteral("INSERT INTO DB_PLAN_MINING (ITEM_UID) VALUES (?)"),
+                       {QStringLiteral("K0004")});
+            tx.commit();
+        },
+        DbError);
+    EXPECT_EQ(count(*c), 5);
+    EXPECT_FALSE(c->inTransaction());
+
+    // Committed work stays, also when nested inside an outer one.
+    {
+        platform::db::Transaction outer(*c);
+        {
+            platform::db::Transaction inner(*c);
+            c->execute(QStringLiteral("DELETE FROM DB_PLAN_MINING WHERE QT_SEQUENCE=1"));
+            inner.commit();
+        }
+        {
+            platform::db::Transaction dropped(*c);
+            c->execute(QStringLiteral("DELETE FROM DB_PLAN_MINING WHERE QT_SEQUENCE=2"));
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count(*c), 4);
+    EXPECT_FALSE(c->inTransaction());
+}
+
 TEST_F(SqliteFile, ClosedConnection) {
     auto c = Connection::create();
     const Error e = expectError([&] { c->execute(QStringLiteral("SELECT 1")); }, "closed");
