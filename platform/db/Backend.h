@@ -41,6 +41,11 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // The engine's own view: false once it has ended a transaction by
+    // itself (an SQLite file that ran out of room rolls back on its own).
+    virtual bool inTransaction() const = 0;
+    // Reads every page's structure; throws ErrCorrupt when the file is damaged.
+    virtual void checkIntegrity() {}
 
     // Row writes of updatable recordsets. Values are given per column index
     // of `cols`; insertRow returns the new row id.

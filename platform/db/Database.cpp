@@ -205,7 +205,6 @@ void Connection::open(const QString& connectionText, bool readOnly) {
     case ConnectionText::Kind::Invalid:
         raise(ErrGeneric, kLayer, QStringLiteral("连接字符串无效：未指定数据库文件或数据源。"));
     }
-    m_transDepth = 0;
 }
 
 void Connection::openFile(const QString& path, const QString& password, bool readOnly) {
@@ -214,30 +213,19 @@ void Connection::openFile(const QString& path, const QString& password, bool rea
         m_backend = openJetBackend(path);
     else
         m_backend = openSqliteBackend(path, password, readOnly);
-    m_transDepth = 0;
 }
 
 void Connection::createFile(const QString& path, const QString& password) {
     close();
     m_backend = createSqliteBackend(path, password);
-    m_transDepth = 0;
 }
 
 void Connection::close() {
+    // Both engines roll an open transaction back when they close.
     if (m_backend) {
-        if (m_transDepth > 0) {
-            try {
-                while (m_transDepth > 0) {
-                    m_backend->rollback();
-                    --m_transDepth;
-                }
-            } catch (const DbError&) {
-            }
-        }
         m_backend->close();
         m_backend.reset();
     }
-    m_transDepth = 0;
 }
 
 bool Connection::isOpen() const {
@@ -287,21 +275,22 @@ std::vector<ColumnInfo> Connection::columns(const QString& table) const {
 
 void Connection::beginTrans() {
     backend().begin();
-    ++m_transDepth;
 }
 
 void Connection::commitTrans() {
     backend().commit();
-    --m_transDepth;
 }
 
 void Connection::rollbackTrans() {
     backend().rollback();
-    --m_transDepth;
 }
 
 bool Connection::inTransaction() const {
-    return m_transDepth > 0;
+    return m_backend && m_backend->isOpen() && m_backend->inTransaction();
+}
+
+void Connection::checkIntegrity() {
+    backend().checkIntegrity();
 }
 
 // ---------------------------------------------------------------- recordset

@@ -58,6 +58,8 @@ enum ErrorNumber : int {
     ErrClosed = 3704,              // operation on a closed object
     ErrTypeMismatch = -2147352571, // value does not fit the field's type
     ErrLocked = -2147217871,       // database locked by another process
+    ErrCorrupt = -2147217838,      // the key fits but the file is damaged
+    ErrRolledBack = -2147168242,   // the engine ended the transaction by itself
 };
 
 struct Error {
@@ -144,15 +146,21 @@ public:
     std::vector<ColumnInfo> columns(const QString& table) const;
 
     void beginTrans();
+    // Throws ErrRolledBack when the engine had already rolled the
+    // transaction back by itself; the level is ended either way.
     void commitTrans();
+    // Never fails for a transaction the engine has already rolled back.
     void rollbackTrans();
+    // Follows the engine: false after it rolled back by itself.
     bool inTransaction() const;
+    // Reads the structure of every page (PRAGMA quick_check on SQLite files);
+    // throws ErrCorrupt for a damaged file. Costs a read of the whole file.
+    void checkIntegrity();
 
     Backend& backend() const;
 
 private:
     std::unique_ptr<Backend> m_backend;
-    int m_transDepth = 0;
     friend class Recordset;
 };
 

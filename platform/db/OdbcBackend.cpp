@@ -368,11 +368,11 @@ public:
             raise(ErrGeneric, kSource, QStringLiteral("Cannot allocate an ODBC connection"));
         }
         SQLSetConnectAttr(m_dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(20), 0);
-        SQLWCHAR out[1024];
-        SQLSMALLINT outLen = 0;
-        const SQLRETURN rc =
-            SQLDriverConnectW(m_dbc, nullptr, wide(connectionString), SQL_NTS, out,
-                              SQLSMALLINT(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
+        // No buffer for the completed connection text: for an ANSI driver the
+        // driver manager converts that buffer after the call whether or not
+        // the driver wrote it, and MDBTools never does (a read past the end).
+        const SQLRETURN rc = SQLDriverConnectW(m_dbc, nullptr, wide(connectionString), SQL_NTS,
+                                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         if (!ok(rc)) {
             try {
                 raiseDiag(SQL_HANDLE_DBC, m_dbc,
@@ -574,6 +574,8 @@ public:
             run(QStringLiteral("RELEASE SAVEPOINT zen_sp%1").arg(m_depth));
         }
     }
+
+    bool inTransaction() const override { return m_depth > 0; }
 
     long long insertRow(const QString&, const std::vector<ColumnInfo>&,
                         const std::vector<QVariant>&, const std::vector<bool>&) override {
