@@ -109,6 +109,9 @@ struct ConnectionText {
 class Recordset;
 class Backend;
 
+// One row of a query: count values, valid only during the call.
+using RowReader = std::function<void(const QVariant* values, int count)>;
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection();
@@ -138,6 +141,10 @@ public:
     long long execute(const QString& sql, const QVariantList& params = {});
     // Runs a query and gives its first column of the first row (Null when none).
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs a query and hands each row's values to fn as they are read,
+    // keeping none of them: for a list that fills its own model, at the cost
+    // of the engine's own read.
+    void readRows(const QString& sql, const QVariantList& params, const RowReader& fn);
 
     // Schema rowset of tables: fields TABLE_NAME and TABLE_TYPE
     // ("TABLE", "VIEW", "SYSTEM TABLE").

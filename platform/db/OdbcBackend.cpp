@@ -458,11 +458,9 @@ public:
             if (rc == SQL_NO_DATA)
                 break;
             st.check(rc, sql);
-            std::vector<QVariant> row;
-            row.reserve(ncols);
             for (SQLSMALLINT c = 1; c <= ncols; ++c)
-                row.push_back(fetchValue(st, SQLUSMALLINT(c), sqlTypes[c - 1]));
-            rs.rows.push_back(std::move(row));
+                rs.cells.push_back(fetchValue(st, SQLUSMALLINT(c), sqlTypes[c - 1]));
+            ++rs.rowCount;
         }
         return rs;
     }

@@ -111,6 +111,7 @@ public:
 
     ResultSet query(const QString& sql, const QVariantList& params, bool updatable) override;
     long long execute(const QString& sql, const QVariantList& params) override;
+    void forEachRow(const QString& sql, const QVariantList& params, const RowReader& fn) override;
     QList<QPair<QString, QString>> tables() const override;
     std::vector<ColumnInfo> columns(const QString& table) const override;
     void begin() override;
@@ -724,8 +725,6 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
     readColumns(st, first, rs.columns);
     const int n = int(rs.columns.size());
     while (step(st) == SQLITE_ROW) {
-        std::vector<QVariant> row;
-        row.reserve(n);
         for (int i = 0; i < n; ++i) {
             ColumnInfo& c = rs.columns[i];
             if (c.type == DataType::Empty) {
@@ -747,11 +746,11 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
                     break;
                 }
             }
-            row.push_back(readValue(st, i + first, c));
+            rs.cells.push_back(readValue(st, i + first, c));
         }
         if (first)
             rs.rowIds.push_back(sqlite3_column_int64(st, 0));
-        rs.rows.push_back(std::move(row));
+        ++rs.rowCount;
     }
     for (ColumnInfo& c : rs.columns)
         if (c.type == DataType::Empty) {
@@ -759,6 +758,23 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
             c.definedSize = 255;
         }
     return rs;
+}
+
+void SqliteBackend::forEachRow(const QString& sql, const QVariantList& params,
+                               const RowReader& fn) {
+    Lease lease(*this, sql);
+    sqlite3_stmt* st = lease.get();
+    Binder binder(st, Binder::room(params));
+    bind(binder, st, params, sql);
+    std::vector<ColumnInfo> cols;
+    readColumns(st, 0, cols);
+    const int n = int(cols.size());
+    std::vector<QVariant> row(static_cast<size_t>(n));
+    while (step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i)
+            row[size_t(i)] = readValue(st, i, cols[size_t(i)]);
+        fn(row.data(), n);
+    }
 }
 
 long long SqliteBackend::execute(const QString& sql, const QVariantList& params) {
