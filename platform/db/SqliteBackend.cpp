@@ -725,6 +725,7 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
     readColumns(st, first, rs.columns);
     const int n = int(rs.columns.size());
     while (step(st) == SQLITE_ROW) {
+        QVariant* row = rs.appendRow();
         for (int i = 0; i < n; ++i) {
             ColumnInfo& c = rs.columns[i];
             if (c.type == DataType::Empty) {
@@ -746,11 +747,10 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
                     break;
                 }
             }
-            rs.cells.push_back(readValue(st, i + first, c));
+            row[i] = readValue(st, i + first, c);
         }
         if (first)
             rs.rowIds.push_back(sqlite3_column_int64(st, 0));
-        ++rs.rowCount;
     }
     for (ColumnInfo& c : rs.columns)
         if (c.type == DataType::Empty) {
