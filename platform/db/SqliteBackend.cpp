@@ -865,12 +865,7 @@ void SqliteBackend::commit() {
         raise(ErrGeneric, kSource, QStringLiteral("没有活动的事务。"));
     if (!m_lost && sqlite3_get_autocommit(m_db))
         m_lost = true;
-    if (m_lost) {
-        if (--m_savepoints == 0)
-            m_lost = false;
-        raise(ErrRolledBack, kSource,
-              QStringLiteral("数据库已自行回滚当前事务，此前的修改没有保存。"));
-    }
+    requireLiveTransaction();
     execute(m_savepoints == 1 ? QStringLiteral("COMMIT")
                               : QStringLiteral("RELEASE SAVEPOINT zen_sp%1").arg(m_savepoints - 1),
             {});
