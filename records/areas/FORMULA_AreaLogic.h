@@ -21,8 +21,7 @@ const QStringList& areaTypeEntries();
 // The controlled minerals of the check list, in list order.
 const QStringList& controlMineEntries();
 
-// Sets the current zoning (empty key: none) and shows it in the main window's
-// status panel 2 and zoning label.
+// Sets the current zoning (empty key: none); the main window shows it.
 void setCurrentZoning(const QString& key, const QString& name, const QString& type);
 
 class FORMULA_AreaLogic : public AreaRecordLogic {
@@ -84,9 +83,8 @@ public:
 
 protected:
     QString windowName() const override { return QStringLiteral("区划基本情况"); }
-    QString listSql(QVariantList& params) const override;
-    QString listKeyField() const override { return QStringLiteral("FAQ_UID"); }
-    QString recordSql() const override;
+    QString table() const override { return QStringLiteral("DB_FORMULA_AREA_MESS"); }
+    QString keyField() const override { return QStringLiteral("FAQ_UID"); }
     void Show_Rec() override;
     bool deleteRecord(const QString& key) override;
     QString deleteQuestion(const QString& entryText) const override;

@@ -131,7 +131,7 @@ TEST(AreaFrameCases, EnterMovesOnInLineBoxesAndBreaksLinesInTheRemarks) {
     // Every list entry carries its full text as its tooltip.
     ASSERT_EQ(w.REG_COMBO()->count(), 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(w.REG_COMBO()->item(i)->toolTip(), w.REG_COMBO()->item(i)->text()) << i;
+        EXPECT_EQ(w.REG_COMBO()->itemToolTip(i), w.REG_COMBO()->itemText(i)) << i;
     w.activateWindow();
     auto* name = qobject_cast<QLineEdit*>(w.p1DATA(0));
     name->setFocus();
