@@ -5,7 +5,6 @@
 #include "common/Host.h"
 #include "common/Runtime.h"
 #include "platform/ui/MessageBox.h"
-#include "records/areas/MineralHandOver.h"
 #include "records/areas/Services.h"
 #include "records/areas/coords/AreaCoordText.h"
 
@@ -263,11 +262,9 @@ void FORMULA_AreaLogic::Command3_Click() {
 
 void FORMULA_AreaLogic::CommandCL_Click(int index) {
     if (index == 0 || index == 1) {
-        KZ_Codes = p1DATA(8 + index);
-        KZ_Names = ChTXT(index);
-        KZ_Mode = QString::number(index);
         if (onMineralDialog)
-            onMineralDialog();
+            applyMinerals(index, onMineralDialog({p1DATA(8 + index), ChTXT(index), index == 0,
+                                                  p1DATA(index == 0 ? 9 : 8)}));
         return;
     }
     if (index != 2)
@@ -282,6 +279,13 @@ void FORMULA_AreaLogic::CommandCL_Click(int index) {
     if (onPopupsChanged)
         onPopupsChanged();
     changed();
+}
+
+void FORMULA_AreaLogic::applyMinerals(int index, const records::frame::MineralResult& r) {
+    if ((index != 0 && index != 1) || !r.changed)
+        return;
+    setChTXT(index, r.names);
+    setP1DATA(8 + index, r.codes);
 }
 
 void FORMULA_AreaLogic::List1_Click(const std::array<bool, 3>& ticks) {

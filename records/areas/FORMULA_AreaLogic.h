@@ -7,6 +7,7 @@
 
 #include "records/areas/AreaRecordLogic.h"
 #include "records/areas/XzqTree.h"
+#include "records/frame/FrmKZLogic.h"
 
 #include <QString>
 #include <QStringList>
@@ -76,8 +77,12 @@ public:
     // Opens an area picker: kind 1 national planning areas, 3 integrated
     // exploration areas, 2/4/5 major areas of that type.
     std::function<void(int kind)> onPickArea;
-    // Opens the mineral-species dialog (KZ_Codes, KZ_Names, KZ_Mode set).
-    std::function<void()> onMineralDialog;
+    // The mineral-species dialog over one mineral list; its result goes into
+    // the list's boxes when OK changed it.
+    std::function<records::frame::MineralResult(const records::frame::MineralInput&)>
+        onMineralDialog;
+    // Takes a list handed back by the dialog: 0 main, 1 associated minerals.
+    void applyMinerals(int index, const records::frame::MineralResult& r);
     // Shows or hides the controlled-mineral list / an authority tree.
     std::function<void()> onPopupsChanged;
 

@@ -1,5 +1,6 @@
 #include "records/frame/RecordWindow.h"
 
+#include "common/FindDialog.h"
 #include "common/Host.h"
 #include "common/Toolbar.h"
 #include "records/frame/ToolIcons.h"
@@ -120,6 +121,8 @@ void RecordWindow::setupFrame(RecordFrame& frame) {
             sa->ensureVisible(0, 0);
     });
     m_frame->onFirstTab = [this]() { selectTab(0); };
+    // The find dialog reads the list model behind REG_COMBO.
+    m_frame->onFind = [this]() { return common::showFindDialog(this, m_list); };
     // Inside the main window the sub-window closes with it.
     m_frame->onExit = [this]() {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))

@@ -5,9 +5,9 @@
 #include "records/areas/AreaPickers.h"
 #include "records/areas/Big_Area.h"
 #include "records/areas/FORMULA_Area.h"
-#include "records/areas/FrmKZ.h"
 #include "records/areas/Register.h"
 #include "records/areas/coords/AreaFlex.h"
+#include "records/frame/FrmKZ.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MineSetMain.h"
 
@@ -44,6 +44,7 @@
 using namespace records::areas;
 using platform::ui::Answer;
 using platform::ui::MessageScript;
+using records::frame::FrmKZ;
 
 namespace {
 
