@@ -23,7 +23,7 @@ class QTableWidget;
 
 namespace gridgraph {
 
-class FlexModel;
+class CellTableModel;
 class FlexView;
 class MinePicture;
 
@@ -111,7 +111,7 @@ private:
 
     QStackedWidget* m_faces = nullptr;
     QGroupBox* m_txtFrame = nullptr;
-    FlexModel* m_flexModel = nullptr;
+    CellTableModel* m_flexModel = nullptr;
     FlexView* m_flex = nullptr;
     QLineEdit* m_txtEdit = nullptr;
     QLineEdit* m_maskEdit = nullptr;

@@ -147,7 +147,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     for (const auto& v : ring1)
         typeCell(flex, v);
     EXPECT_EQ(w.logic().grid().Point_Rows, 5);
-    EXPECT_EQ(flex->item(1, 2)->text(), QStringLiteral("30.1200"));
+    EXPECT_EQ(flex->cellText(1, 2), QStringLiteral("30.1200"));
     // A typo is refused, not turned into a ring marker.
     typeCell(flex, QStringLiteral("118.1x"));
     EXPECT_EQ(script.lastText(), QStringLiteral("第6行坐标数据不是数值，请重新输入！"));
@@ -159,7 +159,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     flex->setCurrentCell(5, 1);
     QTest::keyClick(flex, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.logic().grid().Point_Rows, 8);
-    EXPECT_EQ(flex->item(7, 2)->text(), QStringLiteral("30.1050"));
+    EXPECT_EQ(flex->cellText(7, 2), QStringLiteral("30.1050"));
     grab(&w, QStringLiteral("FORMULA_Area_coords.png"));
 
     // Save.
