@@ -97,12 +97,16 @@ void GridGraphModel::Raise_EnableStatus() {
 // ---------------------------------------------------------------- text
 
 QString GridGraphModel::ZB_String() {
+    // A text the grid could not show is never replaced by the empty grid.
+    if (m_unread && !Grid_Changed)
+        return m_givenText;
     ZB_Buffer = Build_ZB_String();
     notify();
     return ZB_Buffer;
 }
 
 void GridGraphModel::setZB_String(const QString& v) {
+    m_givenText = v;
     QString copy = v;
     ZB_Buffer = gridgraph::Get_XY_Area(copy);
 }
@@ -133,6 +137,9 @@ void GridGraphModel::Init_Grid() {
     Row_Count = 0;
     if (!ZB_Buffer.isEmpty())
         Load_Grid_Rows();
+    m_unread = !common::Trim(m_givenText).isEmpty() && Row_Count == 0;
+    if (m_unread && events.ZBUnreadable)
+        events.ZBUnreadable();
     Area_Flex.setCurrent(1, 1);
     m_editor.visible = false;
     m_editor.kind = EditorKind::Text;

@@ -157,6 +157,7 @@ private:
 
 Grid_Graph::Grid_Graph(QWidget* parent) : QWidget(parent) {
     m_model.events.ZBChanged = [this] { emit ZBChanged(); };
+    m_model.events.ZBUnreadable = [this] { emit ZBUnreadable(); };
     m_model.events.EnableStatus = [this](bool& f) { emit EnableStatus(f); };
     m_model.events.SetZBType = [this](int& t) { emit SetZBType(t); };
     m_model.events.FrameZB = [this] { emit FrameZB(); };

@@ -87,6 +87,8 @@ signals:
     void EnableStatus(bool& enable);
     void SetZBType(int& type);
     void FrameZB();
+    // The coordinate text given could not be read; it is kept as it was.
+    void ZBUnreadable();
 
 private:
     friend class FlexView;

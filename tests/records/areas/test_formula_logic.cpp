@@ -398,3 +398,49 @@ TEST(XzqTreeTest, TreesFromTheDictionary) {
     for (const auto& n : appr.nodes())
         EXPECT_FALSE(n.key.startsWith(QLatin1String("B"))) << n.key.toStdString();
 }
+
+TEST_F(ZoningTest, AStoredBoundaryTheWindowCannotReadIsKept) {
+    // A ring of two points, with its stored box.
+    const QString stored = QStringLiteral("1,2,118.1230,30.1200,118.1500,30.1200,-1,0,0");
+    db.conn().execute(QStringLiteral("insert into DB_FORMULA_AREA_MESS (FAQ_UID, NA_AREA_NAME, "
+                                     "QT_SEQUENCE, NA_AREA_COORDINATE, QT_LONGEAST_START) values "
+                                     "('K1', '旧区', 1, ?, 118.2)"),
+                      {stored});
+    script.clear();
+    w.Form_Load();
+    ASSERT_EQ(w.Cur_Key, QStringLiteral("K1"));
+    EXPECT_EQ(w.grid().Point_Rows, 0);
+    EXPECT_TRUE(w.boundaryUnread());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.lastText().contains(QStringLiteral("无法在表格中显示")));
+
+    // Saving another field leaves the boundary and its box as stored.
+    w.setP1DATA(17, QStringLiteral("文号"));
+    w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+    EXPECT_EQ(field(QStringLiteral("K1"), QStringLiteral("NA_APPROVE_NUMBER")).toString(),
+              QStringLiteral("文号"));
+    EXPECT_EQ(field(QStringLiteral("K1"), QStringLiteral("NA_AREA_COORDINATE")).toString(), stored);
+    EXPECT_DOUBLE_EQ(field(QStringLiteral("K1"), QStringLiteral("QT_LONGEAST_START")).toDouble(),
+                     118.2);
+
+    // A boundary entered by the user replaces it.
+    pasteBoundary(QStringLiteral(
+        "118.1230,30.1200\r\n118.1500,30.1200\r\n118.1500,30.1000\r\n118.1230,30.1000\r\n"));
+    EXPECT_FALSE(w.boundaryUnread());
+    w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+    EXPECT_EQ(field(QStringLiteral("K1"), QStringLiteral("NA_AREA_COORDINATE")).toString(),
+              QStringLiteral("1,4,118.1230,30.1200,118.1500,30.1200,118.1500,30.1000,118.1230,"
+                             "30.1000,0,0,0,"));
+}
+
+TEST_F(ZoningTest, APickedAreaWithAnUnreadableBoundaryLeavesTheGrid) {
+    pasteBoundary(QStringLiteral("118.1,30.1\r\n118.2,30.1\r\n118.2,30.2\r\n"));
+    ASSERT_EQ(w.grid().Point_Rows, 3);
+    script.clear();
+    w.loadPickedArea(QStringLiteral("规划区"), QStringLiteral("7"), QStringLiteral("5.5"),
+                     QStringLiteral("1,2,118.1,30.1,118.2,30.1,-1,0,0"));
+    EXPECT_EQ(w.p1DATA(7), QStringLiteral("规划区"));
+    EXPECT_EQ(w.grid().Point_Rows, 3);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.lastText().contains(QStringLiteral("无法在表格中显示")));
+}
