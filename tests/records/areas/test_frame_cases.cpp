@@ -274,3 +274,25 @@ TEST(AreaFrameCases, AnOlderDatabaseWithoutTheListIndexWorksAsBefore) {
                   .toInt(),
               3);
 }
+
+TEST(AreaFrameCases, TextBoxesTakeNoMoreThanTheirFields) {
+    areas_test::PlanDb db;
+    MessageScript script;
+    FORMULA_Area w;
+    struct C {
+        int box;
+        int maxLength;
+    };
+    for (const auto& c : {C{0, 255}, C{11, 6}, C{13, 6}, C{17, 255}}) {
+        auto* e = qobject_cast<QLineEdit*>(w.p1DATA(c.box));
+        ASSERT_TRUE(e) << c.box;
+        EXPECT_EQ(e->maxLength(), c.maxLength) << c.box;
+    }
+    // Typing stops at the field's size.
+    auto* code = qobject_cast<QLineEdit*>(w.p1DATA(11));
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("33010099"));
+    EXPECT_EQ(w.logic().p1DATA(11), QStringLiteral("330100"));
+    script.queue(Answer::No);
+    w.close();
+}
