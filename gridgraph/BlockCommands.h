@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gridgraph/CellTable.h"
+#include "gridgraph/KeyInput.h"
 
 #include <QString>
 
@@ -18,11 +19,23 @@ enum class GridKind {
     Area    // 序号, 经度, 纬度; ring end "-1" (or "0") in column 1 with "0" in column 2
 };
 
-// Key codes and shift bits as the grids receive them.
-namespace keys {
-inline constexpr int Insert = 45, Delete = 46, A = 65, C = 67, N = 78, V = 86, X = 88, Y = 89;
-inline constexpr int ShiftBit = 1, CtrlBit = 2, AltBit = 4;
-} // namespace keys
+// A hook that calls whatever target holds at the time of the call, so that
+// a window may fill its hooks in after the commands were made. target must
+// outlive the hook.
+inline std::function<void()> forwardTo(const std::function<void()>& target) {
+    return [&target]() {
+        if (target)
+            target();
+    };
+}
+template <class R, class... Args>
+std::function<R(Args...)> forwardTo(const std::function<R(Args...)>& target) {
+    return [&target](Args... args) -> R {
+        if (target)
+            return target(args...);
+        return R();
+    };
+}
 
 // What the commands need of the window around the grid. Every member may be
 // left empty.
@@ -76,6 +89,9 @@ public:
     bool keyDown(int keyCode, int shift);
     // Popup items: 0 append, 1 insert, 2 delete, 3 separator, 4 cut, 5 copy, 6 paste.
     void popupItem(int index);
+    // The main window's Edit menu commands: 1 append, 2 insert, 3 delete,
+    // 4 cut, 5 copy, 6 paste; anything else does nothing.
+    void runEditCommand(int cmd);
     // Enabled state of the popup items 2, 4, 5 (selection larger than one
     // cell) and 6 (clipboard not empty).
     bool popupEnabled(int index) const;

@@ -4,8 +4,8 @@
 // box QT_LONGEAST_START ... QT_LATNORTH_END).
 #pragma once
 
-#include "records/areas/RecordFrame.h"
 #include "records/areas/coords/AreaGridEditor.h"
+#include "records/frame/RecordFrame.h"
 
 #include <QString>
 
@@ -14,16 +14,25 @@
 
 namespace records::areas {
 
-class AreaRecordLogic : public RecordFrame {
+class AreaRecordLogic : public records::frame::RecordFrame {
 public:
+    // The frame's state under the names of the area windows.
+    QString& Cur_Key = currentKey;
+    int& Cur_Index = currentIndex;
+    bool& Is_Modified = m_modified;
+    platform::db::Recordset& Cur_Rec = shownRow;
+
     AreaGridEditor& grid() { return m_grid; }
     QString Point_Text;
-    bool& Is_Modified = m_modified;
     bool CheckNote = true; // 显示拐点号
     void CheckNote_Click(bool checked);
 
     // Sets the grid up from Point_Text.
     void Init_para();
+    // True while the shown record's stored boundary could not be read: the
+    // grid is empty and a save keeps the stored text until a new boundary
+    // is entered.
+    bool boundaryUnread() const { return m_boundaryUnread && !m_boundaryEdited; }
     QString Put_XY_Area() const;
     static QString Get_XY_Area(QString& text);
 
@@ -46,7 +55,12 @@ protected:
     // name in the status bar.
     void shownRecord(const QString& name);
 
+    // Tells the user that a boundary text cannot be shown.
+    static void reportUnreadBoundary();
+
     AreaGridEditor m_grid;
+    bool m_boundaryUnread = false;
+    bool m_boundaryEdited = false;
 };
 
 } // namespace records::areas

@@ -17,8 +17,8 @@ void AreaGridEditor::setHooks(AreaGridHooks hooks) {
     m_hooks = std::move(hooks);
     gridgraph::BlockHooks b;
     b.editorOpen = [this]() { return m_editorVisible; };
-    b.focusEditor = [this]() { call(m_hooks.focusEditor); };
-    b.focusGrid = [this]() { call(m_hooks.focusGrid); };
+    b.focusEditor = gridgraph::forwardTo(m_hooks.focusEditor);
+    b.focusGrid = gridgraph::forwardTo(m_hooks.focusGrid);
     b.changed = [this]() {
         call(m_hooks.gridReloaded);
         changed();
@@ -28,21 +28,10 @@ void AreaGridEditor::setHooks(AreaGridHooks hooks) {
         call(m_hooks.gridReloaded);
         OPEN_EDIT_CONTROL(32);
     };
-    b.busy = [this](bool on) {
-        if (m_hooks.busy)
-            m_hooks.busy(on);
-    };
-    b.redraw = [this](bool on) {
-        if (m_hooks.redraw)
-            m_hooks.redraw(on);
-    };
-    b.clipboardText = [this]() {
-        return m_hooks.clipboardText ? m_hooks.clipboardText() : QString();
-    };
-    b.setClipboardText = [this](const QString& t) {
-        if (m_hooks.setClipboardText)
-            m_hooks.setClipboardText(t);
-    };
+    b.busy = gridgraph::forwardTo(m_hooks.busy);
+    b.redraw = gridgraph::forwardTo(m_hooks.redraw);
+    b.clipboardText = gridgraph::forwardTo(m_hooks.clipboardText);
+    b.setClipboardText = gridgraph::forwardTo(m_hooks.setClipboardText);
     m_block.emplace(gridgraph::GridKind::Area, m_grid, Point_Rows, std::move(b));
 }
 
@@ -206,41 +195,12 @@ bool AreaGridEditor::EDIT_FLEX_GRID() {
 }
 
 void AreaGridEditor::Area_Flex_GotFocus() {
-    auto& app = common::App();
-    const int cmd = app.Edit_Cmd;
-    if (cmd >= 1 && cmd <= 6) {
-        using namespace gridgraph::keys;
-        switch (cmd) {
-        case 1:
-            Area_Flex_KeyDown(A, CtrlBit);
-            break;
-        case 2:
-            Area_Flex_KeyDown(N, CtrlBit);
-            break;
-        case 3:
-            Area_Flex_KeyDown(Y, CtrlBit);
-            break;
-        case 4:
-            Area_Flex_KeyDown(Insert, CtrlBit);
-            Area_Flex_KeyDown(Y, CtrlBit);
-            break;
-        case 5:
-            Area_Flex_KeyDown(Insert, CtrlBit);
-            break;
-        case 6:
-            Area_Flex_KeyDown(V, CtrlBit);
-            break;
-        default:
-            break;
-        }
-        app.Edit_Cmd = 0;
-        return;
-    }
-    if (cmd != 0) {
-        app.Edit_Cmd = 0;
-        return;
-    }
     EDIT_FLEX_GRID();
+}
+
+void AreaGridEditor::runEditCommand(int cmd) {
+    m_block->runEditCommand(cmd);
+    call(m_hooks.gridReloaded);
 }
 
 void AreaGridEditor::Area_Flex_LeaveCell() {
@@ -264,9 +224,7 @@ bool AreaGridEditor::Area_Flex_KeyDown(int keyCode, int shift) {
 void AreaGridEditor::Area_Flex_MouseDown(int button) {
     if (button != 2)
         return;
-    auto& app = common::App();
-    app.Edit_Cmd = 0;
-    app.Edit_Form_Kind = m_formKind;
+    common::App().Edit_Form_Kind = m_formKind;
 }
 
 } // namespace records::areas

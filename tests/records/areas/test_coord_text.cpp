@@ -184,7 +184,11 @@ TEST(AreaCoordText, SeparatorCount) {
         int count;
     };
     const std::vector<S> cases = {
-        {"one ring closed by 0", {{"1.1", "2"}, {"3", "4"}, {"5", "6"}, {"0", "0"}}, 0},
+        {"one ring closed by 0", {{"1.1", "2"}, {"3", "4"}, {"5", "6"}, {"0", "0"}}, 1},
+        {"one open ring: the writer's closing row", {{"1.1", "2"}, {"3", "4"}, {"5", "6"}}, 1},
+        {"two rings, the second closed by the writer",
+         {{"1.1", "2"}, {"3", "4"}, {"5", "6"}, {"0", "0"}, {"7", "8"}, {"9", "9"}, {"8", "8"}},
+         2},
         {"two rings each closed by 0",
          {{"1.1", "2"},
           {"3", "4"},
@@ -194,19 +198,22 @@ TEST(AreaCoordText, SeparatorCount) {
           {"9", "9"},
           {"8", "8"},
           {"0", "0"}},
-         1},
+         2},
         {"three rings",
          {{"2", "2"}, {"0", "0"}, {"3", "3"}, {"-1", "0"}, {"4", "4"}, {"0", "0"}},
-         2},
-        {"1 and empty count", {{"1", "2"}, {"", ""}, {"5", "5"}}, 2},
+         3},
+        {"1 and empty count", {{"1", "2"}, {"", ""}, {"5", "5"}}, 3},
         {"-2 does not count", {{"2", "2"}, {"-2", "0"}, {"3", "3"}, {"-2", "0"}}, 0},
+        {"no rows", {}, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(separatorRows(gridOf(c.rows)), c.count) << c.name;
-    // The worked example reloaded ("0" row and the closing "-1" row) counts once.
+    // The worked two-ring example counts the same before it is stored and
+    // when it comes back ("0" row and the closing "-1" row).
+    EXPECT_EQ(separatorRows(twoRings()), 2);
     CellTable g;
     Init_para(g, rowTextOf(kTwoRingText));
-    EXPECT_EQ(separatorRows(g), 1);
+    EXPECT_EQ(separatorRows(g), 2);
 }
 
 TEST(AreaCoordText, ReadsBackEmpty) {
@@ -230,7 +237,6 @@ struct EditorFixture : ::testing::Test {
         h.changed = [this]() { ++changes; };
         h.clipboardText = [this]() { return clip; };
         h.setClipboardText = [this](const QString& t) { clip = t; };
-        common::App().Edit_Cmd = 0;
     }
     void type(const QString& text) {
         ed.Area_Flex_KeyPressText(text.left(1));
@@ -366,14 +372,12 @@ TEST_F(EditorFixture, CopyAndPasteLayouts) {
     EXPECT_EQ(ed.Point_Rows, 0);
 }
 
-TEST_F(EditorFixture, EditMenuCommandRunsOnFocus) {
+TEST_F(EditorFixture, EditMenuCommandRunsOnTheGrid) {
     ed.Init_para(QStringLiteral("2\r\n1,2,\r\n3,4,\r\n"));
     ed.grid().setCurrent(1, 1);
     ed.Area_Flex_MouseDown(2);
     EXPECT_EQ(common::App().Edit_Form_Kind, 2);
-    common::App().Edit_Cmd = 2; // insert
-    ed.Area_Flex_GotFocus();
-    EXPECT_EQ(common::App().Edit_Cmd, 0);
+    ed.runEditCommand(2); // insert
     EXPECT_EQ(ed.Point_Rows, 3);
     EXPECT_TRUE(ed.grid().text(1, 1).isEmpty());
     EXPECT_EQ(ed.grid().text(2, 1), "1");

@@ -5,9 +5,9 @@
 #include "records/areas/AreaPickers.h"
 #include "records/areas/Big_Area.h"
 #include "records/areas/FORMULA_Area.h"
-#include "records/areas/FrmKZ.h"
 #include "records/areas/Register.h"
 #include "records/areas/coords/AreaFlex.h"
+#include "records/frame/FrmKZ.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MineSetMain.h"
 
@@ -44,6 +44,7 @@
 using namespace records::areas;
 using platform::ui::Answer;
 using platform::ui::MessageScript;
+using records::frame::FrmKZ;
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(w.ChTXT(0)->text().contains(QStringLiteral("铁矿")));
 
-    // Boundary: the first ring typed, its "0" row, the second ring pasted.
+    // Boundary: a ring typed with its "0" row, more points pasted into it.
     w.Tab1()->setCurrentIndex(1);
     AreaFlex* flex = w.Area_Flex();
     flex->setFocus();
@@ -146,7 +147,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     for (const auto& v : ring1)
         typeCell(flex, v);
     EXPECT_EQ(w.logic().grid().Point_Rows, 5);
-    EXPECT_EQ(flex->item(1, 2)->text(), QStringLiteral("30.1200"));
+    EXPECT_EQ(flex->cellText(1, 2), QStringLiteral("30.1200"));
     // A typo is refused, not turned into a ring marker.
     typeCell(flex, QStringLiteral("118.1x"));
     EXPECT_EQ(script.lastText(), QStringLiteral("第6行坐标数据不是数值，请重新输入！"));
@@ -155,17 +156,18 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     script.clear();
     QApplication::clipboard()->setText(
         QStringLiteral("1,118.1300,30.1100\r\n2,118.1400,30.1100\r\n3,118.1400,30.1050\r\n"));
-    flex->setCurrentCell(5, 1);
+    flex->setCurrentCell(4, 1);
     QTest::keyClick(flex, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.logic().grid().Point_Rows, 8);
-    EXPECT_EQ(flex->item(7, 2)->text(), QStringLiteral("30.1050"));
+    EXPECT_EQ(flex->cellText(6, 2), QStringLiteral("30.1050"));
+    EXPECT_EQ(flex->cellText(7, 1), QStringLiteral("0"));
     grab(&w, QStringLiteral("FORMULA_Area_coords.png"));
 
     // Save.
     w.toolButton(QStringLiteral("SAVE"))->trigger();
     EXPECT_TRUE(script.shown().empty()) << shownTexts(script).toStdString();
     ASSERT_EQ(w.REG_COMBO()->count(), 2);
-    EXPECT_EQ(w.REG_COMBO()->item(0)->text(), QStringLiteral("示范县矿产资源规划区"));
+    EXPECT_EQ(w.REG_COMBO()->itemText(0), QStringLiteral("示范县矿产资源规划区"));
     EXPECT_EQ(w.REG_COMBO()->currentRow(), 0);
     const QString key = w.logic().Cur_Key;
     EXPECT_EQ(app.Cur_FAQ_UID, key);
@@ -182,9 +184,8 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     EXPECT_EQ(db.value("select NA_AREA_TYPE from DB_FORMULA_AREA_MESS").toString(),
               QStringLiteral("整装勘查区"));
     EXPECT_EQ(db.value("select NA_AREA_COORDINATE from DB_FORMULA_AREA_MESS").toString(),
-              QStringLiteral("2,4,118.1230,30.1200,118.1500,30.1200,118.1500,30.1000,118.1230,"
-                             "30.1000,0,0,0,3,118.1300,30.1100,118.1400,30.1100,118.1400,30.1050,"
-                             "-1,0,0"));
+              QStringLiteral("1,7,118.1230,30.1200,118.1500,30.1200,118.1500,30.1000,118.1230,"
+                             "30.1000,118.1300,30.1100,118.1400,30.1100,118.1400,30.1050,0,0,0,"));
     EXPECT_EQ(w.reg_StaBar()->findChild<QLabel*>(QStringLiteral("Panel3"))->text(),
               QStringLiteral("1/1"));
     w.Tab1()->setCurrentIndex(0);
@@ -361,7 +362,6 @@ TEST(AreaWindows, OpenedFromTheMainWindowMenu) {
     common::App().Edit_Form_Kind = 2;
     main.E_MENU_Click(0);
     EXPECT_TRUE(w->Area_Flex()->TxtEdit()->isVisible());
-    EXPECT_EQ(common::App().Edit_Cmd, 0);
     QTest::keyClick(w->Area_Flex()->TxtEdit(), Qt::Key_Escape);
 
     // Deleting it resets the current zoning in the main window.
