@@ -706,16 +706,27 @@ TEST(Generator, RefusesBadInputWithoutLeavingAFile) {
         {"unknown column", "a\tz\nx\t1\n"},
         {"short row", "a\tb\nx\n"},
         {"unknown escape", "a\tb\nx\\q\t1\n"},
+        {"second row short", "a\tb\nx\t1\ny\n"},
     };
     for (const auto& c : cases) {
         const QString tsv = write("t.tsv", c.tsv);
         const QString out = dir.filePath("out.sys");
-        EXPECT_NE(QProcess::execute(QStringLiteral(ZEN_DATAGEN),
+        // Exactly the refusal's exit code: a sanitized build turns a leak
+        // at exit into another one.
+        EXPECT_EQ(QProcess::execute(QStringLiteral(ZEN_DATAGEN),
                                     {"--out", out, "--sql", sql, "--tsv", tsv}),
-                  0)
+                  1)
             << c.what;
         EXPECT_FALSE(QFile::exists(out)) << c.what;
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("out.sys*")}, QDir::Files),
+                  QStringList())
+            << c.what;
     }
+    // A script the engine refuses leaves nothing either.
+    const QString bad = write("bad.sql", "CREATE TABLE t (a;");
+    const QString out = dir.filePath("out.sys");
+    EXPECT_EQ(QProcess::execute(QStringLiteral(ZEN_DATAGEN), {"--out", out, "--sql", bad}), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("out.sys*")}, QDir::Files), QStringList());
 }
 
 TEST(Generator, KeyedOutputIsEncrypted) {
