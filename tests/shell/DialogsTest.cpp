@@ -333,8 +333,8 @@ TEST(Runtime, StartDetachedHandsTheLineToStandardInput) {
         QFile f(out);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
-    QTest::qWaitFor([&]() { return content() == expected; }, 10000);
-    EXPECT_EQ(content(), expected);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return content() == expected; }, 10000))
+        << content().toStdString();
 }
 
 } // namespace shelltest

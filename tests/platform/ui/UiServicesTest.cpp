@@ -128,8 +128,8 @@ TEST(ChineseLocale, FileDialogShowsChineseTypesAndDates) {
     auto* model = dlg.findChild<QFileSystemModel*>();
     ASSERT_TRUE(model);
     const QModelIndex folder = model->index(dir.filePath(QStringLiteral("子目录")));
-    QTest::qWaitFor([&]() { return !model->data(folder.siblingAtColumn(3)).toString().isEmpty(); },
-                    5000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() { return !model->data(folder.siblingAtColumn(3)).toString().isEmpty(); }, 5000));
     EXPECT_EQ(model->data(folder.siblingAtColumn(2)).toString(), QStringLiteral("文件夹"));
     const QString date = model->data(folder.siblingAtColumn(3)).toString();
     EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China)
