@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -783,8 +784,10 @@ TEST(SettingsFile, ProgramFolderNamesAWorkingDatabase) {
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("[Zenvora]"));
     ASSERT_TRUE(lines[1].startsWith(QStringLiteral("DSN=")));
+    // Relative to the program folder, so that a copied folder uses its own demo.
     const QString dsn = lines[1].mid(4);
-    EXPECT_TRUE(QDir::isAbsolutePath(dsn)) << dsn.toStdString();
+    EXPECT_FALSE(QDir::isAbsolutePath(dsn)) << dsn.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(programFile(dsn))) << dsn.toStdString();
 }
 
 } // namespace
