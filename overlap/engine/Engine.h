@@ -87,6 +87,7 @@ struct RingIndex {
     // Sign of the ring's signed area: 1 counter-clockwise, -1 clockwise.
     int orientation = 0;
     bool built = false;
+    bool full = false; // column strips and scan-line data built too
 };
 
 struct Overlap_Grid_Rec {
@@ -224,7 +225,7 @@ private:
     const Overlap_Grid_Rec& grid(int side) const {
         return side == Side_A ? Overlap_Grid_A : Overlap_Grid_B;
     }
-    const RingIndex& ringIndex(int side, int ringNo);
+    const RingIndex& ringIndex(int side, int ringNo, bool full = false);
     void releaseGridB();
     void notifyUnreasonable();
 

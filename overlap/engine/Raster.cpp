@@ -83,14 +83,15 @@ void Engine::notifyUnreasonable() {
         m_onUnreasonable();
 }
 
-const RingIndex& Engine::ringIndex(int side, int ringNo) {
+const RingIndex& Engine::ringIndex(int side, int ringNo, bool full) {
     Overlap_Grid_Rec& g = grid(side);
     if (g.index.size() != std::size_t(g.Ring_Count) + 1)
         g.index.resize(std::size_t(g.Ring_Count) + 1);
     RingIndex& ix = g.index[std::size_t(ringNo)];
-    if (!ix.built) {
+    if (!ix.built || (full && !ix.full)) {
         const auto& pts = ringNo == 0 ? g.Points : g.Rings[std::size_t(ringNo - 1)].Points;
-        buildIndex(ix, pts, side != Side_A, Overlap_Grid_A.Rows - 1, Overlap_Grid_A.Cols - 1);
+        buildIndex(ix, pts, side != Side_A, Overlap_Grid_A.Rows - 1, Overlap_Grid_A.Cols - 1,
+                   full);
     }
     return ix;
 }
@@ -298,7 +299,7 @@ void Engine::markStrip(bool rows, int strip, int ringNo, int role, int side, int
     lim1 = std::min(lim1, along - 1);
     if (lim1 < lim0)
         return;
-    const RingIndex& ix = ringIndex(side, ringNo);
+    const RingIndex& ix = ringIndex(side, ringNo, !rows);
     const EdgeSpan sp = stripEdges(ix, rows, strip);
     if (sp.b == sp.e)
         return;

@@ -15,8 +15,9 @@ using exact::ticksY;
 
 // Bucket the edges of one ring by strip; strips outside [first, last] are left out.
 void buildIndex(RingIndex& ix, const std::vector<Overlap_Point_Rec>& pts, bool clip, i64 rowLast,
-                i64 colLast) {
+                i64 colLast, bool full) {
     ix = RingIndex();
+    ix.full = full;
     std::size_t n = pts.size();
     if (n == 0) {
         ix.built = true;
@@ -83,6 +84,12 @@ void buildIndex(RingIndex& ix, const std::vector<Overlap_Point_Rec>& pts, bool c
         }
     };
     build(true, ix.rowFirst, ix.rowStart, ix.rowEdges, rowLast);
+    ix.orientation = exact::sign(exact::twiceSignedArea(pts));
+    ix.built = true;
+    if (!full) {
+        ix.colStart.assign(1, 0);
+        return;
+    }
     build(false, ix.colFirst, ix.colStart, ix.colEdges, colLast);
     auto scan = [&](bool rows, const std::vector<std::int32_t>& edges,
                     std::vector<RingIndex::ScanEdge>& out) {
@@ -99,8 +106,6 @@ void buildIndex(RingIndex& ix, const std::vector<Overlap_Point_Rec>& pts, bool c
     };
     scan(true, ix.rowEdges, ix.rowScan);
     scan(false, ix.colEdges, ix.colScan);
-    ix.orientation = exact::sign(exact::twiceSignedArea(pts));
-    ix.built = true;
 }
 
 EdgeSpan stripEdges(const RingIndex& ix, bool rows, i64 s) {

@@ -9,8 +9,10 @@
 namespace overlap {
 
 // Strips outside [0, rowLast] and [0, colLast] are left out when clip is set.
+// Without full only the row strips are built (all the answers need), not the
+// column strips and scan-line data of the one-second refinement.
 void buildIndex(RingIndex& ix, const std::vector<Overlap_Point_Rec>& pts, bool clip,
-                std::int64_t rowLast, std::int64_t colLast);
+                std::int64_t rowLast, std::int64_t colLast, bool full);
 
 // Edge numbers of strip s of an index (empty outside it).
 struct EdgeSpan {

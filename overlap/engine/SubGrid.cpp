@@ -38,7 +38,7 @@ void Engine::Mark_Sub_Grid(int col, int row, int ringNo, int kind, int side) {
     if (g.Sub_Grids.empty() || ringNo < 0 || ringNo > g.Ring_Count)
         return;
     auto& sub = g.Sub_Grids.back().Sub;
-    const RingIndex& ix = ringIndex(side, ringNo);
+    const RingIndex& ix = ringIndex(side, ringNo, true);
     if (ix.x1.empty())
         return;
     for (int dir = 0; dir < 2; ++dir) {
@@ -102,7 +102,7 @@ void Engine::Clip_Ring_To_Sub_Cell(int subGrid, int subCol, int subRow, int ring
         g.edgeCellOf.emplace(i64(subGrid) * 225 + subCol * 15 + subRow, idx);
     }
     const auto& sg = g.Sub_Grids[std::size_t(subGrid)];
-    const RingIndex& ix = ringIndex(side, ringNo);
+    const RingIndex& ix = ringIndex(side, ringNo, true);
     auto& rec = g.Edge_Cells[std::size_t(idx)];
     const i64 x0 = i64(sg.Col) * kCell + i64(subCol) * kTick;
     const i64 y0 = i64(sg.Row) * kCell + i64(subRow) * kTick;

@@ -254,7 +254,7 @@ inline std::vector<Area> irregularTiling(Gen& g, Tick x0, Tick y0, int cols, int
         std::vector<Pt> v{p};
         const double dx = double(q.x - p.x), dy = double(q.y - p.y);
         for (int k = 1; k < pieces; ++k) {
-            const double t = double(k) / pieces, off = g.uni(-0.08, 0.08);
+            const double t = double(k) / pieces, off = g.uni(-0.3, 0.3) / pieces;
             v.push_back({even(p.x + Tick(dx * t - dy * off)), even(p.y + Tick(dy * t + dx * off))});
         }
         v.push_back(q);
