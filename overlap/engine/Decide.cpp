@@ -91,6 +91,9 @@ int Engine::Grid_Overlap_Test(std::string_view text) {
         releaseGridB();
         return -1;
     }
+    // As a built grid B leaves them, whatever decides below.
+    Scan_Directions = 2;
+    Scan_Density = 2;
     if (Overlap_Grid_A.flat || Overlap_Grid_B.flat) {
         releaseGridB();
         return 0;
@@ -100,8 +103,6 @@ int Engine::Grid_Overlap_Test(std::string_view text) {
         return 1;
     }
     rasterise(Overlap_Grid_B, Side_B);
-    Scan_Directions = 2;
-    Scan_Density = 2;
     Overlap_Grid_Rec& a = Overlap_Grid_A;
     Overlap_Grid_Rec& b = Overlap_Grid_B;
     const int c0 = std::max(a.boxC0, b.boxC0), c1 = std::min(a.boxC1, b.boxC1);

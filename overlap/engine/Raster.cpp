@@ -109,8 +109,23 @@ void Engine::buildGrid(Overlap_Grid_Rec& g, std::vector<Overlap_Ring_Rec>&& ring
             main = i;
         }
     }
-    g.flat = best == 0;
     g.Points = std::move(rings[main].Points);
+    // All points of the main ring on one line: no ground at all.
+    g.flat = true;
+    const Overlap_Point_Rec* p1 = nullptr;
+    for (const auto& p : g.Points) {
+        if (!p1) {
+            if (!exact::samePoint(p, g.Points[0]))
+                p1 = &p;
+            continue;
+        }
+        const auto& p0 = g.Points[0];
+        if (exact::cross(ticksX(*p1) - ticksX(p0), ticksY(*p1) - ticksY(p0), ticksX(p) - ticksX(p0),
+                         ticksY(p) - ticksY(p0)) != 0) {
+            g.flat = false;
+            break;
+        }
+    }
     g.Point_Count = int(g.Points.size());
     g.Rings.clear();
     for (std::size_t i = 0; i < rings.size(); ++i)
@@ -320,6 +335,8 @@ void Engine::markStrip(bool rows, int strip, int ringNo, int role, int side, int
         // a along the strip, b across it.
         const i64 a1 = rows ? ix.x1[e] : ix.y1[e], a2 = rows ? ix.x2[e] : ix.y2[e];
         const i64 b1 = rows ? ix.y1[e] : ix.x1[e], b2 = rows ? ix.y2[e] : ix.x2[e];
+        if (a1 == a2 && b1 == b2)
+            continue; // a repeated point is no edge
         if (b1 == b2) {
             if (s0 < b1 && b1 < s1)
                 markRange(floorDiv(i128(std::min(a1, a2)), kCell),
