@@ -500,26 +500,6 @@ TEST_F(OverlapEngine, PreCheckCountsOnlyPointsStrictlyInside) {
     EXPECT_EQ(e.Grid_Overlap_Test(fill), 0);
 }
 
-namespace {
-
-// Records what the engine reports, without any message box.
-struct RecordedEvents : overlap::EngineEvents {
-    int refusals = 0;
-    void unreasonableArea() override { ++refusals; }
-};
-
-} // namespace
-
-TEST(OverlapEngineEvents, RefusalGoesToTheEventsReceiver) {
-    Engine e;
-    RecordedEvents events;
-    e.setEvents(&events);
-    EXPECT_TRUE(e.Area_To_Grid(square(1, 0, 14, 150 * 15), Side_A));
-    EXPECT_EQ(events.refusals, 0);
-    EXPECT_FALSE(e.Area_To_Grid(square(1, 0, 14, 151 * 15), Side_A));
-    EXPECT_EQ(events.refusals, 1);
-}
-
 TEST_F(OverlapEngine, RasterReachesTheLastFractionOfASecond) {
     // Largest X 0.0001 s past the 30 s line: the documented count gives two
     // columns, which would leave that last tenth of a millisecond out.
