@@ -95,7 +95,6 @@ Result runGeos(const Geos& g, GEOSSTRtree* tree, const Area& checked,
     return r;
 }
 
-
 // ---------------------------------------------------------------------------
 // Tilings
 
@@ -159,7 +158,8 @@ int runTilings(const Geos& geos, overlap::Engine& engine) {
     };
     std::vector<Case> cases;
     cases.push_back({"rectangles on whole minutes", minuteTiling(g, cx, cy, 20, 10)});
-    cases.push_back({"rectilinear, T-junctions", rectilinearTiling(g, cx, cy, 20, 10, 120 * kSec, kSec)});
+    cases.push_back(
+        {"rectilinear, T-junctions", rectilinearTiling(g, cx, cy, 20, 10, 120 * kSec, kSec)});
     cases.push_back({"irregular ~30\"", irregularTiling(g, cx, cy, 20, 10, 30 * kSec, 2, true)});
     cases.push_back({"irregular ~3'", irregularTiling(g, cx, cy, 20, 10, 180 * kSec, 4, true)});
     cases.push_back({"irregular ~20'", irregularTiling(g, cx, cy, 20, 10, 1200 * kSec, 8, true)});

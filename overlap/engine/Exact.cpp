@@ -177,10 +177,9 @@ bool areaNear(const Overlap_Grid_Rec& g, const std::vector<HalfEdge>& hs, i64 vx
 
 // Is some sector around v, between two neighbouring edge directions of
 // either area, inside both areas?
-bool sectorInBoth(const Overlap_Grid_Rec& a, const std::vector<Edge>& ea,
-                  const Overlap_Grid_Rec& b, const std::vector<Edge>& eb, i64 vx, i64 vy,
-                  std::vector<HalfEdge>& ha, std::vector<HalfEdge>& hb,
-                  std::vector<HalfEdge>& dirs) {
+bool sectorInBoth(const Overlap_Grid_Rec& a, const std::vector<Edge>& ea, const Overlap_Grid_Rec& b,
+                  const std::vector<Edge>& eb, i64 vx, i64 vy, std::vector<HalfEdge>& ha,
+                  std::vector<HalfEdge>& hb, std::vector<HalfEdge>& dirs) {
     halfEdgesAt(ea, vx, vy, ha);
     halfEdgesAt(eb, vx, vy, hb);
     // Away from an area's boundary its answer is the same for every sector.

@@ -90,8 +90,7 @@ const RingIndex& Engine::ringIndex(int side, int ringNo, bool full) {
     RingIndex& ix = g.index[std::size_t(ringNo)];
     if (!ix.built || (full && !ix.full)) {
         const auto& pts = ringNo == 0 ? g.Points : g.Rings[std::size_t(ringNo - 1)].Points;
-        buildIndex(ix, pts, side != Side_A, Overlap_Grid_A.Rows - 1, Overlap_Grid_A.Cols - 1,
-                   full);
+        buildIndex(ix, pts, side != Side_A, Overlap_Grid_A.Rows - 1, Overlap_Grid_A.Cols - 1, full);
     }
     return ix;
 }

@@ -134,5 +134,4 @@ void collectCrossings(const RingIndex& ix, bool rows, i64 strip, double at,
             out.push_back(p->slope * (at - p->a1) + p->b1);
 }
 
-
 } // namespace overlap

@@ -193,5 +193,4 @@ bool Point_In_Segment_Box(double x1, double y1, double x2, double y2, double px,
            py < std::max(y1, y2);
 }
 
-
 } // namespace overlap

@@ -103,7 +103,6 @@ Area parseAreaText(const std::string& s) {
     return a;
 }
 
-
 std::vector<Row> curated() {
     std::vector<Row> t;
     const Ring big = box(0, 0, 600, 600);
@@ -119,10 +118,12 @@ std::vector<Row> curated() {
                  false});
     t.push_back({"candidate inside", {{big}}, {{box(100, 100, 200, 250)}}, true});
     t.push_back({"candidate contains checked", {{box(100, 100, 200, 250)}}, {{big}}, true});
-    t.push_back({"tiny candidate inside a cell", {{big}}, {{box(300.4, 300.4, 300.7, 300.6)}},
+    t.push_back(
+        {"tiny candidate inside a cell", {{big}}, {{box(300.4, 300.4, 300.7, 300.6)}}, true});
+    t.push_back({"tiny candidate between all scan lines",
+                 {{big}},
+                 {{box(300.6, 300.6, 300.9, 300.9)}},
                  true});
-    t.push_back({"tiny candidate between all scan lines", {{big}},
-                 {{box(300.6, 300.6, 300.9, 300.9)}}, true});
     t.push_back({"tiny ring inside a large one, 0.0003 s",
                  {{box(10.3, 10.3, 900.7, 700.2)}},
                  {{box(450.6001, 300.6001, 450.6004, 300.6003)}},
@@ -131,10 +132,14 @@ std::vector<Row> curated() {
                  {{box(10.3, 10.3, 900.7, 700.2)}},
                  {{box(900.7001, 300.6001, 900.7004, 300.6003)}},
                  false});
-    t.push_back({"sliver inside along the boundary", {{box(0.1, 0, 600, 600)}},
-                 {{box(0.3, 100, 0.8, 300)}}, true});
-    t.push_back({"sliver inside along a boundary on whole seconds", {{big}},
-                 {{box(0.2, 100, 0.7, 300)}}, true});
+    t.push_back({"sliver inside along the boundary",
+                 {{box(0.1, 0, 600, 600)}},
+                 {{box(0.3, 100, 0.8, 300)}},
+                 true});
+    t.push_back({"sliver inside along a boundary on whole seconds",
+                 {{big}},
+                 {{box(0.2, 100, 0.7, 300)}},
+                 true});
     t.push_back({"sliver crossing the boundary",
                  {{big}},
                  {{R({{-0.3, 100}, {0.2, 100.0001}, {0.2, 100.0002}, {-0.3, 100.0003}})}},
@@ -163,20 +168,26 @@ std::vector<Row> curated() {
                  {{box(0, 0.5, 60, 30.0001)}},
                  {{box(10, 30, 20, 45)}},
                  true});
-    t.push_back({"touching the last partial second", {{box(0.5, 0, 30.0001, 60)}},
-                 {{box(30.0001, 10, 40, 20)}}, false});
-    t.push_back({"copy of a narrow area", {{box(10, 10, 10.6, 200)}}, {{box(10, 10, 10.6, 200)}},
+    t.push_back({"touching the last partial second",
+                 {{box(0.5, 0, 30.0001, 60)}},
+                 {{box(30.0001, 10, 40, 20)}},
+                 false});
+    t.push_back(
+        {"copy of a narrow area", {{box(10, 10, 10.6, 200)}}, {{box(10, 10, 10.6, 200)}}, true});
+    t.push_back({"1 second wide right and its copy",
+                 {{box(20.3, 5, 21.3, 400)}},
+                 {{box(20.3, 5, 21.3, 400)}},
                  true});
-    t.push_back({"1 second wide right and its copy", {{box(20.3, 5, 21.3, 400)}},
-                 {{box(20.3, 5, 21.3, 400)}}, true});
-    t.push_back({"1 second wide right and a copy shifted along it", {{box(20.3, 5, 21.3, 400)}},
-                 {{box(20.3, 205, 21.3, 600)}}, true});
+    t.push_back({"1 second wide right and a copy shifted along it",
+                 {{box(20.3, 5, 21.3, 400)}},
+                 {{box(20.3, 205, 21.3, 600)}},
+                 true});
     t.push_back({"slanted 1 second wide right and a copy shifted along it",
                  {{R({{0, 0}, {300, 200}, {300.8321, 198.7519}, {0.8321, -1.2481}})}},
                  {{R({{150, 100}, {450, 300}, {450.8321, 298.7519}, {150.8321, 98.7519}})}},
                  true});
-    t.push_back({"disjoint, one second apart", {{box(0, 0, 60, 60)}}, {{box(61, 0, 90, 60)}},
-                 false});
+    t.push_back(
+        {"disjoint, one second apart", {{box(0, 0, 60, 60)}}, {{box(61, 0, 90, 60)}}, false});
     const Area holed{{big, box(200, 200, 400, 400)}};
     t.push_back({"candidate in the hole", holed, {{box(250, 250, 300, 300)}}, false});
     t.push_back({"candidate fills the hole exactly", holed, {{box(200, 200, 400, 400)}}, false});
@@ -189,24 +200,32 @@ std::vector<Row> curated() {
         R({{0, 0}, {300, 0}, {300, 300}, {200, 300}, {200, 100}, {100, 100}, {100, 300}, {0, 300}});
     t.push_back({"candidate in the notch", {{u}}, {{box(120, 150, 180, 290)}}, false});
     t.push_back({"candidate spans the notch", {{u}}, {{box(50, 150, 250, 200)}}, true});
-    t.push_back({"candidate touches the notch's sides", {{u}}, {{box(100, 150, 200, 300)}},
-                 false});
+    t.push_back({"candidate touches the notch's sides", {{u}}, {{box(100, 150, 200, 300)}}, false});
     t.push_back({"candidate fills the U notch", {{u}}, {{box(100, 100, 200, 300)}}, false});
-    t.push_back({"candidate fills the U notch and 0.0001 s more", {{u}},
-                 {{box(100, 99.9999, 200, 300)}}, true});
+    t.push_back({"candidate fills the U notch and 0.0001 s more",
+                 {{u}},
+                 {{box(100, 99.9999, 200, 300)}},
+                 true});
     const Ring v = R({{0, 0}, {300, 0}, {300, 300}, {150.1234, 120.4321}, {0, 300}});
-    t.push_back({"candidate fills the V notch", {{v}},
-                 {{R({{0, 300}, {150.1234, 120.4321}, {300, 300}})}}, false});
-    t.push_back({"candidate fills the V notch, its tip 0.0001 s deeper", {{v}},
-                 {{R({{0, 300}, {150.1234, 120.4320}, {300, 300}})}}, true});
-    t.push_back({"candidate in the V notch, corner on its sides", {{v}},
-                 {{R({{75.06170, 210.21605}, {150.1234, 120.4321}, {225.0617, 210.21605},
+    t.push_back({"candidate fills the V notch",
+                 {{v}},
+                 {{R({{0, 300}, {150.1234, 120.4321}, {300, 300}})}},
+                 false});
+    t.push_back({"candidate fills the V notch, its tip 0.0001 s deeper",
+                 {{v}},
+                 {{R({{0, 300}, {150.1234, 120.4320}, {300, 300}})}},
+                 true});
+    t.push_back({"candidate in the V notch, corner on its sides",
+                 {{v}},
+                 {{R({{75.06170, 210.21605},
+                      {150.1234, 120.4321},
+                      {225.0617, 210.21605},
                       {150.1234, 290}})}},
                  false});
     // T-junctions: the corner of one right inside the edge of another.
     t.push_back({"T-junction, below", {{box(0, 0, 100.3, 50)}}, {{box(0, 50, 50.7, 100)}}, false});
-    t.push_back({"T-junction, beside", {{box(0, 50, 50.7, 100)}}, {{box(50.7, 50, 100.3, 100)}},
-                 false});
+    t.push_back(
+        {"T-junction, beside", {{box(0, 50, 50.7, 100)}}, {{box(50.7, 50, 100.3, 100)}}, false});
     t.push_back({"T-junction on a slanted edge",
                  {{R({{0, 0}, {100, 10}, {90, 90}, {5, 80}})}},
                  {{R({{50, 5}, {40, -20}, {120, -30}, {100, 10}})}},
@@ -239,10 +258,14 @@ std::vector<Row> curated() {
                                "116.30002000,39.0500,0,0,0,"),
                  true});
     for (double w : {0.05, 0.2, 0.5}) {
-        t.push_back({"same band, overlapping", {{box(10.3, 20, 70.3 + w, 320)}},
-                     {{box(70.3, 20, 130, 320)}}, true});
-        t.push_back({"same band, apart", {{box(10.3, 20, 70.3, 320)}},
-                     {{box(70.3 + w, 20, 130, 320)}}, false});
+        t.push_back({"same band, overlapping",
+                     {{box(10.3, 20, 70.3 + w, 320)}},
+                     {{box(70.3, 20, 130, 320)}},
+                     true});
+        t.push_back({"same band, apart",
+                     {{box(10.3, 20, 70.3, 320)}},
+                     {{box(70.3 + w, 20, 130, 320)}},
+                     false});
     }
     return t;
 }
@@ -415,7 +438,8 @@ bool randomPair(Gen& g, const Geos& geos, int kind, Area& a, Area& b) {
         const double len = g.uni(20, 600) * kSec, wid = g.uni(0.5, 1.5) * kSec;
         const double ux = std::cos(ang), uy = std::sin(ang);
         auto at = [&](double s, double t) {
-            return Pt{cx + Tick(std::llround(s * ux - t * uy)), cy + Tick(std::llround(s * uy + t * ux))};
+            return Pt{cx + Tick(std::llround(s * ux - t * uy)),
+                      cy + Tick(std::llround(s * uy + t * ux))};
         };
         a = Area{{Ring{at(0, 0), at(len, 0), at(len, wid), at(0, wid)}}};
         const double shift = g.coin(0.3) ? 0 : g.uni(-1.2, 1.2) * len;
@@ -444,9 +468,10 @@ bool randomPair(Gen& g, const Geos& geos, int kind, Area& a, Area& b) {
         const Tick ny = (y0 / cell + g.itick(1, 30)) * cell + g.itick(1, 60);
         a = Area{{g.rect(x0, y0, ex, ny)}};
         const Tick bx = ex - g.itick(-3, 60), by = g.itick(y0 - kSec, ny);
-        b = Area{{g.coin(0.5) ? g.rect(bx, by, bx + g.itick(kSec, 40 * kSec), by + g.itick(1, 40 * kSec))
-                              : g.rect(g.itick(x0 - kSec, ex), ny - g.itick(-3, 60),
-                                       ex + g.itick(1, 40 * kSec), ny + g.itick(kSec, 40 * kSec))}};
+        b = Area{{g.coin(0.5)
+                      ? g.rect(bx, by, bx + g.itick(kSec, 40 * kSec), by + g.itick(1, 40 * kSec))
+                      : g.rect(g.itick(x0 - kSec, ex), ny - g.itick(-3, 60),
+                               ex + g.itick(1, 40 * kSec), ny + g.itick(kSec, 40 * kSec))}};
         break;
     }
     case 11: { // V and U notches, filled exactly or almost
@@ -460,7 +485,8 @@ bool randomPair(Gen& g, const Geos& geos, int kind, Area& a, Area& b) {
         } else {
             const Tick l = x0 + g.itick(s / 5, 2 * s / 5), r = x0 + g.itick(3 * s / 5, 4 * s / 5);
             const Tick bot = y0 + g.itick(s / 5, 4 * s / 5);
-            a = Area{{Ring{{x0, y0}, {x1, y0}, {x1, y1}, {r, y1}, {r, bot}, {l, bot}, {l, y1}, {x0, y1}}}};
+            a = Area{{Ring{
+                {x0, y0}, {x1, y0}, {x1, y1}, {r, y1}, {r, bot}, {l, bot}, {l, y1}, {x0, y1}}}};
             b = Area{{g.rect(l - (g.coin(0.7) ? 0 : d), bot + d, r, y1 + g.itick(0, 5 * kSec))}};
         }
         break;
@@ -472,8 +498,8 @@ bool randomPair(Gen& g, const Geos& geos, int kind, Area& a, Area& b) {
             tiles = rectilinearTiling(g, cx, cy, 4, 4, g.itick(20, 600) * kSec,
                                       g.coin(0.5) ? kSec : 1, 0.5);
         else
-            tiles = irregularTiling(g, cx, cy, 4, 4, g.itick(20, 600) * kSec,
-                                    int(g.itick(1, 4)), true);
+            tiles =
+                irregularTiling(g, cx, cy, 4, 4, g.itick(20, 600) * kSec, int(g.itick(1, 4)), true);
         const std::size_t i = std::size_t(g.itick(0, Tick(tiles.size()) - 1));
         std::size_t j = std::size_t(g.itick(0, Tick(tiles.size()) - 1));
         // Mostly neighbours: the next right in the row or in the column.

@@ -200,8 +200,8 @@ inline std::vector<Area> rectilinearTiling(Gen& g, Tick x0, Tick y0, int perRow,
         std::vector<Tick>& b = breaks[std::size_t(j)];
         b.push_back(x0);
         for (int i = 1; i < perRow; ++i)
-            b.push_back(x0 + ((width * i / perRow + g.itick(-meanWidth / 3, meanWidth / 3)) / unit) *
-                                 unit);
+            b.push_back(
+                x0 + ((width * i / perRow + g.itick(-meanWidth / 3, meanWidth / 3)) / unit) * unit);
         b.push_back(x0 + width);
     }
     auto between = [](const std::vector<Tick>& b, Tick lo, Tick hi) {
@@ -242,12 +242,14 @@ inline std::vector<Area> rectilinearTiling(Gen& g, Tick x0, Tick y0, int perRow,
 inline std::vector<Area> irregularTiling(Gen& g, Tick x0, Tick y0, int cols, int rows, Tick size,
                                          int pieces, bool tJunction) {
     auto even = [](Tick v) { return v - (v % 2 + 2) % 2; };
-    std::vector<std::vector<Pt>> grid(std::size_t(cols + 1), std::vector<Pt>(std::size_t(rows + 1)));
+    std::vector<std::vector<Pt>> grid(std::size_t(cols + 1),
+                                      std::vector<Pt>(std::size_t(rows + 1)));
     for (int i = 0; i <= cols; ++i)
         for (int j = 0; j <= rows; ++j) {
             const Tick jx = (i == 0 || i == cols) ? 0 : g.itick(-size / 4, size / 4);
             const Tick jy = (j == 0 || j == rows) ? 0 : g.itick(-size / 4, size / 4);
-            grid[std::size_t(i)][std::size_t(j)] = {even(x0 + i * size + jx), even(y0 + j * size + jy)};
+            grid[std::size_t(i)][std::size_t(j)] = {even(x0 + i * size + jx),
+                                                    even(y0 + j * size + jy)};
         }
     // Polyline of an edge from p to q, inner points pushed sideways.
     auto polyline = [&](Pt p, Pt q) {
@@ -260,7 +262,8 @@ inline std::vector<Area> irregularTiling(Gen& g, Tick x0, Tick y0, int cols, int
         v.push_back(q);
         return v;
     };
-    // Horizontal edges h[i][j] from grid(i, j) to grid(i + 1, j); vertical v[i][j] to grid(i, j + 1).
+    // Horizontal edges h[i][j] from grid(i, j) to grid(i + 1, j); vertical v[i][j] to grid(i, j +
+    // 1).
     std::vector<std::vector<std::vector<Pt>>> h(static_cast<std::size_t>(cols)),
         v(static_cast<std::size_t>(cols + 1));
     for (int i = 0; i < cols; ++i)
