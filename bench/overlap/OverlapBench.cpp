@@ -163,8 +163,8 @@ int runTilings(const Geos& geos, overlap::Engine& engine) {
     cases.push_back({"irregular ~30\"", irregularTiling(g, cx, cy, 20, 10, 30 * kSec, 2, true)});
     cases.push_back({"irregular ~3'", irregularTiling(g, cx, cy, 20, 10, 180 * kSec, 4, true)});
     cases.push_back({"irregular ~20'", irregularTiling(g, cx, cy, 20, 10, 1200 * kSec, 8, true)});
-    cases.push_back({"irregular ~3', 240+ points",
-                     irregularTiling(g, cx, cy, 20, 10, 180 * kSec, 60, true)});
+    cases.push_back(
+        {"irregular ~3', 240+ points", irregularTiling(g, cx, cy, 20, 10, 180 * kSec, 60, true)});
     std::printf("tilings of 200 adjacent rights, each checked against the other 199 "
                 "(same box filter; GEOS prepared + relate)\n");
     std::printf("%-30s %7s %6s %12s %12s %8s %9s\n", "tiling", "pairs", "hits", "engine ms",

@@ -1,6 +1,5 @@
 // The raster overlap engine: rings of an area in whole arc-seconds plus
-// 1/10000 second, a raster of 15-second cells over one common frame, 1-second
-// sub-cells where both boundaries meet and an exact crossing test below that.
+// 1/10000 second and a raster of 15-second cells over one common frame.
 // Cell codes are exact (a boundary cell is one that a ring's edge enters), and
 // where both boundaries enter a cell the answer is decided on the edges and
 // vertices themselves, so an overlap is reported exactly when the interiors
@@ -84,8 +83,6 @@ struct RingIndex {
         double lo, hi, a1, b1, slope;
     };
     std::vector<ScanEdge> rowScan, colScan;
-    // Sign of the ring's signed area: 1 counter-clockwise, -1 clockwise.
-    int orientation = 0;
     bool built = false;
     bool full = false; // column strips and scan-line data built too
 };
@@ -185,6 +182,9 @@ public:
     void Scan_Row_Strip(int edge, int ringNo, int role, int side);
     void Scan_Column_Strip(int edge, int ringNo, int role, int side);
 
+    // The one-second refinement of a cell and the clipped boundary of a
+    // sub-cell, for callers that draw or inspect them; the grid test itself
+    // decides boundary cells exactly and builds none of these.
     int Find_Sub_Grid(const Overlap_Grid_Rec& grid, int col, int row) const;
     void New_Sub_Grid(int col, int row, int side);
     void Mark_Sub_Grid(int col, int row, int ringNo, int kind, int side);

@@ -52,14 +52,11 @@ namespace {
 
 struct Edge {
     i64 x1, y1, x2, y2;
-    int ring;
 };
 
-// A direction leaving a vertex along an edge; out = along the ring's order.
+// A direction leaving a vertex along an edge.
 struct HalfEdge {
     i64 dx, dy;
-    int ring;
-    bool out;
 };
 
 // 0 for directions in [0, pi), 1 for [pi, 2 pi).
@@ -77,24 +74,6 @@ bool angleLess(i64 ax, i64 ay, i64 bx, i64 by) {
 
 bool sameDirection(i64 ax, i64 ay, i64 bx, i64 by) {
     return half(ax, ay) == half(bx, by) && cross(ax, ay, bx, by) == 0;
-}
-
-// Angle of d measured counter-clockwise from u, compared with that of w:
-// is d strictly inside the counter-clockwise sweep from u to w?
-bool strictlyBetween(i64 ux, i64 uy, i64 wx, i64 wy, i64 dx, i64 dy) {
-    auto rel = [&](i64 x, i64 y) {
-        const i128 c = cross(ux, uy, x, y);
-        const i128 d = i128(ux) * x + i128(uy) * y;
-        return (c > 0 || (c == 0 && d > 0)) ? 0 : 1;
-    };
-    if (sameDirection(ux, uy, dx, dy))
-        return false;
-    if (sameDirection(ux, uy, wx, wy))
-        return true; // the whole turn
-    const int rd = rel(dx, dy), rw = rel(wx, wy);
-    if (rd != rw)
-        return rd < rw;
-    return cross(dx, dy, wx, wy) > 0;
 }
 
 // Edges of every ring of a grid that meet the closed square.
@@ -120,7 +99,7 @@ void edgesInCell(const Overlap_Grid_Rec& g, i64 x0, i64 y0, i64 row, std::vector
             }
             if (pos == 4 || neg == 4)
                 continue;
-            out.push_back({ex1, ey1, ex2, ey2, int(k)});
+            out.push_back({ex1, ey1, ex2, ey2});
         }
     }
 }
@@ -135,42 +114,19 @@ void halfEdgesAt(const std::vector<Edge>& edges, i64 vx, i64 vy, std::vector<Hal
         if (!onSegment(vx, vy, e.x1, e.y1, e.x2, e.y2))
             continue;
         if (!(vx == e.x2 && vy == e.y2))
-            out.push_back({e.x2 - vx, e.y2 - vy, e.ring, true});
+            out.push_back({e.x2 - vx, e.y2 - vy});
         if (!(vx == e.x1 && vy == e.y1))
-            out.push_back({e.x1 - vx, e.y1 - vy, e.ring, false});
+            out.push_back({e.x1 - vx, e.y1 - vy});
     }
 }
 
-// Is v + eps d inside ring k of the grid? Local where the ring passes v once.
-bool ringNear(const Overlap_Grid_Rec& g, const std::vector<HalfEdge>& hs, int k, i64 vx, i64 vy,
-              i64 dx, i64 dy) {
-    const HalfEdge* out = nullptr;
-    const HalfEdge* in = nullptr;
-    int count = 0;
-    for (const HalfEdge& h : hs) {
-        if (h.ring != k)
-            continue;
-        ++count;
-        (h.out ? out : in) = &h;
-    }
-    const RingIndex& ix = g.index[std::size_t(k)];
-    if (count == 0)
-        return insideRingNear(ix, vx, vy, 0, 0);
-    if (count == 2 && out && in && ix.orientation != 0) {
-        // Counter-clockwise rings have their inside on the left of each edge.
-        return ix.orientation > 0 ? strictlyBetween(out->dx, out->dy, in->dx, in->dy, dx, dy)
-                                  : strictlyBetween(in->dx, in->dy, out->dx, out->dy, dx, dy);
-    }
-    return insideRingNear(ix, vx, vy, dx, dy);
-}
-
-// The area's rule: inside the main ring and outside every other ring.
-bool areaNear(const Overlap_Grid_Rec& g, const std::vector<HalfEdge>& hs, i64 vx, i64 vy, i64 dx,
-              i64 dy) {
-    if (!ringNear(g, hs, 0, vx, vy, dx, dy))
+// The area's rule at v + eps d: inside the main ring and outside every other
+// ring, each by the parity of its crossings as the cells are told.
+bool areaNear(const Overlap_Grid_Rec& g, i64 vx, i64 vy, i64 dx, i64 dy) {
+    if (!insideRingNear(g.index[0], vx, vy, dx, dy))
         return false;
     for (std::size_t k = 1; k < g.index.size(); ++k)
-        if (ringNear(g, hs, int(k), vx, vy, dx, dy))
+        if (insideRingNear(g.index[k], vx, vy, dx, dy))
             return false;
     return true;
 }
@@ -183,9 +139,9 @@ bool sectorInBoth(const Overlap_Grid_Rec& a, const std::vector<Edge>& ea, const 
     halfEdgesAt(ea, vx, vy, ha);
     halfEdgesAt(eb, vx, vy, hb);
     // Away from an area's boundary its answer is the same for every sector.
-    if (ha.empty() && !areaNear(a, ha, vx, vy, 0, 0))
+    if (ha.empty() && !areaNear(a, vx, vy, 0, 0))
         return false;
-    if (hb.empty() && !areaNear(b, hb, vx, vy, 0, 0))
+    if (hb.empty() && !areaNear(b, vx, vy, 0, 0))
         return false;
     if (ha.empty() || hb.empty())
         return true; // one side fills v's surroundings; the other has inside sectors there
@@ -219,7 +175,7 @@ bool sectorInBoth(const Overlap_Grid_Rec& a, const std::vector<Edge>& ea, const 
             dx = -(u.dx + w.dx);
             dy = -(u.dy + w.dy);
         }
-        if (areaNear(a, ha, vx, vy, dx, dy) && areaNear(b, hb, vx, vy, dx, dy))
+        if (areaNear(a, vx, vy, dx, dy) && areaNear(b, vx, vy, dx, dy))
             return true;
     }
     return false;

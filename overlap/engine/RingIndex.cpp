@@ -84,7 +84,6 @@ void buildIndex(RingIndex& ix, const std::vector<Overlap_Point_Rec>& pts, bool c
         }
     };
     build(true, ix.rowFirst, ix.rowStart, ix.rowEdges, rowLast);
-    ix.orientation = exact::sign(exact::twiceSignedArea(pts));
     ix.built = true;
     if (!full) {
         ix.colStart.assign(1, 0);
