@@ -163,7 +163,7 @@ TEST_F(OverlapEngine, SquareOnCellLinesHasNoBoundaryCells) {
 }
 
 TEST_F(OverlapEngine, CellsDoNotDependOnTheScanFlags) {
-    // A square with a thin spike that lies between the row strips' scan lines.
+    // A square with a thin spike that lies between the coarse row scan lines.
     const std::string diag =
         ring({"116.0000", "39.0000", "116.0030", "39.0000", "116.0030", "39.0020", "116.0100",
               "39.0020", "116.0100", "39.00205", "116.0030", "39.00205", "116.0030", "39.0030",
@@ -310,7 +310,7 @@ std::vector<std::pair<double, double>> rect(double x0, double y0, double x1, dou
 
 TEST_F(OverlapEngine, HolesOnTheCellRaster) {
     // A hole on cell lines clears its cells without boundary cells; a hole
-    // edge through a cell's scan lines makes a boundary cell.
+    // edge inside a cell makes a boundary cell.
     ASSERT_TRUE(e.Area_To_Grid(area({rect(0, 0, 300, 300), rect(90, 90, 120, 120)}), Side_A));
     const auto& a = e.Overlap_Grid_A;
     for (int r = 0; r < a.Rows; ++r)
@@ -322,8 +322,8 @@ TEST_F(OverlapEngine, HolesOnTheCellRaster) {
     EXPECT_EQ(e.Overlap_Grid_A.cell(7, 7), overlap::Cell_Inside);
 }
 
-TEST_F(OverlapEngine, SmallAreaIsScannedAgainWithFineLines) {
-    // Between the coarse lines of both directions; the fine lines find it.
+TEST_F(OverlapEngine, SmallAreaMarksItsCell) {
+    // Smaller than a second, between any lines a strip could be scanned on.
     ASSERT_TRUE(e.Area_To_Grid(area({rect(100.2, 100.2, 100.8, 100.8)}), Side_A));
     EXPECT_EQ(e.Overlap_Grid_A.cell(0, 0), overlap::Cell_Boundary);
     EXPECT_EQ(e.Scan_Directions, 2);
