@@ -143,8 +143,6 @@ bool sectorInBoth(const Overlap_Grid_Rec& a, const std::vector<Edge>& ea, const 
         return false;
     if (hb.empty() && !areaNear(b, vx, vy, 0, 0))
         return false;
-    if (ha.empty() || hb.empty())
-        return true; // one side fills v's surroundings; the other has inside sectors there
     dirs.assign(ha.begin(), ha.end());
     dirs.insert(dirs.end(), hb.begin(), hb.end());
     std::sort(dirs.begin(), dirs.end(), [](const HalfEdge& p, const HalfEdge& q) {
