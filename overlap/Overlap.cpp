@@ -2,7 +2,7 @@
 
 #include "common/Coordinates.h"
 #include "common/Runtime.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/core/Notify.h"
 
 namespace overlap {
 
@@ -15,8 +15,8 @@ QString fromView(std::string_view v) {
 class MessageBoxEvents final : public EngineEvents {
 public:
     void unreasonableArea() override {
-        platform::ui::msgBox(QStringLiteral("区域坐标数据不合理..."), platform::ui::Icon::Warning,
-                             QStringLiteral("提示"));
+        platform::core::notify(QStringLiteral("区域坐标数据不合理..."),
+                               platform::core::Icon::Warning, QStringLiteral("提示"));
     }
 };
 

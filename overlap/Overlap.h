@@ -18,7 +18,7 @@ NumberHooks sharedNumberHooks();
 // points, Plane_To_Degree, six decimals, Degree_To_DMS.
 MineRingOptions mainProgramMineOptions();
 
-// The engine's events shown as the programs' message boxes.
+// The engine's events as the programs' messages (platform/core/Notify.h).
 EngineEvents& messageBoxEvents();
 
 // Hooks plus the message boxes of messageBoxEvents().

@@ -1,7 +1,7 @@
 // The raster engine's documented behaviour on small hand-made areas.
 #include "overlap/Overlap.h"
 
-#include "platform/ui/MessageBox.h"
+#include "platform/core/Notify.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST_F(OverlapEngine, DegreeToSecondReadsPackedDegrees) {
 
 TEST_F(OverlapEngine, FrameAndCellCount) {
     // All points on X = 30 s: no width, refused without a message.
-    platform::ui::MessageScript script;
+    platform::core::MessageScript script;
     EXPECT_FALSE(e.Area_To_Grid(
         ring({"116.0030", "39.0001", "116.0030", "39.0040", "116.0030", "39.0020"}), Side_A));
     EXPECT_TRUE(script.shown().empty());
@@ -95,7 +95,7 @@ TEST_F(OverlapEngine, FrameAndCellCount) {
 }
 
 TEST_F(OverlapEngine, ShapeTestRefusesWithTheMessage) {
-    platform::ui::MessageScript script;
+    platform::core::MessageScript script;
     // 1 column, 150 rows passes; 151 rows is refused with the message.
     EXPECT_TRUE(e.Area_To_Grid(square(1, 0, 14, 150 * 15), Side_A));
     EXPECT_EQ(e.Overlap_Grid_A.Rows, 150);
@@ -104,7 +104,7 @@ TEST_F(OverlapEngine, ShapeTestRefusesWithTheMessage) {
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].text, QStringLiteral("区域坐标数据不合理..."));
     EXPECT_EQ(script.shown()[0].title, QStringLiteral("提示"));
-    EXPECT_EQ(script.shown()[0].icon, platform::ui::Icon::Warning);
+    EXPECT_EQ(script.shown()[0].icon, platform::core::Icon::Warning);
     // A refused grid A tests no candidate.
     EXPECT_EQ(e.Grid_Overlap_Test(square(2, 2, 5, 5)), -1);
 }
