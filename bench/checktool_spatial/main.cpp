@@ -86,7 +86,19 @@ void fill(Connection& c, int rights, QString& zoningText) {
              b[2], b[3], text});
     }
     tx.commit();
-    zoningText = rectText(x0 - 1, y0 - 1, x0 + 3 * w + 1, y0 + 3 * w + 1, false);
+    // The zoning's boundary with a point every minute, as digitised ones are.
+    const int zw = x0 - 1, ze = x0 + 3 * w + 1, zs = y0 - 1, zn = y0 + 3 * w + 1;
+    QStringList pts;
+    for (int x = zw; x < ze; ++x)
+        pts << packed(x) + u',' + packed(zs);
+    for (int y = zs; y < zn; ++y)
+        pts << packed(ze) + u',' + packed(y);
+    for (int x = ze; x > zw; --x)
+        pts << packed(x) + u',' + packed(zn);
+    for (int y = zn; y > zs; --y)
+        pts << packed(zw) + u',' + packed(y);
+    zoningText =
+        QStringLiteral("1,%1,").arg(pts.size()) + pts.join(u',') + QStringLiteral(",0,0,0,");
 }
 
 struct Result {
@@ -160,8 +172,10 @@ int main(int argc, char** argv) {
                 best = r;
         }
         results.push_back(best);
-        std::printf("%6d rights: %9.1f ms  (%.3f ms per right, %lld codes, %lld overlaps)\n", n,
-                    best.ms, best.ms / double(best.records), best.codes, best.overlaps);
+        std::printf("%6d rights: %9.1f ms  (%.3f ms per right, %lld codes, %lld overlaps; "
+                    "zoning of %d points)\n",
+                    n, best.ms, best.ms / double(best.records), best.codes, best.overlaps,
+                    int(zoningText.count(u',') / 2 - 2));
     }
     if (results.size() >= 2) {
         const double ratio = results.back().ms / results.front().ms;

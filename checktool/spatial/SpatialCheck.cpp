@@ -105,6 +105,7 @@ struct SpatialChecker::Impl {
     platform::db::ConnectionPtr conn;
     QString zoningUid;
     QString zoningText;
+    PreparedZoning zoning;
     int mode = Overlap_Blank_Only;
     SpatialReporter* reporter = nullptr;
     overlap::Engine engine;
@@ -182,6 +183,7 @@ SpatialChecker::~SpatialChecker() = default;
 
 void SpatialChecker::setZoningCoordText(const QString& text) {
     d->zoningText = text;
+    d->zoning = prepareZoning(text);
 }
 const QString& SpatialChecker::zoningCoordText() const {
     return d->zoningText;
@@ -262,7 +264,7 @@ void SpatialChecker::check(const SpatialRecord& rec, CheckTable table, const Cod
     else if (Check_Ring_Cross(text, mining))
         add(B + 4);
 
-    if (table != CheckTable::Zoning && !Coord_Overlaps_Zoning(text, mining, d->zoningText))
+    if (table != CheckTable::Zoning && !Coord_Overlaps_Zoning(text, mining, d->zoning))
         add(B + 5);
 
     if (table == CheckTable::PlannedExploration || table == CheckTable::PlannedMining) {

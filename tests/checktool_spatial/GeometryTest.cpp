@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 using namespace checktool::spatial;
 
 namespace {
@@ -192,4 +196,49 @@ TEST(Geometry, PlaneCoordinatesAreComparedInDegrees) {
     EXPECT_TRUE(Coord_Overlaps_Zoning(mine, true, zoning));
     EXPECT_TRUE(Coord_Overlaps_Zoning(area, false, zoning));
     Ellipsoid_Flag = saved;
+}
+
+// The zoning test on a prepared zoning looks only at the edges near each
+// right; it must answer as the plain test both ways does, on every layout.
+TEST(Geometry, PreparedZoningAnswersAsThePlainTest) {
+    std::mt19937 g(77);
+    std::uniform_int_distribution<int> coord(-40, 40), count(3, 9), zcount(20, 200);
+    std::uniform_real_distribution<double> ang(0, 2 * M_PI);
+    int meets = 0, apart = 0;
+    for (int i = 0; i < 300; ++i) {
+        // A star-shaped zoning of many points on whole numbers.
+        std::vector<double> a(static_cast<std::size_t>(zcount(g)));
+        for (double& v : a)
+            v = ang(g);
+        std::sort(a.begin(), a.end());
+        std::vector<XY_Rec> pts;
+        for (double v : a) {
+            const double r = 10 + g() % 25;
+            pts.push_back({std::round(r * std::cos(v)), std::round(r * std::sin(v))});
+        }
+        pts.push_back(pts.front());
+        Ring_Rec zr;
+        zr.Pts = pts;
+        zr.Count = int(pts.size());
+        const PreparedZoning z = prepareZoning(zr);
+        ASSERT_TRUE(z.usable);
+        for (int k = 0; k < 40; ++k) {
+            std::vector<XY_Rec> rp;
+            const int n = count(g);
+            const double ox = coord(g), oy = coord(g);
+            for (int j = 0; j < n; ++j)
+                rp.push_back({ox + g() % 9 - 4, oy + g() % 9 - 4});
+            if (k % 10 == 0) // now and then a right around the whole zoning
+                rp = {{-60, -60}, {60, -60}, {60, 60}, {-60, 60}};
+            rp.push_back(rp.front());
+            Ring_Rec r;
+            r.Pts = rp;
+            r.Count = int(rp.size());
+            const bool plain = ringEntersRing(zr, r, true) || ringEntersRing(r, zr, true);
+            ASSERT_EQ(zoningMeets(z, r), plain) << "zoning " << i << " right " << k;
+            (plain ? meets : apart)++;
+        }
+    }
+    EXPECT_GT(meets, 1000);
+    EXPECT_GT(apart, 1000);
 }

@@ -2,6 +2,7 @@
 
 #include "checktool/spatial/geo/CheckCoord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -120,9 +121,9 @@ namespace {
 
 // Strictly inside by the crossing number with half-open edges, so that a
 // scan line along a horizontal edge or through a vertex counts right.
-bool strictlyInside(const Ring_Rec& ring, int n, double px, double py) {
+bool strictlyInside(const Ring_Rec& ring, const std::vector<int>& edges, double px, double py) {
     bool inside = false;
-    for (int k = 1; k < n; ++k) {
+    for (int k : edges) {
         const XY_Rec& p = ring.Pts[std::size_t(k - 1)];
         const XY_Rec& q = ring.Pts[std::size_t(k)];
         const double cross = (q.X - p.X) * (py - p.Y) - (px - p.X) * (q.Y - p.Y);
@@ -138,16 +139,26 @@ bool strictlyInside(const Ring_Rec& ring, int n, double px, double py) {
     return inside;
 }
 
-int scanLineTest(const Ring_Rec& ring, int n, double px, double py);
+int scanLineTest(const Ring_Rec& ring, int n, const std::vector<int>& edges, double px, double py);
 
-} // namespace
+int ringPoints(const Ring_Rec& r) {
+    return int(r.Pts.size()) < r.Count ? int(r.Pts.size()) : r.Count;
+}
 
-int Point_In_Ring(const Ring_Rec& ring, double px, double py) {
-    const int n = int(ring.Pts.size()) < ring.Count ? int(ring.Pts.size()) : ring.Count;
-    const int r = scanLineTest(ring, n, px, py);
+std::vector<int> allEdges(int n) {
+    std::vector<int> e;
+    for (int k = 1; k < n; ++k)
+        e.push_back(k);
+    return e;
+}
+
+// Point_In_Ring over the edges that can meet the point's scan line (every
+// other edge adds nothing), in ascending order.
+int pointInRingEdges(const Ring_Rec& ring, const std::vector<int>& edges, double px, double py) {
+    const int r = scanLineTest(ring, ringPoints(ring), edges, px, py);
     // The pairing of intercepts miscounts a scan line that runs along a
     // horizontal edge: the exact test decides inside or not.
-    const bool inside = strictlyInside(ring, n, px, py);
+    const bool inside = strictlyInside(ring, edges, px, py);
     if (r == 1 && !inside)
         return -1;
     if (r != 1 && inside)
@@ -155,15 +166,21 @@ int Point_In_Ring(const Ring_Rec& ring, double px, double py) {
     return r;
 }
 
+} // namespace
+
+int Point_In_Ring(const Ring_Rec& ring, double px, double py) {
+    return pointInRingEdges(ring, allEdges(ringPoints(ring)), px, py);
+}
+
 namespace {
 
-int scanLineTest(const Ring_Rec& ring, int n, double px, double py) {
+int scanLineTest(const Ring_Rec& ring, int n, const std::vector<int>& edges, double px, double py) {
     struct Intercept {
         double value;
         int vertex;
     };
     std::vector<Intercept> xs;
-    for (int k = 1; k < n; ++k) {
+    for (int k : edges) {
         const double a = ring.Pts[std::size_t(k - 1)].X - px;
         const double b = ring.Pts[std::size_t(k - 1)].Y - py;
         const double c = ring.Pts[std::size_t(k)].X - px;
@@ -289,15 +306,141 @@ bool Rings_Cross(QStringView first, QStringView second, bool touch) {
     return readRing(first, a) && readRing(second, b) && ringsCross(a, b, touch);
 }
 
+namespace {
+
+// Beyond the tolerance of Is_Equal: segments farther apart never cross or
+// overlap by the rules above.
+constexpr double kNear = 1e-6;
+
+int stripOf(const PreparedZoning& z, double y) {
+    const double s = std::floor((y - z.y0) / z.stripH);
+    const double last = double(z.strips.size()) - 1;
+    return int(s < 0 ? 0 : (s > last ? last : s));
+}
+
+// Zoning edges whose box meets the given box widened by margin, ascending.
+void edgesNear(const PreparedZoning& z, double xlo, double xhi, double ylo, double yhi,
+               double margin, std::vector<int>& out) {
+    out.clear();
+    xlo -= margin;
+    xhi += margin;
+    ylo -= margin;
+    yhi += margin;
+    const int s1 = stripOf(z, yhi);
+    for (int s = stripOf(z, ylo); s <= s1; ++s)
+        for (int k : z.strips[std::size_t(s)]) {
+            const auto& b = z.edgeBox[std::size_t(k)];
+            if (b.ylo <= yhi && b.yhi >= ylo && b.xlo <= xhi && b.xhi >= xlo)
+                out.push_back(k);
+        }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+} // namespace
+
+PreparedZoning prepareZoning(QStringView zoningText) {
+    QStringList rings;
+    Ring_Rec ring;
+    if (Split_Rings(zoningText, rings) != 1 || !readRing(rings.front(), ring) || !toDegrees(ring))
+        return {};
+    return prepareZoning(std::move(ring));
+}
+
+PreparedZoning prepareZoning(Ring_Rec ring) {
+    PreparedZoning z;
+    const int n = ringPoints(ring);
+    if (n < 1)
+        return z;
+    z.ring = std::move(ring);
+    const auto& P = z.ring.Pts;
+    z.box = {P[0].X, P[0].X, P[0].Y, P[0].Y};
+    for (int i = 0; i < n; ++i) {
+        z.box[0] = std::min(z.box[0], P[std::size_t(i)].X);
+        z.box[1] = std::max(z.box[1], P[std::size_t(i)].X);
+        z.box[2] = std::min(z.box[2], P[std::size_t(i)].Y);
+        z.box[3] = std::max(z.box[3], P[std::size_t(i)].Y);
+    }
+    const int strips = std::max(1, n / 4);
+    z.y0 = z.box[2];
+    z.stripH = z.box[3] > z.box[2] ? (z.box[3] - z.box[2]) / strips : 1;
+    z.strips.assign(std::size_t(strips), {});
+    z.edgeBox.assign(std::size_t(n), {});
+    for (int k = 1; k < n; ++k) {
+        const XY_Rec& a = P[std::size_t(k - 1)];
+        const XY_Rec& b = P[std::size_t(k)];
+        auto& e = z.edgeBox[std::size_t(k)];
+        e = {varMin(a.X, b.X), varMax(a.X, b.X), varMin(a.Y, b.Y), varMax(a.Y, b.Y)};
+        for (int s = stripOf(z, e.ylo); s <= stripOf(z, e.yhi); ++s)
+            z.strips[std::size_t(s)].push_back(k);
+    }
+    z.usable = true;
+    return z;
+}
+
+bool zoningMeets(const PreparedZoning& z, const Ring_Rec& r) {
+    if (!z.usable)
+        return false;
+    const int nr = ringPoints(r);
+    std::vector<int> near;
+    // A point, or the midpoint of an edge, of the right inside the zoning.
+    for (int i = 0; i < nr; ++i) {
+        const XY_Rec& p = r.Pts[std::size_t(i)];
+        const XY_Rec& q = r.Pts[std::size_t(i + 1 < nr ? i + 1 : 0)];
+        for (const XY_Rec& t : {p, XY_Rec{(p.X + q.X) / 2, (p.Y + q.Y) / 2}}) {
+            // Every edge at the point's height, wherever it lies along the scan line.
+            edgesNear(z, -INFINITY, INFINITY, t.Y, t.Y, 0, near);
+            if (pointInRingEdges(z.ring, near, t.X, t.Y) == 1)
+                return true;
+        }
+    }
+    // Crossings or common stretches of the two boundaries.
+    for (int e = 1; e < nr; ++e) {
+        const Seg_Rec s = edge(r, e);
+        edgesNear(z, varMin(s.X1, s.X2), varMax(s.X1, s.X2), varMin(s.Y1, s.Y2), varMax(s.Y1, s.Y2),
+                  kNear, near);
+        for (int j : near)
+            if (Segments_Cross(edge(z.ring, j), s, true))
+                return true;
+    }
+    // The right enclosing the zoning: a point or midpoint of the zoning
+    // inside the right; only zoning edges within the right's box hold one.
+    if (nr < 1)
+        return false;
+    double w = r.Pts[0].X, e = w, so = r.Pts[0].Y, no = so;
+    for (int i = 0; i < nr; ++i) {
+        w = varMin(w, r.Pts[std::size_t(i)].X);
+        e = varMax(e, r.Pts[std::size_t(i)].X);
+        so = varMin(so, r.Pts[std::size_t(i)].Y);
+        no = varMax(no, r.Pts[std::size_t(i)].Y);
+    }
+    edgesNear(z, w, e, so, no, kNear, near);
+    for (int k : near) {
+        const XY_Rec& a = z.ring.Pts[std::size_t(k - 1)];
+        const XY_Rec& b = z.ring.Pts[std::size_t(k)];
+        for (const XY_Rec& t : {a, b, XY_Rec{(a.X + b.X) / 2, (a.Y + b.Y) / 2}})
+            if (Point_In_Ring(r, t.X, t.Y) == 1)
+                return true;
+        const Seg_Rec s{a.X, a.Y, b.X, b.Y};
+        for (int j = 1; j < nr; ++j)
+            if (Segments_Cross(edge(r, j), s, true))
+                return true;
+    }
+    return false;
+}
+
 bool Coord_Overlaps_Zoning(QStringView text, bool mining, QStringView zoningText) {
+    return Coord_Overlaps_Zoning(text, mining, prepareZoning(zoningText));
+}
+
+bool Coord_Overlaps_Zoning(QStringView text, bool mining, const PreparedZoning& zoning) {
     const QString tested = mining ? Mine_To_Degree_Coord(text) : text.toString();
-    QStringList rings, zoning;
+    QStringList rings;
     if (Split_Rings(tested, rings) <= 0)
         return true;
-    if (Split_Rings(zoningText, zoning) != 1)
-        return true;
-    Ring_Rec z;
-    if (!readRing(zoning.front(), z) || !toDegrees(z))
+    // A zoning of no ring or of several rings lets every right pass, and so
+    // does one whose ring cannot be read.
+    if (!zoning.usable)
         return true;
     for (const QString& t : rings) {
         Ring_Rec r;
@@ -306,10 +449,19 @@ bool Coord_Overlaps_Zoning(QStringView text, bool mining, QStringView zoningText
         // Rights in plane coordinates are compared in degrees like the zoning.
         if (!toDegrees(r))
             return true;
-        if (ringEntersRing(z, r, true))
-            return true;
-        // A right that encloses the whole zoning meets it too.
-        if (ringEntersRing(r, z, true))
+        // Boxes apart: neither reaches the other, nor touches it.
+        double w = INFINITY, e = -INFINITY, s = INFINITY, n = -INFINITY;
+        for (const XY_Rec& p : r.Pts) {
+            w = std::min(w, p.X);
+            e = std::max(e, p.X);
+            s = std::min(s, p.Y);
+            n = std::max(n, p.Y);
+        }
+        if (e < zoning.box[0] - 1e-6 || w > zoning.box[1] + 1e-6 || n < zoning.box[2] - 1e-6 ||
+            s > zoning.box[3] + 1e-6)
+            continue;
+        // Both ways: a right that encloses the whole zoning meets it too.
+        if (zoningMeets(zoning, r))
             return true;
     }
     return false;

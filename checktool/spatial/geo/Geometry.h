@@ -7,6 +7,9 @@
 
 #include <QStringView>
 
+#include <array>
+#include <vector>
+
 namespace checktool::spatial {
 
 struct Seg_Rec {
@@ -40,5 +43,25 @@ bool Rings_Cross(QStringView first, QStringView second, bool touch);
 // False only when no ring of the right meets the zoning's area; true also
 // when either text gives no usable ring (the zoning needs exactly one).
 bool Coord_Overlaps_Zoning(QStringView text, bool miningLayout, QStringView zoningText);
+
+// The zoning's ring read once for the rights of a whole run, its edges
+// bucketed by latitude so that a right looks only at the edges near it.
+struct PreparedZoning {
+    bool usable = false;         // exactly one readable ring
+    Ring_Rec ring;               // in decimal degrees
+    std::array<double, 4> box{}; // west, east, south, north
+    struct EdgeBox {
+        double xlo, xhi, ylo, yhi;
+    };
+    std::vector<EdgeBox> edgeBox; // per edge k (index 0 unused)
+    double y0 = 0, stripH = 1;
+    std::vector<std::vector<int>> strips;
+};
+PreparedZoning prepareZoning(QStringView zoningText);
+PreparedZoning prepareZoning(Ring_Rec ring); // ring in decimal degrees
+// Does the ring reach into the zoning or the zoning into the ring (touching
+// along a stretch counts)? The same answer as Ring_Enters_Ring both ways.
+bool zoningMeets(const PreparedZoning& zoning, const Ring_Rec& ring);
+bool Coord_Overlaps_Zoning(QStringView text, bool miningLayout, const PreparedZoning& zoning);
 
 } // namespace checktool::spatial
