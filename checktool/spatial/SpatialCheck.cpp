@@ -8,7 +8,6 @@
 #include "checktool/spatial/geo/RingText.h"
 #include "common/Runtime.h"
 #include "overlap/Engine.h"
-#include "overlap/Overlap.h"
 
 #include <algorithm>
 #include <array>
@@ -172,7 +171,15 @@ SpatialChecker::SpatialChecker(platform::db::ConnectionPtr plan, QString zoningU
     : d(std::make_unique<Impl>()) {
     d->conn = std::move(plan);
     d->zoningUid = std::move(zoningUid);
-    d->engine.setNumberHooks(overlap::sharedNumberHooks());
+    // The engine reads values with the shared runtime's rules.
+    overlap::NumberHooks hooks;
+    hooks.val = [](std::string_view v) {
+        return common::Val(QString::fromUtf8(v.data(), qsizetype(v.size())));
+    };
+    hooks.fixed8 = [](double x) {
+        return common::Format(x, QStringLiteral("0.00000000")).toStdString();
+    };
+    d->engine.setNumberHooks(std::move(hooks));
     d->engine.setUnreasonableAreaHandler([this] {
         if (d->reporter)
             d->reporter->unreasonableArea();
