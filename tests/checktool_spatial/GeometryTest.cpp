@@ -180,6 +180,9 @@ TEST(Geometry, RightAgainstItsZoning) {
     const QString twoRings = kZoning.left(kZoning.size() - 6).replace(0, 1, u'2') +
                              QStringLiteral("0,0,0,3,120.0,30.0,120.1,30.0,120.1,30.1,-1,0,0,");
     EXPECT_TRUE(Coord_Overlaps_Zoning(cases[2].text, false, twoRings));
+    // So does a zoning whose one ring cannot be read (one point).
+    EXPECT_TRUE(
+        Coord_Overlaps_Zoning(cases[2].text, false, QStringLiteral("1,1,116.0,39.0,0,0,0,")));
 }
 
 TEST(Geometry, PlaneCoordinatesAreComparedInDegrees) {
