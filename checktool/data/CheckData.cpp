@@ -199,18 +199,20 @@ void CheckData::Load_Check_Dict() {
                                "矿类,矿产代码,矿产名称"),
                 Dict_Conn);
         for (; !rs.eof() && int(Mineral_Dict.size()) < kMaxDictRows; rs.moveNext())
-            Mineral_Dict.push_back(
-                {longValue(rs.value(0)), longValue(rs.value(1)), rs.text(QStringLiteral("矿产名称"))});
+            Mineral_Dict.push_back({longValue(rs.value(0)),
+                                    longValue(rs.value(1)),
+                                    rs.text(QStringLiteral("矿产名称")),
+                                    {},
+                                    {}});
     }
     Recordset rs;
     rs.open(QStringLiteral("select 矿类,矿产代码,矿产名称,金属量单位,矿石量单位 from 储量单位词表 "
                            "order by 矿类,矿产代码,矿产名称"),
             Dict_Conn);
     for (; !rs.eof() && int(Reserve_Unit_Dict.size()) < kMaxDictRows; rs.moveNext())
-        Reserve_Unit_Dict.push_back({longValue(rs.value(0)), longValue(rs.value(1)),
-                                     rs.text(QStringLiteral("矿产名称")),
-                                     rs.text(QStringLiteral("金属量单位")),
-                                     rs.text(QStringLiteral("矿石量单位"))});
+        Reserve_Unit_Dict.push_back(
+            {longValue(rs.value(0)), longValue(rs.value(1)), rs.text(QStringLiteral("矿产名称")),
+             rs.text(QStringLiteral("金属量单位")), rs.text(QStringLiteral("矿石量单位"))});
 }
 
 int CheckData::Find_Err_Desc(const QString& code) const {
@@ -284,8 +286,8 @@ int CheckData::Check_Dict_Code(const QString& code) const {
 QString CheckData::Get_Ref_Area_ZB(const QString& areaType, const QString& seq) const {
     if (seq.isEmpty() || !Dict_Conn || !Dict_Conn->isOpen())
         return {};
-    const QString table = areaType == QLatin1String("整装勘查区") ? QStringLiteral("整装勘查区")
-                                                                 : QStringLiteral("国家规划区域");
+    const QString table = areaType == QStringLiteral("整装勘查区") ? QStringLiteral("整装勘查区")
+                                                                   : QStringLiteral("国家规划区域");
     Recordset rs;
     rs.open(QStringLiteral("select 区域坐标 from %1 where 序号 = ?").arg(table), Dict_Conn,
             CursorType::ForwardOnly, LockType::ReadOnly, {seq});

@@ -26,7 +26,7 @@ QString f(Recordset& rs, const char* name) {
 std::optional<QDateTime> dateOf(const QString& text) {
     if (!common::IsDate(text))
         return std::nullopt;
-    return common::CDate(text);
+    return common::CDate(QStringView(text));
 }
 
 // Start not earlier than end, by the stored values.
@@ -94,7 +94,7 @@ void FieldChecks::checkZoning(Recordset& rs, ErrList& e) {
         e.add(1002);
     } else if (!inCategory(1, type)) {
         e.add(1003);
-    } else if (type == QLatin1String("整装勘查区") || type == QLatin1String("国家规划矿区")) {
+    } else if (type == QStringLiteral("整装勘查区") || type == QStringLiteral("国家规划矿区")) {
         const QString ref = m_data.Get_Ref_Area_ZB(type, f(rs, "DQ_UID"));
         if (ref.isEmpty())
             e.add(1030);
@@ -141,7 +141,7 @@ void FieldChecks::checkZoning(Recordset& rs, ErrList& e) {
     } else if (const auto d = dateOf(approved); !d) {
         e.add(1028);
     } else if (d->date() > m_ctx.today ||
-               (d->date() < QDate(2011, 5, 1) && type == QLatin1String("整装勘查区"))) {
+               (d->date() < QDate(2011, 5, 1) && type == QStringLiteral("整装勘查区"))) {
         e.add(1028);
     }
     if (f(rs, "NA_APPROVE_NUMBER").isEmpty())
@@ -155,8 +155,8 @@ std::array<bool, 7> FieldChecks::mineralFlags(int table, const QString& key, boo
     std::array<bool, 7> flags{};
     const PlanTableInfo& info = planTable(table);
     const QLatin1String mineField(info.mineField);
-    const bool newRight = table == 4 && (settingType == QLatin1String("探矿权转采矿权") ||
-                                         settingType == QLatin1String("空白区新设"));
+    const bool newRight = table == 4 && (settingType == QStringLiteral("探矿权转采矿权") ||
+                                         settingType == QStringLiteral("空白区新设"));
     Recordset rs;
     rs.open(QStringLiteral("select * from %1 where ITEM_UID = ?").arg(QLatin1String(info.table)),
             m_data.Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {key});
@@ -320,7 +320,7 @@ void FieldChecks::checkPlanPerambulate(Recordset& rs, const QString& key, ErrLis
     if (!grade.isEmpty()) {
         if (!inCategory(4, grade))
             e.add(4008);
-    } else if (setting != QLatin1String("空白区新设")) {
+    } else if (setting != QStringLiteral("空白区新设")) {
         e.add(4007);
     }
     const QString hazard = f(rs, "NA_HAZARD_TYPE");
@@ -338,8 +338,8 @@ void FieldChecks::checkPlanPerambulate(Recordset& rs, const QString& key, ErrLis
     else if (!inCategory(2, phase))
         e.add(4014);
     spatial(rs, 3, e);
-    if (setting == QLatin1String("空白区新设") &&
-        m_ctx.Zoning_Area_Type == QLatin1String("整装勘查区")) {
+    if (setting == QStringLiteral("空白区新设") &&
+        m_ctx.Zoning_Area_Type == QStringLiteral("整装勘查区")) {
         if (isZeroValue(f(rs, "QT_INPUT_YEAR")))
             e.add(4028);
         const QString sell = f(rs, "NA_SELL_TREAMENT");

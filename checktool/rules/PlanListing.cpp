@@ -24,15 +24,16 @@ void addTo(QString& cell, const QString& value) {
 
 int settingColumnIndex(int table, const QString& type) {
     if (table == 3) {
-        static const QStringList types = {QStringLiteral("空白区新设"), QStringLiteral("已设探矿权保留"),
-                                          QStringLiteral("已设探矿权调整"),
-                                          QStringLiteral("已设探矿权整合")};
+        static const QStringList types = {
+            QStringLiteral("空白区新设"), QStringLiteral("已设探矿权保留"),
+            QStringLiteral("已设探矿权调整"), QStringLiteral("已设探矿权整合")};
         const int k = int(types.indexOf(type));
         return k < 0 ? 1 : k;
     }
-    static const QStringList types = {QStringLiteral("空白区新设"), QStringLiteral("探矿权转采矿权"),
-                                      QStringLiteral("已设采矿权保留"), QStringLiteral("已设采矿权调整"),
-                                      QStringLiteral("已设采矿权整合")};
+    static const QStringList types = {
+        QStringLiteral("空白区新设"), QStringLiteral("探矿权转采矿权"),
+        QStringLiteral("已设采矿权保留"), QStringLiteral("已设采矿权调整"),
+        QStringLiteral("已设采矿权整合")};
     const int k = int(types.indexOf(type));
     return k < 0 ? 2 : k;
 }
@@ -73,7 +74,7 @@ void loadPlanList(const CheckData& data, CheckContext& ctx, PlanLists& lists,
                 ctx.Zoning_Area_Type = rs.text(QStringLiteral("NA_AREA_TYPE"));
                 ctx.Zoning_Name = c[ColName];
                 ctx.Plan_11001_Flag =
-                    ctx.Zoning_Area_Type == QLatin1String("国家规划矿区") &&
+                    ctx.Zoning_Area_Type == QStringLiteral("国家规划矿区") &&
                     rs.text(QStringLiteral("NA_MAIN_MINE")).startsWith(QLatin1String("11001"));
                 if (ctx.Plan_11001_Flag)
                     ctx.Overlap_Mode = 2;
@@ -125,7 +126,7 @@ void finishStatistics(const CheckData& data, StatTable& t, bool mining) {
     for (int r = 1; r <= total; ++r) {
         t.rows[r][0] = QString::number(r);
         const QString name = data.Get_MineName(t.rows[r][1]);
-        if (name != QLatin1String("未知"))
+        if (name != QStringLiteral("未知"))
             t.rows[r][1] = name;
         for (int c = 4; c < cols - 2; c += 2) {
             addTo(t.rows[r][cols - 2], t.rows[r][c]);

@@ -12,11 +12,11 @@ RecordText buildRecordText(const CheckData& data, ErrList& errors) {
         if (i < 0)
             continue;
         const ErrorDesc& d = data.Error_Desc_Table[i];
-        if (d.type == QLatin1String("错误"))
+        if (d.type == QStringLiteral("错误"))
             ++errors.errCount;
-        else if (d.type == QLatin1String("警告"))
+        else if (d.type == QStringLiteral("警告"))
             ++errors.warnCount;
-        const int g = d.field == QLatin1String("区域坐标") ? 1 : 0;
+        const int g = d.field == QStringLiteral("区域坐标") ? 1 : 0;
         const QString codePart = QLatin1Char('[') + code + QLatin1Char(']');
         const QString descPart = QLatin1Char('[') + d.desc + QLatin1Char(']');
         if (d.field != lastField[g] || out.codes[g].isEmpty()) {

@@ -12,8 +12,8 @@ const PlanTableInfo& planTable(int index) {
          "QT_PERAMBULATE_MINE", "QT_TOTAL_AREA", false},
         {"DB_SETTED_MINING", "已设采矿权", "已设采矿权区", "NA_MINE_NAME", "QT_MAIN_MINE",
          "QT_DIGINGS_AREA", true},
-        {"DB_PLAN_PERAMBULATE", "拟设探矿权", "拟设探矿权区", "NA_ITEM_NAME",
-         "QT_PERAMBULATE_MINE", "QT_TOTAL_AREA", false},
+        {"DB_PLAN_PERAMBULATE", "拟设探矿权", "拟设探矿权区", "NA_ITEM_NAME", "QT_PERAMBULATE_MINE",
+         "QT_TOTAL_AREA", false},
         {"DB_PLAN_MINING", "拟设采矿权", "拟设采矿权区", "NA_MINE_NAME", "QT_MAIN_MINE",
          "QT_DIGINGS_AREA", true},
     };
@@ -38,9 +38,18 @@ int ResultTable::appendRow() {
 }
 
 QStringList resultHeaders() {
-    return {QStringLiteral("序号"),     QStringLiteral("错误"),       QStringLiteral("警告"),
-            QStringLiteral("图面号"),   QStringLiteral("项目名称"),   QStringLiteral("数据项检查"),
-            QStringLiteral("空间数据检查"), QString(), QString(), QString(), QString(), QString()};
+    return {QStringLiteral("序号"),
+            QStringLiteral("错误"),
+            QStringLiteral("警告"),
+            QStringLiteral("图面号"),
+            QStringLiteral("项目名称"),
+            QStringLiteral("数据项检查"),
+            QStringLiteral("空间数据检查"),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QString()};
 }
 
 int resultColumnWidth(int col) {

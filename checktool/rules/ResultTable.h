@@ -27,7 +27,7 @@ enum ResultColumn {
     ResultColumnCount = 12
 };
 
-inline constexpr int kRowHeight = 440;   // twips
+inline constexpr int kRowHeight = 440; // twips
 inline constexpr int kTableCount = 5;
 
 // Table of a result list, its caption in the status bar and its layer name.

@@ -27,8 +27,8 @@ QStringList coverCounts(const ResultTable& t) {
             QString::number(qint64(warnings))};
 }
 
-bool writeExcelReport(const QString& templatePath, const QString& fileName,
-                      const PlanLists& lists, const QDate& day) {
+bool writeExcelReport(const QString& templatePath, const QString& fileName, const PlanLists& lists,
+                      const QDate& day) {
     if (lists.results[0].rowCount() < 2)
         return false; // the cover needs the zoning's name
     wb::Workbook book;
@@ -90,8 +90,8 @@ bool writeLines(const QString& path, const QStringList& lines) {
 
 } // namespace
 
-bool writeTextReport(const QString& templatePath, const QString& fileName,
-                     const PlanLists& lists, const QDate& day) {
+bool writeTextReport(const QString& templatePath, const QString& fileName, const PlanLists& lists,
+                     const QDate& day) {
     if (QFileInfo(fileName).absoluteFilePath() != QFileInfo(templatePath).absoluteFilePath()) {
         QFile::remove(fileName);
         if (!QFile::copy(templatePath, fileName))
@@ -109,7 +109,8 @@ bool writeTextReport(const QString& templatePath, const QString& fileName,
     cover << checkDateLine(day);
     if (!writeLines(dir.filePath(QStringLiteral("封面.txt")), cover))
         return false;
-    const QString statNames[2] = {QStringLiteral("探矿权汇总.txt"), QStringLiteral("采矿权汇总.txt")};
+    const QString statNames[2] = {QStringLiteral("探矿权汇总.txt"),
+                                  QStringLiteral("采矿权汇总.txt")};
     for (int s = 0; s < 2; ++s) {
         QStringList lines;
         const StatTable& t = lists.stats[s];
@@ -138,8 +139,9 @@ bool writeTextReport(const QString& templatePath, const QString& fileName,
 
 std::vector<QStringList> buildErrorSummary(const CheckData& data, const PlanLists& lists) {
     std::vector<QStringList> rows;
-    rows.push_back({QStringLiteral("错误编码"), QStringLiteral("字段名称"), QStringLiteral("附表名称"),
-                    QStringLiteral("错误描述"), QStringLiteral("错 误"), QStringLiteral("警 告")});
+    rows.push_back({QStringLiteral("错误编码"), QStringLiteral("字段名称"),
+                    QStringLiteral("附表名称"), QStringLiteral("错误描述"), QStringLiteral("错 误"),
+                    QStringLiteral("警 告")});
     struct Count {
         bool error;
         qint64 n = 0;
@@ -147,7 +149,7 @@ std::vector<QStringList> buildErrorSummary(const CheckData& data, const PlanList
     std::vector<Count> counts;
     for (const ErrorDesc& d : data.Error_Desc_Table) {
         rows.push_back({d.code, d.field, d.table, d.desc, QString(), QString()});
-        counts.push_back({d.type == QLatin1String("错误")});
+        counts.push_back({d.type == QStringLiteral("错误")});
     }
     // Every occurrence counts for every row of its code, hidden rows included.
     QHash<QString, std::vector<int>> byCode;
@@ -176,7 +178,8 @@ std::vector<QStringList> buildErrorSummary(const CheckData& data, const PlanList
         (counts[i].error ? totalErrors : totalWarnings) += counts[i].n;
         out.push_back(row);
     }
-    QStringList total{QStringLiteral("合计"), QString(), QString(), QString(), QString(), QString()};
+    QStringList total{
+        QStringLiteral("合计"), QString(), QString(), QString(), QString(), QString()};
     if (out.size() > 1) {
         total[4] = QString::number(totalErrors);
         total[5] = QString::number(totalWarnings);
@@ -188,7 +191,8 @@ std::vector<QStringList> buildErrorSummary(const CheckData& data, const PlanList
 std::vector<QStringList> buildErrorCatalogue(const CheckData& data) {
     std::vector<QStringList> rows;
     rows.push_back({QStringLiteral("序号"), QStringLiteral("错误编码"), QStringLiteral("字段名称"),
-                    QStringLiteral("附表名称"), QStringLiteral("错误类型"), QStringLiteral("错误描述")});
+                    QStringLiteral("附表名称"), QStringLiteral("错误类型"),
+                    QStringLiteral("错误描述")});
     int j = 1;
     for (const ErrorDesc& d : data.Error_Desc_Table)
         rows.push_back({QString::number(j++), d.code, d.field, d.table, d.type, d.desc});
@@ -213,39 +217,63 @@ QString excelInstructions(const QString& path, int mode) {
     if (mode == 1) {
         s = QStringLiteral("    在【") + D + QStringLiteral("】目录下，有文件‘") + F +
             QStringLiteral("、封面.TXT、拟设探矿权.TXT和拟设采矿权.TXT’，其中：") + F +
-            QStringLiteral("为Excel模板文件，其他TXT文件为内容文件，在模板文件基础上添加内容请执行如下操作：") +
+            QStringLiteral("为Excel模板文件，其他TXT文件为内容文件，在模板文件基础上添加内容请执行"
+                           "如下操作：") +
             nl + nl;
         s += QStringLiteral("    1、打开‘") + F + QStringLiteral("’，选择【封面】工作表；") + nl;
-        s += QStringLiteral("    2、打开‘封面.TXT’，复制第一行(设置区划名称)，定位到【封面】B4,执行粘贴（仅粘贴文字）；复制第二行-第六行，定位到封面D8,执行粘贴；复制最后一行（检查日期），定位到【封面】B14,执行粘贴（仅粘贴文字）；") +
+        s += QStringLiteral(
+                 "    "
+                 "2、打开‘封面.TXT’，复制第一行(设置区划名称)，定位到【封面】B4,"
+                 "执行粘贴（仅粘贴文字）；复制第二行-第六行，定位到封面D8,"
+                 "执行粘贴；复制最后一行（检查日期），定位到【封面】B14,执行粘贴（仅粘贴文字）；") +
              nl;
-        s += QStringLiteral("    3、打开‘探矿权汇总.TXT’，复制全部内容（可先按功能键Ctrl_A-全选，再按功能键Ctrl_C-复制）；") +
+        s += QStringLiteral("    "
+                            "3、打开‘探矿权汇总.TXT’，复制全部内容（可先按功能键Ctrl_A-"
+                            "全选，再按功能键Ctrl_C-复制）；") +
              nl;
         s += QStringLiteral("    4、在‘") + F +
-             QStringLiteral("’的【探矿权汇总】中定位到A5（序号下方单元格），执行粘贴操作（可按功能键Ctrl_V-粘贴）；进行边框设置（设置为所有框线）；") +
+             QStringLiteral("’的【探矿权汇总】中定位到A5（序号下方单元格），执行粘贴操作（可按功能"
+                            "键Ctrl_V-粘贴）；进行边框设置（设置为所有框线）；") +
              nl;
-        s += QStringLiteral("    5、打开‘采矿权汇总.TXT’，复制全部内容（可先按功能键Ctrl_A-全选，再按功能键Ctrl_C-复制）；") +
+        s += QStringLiteral("    "
+                            "5、打开‘采矿权汇总.TXT’，复制全部内容（可先按功能键Ctrl_A-"
+                            "全选，再按功能键Ctrl_C-复制）；") +
              nl;
         s += QStringLiteral("    6、在‘") + F +
-             QStringLiteral("’的【采矿权汇总】中定位到A5（序号下方单元格），执行粘贴操作（可按功能键Ctrl_V-粘贴）；进行边框设置（设置为所有框线）；") +
+             QStringLiteral("’的【采矿权汇总】中定位到A5（序号下方单元格），执行粘贴操作（可按功能"
+                            "键Ctrl_V-粘贴）；进行边框设置（设置为所有框线）；") +
              nl;
-        s += QStringLiteral("    7、打开‘设置区划.TXT’，复制全部内容（可先按功能键Ctrl_A-全选，再按功能键Ctrl_C-复制）；") +
+        s += QStringLiteral("    "
+                            "7、打开‘设置区划.TXT’，复制全部内容（可先按功能键Ctrl_A-"
+                            "全选，再按功能键Ctrl_C-复制）；") +
              nl;
         s += QStringLiteral("    8、在‘") + F +
-             QStringLiteral("’的【设置区划】中定位到A3（序号下方单元格），执行粘贴操作（可按功能键Ctrl_V-粘贴）；进行边框设置（设置为所有框线）；调整行间距（选择所有内容行后，在最左侧列间用鼠标双击完成自动调整）；") +
+             QStringLiteral(
+                 "’的【设置区划】中定位到A3（序号下方单元格），执行粘贴操作（可按功能键Ctrl_V-"
+                 "粘贴）；进行边框设置（设置为所有框线）；调整行间距（选择所有内容行后，在最左侧列"
+                 "间用鼠标双击完成自动调整）；") +
              nl;
-        s += QStringLiteral("    9、依此打开已设探矿权.TXT、已设采矿权.TXT、拟设探矿权.TXT和拟设采矿权.TXT，重复以上步骤7-8，分别完成【已设探矿权】、【已设采矿权】、【拟设探矿权】和【拟设采矿权】内容写入。") +
+        s += QStringLiteral("    "
+                            "9、依此打开已设探矿权.TXT、已设采矿权.TXT、拟设探矿权.TXT和拟设采矿权."
+                            "TXT，重复以上步骤7-"
+                            "8，分别完成【已设探矿权】、【已设采矿权】、【拟设探矿权】和【拟设采矿"
+                            "权】内容写入。") +
              nl;
         return s;
     }
-    const QString N = mode == 2 ? QStringLiteral("数据核查错误清单") : QStringLiteral("错误信息汇总表");
-    s = QStringLiteral("    在【") + D + QStringLiteral("】目录下，有文件‘") + F + QStringLiteral("和") + N +
-        QStringLiteral(".TXT’，其中：") + F + QStringLiteral("为Excel模板文件，") + N +
+    const QString N =
+        mode == 2 ? QStringLiteral("数据核查错误清单") : QStringLiteral("错误信息汇总表");
+    s = QStringLiteral("    在【") + D + QStringLiteral("】目录下，有文件‘") + F +
+        QStringLiteral("和") + N + QStringLiteral(".TXT’，其中：") + F +
+        QStringLiteral("为Excel模板文件，") + N +
         QStringLiteral(".TXT为内容文件，在模板文件基础上添加内容请执行如下操作：") + nl + nl;
     s += QStringLiteral("    1、打开‘") + F + QStringLiteral("’，选择工作表；") + nl;
     s += QStringLiteral("    2、打开‘") + N +
-         QStringLiteral(".TXT’，复制全部内容（可先按功能键Ctrl_A-全选，再按功能键Ctrl_C-复制）；") + nl;
+         QStringLiteral(".TXT’，复制全部内容（可先按功能键Ctrl_A-全选，再按功能键Ctrl_C-复制）；") +
+         nl;
     s += QStringLiteral("    3、在‘") + F +
-         QStringLiteral("’中定位到A1（左上角单元格），执行粘贴操作（可按功能键Ctrl_V-粘贴）；") + nl;
+         QStringLiteral("’中定位到A1（左上角单元格），执行粘贴操作（可按功能键Ctrl_V-粘贴）；") +
+         nl;
     s += QStringLiteral("    4、进行边框设置（设置为所有框线）；") + nl;
     s += QStringLiteral("    5、调整行间距、表头字体等；") + nl;
     s += QStringLiteral("    6、删除不需要的列信息（根据需要）；") + nl;

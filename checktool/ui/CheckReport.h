@@ -22,12 +22,12 @@ QStringList coverCounts(const ResultTable& t);
 
 // Workbook from the template; false (nothing said) when the template is
 // missing, the zoning list is empty or the file cannot be written.
-bool writeExcelReport(const QString& templatePath, const QString& fileName,
-                      const PlanLists& lists, const QDate& day);
+bool writeExcelReport(const QString& templatePath, const QString& fileName, const PlanLists& lists,
+                      const QDate& day);
 // The template copied to fileName and eight text files in its folder
 // (UTF-8, tab-separated quoted values, CR LF). False on any file error.
-bool writeTextReport(const QString& templatePath, const QString& fileName,
-                     const PlanLists& lists, const QDate& day);
+bool writeTextReport(const QString& templatePath, const QString& fileName, const PlanLists& lists,
+                     const QDate& day);
 
 // The error summary: header row, one row per code that occurred, the total
 // row. Columns 错误编码, 字段名称, 附表名称, 错误描述, "错 误", "警 告".

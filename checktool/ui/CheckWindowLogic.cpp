@@ -80,7 +80,7 @@ void CheckWindowLogic::refreshResultView() {
                         // Only errors: the warnings of this table leave the field text.
                         const QChar digit = QChar(u'1' + k);
                         for (const ErrorDesc& d : m_data.Error_Desc_Table) {
-                            if (d.type != QLatin1String("警告") || !d.code.startsWith(digit))
+                            if (d.type != QStringLiteral("警告") || !d.code.startsWith(digit))
                                 continue;
                             const QString entry = d.field + QLatin1Char('[') +
                                                   (m_showCodes ? d.code : d.desc) +
@@ -108,8 +108,7 @@ void CheckWindowLogic::refreshResultView() {
 
 QString CheckWindowLogic::rowPanelText() const {
     const ResultTable& t = table(m_curTab);
-    return t.rows.back().cells[ColSeq] + QStringLiteral(" / ") +
-           QString::number(t.dataRowCount());
+    return t.rows.back().cells[ColSeq] + QStringLiteral(" / ") + QString::number(t.dataRowCount());
 }
 
 QString CheckWindowLogic::tablePanelText() const {
@@ -151,8 +150,7 @@ bool CheckWindowLogic::hasFindings() const {
     return false;
 }
 
-std::optional<CheckAreaRec> CheckWindowLogic::loadDiagramItem(int k,
-                                                              const QString& itemUid) const {
+std::optional<CheckAreaRec> CheckWindowLogic::loadDiagramItem(int k, const QString& itemUid) const {
     if (k < 1 || k >= kTableCount)
         return std::nullopt;
     const PlanTableInfo& info = planTable(k);
@@ -169,7 +167,8 @@ std::optional<CheckAreaRec> CheckWindowLogic::loadDiagramItem(int k,
     a.mapNo = rs.text(QStringLiteral("NA_MAP_NO"));
     a.name = rs.text(QLatin1String(info.nameField));
     a.mining = info.mining;
-    a.licence = rs.text(k <= 2 ? QStringLiteral("ID_LICENCEID") : QStringLiteral("NA_SETTING_TYPE"));
+    a.licence =
+        rs.text(k <= 2 ? QStringLiteral("ID_LICENCEID") : QStringLiteral("NA_SETTING_TYPE"));
     a.colour = 0xFF0000;
     return a;
 }

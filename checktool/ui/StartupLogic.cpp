@@ -84,7 +84,8 @@ std::vector<std::pair<QString, QString>> StartupLogic::zonings() const {
                            "QT_SEQUENCE"),
             m_data->Main_Conn);
     for (; !rs.eof(); rs.moveNext())
-        out.emplace_back(rs.text(QStringLiteral("FAQ_UID")), rs.text(QStringLiteral("NA_AREA_NAME")));
+        out.emplace_back(rs.text(QStringLiteral("FAQ_UID")),
+                         rs.text(QStringLiteral("NA_AREA_NAME")));
     return out;
 }
 
