@@ -20,6 +20,8 @@ QString StartupLogic::refusalNotStandalone() {
 }
 
 bool StartupLogic::refuse(const QString& text) {
+    // Also on standard error, for whoever started the tool from a script.
+    qWarning("Tralvik: %s", qUtf8Printable(text));
     ui::msgBox(text, ui::Icon::Critical, QStringLiteral("严重错误"));
     return false;
 }
@@ -63,6 +65,7 @@ bool StartupLogic::openStandalone(const QString& dbPath, const QString& password
 
 bool StartupLogic::openAndLoad(const QString& password) {
     const bool ok = m_data->Connect_Plan_DB(password, [](const platform::db::Error& e) {
+        qWarning("Tralvik: %s", qUtf8Printable(e.boxText()));
         ui::msgBox(e.boxText(), ui::Icon::None, QStringLiteral("Error"));
     });
     if (!ok)
