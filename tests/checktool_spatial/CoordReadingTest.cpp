@@ -275,3 +275,24 @@ TEST(MineSplit, RingsAndDegreeForms) {
     EXPECT_EQ(v2.section(u'.', 1).size(), 4) << v2.toStdString();
     EXPECT_NE(r3[0], r2[0]);
 }
+
+// Rings of more than 32,767 points are read whole.
+TEST(RingText, LargeRingsAreReadWhole) {
+    const int n = 40000;
+    QString body;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        body += QString::number(10 + 5 * std::cos(a), 'f', 4) + u',' +
+                QString::number(20 + 5 * std::sin(a), 'f', 4) + u',';
+    }
+    const QString text = QStringLiteral("1,%1,").arg(n) + body + QStringLiteral("0,0,0,");
+    QStringList rings;
+    ASSERT_EQ(Split_Rings(text, rings), 1);
+    Ring_Rec r;
+    ASSERT_TRUE(Ring_To_Points(rings[0], r));
+    EXPECT_EQ(r.Count, n + 1);
+    Coord_Box box{};
+    ASSERT_EQ(Get_Coord_Box(text, false, box), 1);
+    EXPECT_GT(box[1], box[0]);
+    EXPECT_TRUE(Check_Coord_Plane(text));
+}
