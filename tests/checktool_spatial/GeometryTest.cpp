@@ -89,6 +89,15 @@ TEST(Geometry, ScanLineThroughVertices) {
     const Ring_Rec roof = ring({{0, 0}, {10, 0}, {5, 5}, {0, 0}});
     EXPECT_EQ(Point_In_Ring(roof, 2, 5), -1);
     EXPECT_EQ(Point_In_Ring(roof, 5, 2), 1);
+    // A scan line along a horizontal edge: the pairing of intercepts alone
+    // would call these inside points outside.
+    const Ring_Rec step = ring({{0, 0}, {10, 0}, {10, 5}, {6, 5}, {6, 10}, {0, 10}, {0, 0}});
+    EXPECT_EQ(Point_In_Ring(step, 2, 5), 1);
+    EXPECT_EQ(Point_In_Ring(step, 8, 5), 0); // on the edge
+    EXPECT_EQ(Point_In_Ring(step, 12, 5), -1);
+    const Ring_Rec notch =
+        ring({{2, 0}, {5, 3}, {1, 3}, {0, 4}, {0, 1}, {-2, 6}, {-6, -1}, {0, -4}, {6, -2}, {2, 0}});
+    EXPECT_EQ(Point_In_Ring(notch, -3, 3), 1);
 }
 
 TEST(Geometry, RingSelfCrossing) {

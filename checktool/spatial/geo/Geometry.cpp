@@ -116,13 +116,53 @@ bool Segments_Cross(const Seg_Rec& a, const Seg_Rec& b, bool touch) {
     return t1 * t2 < 0;
 }
 
+namespace {
+
+// Strictly inside by the crossing number with half-open edges, so that a
+// scan line along a horizontal edge or through a vertex counts right.
+bool strictlyInside(const Ring_Rec& ring, int n, double px, double py) {
+    bool inside = false;
+    for (int k = 1; k < n; ++k) {
+        const XY_Rec& p = ring.Pts[std::size_t(k - 1)];
+        const XY_Rec& q = ring.Pts[std::size_t(k)];
+        const double cross = (q.X - p.X) * (py - p.Y) - (px - p.X) * (q.Y - p.Y);
+        if (cross == 0 && px >= varMin(p.X, q.X) && px <= varMax(p.X, q.X) &&
+            py >= varMin(p.Y, q.Y) && py <= varMax(p.Y, q.Y))
+            return false; // on the boundary
+        if ((p.Y > py) != (q.Y > py)) {
+            // The edge crosses the scan line right of the point.
+            if ((cross > 0) == (q.Y > p.Y))
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+int scanLineTest(const Ring_Rec& ring, int n, double px, double py);
+
+} // namespace
+
 int Point_In_Ring(const Ring_Rec& ring, double px, double py) {
+    const int n = int(ring.Pts.size()) < ring.Count ? int(ring.Pts.size()) : ring.Count;
+    const int r = scanLineTest(ring, n, px, py);
+    // The pairing of intercepts miscounts a scan line that runs along a
+    // horizontal edge: the exact test decides inside or not.
+    const bool inside = strictlyInside(ring, n, px, py);
+    if (r == 1 && !inside)
+        return -1;
+    if (r != 1 && inside)
+        return 1;
+    return r;
+}
+
+namespace {
+
+int scanLineTest(const Ring_Rec& ring, int n, double px, double py) {
     struct Intercept {
         double value;
         int vertex;
     };
     std::vector<Intercept> xs;
-    const int n = int(ring.Pts.size()) < ring.Count ? int(ring.Pts.size()) : ring.Count;
     for (int k = 1; k < n; ++k) {
         const double a = ring.Pts[std::size_t(k - 1)].X - px;
         const double b = ring.Pts[std::size_t(k - 1)].Y - py;
@@ -183,6 +223,8 @@ int Point_In_Ring(const Ring_Rec& ring, double px, double py) {
     }
     return result;
 }
+
+} // namespace
 
 bool ringSelfCross(const Ring_Rec& r) {
     const int n = int(r.Pts.size()) < r.Count ? int(r.Pts.size()) : r.Count;
