@@ -4,7 +4,6 @@
 
 namespace checktool {
 
-#if ZEN_HAVE_SPATIAL
 struct SpatialAdapter::Impl {
     spatial::SpatialChecker checker;
     Impl(platform::db::ConnectionPtr plan, const QString& zoning)
@@ -36,25 +35,6 @@ bool SpatialAdapter::overlapping(const CheckAreaRec& area, const CheckContext& c
     return hit;
 }
 
-bool SpatialAdapter::available() {
-    return true;
-}
-#else
-struct SpatialAdapter::Impl {};
-
-SpatialAdapter::SpatialAdapter(platform::db::ConnectionPtr, const QString&) {}
-
-void SpatialAdapter::checkRecord(platform::db::Recordset&, int, CheckContext&, ErrList&) {}
-
-bool SpatialAdapter::overlapping(const CheckAreaRec&, const CheckContext&,
-                                 std::vector<CheckAreaRec>&) {
-    return false;
-}
-
-bool SpatialAdapter::available() {
-    return false;
-}
-#endif
 
 SpatialAdapter::~SpatialAdapter() = default;
 

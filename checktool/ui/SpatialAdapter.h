@@ -20,7 +20,6 @@ public:
     // The rights that overlap the area (the right itself left out).
     bool overlapping(const CheckAreaRec& area, const CheckContext& ctx,
                      std::vector<CheckAreaRec>& found);
-    static bool available();
 
 private:
     struct Impl;
