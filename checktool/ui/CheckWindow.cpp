@@ -33,12 +33,14 @@ namespace {
 // the zoning's name while it runs.
 class BarProgress : public ProgressSink {
 public:
-    BarProgress(QProgressBar* bar, QLabel* label) : m_bar(bar), m_label(label) {}
+    // The toolbar shows its widgets through their actions.
+    BarProgress(QProgressBar* bar, QAction* barAction, QAction* labelAction)
+        : m_bar(bar), m_barAction(barAction), m_labelAction(labelAction) {}
     void begin(int maximum) override {
         m_bar->setRange(0, std::max(1, maximum));
         m_bar->setValue(0);
-        m_label->hide();
-        m_bar->show();
+        m_labelAction->setVisible(false);
+        m_barAction->setVisible(true);
         m_bar->repaint();
     }
     void step() override {
@@ -48,13 +50,14 @@ public:
             m_bar->repaint();
     }
     void end() override {
-        m_bar->hide();
-        m_label->show();
+        m_barAction->setVisible(false);
+        m_labelAction->setVisible(true);
     }
 
 private:
     QProgressBar* m_bar;
-    QLabel* m_label;
+    QAction* m_barAction;
+    QAction* m_labelAction;
 };
 
 struct ToolButton {
@@ -112,13 +115,12 @@ void DC_Test::buildUi() {
     QFont f(QStringLiteral("楷体_GB2312"));
     f.setPointSize(12);
     Label2->setFont(f);
-    Toolbar1->addWidget(Label2);
+    m_labelAction = Toolbar1->addWidget(Label2);
     PBar = new QProgressBar(this);
     PBar->setObjectName(QStringLiteral("PBar"));
     PBar->setMinimumWidth(300);
-    QAction* barAction = Toolbar1->addWidget(PBar);
-    barAction->setVisible(true);
-    PBar->hide();
+    m_barAction = Toolbar1->addWidget(PBar);
+    m_barAction->setVisible(false);
 
     m_stack = new QStackedWidget(this);
     setCentralWidget(m_stack);
@@ -182,7 +184,7 @@ void DC_Test::Form_Load() {
     setWindowTitle(m_logic.caption(m_version));
     resize(1200, 800);
     {
-        BarProgress progress(PBar, Label2);
+        BarProgress progress(PBar, m_barAction, m_labelAction);
         try {
             m_logic.load(&progress);
         } catch (const platform::db::DbError& e) {
@@ -229,7 +231,7 @@ void DC_Test::Toolbar1_ButtonClick(const QString& key) {
     Toolbar1->repaint();
     if (key == QLatin1String("TEST")) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        BarProgress progress(PBar, Label2);
+        BarProgress progress(PBar, m_barAction, m_labelAction);
         try {
             m_logic.runAllChecks(&progress);
         } catch (const platform::db::DbError& e) {

@@ -60,6 +60,8 @@ private:
     std::array<QLabel*, 4> m_panels{};
     QStackedWidget* m_stack = nullptr;
     QList<QAction*> m_popupActions;
+    QAction* m_barAction = nullptr;
+    QAction* m_labelAction = nullptr;
 };
 
 } // namespace checktool

@@ -35,7 +35,6 @@ bool SpatialAdapter::overlapping(const CheckAreaRec& area, const CheckContext& c
     return hit;
 }
 
-
 SpatialAdapter::~SpatialAdapter() = default;
 
 } // namespace checktool

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -85,7 +86,7 @@ TEST(CheckWindow, RunsTheCheckAndListsTheFindings) {
     EXPECT_EQ(w.window->windowTitle(), s("Zenvora数据检查工具 - V3.1.0"));
     EXPECT_EQ(w.window->Label2->text(), s("赣州市崇义—大余钨锡多金属矿整装勘查区"));
     EXPECT_EQ(w.window->panel(1)->text(), s("设置区划"));
-    EXPECT_EQ(w.window->panel(0)->text(), s("序号 / 1"));
+    EXPECT_EQ(w.window->panel(0)->text(), s("1 / 1"));
     EXPECT_TRUE(w.window->panel(3)->text().startsWith(w.data.Gov_Code + QStringLiteral("  ")));
 
     w.window->toolAction(QStringLiteral("TEST"))->trigger();
