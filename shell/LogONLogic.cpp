@@ -43,7 +43,7 @@ bool LogONLogic::Readini(const QString& path) {
     app.DB_Path.clear();
     SettingsValues v;
     const bool ok = readSettingsFile(path, v);
-    app.DB_Path = v.dsn;
+    app.DB_Path = resolveDsn(v.dsn, QFileInfo(path).absolutePath());
     // A file without the key leaves the remembered driver as it is.
     if (v.odbcDriverRead)
         app.ODBC_Driver = v.odbcDriver;
@@ -51,7 +51,8 @@ bool LogONLogic::Readini(const QString& path) {
 }
 
 bool LogONLogic::Writeini(const QString& path) {
-    return writeSettingsFile(path, common::App().DB_Path);
+    return writeSettingsFile(path,
+                             dsnForFolder(common::App().DB_Path, QFileInfo(path).absolutePath()));
 }
 
 void LogONLogic::Form_Load() {

@@ -1,14 +1,15 @@
 #include "checktool/ui/ToolStart.h"
 #include "common/AppState.h"
 #include "common/InstallSettings.h"
-#include "platform/ui/Translations.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    platform::ui::useChineseSystemLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("3.1.0"));
-    platform::ui::installChineseTranslations();
+    platform::ui::setupApplication(0);
     const QString programDir = QCoreApplication::applicationDirPath();
     common::App().Program_Dir = programDir;
     auto session = checktool::startTool(programDir, common::Tool_Access_Word(),

@@ -1,6 +1,6 @@
 #include "checktool/ui/CheckReport.h"
 
-#include "common/GridOutput.h"
+#include "common/ui/GridOutput.h"
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
 #include "platform/workbook/Workbook.h"

@@ -7,7 +7,7 @@
 #include "checktool/ui/SpatialAdapter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
-#include "shell/LOADPROM.h"
+#include "platform/ui/LOADPROM.h"
 
 #include <QAction>
 #include <QApplication>
@@ -290,7 +290,7 @@ void DC_Test::saveReport() {
     runExport(
         this, m_logic.reportFileName(),
         [&](const QString& file) {
-            shell::ProgressGuard wait(this);
+            platform::ui::ProgressGuard wait(this);
             if (!writeExcelReport(tmpl, file, lists, today))
                 return false;
             ui::msgBox(QStringLiteral("Excel表输出完成..."), ui::Icon::Information,

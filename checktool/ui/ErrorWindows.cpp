@@ -2,7 +2,7 @@
 
 #include "checktool/ui/CheckReport.h"
 #include "checktool/ui/ExportSequence.h"
-#include "common/GridOutput.h"
+#include "common/ui/GridOutput.h"
 #include "common/Pinyin.h"
 #include "common/Runtime.h"
 #include "platform/ui/Twips.h"

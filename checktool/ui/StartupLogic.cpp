@@ -2,14 +2,14 @@
 
 #include "common/Pinyin.h"
 #include "common/Runtime.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/core/Notify.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 namespace checktool {
 
-namespace ui = platform::ui;
+namespace ui = platform::core;
 
 StartupLogic::StartupLogic(QString programDir, QString accessWord)
     : m_programDir(std::move(programDir)), m_accessWord(std::move(accessWord)),
@@ -22,7 +22,7 @@ QString StartupLogic::refusalNotStandalone() {
 bool StartupLogic::refuse(const QString& text) {
     // Also on standard error, for whoever started the tool from a script.
     qWarning("Tralvik: %s", qUtf8Printable(text));
-    ui::msgBox(text, ui::Icon::Critical, QStringLiteral("严重错误"));
+    ui::notify(text, ui::Icon::Critical, QStringLiteral("严重错误"));
     return false;
 }
 
@@ -66,7 +66,7 @@ bool StartupLogic::openStandalone(const QString& dbPath, const QString& password
 bool StartupLogic::openAndLoad(const QString& password) {
     const bool ok = m_data->Connect_Plan_DB(password, [](const platform::db::Error& e) {
         qWarning("Tralvik: %s", qUtf8Printable(e.boxText()));
-        ui::msgBox(e.boxText(), ui::Icon::None, QStringLiteral("Error"));
+        ui::notify(e.boxText(), ui::Icon::None, QStringLiteral("Error"));
     });
     if (!ok)
         return refuse(refusalNotStandalone());

@@ -2,7 +2,7 @@
 
 #include "checktool/ui/StartupLogic.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/LOADPROM.h"
+#include "platform/ui/LOADPROM.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -87,7 +87,7 @@ std::optional<ToolSession> startTool(const QString& programDir, const QString& a
                                      const QStringList& args,
                                      const std::function<QString()>& readPassword) {
     StartupLogic start(programDir, accessWord);
-    std::optional<shell::ProgressGuard> wait;
+    std::optional<platform::ui::ProgressGuard> wait;
     const auto outcome = start.start(args.join(QLatin1Char(' ')), readPassword);
     if (outcome == StartupLogic::Outcome::Refused)
         return std::nullopt;

@@ -12,7 +12,12 @@ namespace platform::db {
 
 struct ResultSet {
     std::vector<ColumnInfo> columns;
-    std::vector<std::vector<QVariant>> rows;
+    // Every value in one block, row after row, columns.size() per row: one
+    // allocation for the whole result rather than one per row.
+    std::vector<QVariant> cells;
+    int rowCount = 0;
+    QVariant* row(int r) { return cells.data() + size_t(r) * columns.size(); }
+    const QVariant* row(int r) const { return cells.data() + size_t(r) * columns.size(); }
     // Row ids of the base table when the query was made updatable.
     std::vector<long long> rowIds;
     QString baseTable; // set when rowIds are filled
@@ -33,6 +38,12 @@ public:
     // the statement reads one base table, rowIds and baseTable are filled.
     virtual ResultSet query(const QString& sql, const QVariantList& params, bool updatable) = 0;
     virtual long long execute(const QString& sql, const QVariantList& params) = 0;
+    // Hands each row to fn as it is read; nothing is kept.
+    virtual void forEachRow(const QString& sql, const QVariantList& params, const RowReader& fn) {
+        const ResultSet rs = query(sql, params, false);
+        for (int r = 0; r < rs.rowCount; ++r)
+            fn(rs.row(r), int(rs.columns.size()));
+    }
 
     // (name, type) pairs; type is "TABLE", "VIEW" or "SYSTEM TABLE".
     virtual QList<QPair<QString, QString>> tables() const = 0;
@@ -41,6 +52,11 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // The engine's own view: false once it has ended a transaction by
+    // itself (an SQLite file that ran out of room rolls back on its own).
+    virtual bool inTransaction() const = 0;
+    // Reads every page's structure; throws ErrCorrupt when the file is damaged.
+    virtual void checkIntegrity() {}
 
     // Row writes of updatable recordsets. Values are given per column index
     // of `cols`; insertRow returns the new row id.

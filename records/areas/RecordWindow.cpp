@@ -1,6 +1,6 @@
 #include "records/areas/RecordWindow.h"
 
-#include "common/Toolbar.h"
+#include "common/ui/Toolbar.h"
 #include "records/areas/ToolIcons.h"
 
 #include <QAction>
