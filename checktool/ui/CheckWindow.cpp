@@ -182,6 +182,7 @@ QAction* DC_Test::toolAction(const QString& key) const {
 
 void DC_Test::Form_Load() {
     setWindowTitle(m_logic.caption(m_version));
+    setMinimumSize(px(10000), px(9000));
     resize(1200, 800);
     {
         BarProgress progress(PBar, m_barAction, m_labelAction);
