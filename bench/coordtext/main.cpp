@@ -1,6 +1,7 @@
 // Reading the stored boundary texts (mining and area form) at 1k, 10k and
 // 100k points, and pasting 1k, 10k and 30k rows above as many rows into the
-// mining and the longitude/latitude grids. Prints each time and its growth:
+// mining and the longitude/latitude grids. Prints each processor time (of
+// the thread, median of several runs) and its growth:
 // "per size" is the time ratio divided by the size ratio, about 1 when the
 // work grows linearly (a quadratic one shows the size ratio itself).
 //
@@ -10,11 +11,11 @@
 #include "gridgraph/MineCoordText.h"
 #include "records/areas/coords/AreaCoordText.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -22,14 +23,23 @@ using namespace gridgraph;
 
 namespace {
 
+// Rings of 1,000 points: a ring's point count is a 16-bit number.
 QString miningText(int points) {
-    QString t = QStringLiteral("1,%1,").arg(points);
-    for (int i = 0; i < points; ++i)
-        t += QStringLiteral("J%1,%2,%3,")
-                 .arg(i + 1)
-                 .arg(3500000.0 + i * 0.5, 0, 'f', 2)
-                 .arg(39500000.0 + i * 0.25, 0, 'f', 2);
-    return t + QStringLiteral("300,100,主矿体,1");
+    const int rings = (points + 999) / 1000;
+    QString t = QStringLiteral("%1,").arg(rings);
+    for (int r = 0; r < rings; ++r) {
+        const int n = std::min(1000, points - r * 1000);
+        t += QStringLiteral("%1,").arg(n);
+        for (int i = 0; i < n; ++i)
+            t += QStringLiteral("J%1,%2,%3,")
+                     .arg(i + 1)
+                     .arg(3500000.0 + i * 0.5, 0, 'f', 2)
+                     .arg(39500000.0 + i * 0.25, 0, 'f', 2);
+        t += QStringLiteral("300,100,主矿体%1,1").arg(r + 1);
+        if (r + 1 < rings)
+            t += QLatin1Char(',');
+    }
+    return t;
 }
 
 QString areaText(int points) {
@@ -54,15 +64,22 @@ QString clipRows(int rows, bool mining) {
     return t;
 }
 
+// Processor time of this thread in ms: a machine busy with other work
+// does not blur the growth.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 // Median of a few runs; each run gets fresh input from make().
 double timeIt(const std::function<std::function<void()>()>& make, int runs) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         auto work = make();
-        QElapsedTimer t;
-        t.start();
+        const double start = cpuMs();
         work();
-        ms.push_back(t.nsecsElapsed() / 1e6);
+        ms.push_back(cpuMs() - start);
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];

@@ -6,18 +6,35 @@
 
 #include <QPair>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace platform::db {
 
 struct ResultSet {
     std::vector<ColumnInfo> columns;
-    // Every value in one block, row after row, columns.size() per row: one
-    // allocation for the whole result rather than one per row.
-    std::vector<QVariant> cells;
     int rowCount = 0;
-    QVariant* row(int r) { return cells.data() + size_t(r) * columns.size(); }
-    const QVariant* row(int r) const { return cells.data() + size_t(r) * columns.size(); }
+    // The values of the rows read, columns.size() per row, in blocks of
+    // kBlockRows rows: neither an allocation per row nor one block that is
+    // copied whenever it grows.
+    static constexpr size_t kBlockRows = 256;
+    std::vector<std::unique_ptr<QVariant[]>> blocks;
+    int stored = 0;
+    QVariant* row(int r) {
+        return blocks[size_t(r) / kBlockRows].get() + size_t(r) % kBlockRows * columns.size();
+    }
+    const QVariant* row(int r) const {
+        return blocks[size_t(r) / kBlockRows].get() + size_t(r) % kBlockRows * columns.size();
+    }
+    // Room for one more row read, after the columns are known.
+    QVariant* appendRow() {
+        if (size_t(stored) % kBlockRows == 0)
+            blocks.push_back(
+                std::make_unique<QVariant[]>(kBlockRows * std::max<size_t>(columns.size(), 1)));
+        ++rowCount;
+        return row(stored++);
+    }
     // Row ids of the base table when the query was made updatable.
     std::vector<long long> rowIds;
     QString baseTable; // set when rowIds are filled

@@ -258,7 +258,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
     ResultSet rs = backend().query(sql, params, false);
     if (rs.rowCount == 0 || rs.columns.empty())
         return {};
-    return rs.cells.front();
+    return rs.row(0)[0];
 }
 
 void Connection::readRows(const QString& sql, const QVariantList& params, const RowReader& fn) {
@@ -308,7 +308,7 @@ struct Recordset::Impl {
     LockType lock = LockType::ReadOnly;
     int pos = 0; // row index; rowCount() = EOF, -1 = BOF
     bool open = false;
-    // Rows read at open are held in data.cells. Rows added since are in the
+    // Rows read at open are held in data's blocks. Rows added since are in the
     // file and held one at a time (the last one added or visited), so that a
     // long run of additions costs no memory per row.
     int loaded = 0;
@@ -899,8 +899,9 @@ Recordset Connection::openSchemaTables() {
                     ColumnInfo{QStringLiteral("TABLE_NAME"), DataType::VarWChar, 128, {}},
                     ColumnInfo{QStringLiteral("TABLE_TYPE"), DataType::VarWChar, 128, {}}};
     for (const auto& [name, type] : backend().tables()) {
-        data.cells.insert(data.cells.end(), {QVariant(), QVariant(), name, type});
-        ++data.rowCount;
+        QVariant* r = data.appendRow();
+        r[2] = name;
+        r[3] = type;
     }
     rs.d->data = std::move(data);
     rs.d->forgetNames();

@@ -154,7 +154,8 @@ public:
 
     void beginTrans();
     // Throws ErrRolledBack when the engine had already rolled the
-    // transaction back by itself; the level is ended either way.
+    // transaction back by itself. A failed commit leaves its level open:
+    // rollbackTrans ends it.
     void commitTrans();
     // Never fails for a transaction the engine has already rolled back.
     void rollbackTrans();
@@ -193,7 +194,7 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit() {
-        m_conn.commitTrans();
+        m_conn.commitTrans(); // on failure the destructor ends the level
         m_open = false;
     }
     void rollback() {

@@ -458,9 +458,9 @@ public:
             if (rc == SQL_NO_DATA)
                 break;
             st.check(rc, sql);
+            QVariant* row = rs.appendRow();
             for (SQLSMALLINT c = 1; c <= ncols; ++c)
-                rs.cells.push_back(fetchValue(st, SQLUSMALLINT(c), sqlTypes[c - 1]));
-            ++rs.rowCount;
+                row[c - 1] = fetchValue(st, SQLUSMALLINT(c), sqlTypes[c - 1]);
         }
         return rs;
     }

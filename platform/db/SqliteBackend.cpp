@@ -725,6 +725,7 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
     readColumns(st, first, rs.columns);
     const int n = int(rs.columns.size());
     while (step(st) == SQLITE_ROW) {
+        QVariant* row = rs.appendRow();
         for (int i = 0; i < n; ++i) {
             ColumnInfo& c = rs.columns[i];
             if (c.type == DataType::Empty) {
@@ -746,11 +747,10 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
                     break;
                 }
             }
-            rs.cells.push_back(readValue(st, i + first, c));
+            row[i] = readValue(st, i + first, c);
         }
         if (first)
             rs.rowIds.push_back(sqlite3_column_int64(st, 0));
-        ++rs.rowCount;
     }
     for (ColumnInfo& c : rs.columns)
         if (c.type == DataType::Empty) {
@@ -865,12 +865,7 @@ void SqliteBackend::commit() {
         raise(ErrGeneric, kSource, QStringLiteral("没有活动的事务。"));
     if (!m_lost && sqlite3_get_autocommit(m_db))
         m_lost = true;
-    if (m_lost) {
-        if (--m_savepoints == 0)
-            m_lost = false;
-        raise(ErrRolledBack, kSource,
-              QStringLiteral("数据库已自行回滚当前事务，此前的修改没有保存。"));
-    }
+    requireLiveTransaction();
     execute(m_savepoints == 1 ? QStringLiteral("COMMIT")
                               : QStringLiteral("RELEASE SAVEPOINT zen_sp%1").arg(m_savepoints - 1),
             {});

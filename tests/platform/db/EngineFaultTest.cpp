@@ -65,6 +65,9 @@ TEST_F(EngineFault, FullFileRollsBackAndTheLayerFollowsTheEngine) {
     } catch (const DbError& e) {
         EXPECT_EQ(e.number(), ErrRolledBack);
     }
+    // As after any failed commit, the rollback ends the level.
+    EXPECT_NO_THROW(c->rollbackTrans());
+    EXPECT_THROW(c->rollbackTrans(), DbError); // nothing left to end
     EXPECT_EQ(count(*c), 20);
 
     // The connection is usable again, with savepoints nesting as before.
