@@ -34,6 +34,15 @@ QString s(const char* t) {
     return QString::fromUtf8(t);
 }
 
+// With ZEN_SCREENSHOT_DIR set, the windows are saved there as pictures.
+void snap(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("ZEN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
 // Runs fn on the next modal window once it is up, then closes it.
 void onNextModal(std::function<void(QWidget*)> fn) {
     QTimer::singleShot(0, [fn] {
@@ -99,6 +108,9 @@ TEST(CheckWindow, RunsTheCheckAndListsTheFindings) {
     EXPECT_EQ(w.cell(3, hazardRow, ColFieldShown), s("风险类别[风险类别为空]"));
 
     // Codes instead of descriptions, then only rows with findings.
+    w.window->toolAction(QStringLiteral("TAB5"))->trigger();
+    snap(w.window.get(), "check_window");
+    w.window->toolAction(QStringLiteral("TAB1"))->trigger();
     w.window->POP_SUB_Click(0);
     EXPECT_EQ(w.cell(3, hazardRow, ColFieldShown), s("风险类别[4009]"));
     w.window->POP_SUB_Click(4);
@@ -127,6 +139,7 @@ TEST(CheckWindow, ErrorListSummaryAndFinder) {
         auto* dlg = qobject_cast<Err_Show*>(m);
         ASSERT_TRUE(dlg);
         countLabel = dlg->Label2->text();
+        snap(dlg, "error_list");
         dlg->Text1->setText(QStringLiteral(" 40"));
         dlg->Text1_Enter();
         catalogueRow = dlg->MEDFLEX->currentIndex().row();
@@ -141,6 +154,7 @@ TEST(CheckWindow, ErrorListSummaryAndFinder) {
         auto* dlg = qobject_cast<Err_Totle*>(m);
         ASSERT_TRUE(dlg);
         summary = dlg->rows();
+        snap(dlg, "error_summary");
     });
     w.window->toolAction(QStringLiteral("TOTLE"))->trigger();
     ASSERT_EQ(summary.size(), 6u);
@@ -181,6 +195,8 @@ TEST(CheckWindow, OverlapDiagramShowsTheRightAndWhatItOverlaps) {
         ASSERT_TRUE(dlg);
         EXPECT_EQ(dlg->tool(), FrmMapCheck::Pointer);
         layers = dlg->BGlist->topLevelItemCount();
+        dlg->resize(900, 700);
+        snap(dlg, "overlap_diagram");
         first = dlg->BGlist->topLevelItem(0)->text(0);
     });
     w.window->MEDFLEX_DblClick(4, row + 1, ColSpatialShown);
