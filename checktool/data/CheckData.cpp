@@ -113,8 +113,11 @@ QString CheckData::paraPath() const {
 
 bool CheckData::Read_Ini_DSN(const QString& iniPath) {
     DB_Path.clear();
-    if (auto dsn = readIniDsn(iniPath))
-        DB_Path = *dsn;
+    if (auto dsn = readIniDsn(iniPath)) {
+        // A relative path names a database beside the settings file, so that
+        // a copied program folder uses its own.
+        DB_Path = QDir::isRelativePath(*dsn) ? QFileInfo(iniPath).dir().filePath(*dsn) : *dsn;
+    }
     return !DB_Path.isEmpty();
 }
 

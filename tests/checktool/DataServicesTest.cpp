@@ -5,6 +5,7 @@
 #include "checktool/data/CheckData.h"
 #include "checktool/rules/RecordText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -76,6 +77,15 @@ TEST(SettingsFile, DsnIsReadAfterTheSectionLine) {
             EXPECT_EQ(dsn.value_or(QStringLiteral("<none>")), s(c.dsn)) << c.text;
     }
     EXPECT_FALSE(readIniDsn(dir.filePath(QStringLiteral("missing.ini"))).has_value());
+
+    // A relative path is taken from the settings file's folder.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Zenvora]\r\nDSN=demo/plan.mdb\r\n");
+    f.close();
+    CheckData data(dir.path());
+    ASSERT_TRUE(data.Read_Ini_DSN(path));
+    EXPECT_EQ(data.DB_Path, QDir(dir.path()).filePath(QStringLiteral("demo/plan.mdb")));
 }
 
 TEST(Lookups, ChoiceListsMineralsRegionsAndUnits) {
