@@ -164,9 +164,14 @@ ToolRun runTool(const QString& password) {
         return r;
     p.write((password + QStringLiteral("\n")).toUtf8());
     p.closeWriteChannel();
-    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
-    if (cmdline.open(QIODevice::ReadOnly))
-        r.cmdline = cmdline.readAll();
+    // The command line is readable once the program is under way.
+    for (int i = 0; i < 40 && r.cmdline.isEmpty(); ++i) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
+        if (cmdline.open(QIODevice::ReadOnly))
+            r.cmdline = cmdline.readAll();
+        if (r.cmdline.isEmpty())
+            QThread::msleep(50);
+    }
     r.stillRunning = !p.waitForFinished(4000);
     p.kill();
     p.waitForFinished();
