@@ -3,7 +3,7 @@
 #include "checktool/spatial/geo/CheckCoord.h"
 #include "common/Coordinates.h"
 #include "common/Runtime.h"
-#include "overlap/MineRings.h"
+#include "overlap/engine/MineRings.h"
 
 namespace checktool::spatial {
 

@@ -7,7 +7,7 @@
 #include "checktool/spatial/geo/Geometry.h"
 #include "checktool/spatial/geo/RingText.h"
 #include "common/Runtime.h"
-#include "overlap/Engine.h"
+#include "overlap/engine/Engine.h"
 
 #include <algorithm>
 #include <array>
@@ -105,6 +105,7 @@ struct SpatialChecker::Impl {
     QString zoningUid;
     QString zoningText;
     PreparedZoning zoning;
+    bool zoningReady = false;
     int mode = Overlap_Blank_Only;
     SpatialReporter* reporter = nullptr;
     overlap::Engine engine;
@@ -189,8 +190,12 @@ SpatialChecker::SpatialChecker(platform::db::ConnectionPtr plan, QString zoningU
 SpatialChecker::~SpatialChecker() = default;
 
 void SpatialChecker::setZoningCoordText(const QString& text) {
+    // Callers set it per record: read the zoning's ring only when it changes.
+    if (d->zoningReady && text == d->zoningText)
+        return;
     d->zoningText = text;
     d->zoning = prepareZoning(text);
+    d->zoningReady = true;
 }
 const QString& SpatialChecker::zoningCoordText() const {
     return d->zoningText;

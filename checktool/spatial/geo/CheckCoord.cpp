@@ -9,7 +9,9 @@
 
 namespace checktool::spatial {
 
-bool Ellipsoid_Flag = false;
+// Both tools that carry this reading set it at start-up; starting true means
+// no start-up path can leave the check on the other ellipsoid.
+bool Ellipsoid_Flag = true;
 
 bool readCount(QStringView field, int& n) {
     const double v = common::RoundHalfEven(common::Val(common::Trim(field)));

@@ -10,8 +10,9 @@
 
 namespace checktool::spatial {
 
-// Set true at the start of the check tool and the comparison tool: the
-// projection then uses the ellipsoid with semi-major axis 6378140 m.
+// True (the start value, as the check tool and the comparison tool set it):
+// the projection uses the ellipsoid with semi-major axis 6378140 m; false
+// selects the 6378245 m ellipsoid.
 extern bool Ellipsoid_Flag;
 
 enum class Ellipsoid { Iag1975, Krassovsky };
