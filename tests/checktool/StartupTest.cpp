@@ -146,7 +146,9 @@ struct ToolRun {
     bool stillRunning = false;
 };
 
-ToolRun runTool(const QString& password) {
+// waitFor: text standard error must reach before the run is judged (a
+// loaded machine may take many seconds to get there).
+ToolRun runTool(const QString& password, const QByteArray& waitFor = {}) {
     ToolRun r;
     const QString exe = QDir(testsupport::programDir()).filePath(QStringLiteral("Tralvik"));
     QSettings installIni(QDir(testsupport::programDir()).filePath("install.ini"),
@@ -173,9 +175,17 @@ ToolRun runTool(const QString& password) {
             QThread::msleep(50);
     }
     r.stillRunning = !p.waitForFinished(4000);
+    if (r.stillRunning && !waitFor.isEmpty()) {
+        QByteArray seen = p.readAllStandardError();
+        for (int i = 0; i < 120 && !seen.contains(waitFor) && p.state() == QProcess::Running; ++i) {
+            p.waitForReadyRead(500);
+            seen += p.readAllStandardError();
+        }
+        r.errors = seen;
+    }
     p.kill();
     p.waitForFinished();
-    r.errors = p.readAllStandardError();
+    r.errors += p.readAllStandardError();
     return r;
 }
 
@@ -186,7 +196,7 @@ TEST(ToolProcess, PasswordTravelsOnStandardInputOnly) {
     EXPECT_TRUE(ok.stillRunning);
     EXPECT_FALSE(ok.errors.contains("Tralvik:")) << ok.errors.toStdString();
 
-    const ToolRun wrong = runTool(QStringLiteral("not-the-password"));
+    const ToolRun wrong = runTool(QStringLiteral("not-the-password"), "Tralvik: Error # ");
     // The database's refusal comes first (its box waits for the user).
     EXPECT_TRUE(wrong.errors.contains("Tralvik: Error # ")) << wrong.errors.toStdString();
     EXPECT_FALSE(wrong.errors.contains("not-the-password"));
