@@ -55,7 +55,9 @@ std::vector<MineralRow> readMineralRows(platform::db::Connection& conn, const Mi
                                         const QString& itemUid, const QString& faqUid) {
     std::vector<MineralRow> rows;
     Recordset rs;
-    rs.open(QStringLiteral("select * from %1 where ITEM_UID=? and FAQ_UID=? order by ID_MINE_NO")
+    // The key's index finds the rows; the zoning ("+": no index of its
+    // own) only confirms them.
+    rs.open(QStringLiteral("select * from %1 where ITEM_UID=? and +FAQ_UID=? order by ID_MINE_NO")
                 .arg(t.table),
             conn, CursorType::ForwardOnly, LockType::ReadOnly, {itemUid, faqUid});
     for (; !rs.eof(); rs.moveNext()) {
@@ -96,7 +98,7 @@ void writeMineralRows(platform::db::Connection& conn, const MineralTable& t, con
                       const QString& faqUid, int seq, const std::vector<MineralRow>& rows) {
     platform::db::Transaction tx(conn);
     const QVariantList key{itemUid, faqUid};
-    const QString where = QStringLiteral(" where ITEM_UID=? and FAQ_UID=?");
+    const QString where = QStringLiteral(" where ITEM_UID=? and +FAQ_UID=?");
     Recordset main;
     main.open(QStringLiteral("select * from %1%2 and ID_MINE_NO=1").arg(t.table, where), conn,
               CursorType::Keyset, LockType::Optimistic, key);

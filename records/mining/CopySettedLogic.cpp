@@ -192,7 +192,9 @@ void ID_SELECT_CK_SETTEDLogic::Copy_Setted_To_Plan() {
         Recordset src;
         // Main row first; a row without a number is a mineral row of the
         // same right, never the start of another one.
-        src.open(QStringLiteral("select * from DB_SETTED_MINING where ITEM_UID=? and FAQ_UID=? "
+        // "+FAQ_UID": the key's index finds the rows, the zoning only
+        // confirms them (else the planner may walk the whole zoning).
+        src.open(QStringLiteral("select * from DB_SETTED_MINING where ITEM_UID=? and +FAQ_UID=? "
                                 "order by case when ID_MINE_NO=1 then 0 else 1 end, "
                                 "ID_MINE_NO is null, ID_MINE_NO"),
                  m_conn, CursorType::ForwardOnly, LockType::ReadOnly, {e.key, m_faqUid});

@@ -109,7 +109,8 @@ bool storeRight(platform::db::Connection& conn, const RightTable& t, QString& ke
 void deleteRight(platform::db::Connection& conn, const RightTable& t, const QString& key,
                  const QString& faqUid) {
     platform::db::Transaction tx(conn);
-    conn.execute(QStringLiteral("delete from %1 where ITEM_UID=? and FAQ_UID=?").arg(t.table),
+    // The key's index finds the rows; the zoning only confirms them.
+    conn.execute(QStringLiteral("delete from %1 where ITEM_UID=? and +FAQ_UID=?").arg(t.table),
                  {key, faqUid});
     tx.commit();
 }
