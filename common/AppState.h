@@ -52,7 +52,6 @@ struct AppState {
     QString DB_Path;
     QString DB_Ver;
     int DIC_Kind = 0;
-    int Edit_Cmd = 0;
     int Edit_Form_Kind = 0;
     bool Show_PointNo = true;
     Range_Rec Cur_Range;

@@ -41,9 +41,10 @@ std::int32_t Get_MaxSeq(const QString& table) {
     std::int32_t result = 0;
     try {
         Recordset rs;
-        rs.open(QStringLiteral("select QT_SEQUENCE from ") + platform::db::quoteIdentifier(table) +
-                    QStringLiteral(" order by QT_SEQUENCE desc;"),
-                App().Main_Conn, CursorType::Keyset, LockType::Optimistic);
+        // The largest value alone: an index on QT_SEQUENCE answers it at once.
+        rs.open(QStringLiteral("select max(QT_SEQUENCE) from ") +
+                    platform::db::quoteIdentifier(table),
+                App().Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly);
         if (!rs.eof()) {
             const QVariant v = rs.value(0);
             if (!v.isNull())

@@ -269,6 +269,13 @@ void BlockCommands::popupItem(int index) {
     }
 }
 
+void BlockCommands::runEditCommand(int cmd) {
+    if (cmd >= 1 && cmd <= 3)
+        popupItem(cmd - 1);
+    else if (cmd >= 4 && cmd <= 6)
+        popupItem(cmd);
+}
+
 bool BlockCommands::popupEnabled(int index) const {
     switch (index) {
     case 2:

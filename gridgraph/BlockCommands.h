@@ -76,6 +76,9 @@ public:
     bool keyDown(int keyCode, int shift);
     // Popup items: 0 append, 1 insert, 2 delete, 3 separator, 4 cut, 5 copy, 6 paste.
     void popupItem(int index);
+    // The main window's Edit menu commands: 1 append, 2 insert, 3 delete,
+    // 4 cut, 5 copy, 6 paste; anything else does nothing.
+    void runEditCommand(int cmd);
     // Enabled state of the popup items 2, 4, 5 (selection larger than one
     // cell) and 6 (clipboard not empty).
     bool popupEnabled(int index) const;

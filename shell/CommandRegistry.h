@@ -1,62 +1,12 @@
-// The one place where the windows of the later subsystems are hung onto the
-// main window's commands. The record libraries (or the program's main())
-// register a factory per menu key; the main window decides how the window
-// is shown (record window, modal dialog, ...) from the key. A key without a
-// factory answers that its window is not built yet.
+// The registry lives in the shared services so that the record libraries
+// reach it without the main program; the shell keeps its old names.
 #pragma once
 
-#include <QString>
-
-#include <functional>
-#include <map>
-#include <vector>
-
-class QObject;
-class QWidget;
+#include "common/CommandRegistry.h"
 
 namespace shell {
 
-// Makes the window of one command. The widget is owned by the caller
-// (deleted on close). May return nullptr when the window refuses to open.
-using WindowFactory = std::function<QWidget*(QWidget* parent)>;
-
-class CommandRegistry {
-public:
-    static CommandRegistry& instance();
-
-    void registerWindow(const QString& key, WindowFactory factory);
-    const WindowFactory* find(const QString& key) const;
-    void unregisterWindow(const QString& key);
-
-    // The Edit menu's target per Edit_Form_Kind (1 major areas, 2 zoning
-    // areas, 3 existing and 5 planned exploration rights): the window moves
-    // the focus onto its coordinate grid, which runs the pending Edit_Cmd.
-    void registerEditTarget(int formKind, std::function<void()> focusGrid);
-    void unregisterEditTarget(int formKind);
-    const std::function<void()>* editTarget(int formKind) const;
-
-    // Asked before the main window closes, after the child windows have had
-    // their say: an open window with unsaved changes returns false to keep
-    // the program running. The owner's destruction removes the entry.
-    void registerCloseQuery(QObject* owner, std::function<bool()> query);
-    bool queryCloseAll() const;
-
-    // Start-up steps of other subsystems (the map's layer table).
-    void setInitMapLayers(std::function<void()> fn) { m_initMapLayers = std::move(fn); }
-    void runInitMapLayers() const {
-        if (m_initMapLayers)
-            m_initMapLayers();
-    }
-
-private:
-    std::map<QString, WindowFactory> m_windows;
-    std::map<int, std::function<void()>> m_editTargets;
-    struct CloseQuery {
-        QObject* owner;
-        std::function<bool()> query;
-    };
-    std::vector<CloseQuery> m_closeQueries;
-    std::function<void()> m_initMapLayers;
-};
+using common::CommandRegistry;
+using common::WindowFactory;
 
 } // namespace shell

@@ -206,21 +206,23 @@ void LogONLogic::Get_SysParm() {
 
 void LogONLogic::Restore_CurArea() {
     auto& app = common::App();
-    Recordset rs;
-    rs.open(QStringLiteral("select FAQ_UID, NA_AREA_NAME, NA_AREA_TYPE from DB_FORMULA_AREA_MESS "
-                           "order by QT_SEQUENCE"),
-            app.Main_Conn, CursorType::Static, LockType::ReadOnly);
-    const int count = rs.recordCount();
+    // Counted, not read: the table may hold tens of thousands of zonings.
+    const int count =
+        app.Main_Conn->scalar(QStringLiteral("select count(*) from DB_FORMULA_AREA_MESS")).toInt();
     if (count <= 0)
         return;
     if (count == 1) {
-        rs.moveFirst();
-        app.Cur_FAQ_UID = rs.text(QStringLiteral("FAQ_UID"));
-        app.Cur_Area_Name = rs.text(QStringLiteral("NA_AREA_NAME"));
-        app.Cur_Area_Type = rs.text(QStringLiteral("NA_AREA_TYPE"));
+        Recordset rs;
+        rs.open(QStringLiteral("select FAQ_UID, NA_AREA_NAME, NA_AREA_TYPE from "
+                               "DB_FORMULA_AREA_MESS"),
+                app.Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly);
+        if (!rs.eof()) {
+            app.Cur_FAQ_UID = rs.text(QStringLiteral("FAQ_UID"));
+            app.Cur_Area_Name = rs.text(QStringLiteral("NA_AREA_NAME"));
+            app.Cur_Area_Type = rs.text(QStringLiteral("NA_AREA_TYPE"));
+        }
         return;
     }
-    rs.close();
     {
         Recordset para;
         para.open(QStringLiteral("select 参数1 from 系统参数表"), app.Para_Conn,

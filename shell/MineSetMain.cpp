@@ -1,6 +1,7 @@
 #include "shell/MineSetMain.h"
 
 #include "common/AppState.h"
+#include "common/Host.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/Artwork.h"
@@ -103,6 +104,14 @@ MineSetMain::MineSetMain(QWidget* parent) : QMainWindow(parent) {
 
     platform::ui::installHelpKey(this, 1001);
     applyBackground(QString());
+
+    // The windows below the shell reach the main window only through the host.
+    auto& host = common::Host::instance();
+    connect(&host, &common::Host::currentZoningChanged, this, &MineSetMain::showCurrentZoning);
+    connect(&host, &common::Host::barsRequested, this, &MineSetMain::showBars);
+    connect(&host, &common::Host::statusPanelRequested, this, &MineSetMain::setPanel);
+    connect(&host, &common::Host::editMenuRequested, this,
+            [this](const QPoint& pos) { m_editMenu->popup(pos); });
 }
 
 MineSetMain::~MineSetMain() {
@@ -290,18 +299,17 @@ void MineSetMain::showChildWindow(QWidget* w, bool recordWindow) {
 }
 
 void MineSetMain::E_MENU_Click(int index) {
-    auto& app = common::App();
+    const auto& app = common::App();
     const int cmd = MineSetMainLogic::editCommandFor(index);
     if (cmd == 0)
         return;
-    app.Edit_Cmd = cmd;
     switch (app.Edit_Form_Kind) {
     case 1:
     case 2:
     case 3:
     case 5:
         if (const auto* target = CommandRegistry::instance().editTarget(app.Edit_Form_Kind))
-            (*target)();
+            (*target)(cmd);
         break;
     default:
         break;

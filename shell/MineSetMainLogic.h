@@ -46,7 +46,7 @@ public:
     // Picture1 index 0 to 4 by the screen size in pixels.
     static int backgroundIndex(int width, int height);
 
-    // Edit_Cmd for an E_MENU index (0 for the separator).
+    // The edit command of an E_MENU index (0 for the separator).
     static int editCommandFor(int index);
 
     // Shows "请先在区划管理中选择区划！" when the command needs a zoning and

@@ -166,8 +166,4 @@ void pickArea(int kind, FORMULA_AreaLogic& zoning, QWidget* parent) {
         common::App().DIC_Kind = 0;
 }
 
-int findEntry(QListWidget* list, QWidget* parent) {
-    return common::showFindDialog(parent, list);
-}
-
 } // namespace records::areas

@@ -11,7 +11,6 @@
 
 class QLineEdit;
 class QTableWidget;
-class QListWidget;
 
 namespace records::areas {
 
@@ -67,6 +66,5 @@ public:
 void pickArea(int kind, FORMULA_AreaLogic& zoning, QWidget* parent);
 
 // The find dialog over a record list: the chosen position, -1 for none.
-int findEntry(QListWidget* list, QWidget* parent);
 
 } // namespace records::areas

@@ -4,8 +4,8 @@
 // box QT_LONGEAST_START ... QT_LATNORTH_END).
 #pragma once
 
-#include "records/areas/RecordFrame.h"
 #include "records/areas/coords/AreaGridEditor.h"
+#include "records/frame/RecordFrame.h"
 
 #include <QString>
 
@@ -14,11 +14,16 @@
 
 namespace records::areas {
 
-class AreaRecordLogic : public RecordFrame {
+class AreaRecordLogic : public records::frame::RecordFrame {
 public:
+    // The frame's state under the names of the area windows.
+    QString& Cur_Key = currentKey;
+    int& Cur_Index = currentIndex;
+    bool& Is_Modified = m_modified;
+    platform::db::Recordset& Cur_Rec = shownRow;
+
     AreaGridEditor& grid() { return m_grid; }
     QString Point_Text;
-    bool& Is_Modified = m_modified;
     bool CheckNote = true; // 显示拐点号
     void CheckNote_Click(bool checked);
 

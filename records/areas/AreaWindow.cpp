@@ -1,17 +1,14 @@
 #include "records/areas/AreaWindow.h"
 
 #include "common/AppState.h"
+#include "common/CommandRegistry.h"
+#include "common/Host.h"
 #include "common/RecordHelpers.h"
 #include "platform/ui/Help.h"
-#include "records/areas/AreaPickers.h"
 #include "records/areas/SketchView.h"
 #include "records/areas/coords/AreaFlex.h"
-#include "shell/CommandRegistry.h"
-#include "shell/MineSetMain.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QMenu>
 #include <QTabWidget>
 
 namespace records::areas {
@@ -47,11 +44,10 @@ void AreaWindow::bindArea() {
     };
     m_area.onSketch = [this]() { m_sketch->update(); };
     m_area.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
-    m_area.onFind = [this]() { return findEntry(REG_COMBO(), this); };
-    platform::ui::installHelpKey(this, kHelpTopic);
-    shell::CommandRegistry::instance().registerEditTarget(m_editTarget, [this]() {
+    setHelpTopic(kHelpTopic);
+    common::CommandRegistry::instance().registerEditTarget(m_editTarget, [this](int cmd) {
         Tab1()->setFocus();
-        m_flex->runEditCommand();
+        m_flex->runEditCommand(cmd);
     });
 
     common::Form_Open[kFormKind] = true;
@@ -60,7 +56,7 @@ void AreaWindow::bindArea() {
 }
 
 void AreaWindow::unbindArea() {
-    shell::CommandRegistry::instance().unregisterEditTarget(m_editTarget);
+    common::CommandRegistry::instance().unregisterEditTarget(m_editTarget);
     m_area.onChanged = nullptr;
     m_area.onFirstTab = nullptr;
     m_area.onExit = nullptr;
@@ -82,20 +78,10 @@ bool AreaWindow::commitPendingEdits() {
 
 void AreaWindow::closed() {
     common::Form_Open[kFormKind] = false;
-    if (auto* main = shell::MineSetMain::instance())
-        main->showBars(true);
 }
 
 void AreaWindow::showEditMenu(const QPoint& pos) {
-    auto* main = shell::MineSetMain::instance();
-    QMenu* menu = main ? main->EDIT_MENU() : nullptr;
-    if (!menu)
-        return;
-    const auto actions = menu->actions();
-    for (int i : {0, 1, 2, 4, 6})
-        if (i < actions.size())
-            actions[i]->setEnabled(true);
-    menu->popup(pos);
+    common::Host::instance().requestEditMenu(pos);
 }
 
 } // namespace records::areas

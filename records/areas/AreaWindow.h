@@ -5,7 +5,7 @@
 #pragma once
 
 #include "records/areas/AreaRecordLogic.h"
-#include "records/areas/RecordWindow.h"
+#include "records/frame/RecordWindow.h"
 
 class QCheckBox;
 
@@ -14,7 +14,7 @@ namespace records::areas {
 class AreaFlex;
 class SketchView;
 
-class AreaWindow : public RecordWindow {
+class AreaWindow : public records::frame::RecordWindow {
     Q_OBJECT
 public:
     AreaFlex* Area_Flex() const { return m_flex; }

@@ -127,18 +127,12 @@ bool Big_AreaLogic::Put_Rec(platform::db::Recordset& rs) {
 }
 
 bool Big_AreaLogic::SAVE_Data(QString& key) {
-    return storeRecord(key, QStringLiteral("DB_MAIN_AREA_MESS"), QStringLiteral("DQ_UID"),
-                       [this](platform::db::Recordset& rs) { return Put_Rec(rs); });
+    return storeRecord(key, [this](platform::db::Recordset& rs) { return Put_Rec(rs); });
 }
 
-QString Big_AreaLogic::listSql(QVariantList& params) const {
+QString Big_AreaLogic::listFilter(QVariantList& params) const {
     params = {kindText(common::App().DIC_Kind)};
-    return QStringLiteral(
-        "select * from DB_MAIN_AREA_MESS where NA_AREA_TYPE=? order by QT_SEQUENCE");
-}
-
-QString Big_AreaLogic::recordSql() const {
-    return QStringLiteral("select * from DB_MAIN_AREA_MESS where DQ_UID = ?");
+    return QStringLiteral("NA_AREA_TYPE=?");
 }
 
 void Big_AreaLogic::Show_Rec() {
@@ -152,16 +146,6 @@ void Big_AreaLogic::Show_Rec() {
     for (int i = 0; i < 4; ++i)
         setP1DATA(2 + i, common::Degree_To_DMSText(range[static_cast<size_t>(i)]));
     shownRecord(p1DATA(0));
-}
-
-bool Big_AreaLogic::deleteRecord(const QString& key) {
-    try {
-        conn().execute(QStringLiteral("delete from DB_MAIN_AREA_MESS where DQ_UID=?"), {key});
-    } catch (const platform::db::DbError& e) {
-        showDbError(e);
-        return false;
-    }
-    return true;
 }
 
 } // namespace records::areas

@@ -40,11 +40,10 @@ public:
 
 protected:
     QString windowName() const override { return QStringLiteral("大区基本信息"); }
-    QString listSql(QVariantList& params) const override;
-    QString listKeyField() const override { return QStringLiteral("DQ_UID"); }
-    QString recordSql() const override;
+    QString table() const override { return QStringLiteral("DB_MAIN_AREA_MESS"); }
+    QString keyField() const override { return QStringLiteral("DQ_UID"); }
+    QString listFilter(QVariantList& params) const override;
     void Show_Rec() override;
-    bool deleteRecord(const QString& key) override;
 
 private:
     void showKind();

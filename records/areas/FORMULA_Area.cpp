@@ -2,9 +2,9 @@
 
 #include "common/AppState.h"
 #include "records/areas/AreaPickers.h"
-#include "records/areas/FrmKZ.h"
 #include "records/areas/SketchView.h"
 #include "records/areas/coords/AreaFlex.h"
+#include "records/frame/FrmKZ.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,10 +55,10 @@ FORMULA_Area::FORMULA_Area(QWidget* parent) : AreaWindow(m_logic, 2, parent) {
         if (!m_refreshing)
             refresh();
     };
-    m_logic.onMineralDialog = [this]() {
-        FrmKZ dlg(m_logic, this);
-        dlg.exec();
+    m_logic.onMineralDialog = [this](const records::frame::MineralInput& in) {
+        auto r = records::frame::FrmKZ::edit(in, this);
         refresh();
+        return r;
     };
     m_logic.onPickArea = [this](int kind) {
         pickArea(kind, m_logic, this);

@@ -2,15 +2,13 @@
 
 #include "common/AppState.h"
 #include "common/Coordinates.h"
+#include "common/Host.h"
 #include "common/Runtime.h"
 #include "platform/ui/MessageBox.h"
-#include "records/areas/MineralHandOver.h"
 #include "records/areas/Services.h"
 #include "records/areas/coords/AreaCoordText.h"
-#include "shell/MineSetMain.h"
 
 #include <QDate>
-#include <QLabel>
 
 namespace records::areas {
 
@@ -31,23 +29,7 @@ const QStringList& controlMineEntries() {
 }
 
 void setCurrentZoning(const QString& key, const QString& name, const QString& type) {
-    auto& app = common::App();
-    app.Cur_FAQ_UID = key;
-    app.Cur_Area_Name = key.isEmpty() ? QString() : name;
-    app.Cur_Area_Type = key.isEmpty() ? QString() : type;
-    auto* main = shell::MineSetMain::instance();
-    if (!main)
-        return;
-    if (key.isEmpty()) {
-        main->setPanel(2, QStringLiteral("当前区划名称：未选定"));
-        // The label must not go on naming a zoning that is gone.
-        if (main->Label2())
-            main->Label2()->setText(QStringLiteral("未选定"));
-    } else {
-        main->setPanel(2, QStringLiteral("当前区划名称：【") + name + QStringLiteral("】"));
-        if (main->Label2())
-            main->Label2()->setText(name);
-    }
+    common::Host::instance().setCurrentZoning(key, name, type);
 }
 
 FORMULA_AreaLogic::FORMULA_AreaLogic() : AreaRecordLogic(2) {}
@@ -185,20 +167,11 @@ bool FORMULA_AreaLogic::SAVE_Data(QString& key) {
     // What the stored row becomes the current zoning as.
     const QString name = p1DATA(0);
     const QString storedType = ChCBOText().mid(2);
-    if (!storeRecord(key, QStringLiteral("DB_FORMULA_AREA_MESS"), QStringLiteral("FAQ_UID"),
-                     [this](platform::db::Recordset& rs) { return Put_Rec(rs); }))
+    if (!storeRecord(key, [this](platform::db::Recordset& rs) { return Put_Rec(rs); }))
         return false;
     // Only a stored row becomes the current zoning.
     setCurrentZoning(key, name, storedType);
     return true;
-}
-
-QString FORMULA_AreaLogic::listSql(QVariantList&) const {
-    return QStringLiteral("select * from DB_FORMULA_AREA_MESS order by QT_SEQUENCE");
-}
-
-QString FORMULA_AreaLogic::recordSql() const {
-    return QStringLiteral("select * from DB_FORMULA_AREA_MESS where FAQ_UID = ?");
 }
 
 void FORMULA_AreaLogic::Show_Rec() {
@@ -289,11 +262,9 @@ void FORMULA_AreaLogic::Command3_Click() {
 
 void FORMULA_AreaLogic::CommandCL_Click(int index) {
     if (index == 0 || index == 1) {
-        KZ_Codes = p1DATA(8 + index);
-        KZ_Names = ChTXT(index);
-        KZ_Mode = QString::number(index);
         if (onMineralDialog)
-            onMineralDialog();
+            applyMinerals(index, onMineralDialog({p1DATA(8 + index), ChTXT(index), index == 0,
+                                                  p1DATA(index == 0 ? 9 : 8)}));
         return;
     }
     if (index != 2)
@@ -308,6 +279,13 @@ void FORMULA_AreaLogic::CommandCL_Click(int index) {
     if (onPopupsChanged)
         onPopupsChanged();
     changed();
+}
+
+void FORMULA_AreaLogic::applyMinerals(int index, const records::frame::MineralResult& r) {
+    if ((index != 0 && index != 1) || !r.changed)
+        return;
+    setChTXT(index, r.names);
+    setP1DATA(8 + index, r.codes);
 }
 
 void FORMULA_AreaLogic::List1_Click(const std::array<bool, 3>& ticks) {

@@ -7,6 +7,7 @@
 
 #include "records/areas/AreaRecordLogic.h"
 #include "records/areas/XzqTree.h"
+#include "records/frame/FrmKZLogic.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +22,7 @@ const QStringList& areaTypeEntries();
 // The controlled minerals of the check list, in list order.
 const QStringList& controlMineEntries();
 
-// Sets the current zoning (empty key: none) and shows it in the main window's
-// status panel 2 and zoning label.
+// Sets the current zoning (empty key: none); the main window shows it.
 void setCurrentZoning(const QString& key, const QString& name, const QString& type);
 
 class FORMULA_AreaLogic : public AreaRecordLogic {
@@ -77,16 +77,19 @@ public:
     // Opens an area picker: kind 1 national planning areas, 3 integrated
     // exploration areas, 2/4/5 major areas of that type.
     std::function<void(int kind)> onPickArea;
-    // Opens the mineral-species dialog (KZ_Codes, KZ_Names, KZ_Mode set).
-    std::function<void()> onMineralDialog;
+    // The mineral-species dialog over one mineral list; its result goes into
+    // the list's boxes when OK changed it.
+    std::function<records::frame::MineralResult(const records::frame::MineralInput&)>
+        onMineralDialog;
+    // Takes a list handed back by the dialog: 0 main, 1 associated minerals.
+    void applyMinerals(int index, const records::frame::MineralResult& r);
     // Shows or hides the controlled-mineral list / an authority tree.
     std::function<void()> onPopupsChanged;
 
 protected:
     QString windowName() const override { return QStringLiteral("区划基本情况"); }
-    QString listSql(QVariantList& params) const override;
-    QString listKeyField() const override { return QStringLiteral("FAQ_UID"); }
-    QString recordSql() const override;
+    QString table() const override { return QStringLiteral("DB_FORMULA_AREA_MESS"); }
+    QString keyField() const override { return QStringLiteral("FAQ_UID"); }
     void Show_Rec() override;
     bool deleteRecord(const QString& key) override;
     QString deleteQuestion(const QString& entryText) const override;

@@ -1,8 +1,8 @@
 #include "records/areas/Register.h"
 
+#include "common/CommandRegistry.h"
 #include "records/areas/Big_Area.h"
 #include "records/areas/FORMULA_Area.h"
-#include "shell/CommandRegistry.h"
 
 #include <QMdiSubWindow>
 
@@ -26,7 +26,7 @@ template <class W> QWidget* openOnce(QWidget* parent) {
 } // namespace
 
 void registerWindows() {
-    auto& reg = shell::CommandRegistry::instance();
+    auto& reg = common::CommandRegistry::instance();
     reg.registerWindow(QStringLiteral("NewItem"), &openOnce<FORMULA_Area>);
     for (const char* key : {"DIC2", "DIC4", "DIC5"})
         reg.registerWindow(QString::fromLatin1(key), &openOnce<Big_Area>);

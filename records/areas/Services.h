@@ -3,11 +3,8 @@
 
 #include "common/Dict.h"
 #include "common/RecordHelpers.h"
-#include "records/areas/FrmKZLogic.h"
 
 #include <QString>
-
-#include <vector>
 
 namespace records::areas {
 
@@ -19,9 +16,5 @@ using common::Set_FieldNum;
 using common::Codes_To_Names;
 using common::Get_XZQFullName;
 using common::Names_To_Codes;
-
-// The program's mineral dictionaries in the dialog's form.
-std::vector<MineralEntry> mineralDictionary();
-std::vector<MineralClassEntry> mineralClassDictionary();
 
 } // namespace records::areas

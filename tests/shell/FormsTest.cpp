@@ -151,10 +151,14 @@ TEST_F(FormsTest, MainWindowDispatchAndStatusBar) {
 
     // The Edit menu forwards to the registered grid of the window kind.
     int forwarded = 0;
-    shell::CommandRegistry::instance().registerEditTarget(2, [&] { ++forwarded; });
+    int lastCmd = 0;
+    shell::CommandRegistry::instance().registerEditTarget(2, [&](int cmd) {
+        ++forwarded;
+        lastCmd = cmd;
+    });
     app.Edit_Form_Kind = 2;
     w.E_MENU_Click(4);
-    EXPECT_EQ(app.Edit_Cmd, 4);
+    EXPECT_EQ(lastCmd, 4);
     EXPECT_EQ(forwarded, 1);
     app.Edit_Form_Kind = 4; // the mining-right windows get nothing
     w.E_MENU_Click(0);

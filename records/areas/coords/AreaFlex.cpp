@@ -192,10 +192,10 @@ void AreaFlex::placeEditor() {
     m_editor->setFont(font());
 }
 
-void AreaFlex::runEditCommand() {
+void AreaFlex::runEditCommand(int cmd) {
     guarded([&]() {
         setFocus();
-        m_logic.Area_Flex_GotFocus();
+        m_logic.runEditCommand(cmd);
     });
 }
 

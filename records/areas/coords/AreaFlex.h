@@ -34,8 +34,8 @@ public:
 
     // Pushes the logic's cells, current cell and editor into the widget.
     void refresh();
-    // The Edit menu's route: the grid receives the focus and runs Edit_Cmd.
-    void runEditCommand();
+    // The Edit menu's route: the grid receives the focus and runs the command.
+    void runEditCommand(int cmd);
 
     // Called around calls into the logic, so that focus changes the logic
     // itself causes do not come back as events.

@@ -206,41 +206,12 @@ bool AreaGridEditor::EDIT_FLEX_GRID() {
 }
 
 void AreaGridEditor::Area_Flex_GotFocus() {
-    auto& app = common::App();
-    const int cmd = app.Edit_Cmd;
-    if (cmd >= 1 && cmd <= 6) {
-        using namespace gridgraph::keys;
-        switch (cmd) {
-        case 1:
-            Area_Flex_KeyDown(A, CtrlBit);
-            break;
-        case 2:
-            Area_Flex_KeyDown(N, CtrlBit);
-            break;
-        case 3:
-            Area_Flex_KeyDown(Y, CtrlBit);
-            break;
-        case 4:
-            Area_Flex_KeyDown(Insert, CtrlBit);
-            Area_Flex_KeyDown(Y, CtrlBit);
-            break;
-        case 5:
-            Area_Flex_KeyDown(Insert, CtrlBit);
-            break;
-        case 6:
-            Area_Flex_KeyDown(V, CtrlBit);
-            break;
-        default:
-            break;
-        }
-        app.Edit_Cmd = 0;
-        return;
-    }
-    if (cmd != 0) {
-        app.Edit_Cmd = 0;
-        return;
-    }
     EDIT_FLEX_GRID();
+}
+
+void AreaGridEditor::runEditCommand(int cmd) {
+    m_block->runEditCommand(cmd);
+    call(m_hooks.gridReloaded);
 }
 
 void AreaGridEditor::Area_Flex_LeaveCell() {
@@ -264,9 +235,7 @@ bool AreaGridEditor::Area_Flex_KeyDown(int keyCode, int shift) {
 void AreaGridEditor::Area_Flex_MouseDown(int button) {
     if (button != 2)
         return;
-    auto& app = common::App();
-    app.Edit_Cmd = 0;
-    app.Edit_Form_Kind = m_formKind;
+    common::App().Edit_Form_Kind = m_formKind;
 }
 
 } // namespace records::areas

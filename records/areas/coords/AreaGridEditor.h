@@ -61,6 +61,8 @@ public:
     void Area_Flex_KeyPressText(const QString& typed);
     void Area_Flex_DblClick();
     void Area_Flex_GotFocus();
+    // A command of the main window's Edit menu (1 append ... 6 paste).
+    void runEditCommand(int cmd);
     void Area_Flex_LeaveCell();
     void Area_Flex_Scroll();
     bool Area_Flex_KeyDown(int keyCode, int shift);

@@ -22,7 +22,6 @@ PlanDb::PlanDb() {
     EXPECT_TRUE(m_plan.ok());
     m_plan.makeMain();
     auto& app = common::App();
-    app.Edit_Cmd = 0;
     app.Show_PointNo = true;
 }
 

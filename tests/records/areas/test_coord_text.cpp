@@ -227,7 +227,6 @@ struct EditorFixture : ::testing::Test {
         h.changed = [this]() { ++changes; };
         h.clipboardText = [this]() { return clip; };
         h.setClipboardText = [this](const QString& t) { clip = t; };
-        common::App().Edit_Cmd = 0;
     }
     void type(const QString& text) {
         ed.Area_Flex_KeyPressText(text.left(1));
@@ -363,14 +362,12 @@ TEST_F(EditorFixture, CopyAndPasteLayouts) {
     EXPECT_EQ(ed.Point_Rows, 0);
 }
 
-TEST_F(EditorFixture, EditMenuCommandRunsOnFocus) {
+TEST_F(EditorFixture, EditMenuCommandRunsOnTheGrid) {
     ed.Init_para(QStringLiteral("2\r\n1,2,\r\n3,4,\r\n"));
     ed.grid().setCurrent(1, 1);
     ed.Area_Flex_MouseDown(2);
     EXPECT_EQ(common::App().Edit_Form_Kind, 2);
-    common::App().Edit_Cmd = 2; // insert
-    ed.Area_Flex_GotFocus();
-    EXPECT_EQ(common::App().Edit_Cmd, 0);
+    ed.runEditCommand(2); // insert
     EXPECT_EQ(ed.Point_Rows, 3);
     EXPECT_TRUE(ed.grid().text(1, 1).isEmpty());
     EXPECT_EQ(ed.grid().text(2, 1), "1");

@@ -6,8 +6,8 @@
 #include "records/areas/AreaPickers.h"
 #include "records/areas/FORMULA_Area.h"
 #include "records/areas/FORMULA_AreaLogic.h"
-#include "records/areas/FrmKZ.h"
 #include "records/areas/Register.h"
+#include "records/frame/FrmKZ.h"
 
 #include "PlanFixture.h"
 #include "PrintQt.h"
@@ -34,6 +34,7 @@ using namespace records::areas;
 using platform::ui::Answer;
 using platform::ui::MessageScript;
 using platform::ui::px;
+using records::frame::FrmKZ;
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST(AreaFrameCases, EnterMovesOnInLineBoxesAndBreaksLinesInTheRemarks) {
     // Every list entry carries its full text as its tooltip.
     ASSERT_EQ(w.REG_COMBO()->count(), 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(w.REG_COMBO()->item(i)->toolTip(), w.REG_COMBO()->item(i)->text()) << i;
+        EXPECT_EQ(w.REG_COMBO()->itemToolTip(i), w.REG_COMBO()->itemText(i)) << i;
     w.activateWindow();
     auto* name = qobject_cast<QLineEdit*>(w.p1DATA(0));
     name->setFocus();
@@ -252,4 +253,24 @@ TEST(AreaFrameCases, PickerColumnsByKind) {
         EXPECT_EQ(g->item(0, 2)->text(), expected) << c.kind;
     }
     EXPECT_TRUE(script.shown().empty());
+}
+
+TEST(AreaFrameCases, AnOlderDatabaseWithoutTheListIndexWorksAsBefore) {
+    areas_test::PlanDb db;
+    MessageScript script;
+    db.conn().execute(QStringLiteral("drop index IX_FORMULA_AREA_LIST"));
+    addRow(db, QStringLiteral("K2"), QStringLiteral("乙区"), 2);
+    addRow(db, QStringLiteral("K1"), QStringLiteral("甲区"), 1);
+    FORMULA_AreaLogic w;
+    w.Form_Load();
+    EXPECT_EQ(w.listEntries(), (QStringList{"甲区", "乙区", QStringLiteral("...")}));
+    w.selectEntry(w.newEntryPosition());
+    w.setP1DATA(0, QStringLiteral("丙区"));
+    w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+    EXPECT_EQ(w.listEntries(), (QStringList{"甲区", "乙区", "丙区", QStringLiteral("...")}));
+    EXPECT_EQ(db.value(QStringLiteral("select QT_SEQUENCE from DB_FORMULA_AREA_MESS where "
+                                      "FAQ_UID=?"),
+                       {w.Cur_Key})
+                  .toInt(),
+              3);
 }

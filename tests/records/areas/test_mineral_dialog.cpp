@@ -1,7 +1,7 @@
-// The mineral-species dialog's rows, suggestions, tree picks and checks.
+// The mineral-species dialog's rows, suggestions, tree picks and checks, and
+// the zoning window's hand-over to it.
 #include "records/areas/FORMULA_AreaLogic.h"
-#include "records/areas/FrmKZLogic.h"
-#include "records/areas/MineralHandOver.h"
+#include "records/frame/FrmKZLogic.h"
 
 #include "PrintQt.h"
 
@@ -12,6 +12,9 @@
 using namespace records::areas;
 using platform::ui::Answer;
 using platform::ui::MessageScript;
+using records::frame::FrmKZLogic;
+using records::frame::MineralInput;
+using records::frame::MineralResult;
 
 namespace {
 
@@ -20,11 +23,10 @@ struct KzTest : ::testing::Test {
     FORMULA_AreaLogic zoning;
     std::unique_ptr<FrmKZLogic> dlg;
 
-    void open(const QString& codes, const QString& names, const QString& mode) {
-        KZ_Codes = codes;
-        KZ_Names = names;
-        KZ_Mode = mode;
-        dlg = std::make_unique<FrmKZLogic>(&zoning);
+    void open(const QString& codes, const QString& names, const QString& mode,
+              const QString& otherCodes = {}) {
+        dlg = std::make_unique<FrmKZLogic>(
+            MineralInput{codes, names, mode == QStringLiteral("0"), otherCodes});
         dlg->classes = {{1, QStringLiteral("能源矿产")},
                         {2, QStringLiteral("金属矿产")},
                         {3, QStringLiteral("空类")}};
@@ -45,6 +47,13 @@ struct KzTest : ::testing::Test {
 
 } // namespace
 
+const QString& codesOf(const std::unique_ptr<FrmKZLogic>& d) {
+    return d->result().codes;
+}
+const QString& namesOf(const std::unique_ptr<FrmKZLogic>& d) {
+    return d->result().names;
+}
+
 TEST_F(KzTest, RowsFromTheHandOver) {
     open(QStringLiteral("31100、、32014、"), QStringLiteral("铁矿、、钨矿、"), QStringLiteral("0"));
     EXPECT_EQ(dlg->caption, QStringLiteral("主要矿种输入"));
@@ -64,12 +73,14 @@ TEST_F(KzTest, OkHandsBackTheFilledRowsClosedUp) {
     dlg->setBox(6, QStringLiteral("10100")); // row 4 without a name
     dlg->Command1_Click(0);
     EXPECT_TRUE(script.shown().empty());
-    EXPECT_EQ(KZ_Codes, QStringLiteral("32014、10100"));
+    EXPECT_EQ(codesOf(dlg), QStringLiteral("32014、10100"));
     // A known code typed without its name brings the dictionary name, so
     // the zoning (which stores the codes of the names) keeps it.
-    EXPECT_EQ(KZ_Names, QStringLiteral("钨矿、煤"));
-    EXPECT_EQ(zoning.p1DATA(8), KZ_Codes);
-    EXPECT_EQ(zoning.ChTXT(0), KZ_Names);
+    EXPECT_EQ(namesOf(dlg), QStringLiteral("钨矿、煤"));
+    EXPECT_TRUE(dlg->result().changed);
+    zoning.applyMinerals(0, dlg->result());
+    EXPECT_EQ(zoning.p1DATA(8), codesOf(dlg));
+    EXPECT_EQ(zoning.ChTXT(0), namesOf(dlg));
     EXPECT_TRUE(zoning.Is_Modified);
     EXPECT_EQ(codes().mid(0, 3), (QStringList{"32014", "10100", ""}));
     EXPECT_FALSE(dlg->okEnabled);
@@ -77,7 +88,7 @@ TEST_F(KzTest, OkHandsBackTheFilledRowsClosedUp) {
     // Only a name changed: nothing is handed back and the refill shows the old name.
     dlg->setBox(1, QStringLiteral("别名"));
     dlg->Command1_Click(0);
-    EXPECT_EQ(KZ_Names, QStringLiteral("钨矿、煤"));
+    EXPECT_EQ(namesOf(dlg), QStringLiteral("钨矿、煤"));
     EXPECT_EQ(dlg->box(1), QStringLiteral("钨矿"));
 }
 
@@ -114,9 +125,7 @@ TEST_F(KzTest, Checks) {
         {"passes", "0", "10100", {{1, "31100"}}, QString()},
     };
     for (const auto& c : cases) {
-        zoning.setP1DATA(9, c.mode == "0" ? c.otherCodes : QString());
-        zoning.setP1DATA(8, c.mode == "0" ? QString() : c.otherCodes);
-        open({}, {}, c.mode);
+        open({}, {}, c.mode, c.otherCodes);
         for (const auto& [r, code] : c.rows)
             dlg->setBox(2 * (r - 1), code);
         script.clear();
@@ -183,9 +192,9 @@ TEST_F(KzTest, EntriesBeyondTheTenthAreKept) {
     open(c.join(QStringLiteral("、")), n.join(QStringLiteral("、")), QStringLiteral("0"));
     dlg->setBox(0, QStringLiteral("20000"));
     dlg->Command1_Click(0);
-    EXPECT_EQ(KZ_Codes.split(QStringLiteral("、")).size(), 12);
-    EXPECT_TRUE(KZ_Codes.startsWith(QStringLiteral("20000、")));
-    EXPECT_TRUE(KZ_Codes.endsWith(QStringLiteral("10011")));
+    EXPECT_EQ(codesOf(dlg).split(QStringLiteral("、")).size(), 12);
+    EXPECT_TRUE(codesOf(dlg).startsWith(QStringLiteral("20000、")));
+    EXPECT_TRUE(codesOf(dlg).endsWith(QStringLiteral("10011")));
 }
 
 TEST_F(KzTest, EmptyNamesOfKnownCodesAreFilledOnOk) {
@@ -206,6 +215,39 @@ TEST_F(KzTest, EmptyNamesOfKnownCodesAreFilledOnOk) {
         dlg->setBox(2, QString::fromUtf8(c.code));
         dlg->setBox(3, QString::fromUtf8(c.name));
         dlg->Command1_Click(0);
-        EXPECT_EQ(KZ_Names, QStringLiteral("钨矿、") + QString::fromUtf8(c.handedBack)) << c.code;
+        EXPECT_EQ(namesOf(dlg), QStringLiteral("钨矿、") + QString::fromUtf8(c.handedBack))
+            << c.code;
     }
+}
+
+TEST_F(KzTest, TheZoningHandsItsListsOverAndTakesBackOnlyAChange) {
+    zoning.setP1DATA(8, QStringLiteral("31100"));
+    zoning.setChTXT(0, QStringLiteral("铁矿"));
+    zoning.setP1DATA(9, QStringLiteral("10100"));
+    zoning.setChTXT(1, QStringLiteral("煤"));
+    struct C {
+        int button;
+        MineralInput expected;
+    };
+    for (const auto& c :
+         {C{0, {"31100", "铁矿", true, "10100"}}, C{1, {"10100", "煤", false, "31100"}}}) {
+        MineralInput seen;
+        zoning.onMineralDialog = [&](const MineralInput& in) {
+            seen = in;
+            return MineralResult{}; // closed without an OK
+        };
+        zoning.CommandCL_Click(c.button);
+        EXPECT_EQ(seen.codes, c.expected.codes) << c.button;
+        EXPECT_EQ(seen.names, c.expected.names) << c.button;
+        EXPECT_EQ(seen.mainList, c.expected.mainList) << c.button;
+        EXPECT_EQ(seen.otherCodes, c.expected.otherCodes) << c.button;
+        EXPECT_EQ(zoning.p1DATA(8 + c.button), c.expected.codes) << c.button;
+    }
+    zoning.onMineralDialog = [](const MineralInput&) {
+        return MineralResult{true, QStringLiteral("32014"), QStringLiteral("钨矿")};
+    };
+    zoning.CommandCL_Click(1);
+    EXPECT_EQ(zoning.p1DATA(9), QStringLiteral("32014"));
+    EXPECT_EQ(zoning.ChTXT(1), QStringLiteral("钨矿"));
+    EXPECT_EQ(zoning.p1DATA(8), QStringLiteral("31100"));
 }

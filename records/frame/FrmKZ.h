@@ -1,8 +1,8 @@
-// The mineral-species dialog "矿种输入" over one mineral list of the zoning
+// The mineral-species dialog "矿种输入" over one mineral list of a record
 // window: ten rows of code and name, a suggestion list, the mineral tree.
 #pragma once
 
-#include "records/areas/FrmKZLogic.h"
+#include "records/frame/FrmKZLogic.h"
 
 #include <QDialog>
 #include <QRect>
@@ -15,14 +15,15 @@ class QListWidget;
 class QPushButton;
 class QTreeWidget;
 
-namespace records::areas {
-
-class FORMULA_AreaLogic;
+namespace records::frame {
 
 class FrmKZ : public QDialog {
     Q_OBJECT
 public:
-    FrmKZ(FORMULA_AreaLogic& zoning, QWidget* parent = nullptr);
+    explicit FrmKZ(MineralInput input, QWidget* parent = nullptr);
+
+    // Shows the dialog modally over parent and returns what OK handed back.
+    static MineralResult edit(MineralInput input, QWidget* parent);
 
     FrmKZLogic& logic() { return m_logic; }
     QLineEdit* Kn4Data(int i) const { return m_boxes[static_cast<size_t>(i)]; }
@@ -54,4 +55,4 @@ private:
     bool m_closing = false;
 };
 
-} // namespace records::areas
+} // namespace records::frame

@@ -1,12 +1,10 @@
-#include "records/areas/FrmKZLogic.h"
+#include "records/frame/FrmKZLogic.h"
 
+#include "common/Dict.h"
 #include "common/Runtime.h"
 #include "platform/ui/MessageBox.h"
-#include "records/areas/FORMULA_AreaLogic.h"
-#include "records/areas/MineralHandOver.h"
-#include "records/areas/Services.h"
 
-namespace records::areas {
+namespace records::frame {
 
 using platform::ui::Icon;
 
@@ -24,15 +22,17 @@ QStringList splitList(const QString& list) {
     return parts;
 }
 
-bool mainMode() {
-    return common::Val(KZ_Mode) == 0;
-}
-
 } // namespace
 
-FrmKZLogic::FrmKZLogic(FORMULA_AreaLogic* zoning) : m_zoning(zoning) {
-    minerals = mineralDictionary();
-    classes = mineralClassDictionary();
+FrmKZLogic::FrmKZLogic(MineralInput input) : m_input(std::move(input)) {
+    m_result.codes = m_input.codes;
+    m_result.names = m_input.names;
+    minerals.reserve(common::Mineral_Dict.size());
+    for (const auto& m : common::Mineral_Dict)
+        minerals.push_back({m.Class_Code, m.Mine_Code, m.Mine_Name});
+    classes.reserve(common::Mineral_Class_Dict.size());
+    for (const auto& c : common::Mineral_Class_Dict)
+        classes.push_back({c.Class_Code, c.Class_Name});
 }
 
 QString FrmKZLogic::displayText(int code, const QString& name) {
@@ -52,7 +52,7 @@ void FrmKZLogic::setBox(int i, const QString& text) {
 }
 
 void FrmKZLogic::Form_Load() {
-    caption = mainMode() ? QStringLiteral("主要矿种输入") : QStringLiteral("共伴生矿种输入");
+    caption = m_input.mainList ? QStringLiteral("主要矿种输入") : QStringLiteral("共伴生矿种输入");
     dropVisible = listVisible = treeVisible = false;
     activeCodeBox = -1;
     Is_Picking = false;
@@ -72,7 +72,7 @@ void FrmKZLogic::Load_Rows() {
 }
 
 void FrmKZLogic::Trans_code() {
-    const QStringList parts = splitList(KZ_Codes);
+    const QStringList parts = splitList(m_result.codes);
     for (int k = 0; k < parts.size(); ++k) {
         if (k < kRows)
             setBoxQuiet(2 * k, parts[k]);
@@ -82,7 +82,7 @@ void FrmKZLogic::Trans_code() {
 }
 
 void FrmKZLogic::Trans_name() {
-    const QStringList parts = splitList(KZ_Names);
+    const QStringList parts = splitList(m_result.names);
     for (int k = 0; k < parts.size(); ++k) {
         if (k < kRows)
             setBoxQuiet(2 * k + 1, parts[k]);
@@ -214,10 +214,8 @@ bool FrmKZLogic::Check_Rows() {
                               QStringLiteral("组数据矿种不应相同！"));
         }
     }
-    if (!m_zoning)
-        return true;
-    const bool main = mainMode();
-    const QString other = m_zoning->p1DATA(main ? 9 : 8);
+    const bool main = m_input.mainList;
+    const QString& other = m_input.otherCodes;
     for (int r = 1; r <= kRows; ++r) {
         const QString c = box(2 * (r - 1));
         if (!filledCode(c) || !other.contains(c.trimmed()))
@@ -254,15 +252,11 @@ void FrmKZLogic::Apply_Rows() {
     okEnabled = false;
     deleteEnabled = true;
     const QString codeList = codes.join(kSep);
-    if (codeList == KZ_Codes)
+    if (codeList == m_result.codes)
         return;
-    KZ_Codes = codeList;
-    KZ_Names = names.join(kSep);
-    if (m_zoning) {
-        const int i = mainMode() ? 0 : 1;
-        m_zoning->setChTXT(i, KZ_Names);
-        m_zoning->setP1DATA(8 + i, KZ_Codes);
-    }
+    m_result.codes = codeList;
+    m_result.names = names.join(kSep);
+    m_result.changed = true;
 }
 
 void FrmKZLogic::Clear_Row() {
@@ -283,4 +277,4 @@ bool FrmKZLogic::Form_Unload() {
                                 platform::ui::Buttons::OkCancel) == platform::ui::Answer::Ok;
 }
 
-} // namespace records::areas
+} // namespace records::frame

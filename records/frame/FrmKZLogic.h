@@ -1,6 +1,7 @@
 // The mineral-species dialog's logic: up to ten rows of code and name taken
-// from one mineral list of the zoning window, edited by typing, by the
+// from one mineral list of a record window, edited by typing, by the
 // suggestion list or by the mineral tree, checked and handed back on OK.
+// The list comes in as MineralInput and goes back as MineralResult.
 #pragma once
 
 #include <QString>
@@ -10,9 +11,22 @@
 #include <functional>
 #include <vector>
 
-namespace records::areas {
+namespace records::frame {
 
-class FORMULA_AreaLogic;
+// What the dialog edits.
+struct MineralInput {
+    QString codes;        // codes of the list, joined with "、"
+    QString names;        // its names, entry for entry
+    bool mainList = true; // main minerals, else associated minerals
+    QString otherCodes;   // the record's other list: a mineral may not be in both
+};
+
+// What OK handed back; changed is false while no OK altered the list.
+struct MineralResult {
+    bool changed = false;
+    QString codes;
+    QString names;
+};
 
 // One entry of the mineral dictionaries as the dialog reads them.
 struct MineralEntry {
@@ -29,9 +43,9 @@ class FrmKZLogic {
 public:
     static constexpr int kRows = 10;
 
-    // zoning: the window whose boxes receive the result (may be null in tests
-    // that only look at KZ_Codes / KZ_Names).
-    explicit FrmKZLogic(FORMULA_AreaLogic* zoning);
+    explicit FrmKZLogic(MineralInput input);
+
+    const MineralResult& result() const { return m_result; }
 
     // Dictionaries (Mineral_Dict, Mineral_Class_Dict); filled from the
     // program's dictionaries unless a test sets them.
@@ -92,11 +106,12 @@ private:
     void setBoxQuiet(int i, const QString& text) { m_boxes[static_cast<size_t>(i)] = text; }
     static bool filledCode(const QString& code);
 
-    FORMULA_AreaLogic* m_zoning;
+    MineralInput m_input;
+    MineralResult m_result;
     std::array<QString, 2 * kRows> m_boxes;
     // Entries beyond the tenth have no row; they are kept and handed back.
     QStringList m_extraCodes;
     QStringList m_extraNames;
 };
 
-} // namespace records::areas
+} // namespace records::frame

@@ -1,4 +1,4 @@
-#include "records/areas/FrmKZ.h"
+#include "records/frame/FrmKZ.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace records::areas {
+namespace records::frame {
 
 namespace {
 
@@ -20,7 +20,13 @@ using platform::ui::px;
 
 } // namespace
 
-FrmKZ::FrmKZ(FORMULA_AreaLogic& zoning, QWidget* parent) : QDialog(parent), m_logic(&zoning) {
+MineralResult FrmKZ::edit(MineralInput input, QWidget* parent) {
+    FrmKZ dlg(std::move(input), parent);
+    dlg.exec();
+    return dlg.logic().result();
+}
+
+FrmKZ::FrmKZ(MineralInput input, QWidget* parent) : QDialog(parent), m_logic(std::move(input)) {
     setObjectName(QStringLiteral("FrmKZ"));
     setModal(true);
     setFixedSize(px(6660), px(5325));
@@ -220,4 +226,4 @@ void FrmKZ::closeEvent(QCloseEvent* e) {
     }
 }
 
-} // namespace records::areas
+} // namespace records::frame

@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <QString>
 
-namespace records::areas {
+namespace records::frame {
 
 QIcon recordToolIcon(const QString& key);
 
-} // namespace records::areas
+} // namespace records::frame

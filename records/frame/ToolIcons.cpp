@@ -1,10 +1,11 @@
-#include "records/areas/ToolIcons.h"
+#include "records/frame/ToolIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
-namespace records::areas {
+namespace records::frame {
 
 QIcon recordToolIcon(const QString& key) {
     const bool inactive = key.endsWith(QLatin1Char('A'));
@@ -42,6 +43,29 @@ QIcon recordToolIcon(const QString& key) {
         p.drawLine(QPointF(14, 16), QPointF(28, 16));
         p.drawLine(QPointF(23, 11), QPointF(28, 16));
         p.drawLine(QPointF(23, 21), QPointF(28, 16));
+    } else if (base == QStringLiteral("读盘")) {
+        // A disk with an arrow into the window.
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(4, 12, 18, 16));
+        p.setBrush(ink);
+        p.drawEllipse(QRectF(11, 18, 4, 4));
+        p.setPen(QPen(accent, 2.5));
+        p.drawLine(QPointF(22, 4), QPointF(22, 16));
+        p.drawLine(QPointF(17, 11), QPointF(22, 16));
+        p.drawLine(QPointF(27, 11), QPointF(22, 16));
+    } else if (base == QStringLiteral("图查询")) {
+        // A folded map under a magnifier.
+        p.setBrush(fill);
+        QPolygonF map;
+        map << QPointF(3, 8) << QPointF(11, 5) << QPointF(19, 8) << QPointF(27, 5)
+            << QPointF(27, 24) << QPointF(19, 27) << QPointF(11, 24) << QPointF(3, 27);
+        p.drawPolygon(map);
+        p.drawLine(QPointF(11, 5), QPointF(11, 24));
+        p.drawLine(QPointF(19, 8), QPointF(19, 27));
+        p.setPen(QPen(accent, 2.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(14, 12, 9, 9));
+        p.drawLine(QPointF(22, 20), QPointF(28, 26));
     } else if (base == QStringLiteral("帮助")) {
         p.setBrush(fill);
         p.drawEllipse(QRectF(4, 4, 24, 24));
@@ -55,4 +79,4 @@ QIcon recordToolIcon(const QString& key) {
     return QIcon(pm);
 }
 
-} // namespace records::areas
+} // namespace records::frame

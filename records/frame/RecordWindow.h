@@ -1,12 +1,13 @@
 // The widgets every record window shares around its pages: the toolbar
-// Tool1 (保存, 删除, 查找, 退出, 帮助), the record list REG_COMBO under the
+// Tool1 with the window's buttons, the record list REG_COMBO under the
 // display-field box Combo2 with a splitter, the tab strip Tab1 over pages
 // that scroll inside a viewport, and the status bar reg_StaBar. It binds them
 // to a RecordFrame; a window adds its pages and refreshes its own fields.
 #pragma once
 
-#include "records/areas/RecordFrame.h"
+#include "records/frame/RecordFrame.h"
 
+#include <QListView>
 #include <QWidget>
 
 #include <array>
@@ -14,14 +15,24 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QScrollArea;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
 
-namespace records::areas {
+namespace records::frame {
+
+// The record list: a view on the frame's list model.
+class RecordListView : public QListView {
+    Q_OBJECT
+public:
+    using QListView::QListView;
+    int count() const;
+    int currentRow() const;
+    QString itemText(int row) const;
+    QString itemToolTip(int row) const;
+};
 
 class RecordWindow : public QWidget {
     Q_OBJECT
@@ -32,14 +43,13 @@ public:
     QToolBar* Tool1() const { return m_tool; }
     QAction* toolButton(const QString& key) const;
     QComboBox* Combo2() const { return m_combo2; }
-    QListWidget* REG_COMBO() const { return m_list; }
+    RecordListView* REG_COMBO() const { return m_list; }
     QTabWidget* Tab1() const { return m_tabs; }
     QStatusBar* reg_StaBar() const { return m_status; }
     QWidget* Pic3() const { return m_pic3; }
 
     // Adds a tab whose page (of the given starting size) scrolls in its viewport.
     QWidget* addPage(const QString& caption, const QString& key, QWidget* page);
-    // The page shown by a tab key ("Area_Range", "Area_Map").
     void selectTab(int index);
 
     // Pushes the frame's list, status and SAVE look into the widgets, then
@@ -50,6 +60,8 @@ protected:
     // Builds the shared widgets over the window's logic; the derived window
     // calls it first in its constructor (its logic is a member of its own).
     void setupFrame(RecordFrame& frame);
+    // The help page F1 opens while the window has the focus.
+    void setHelpTopic(int topic);
     virtual void refreshFields() {}
     // Commits a value still open in a cell editor before the record is
     // saved, left or closed; false when the value was refused.
@@ -66,7 +78,7 @@ private:
     RecordFrame* m_frame = nullptr;
     QToolBar* m_tool = nullptr;
     QComboBox* m_combo2 = nullptr;
-    QListWidget* m_list = nullptr;
+    RecordListView* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
     QStatusBar* m_status = nullptr;
     QWidget* m_pic3 = nullptr;
@@ -76,4 +88,4 @@ private:
     bool m_stripsBuilt = false;
 };
 
-} // namespace records::areas
+} // namespace records::frame

@@ -1,10 +1,10 @@
-#include "shell/CommandRegistry.h"
+#include "common/CommandRegistry.h"
 
 #include <QObject>
 
 #include <algorithm>
 
-namespace shell {
+namespace common {
 
 CommandRegistry& CommandRegistry::instance() {
     static CommandRegistry reg;
@@ -24,15 +24,15 @@ void CommandRegistry::unregisterWindow(const QString& key) {
     m_windows.erase(key);
 }
 
-void CommandRegistry::registerEditTarget(int formKind, std::function<void()> focusGrid) {
-    m_editTargets[formKind] = std::move(focusGrid);
+void CommandRegistry::registerEditTarget(int formKind, EditTarget target) {
+    m_editTargets[formKind] = std::move(target);
 }
 
 void CommandRegistry::unregisterEditTarget(int formKind) {
     m_editTargets.erase(formKind);
 }
 
-const std::function<void()>* CommandRegistry::editTarget(int formKind) const {
+const CommandRegistry::EditTarget* CommandRegistry::editTarget(int formKind) const {
     auto it = m_editTargets.find(formKind);
     return it == m_editTargets.end() || !it->second ? nullptr : &it->second;
 }
@@ -57,4 +57,4 @@ bool CommandRegistry::queryCloseAll() const {
     return true;
 }
 
-} // namespace shell
+} // namespace common

@@ -1,14 +1,15 @@
-#include "records/areas/RecordWindow.h"
+#include "records/frame/RecordWindow.h"
 
+#include "common/FindDialog.h"
+#include "common/Host.h"
 #include "common/Toolbar.h"
-#include "records/areas/ToolIcons.h"
+#include "records/frame/ToolIcons.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -19,24 +20,23 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace records::areas {
+namespace records::frame {
 
-namespace {
+int RecordListView::count() const {
+    return model() ? model()->rowCount() : 0;
+}
 
-struct ToolDef {
-    const char* key;
-    const char* caption;
-    const char* image;
-    const char* tip;
-};
+int RecordListView::currentRow() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
 
-const ToolDef kTools[] = {
-    {"SAVE", "保存", "保存", "保存"},         {"Delete", "删除", "撤单", "删除当前项目"},
-    {"Find", "查找", "查找", "快速定位项目"}, {"Exit", "退出", "退出", "退出本级操作"},
-    {"Help", "帮助", "帮助", "帮助"},
-};
+QString RecordListView::itemText(int row) const {
+    return model() ? model()->index(row, 0).data(Qt::DisplayRole).toString() : QString();
+}
 
-} // namespace
+QString RecordListView::itemToolTip(int row) const {
+    return model() ? model()->index(row, 0).data(Qt::ToolTipRole).toString() : QString();
+}
 
 RecordWindow::RecordWindow(QWidget* parent) : QWidget(parent) {}
 
@@ -56,13 +56,18 @@ void RecordWindow::setupFrame(RecordFrame& frame) {
     leftLay->setContentsMargins(0, 0, 0, 0);
     m_combo2 = new QComboBox(left);
     m_combo2->setObjectName(QStringLiteral("Combo2"));
-    m_combo2->addItem(QStringLiteral("区域名称"));
+    for (const auto& f : frame.displayFields())
+        m_combo2->addItem(f.caption);
     m_combo2->setCurrentIndex(0);
     leftLay->addWidget(m_combo2);
     m_pic3 = left;
-    m_list = new QListWidget(left);
+    m_list = new RecordListView(left);
     m_list->setObjectName(QStringLiteral("REG_COMBO"));
-    m_list->setMouseTracking(true);
+    m_list->setModel(&frame.listModel());
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every entry has the same height: the view need not measure them all.
+    m_list->setUniformItemSizes(true);
     leftLay->addWidget(m_list, 1);
     left->setMinimumWidth(100); // 1500 twips
 
@@ -92,22 +97,32 @@ void RecordWindow::setupFrame(RecordFrame& frame) {
     }
     outer->addWidget(m_status);
 
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_refreshing)
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur) {
+                if (m_refreshing)
+                    return;
+                if (!commitPendingEdits()) {
+                    refresh();
+                    return;
+                }
+                m_frame->selectEntry(cur.isValid() ? cur.row() : -1);
+            });
+    connect(m_combo2, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (m_refreshing || i < 0)
             return;
         if (!commitPendingEdits()) {
             refresh();
             return;
         }
-        m_frame->selectEntry(row);
+        m_frame->Combo2_Click(i);
     });
-    connect(m_list, &QListWidget::itemEntered, this,
-            [this](QListWidgetItem* it) { m_list->setToolTip(it ? it->text() : QString()); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) {
         if (auto* sa = qobject_cast<QScrollArea*>(m_tabs->widget(i)))
             sa->ensureVisible(0, 0);
     });
     m_frame->onFirstTab = [this]() { selectTab(0); };
+    // The find dialog reads the list model behind REG_COMBO.
+    m_frame->onFind = [this]() { return common::showFindDialog(this, m_list); };
     // Inside the main window the sub-window closes with it.
     m_frame->onExit = [this]() {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -126,21 +141,21 @@ void RecordWindow::buildToolbar() {
     m_tool->setObjectName(QStringLiteral("Tool1"));
     m_tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_tool->setIconSize(QSize(24, 24));
+    const std::vector<ToolDef> tools = m_frame->toolbar();
     QHash<QString, QIcon> images;
-    for (const auto& t : kTools) {
-        const QString img = QString::fromUtf8(t.image);
-        images.insert(img, recordToolIcon(img));
-        images.insert(img + QLatin1Char('A'), recordToolIcon(img + QLatin1Char('A')));
+    for (const auto& t : tools) {
+        images.insert(t.image, recordToolIcon(t.image));
+        images.insert(t.image + QLatin1Char('A'), recordToolIcon(t.image + QLatin1Char('A')));
     }
     common::setToolImages(m_tool, images);
-    for (const auto& t : kTools) {
+    for (const auto& t : tools) {
         m_tool->addSeparator();
-        auto* a = m_tool->addAction(QString::fromUtf8(t.caption));
-        a->setObjectName(QString::fromLatin1(t.key));
-        a->setData(QString::fromLatin1(t.key));
-        a->setToolTip(QString::fromUtf8(t.tip));
-        a->setStatusTip(QString::fromUtf8(t.tip));
-        common::setToolImageKey(m_tool, a, QString::fromUtf8(t.image));
+        auto* a = m_tool->addAction(t.caption);
+        a->setObjectName(t.key);
+        a->setData(t.key);
+        a->setToolTip(t.tip);
+        a->setStatusTip(t.tip);
+        common::setToolImageKey(m_tool, a, t.image);
         connect(a, &QAction::triggered, this, [this, a]() {
             if (!commitPendingEdits())
                 return;
@@ -149,6 +164,10 @@ void RecordWindow::buildToolbar() {
             m_frame->Tool1_ButtonClick(a->data().toString());
         });
     }
+}
+
+void RecordWindow::setHelpTopic(int topic) {
+    setProperty("helpTopic", topic);
 }
 
 void RecordWindow::showEvent(QShowEvent* e) {
@@ -206,20 +225,15 @@ void RecordWindow::selectTab(int index) {
 void RecordWindow::refresh() {
     const bool was = m_refreshing;
     m_refreshing = true;
-    const QStringList& entries = m_frame->listEntries();
-    bool same = m_list->count() == entries.size();
-    for (int i = 0; same && i < entries.size(); ++i)
-        same = m_list->item(i)->text() == entries[i];
-    if (!same) {
-        m_list->clear();
-        m_list->addItems(entries);
-        // Each entry's own tooltip: the list shows it only over an entry,
-        // so names wider than the list can be read in full.
-        for (int i = 0; i < m_list->count(); ++i)
-            m_list->item(i)->setToolTip(m_frame->entryTip(i));
+    // The list itself follows the model; only the selection is mirrored.
+    if (m_list->currentRow() != m_frame->listIndex()) {
+        if (m_frame->listIndex() < 0)
+            m_list->setCurrentIndex(QModelIndex());
+        else
+            m_list->setCurrentIndex(m_frame->listModel().index(m_frame->listIndex()));
     }
-    if (m_list->currentRow() != m_frame->listIndex())
-        m_list->setCurrentRow(m_frame->listIndex());
+    if (m_combo2->currentIndex() != m_frame->displayField())
+        m_combo2->setCurrentIndex(m_frame->displayField());
     for (int i = 1; i <= 4; ++i)
         m_panels[static_cast<size_t>(i)]->setText(m_frame->statusPanel(i));
     if (auto* save = toolButton(QStringLiteral("SAVE")))
@@ -241,7 +255,8 @@ void RecordWindow::closeEvent(QCloseEvent* e) {
     }
     m_closing = true;
     closed();
+    common::Host::instance().requestBars(true);
     e->accept();
 }
 
-} // namespace records::areas
+} // namespace records::frame
