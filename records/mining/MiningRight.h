@@ -32,6 +32,7 @@ public:
     // A typed change of a box (p1DATA_Change): marks the right edited.
     void setP1DATA(int i, const QString& text);
     const QString& ChTXT(int i) const { return m_ch[static_cast<size_t>(i)]; }
+    int chCount() const { return static_cast<int>(m_ch.size()); }
     virtual void setChTXT(int i, const QString& text);
     // ChCBO(0): its entries and the chosen one (-1: none).
     const QStringList& ChCBOItems() const { return m_cboItems; }

@@ -61,7 +61,7 @@ TEST_F(CopyTest, FilterWordsTextsPinyinAndTicks) {
         const char* filter;
         int shown;
     } cases[] = {{"", 2},   {"钨 矿", 1},  {"tstk", 1},   {"ky", 1}, {"√", 1},
-                 {"否", 1}, {"已读入", 1}, {"钨  铁", 0}, {"矿", 2},  {"G50E00900", 2}};
+                 {"否", 1}, {"已读入", 1}, {"钨  铁", 0}, {"矿", 2}, {"G50E00900", 2}};
     for (const auto& c : cases) {
         d.Text1_Change(QString::fromUtf8(c.filter));
         EXPECT_EQ(static_cast<int>(d.shown().size()), c.shown) << c.filter;
