@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gridgraph/CellTable.h"
+#include "gridgraph/KeyInput.h"
 
 #include <QString>
 
@@ -18,11 +19,23 @@ enum class GridKind {
     Area    // 序号, 经度, 纬度; ring end "-1" (or "0") in column 1 with "0" in column 2
 };
 
-// Key codes and shift bits as the grids receive them.
-namespace keys {
-inline constexpr int Insert = 45, Delete = 46, A = 65, C = 67, N = 78, V = 86, X = 88, Y = 89;
-inline constexpr int ShiftBit = 1, CtrlBit = 2, AltBit = 4;
-} // namespace keys
+// A hook that calls whatever target holds at the time of the call, so that
+// a window may fill its hooks in after the commands were made. target must
+// outlive the hook.
+inline std::function<void()> forwardTo(const std::function<void()>& target) {
+    return [&target]() {
+        if (target)
+            target();
+    };
+}
+template <class R, class... Args>
+std::function<R(Args...)> forwardTo(const std::function<R(Args...)>& target) {
+    return [&target](Args... args) -> R {
+        if (target)
+            return target(args...);
+        return R();
+    };
+}
 
 // What the commands need of the window around the grid. Every member may be
 // left empty.

@@ -41,8 +41,8 @@ double cellNumber(const QString& t) {
 GridGraphModel::GridGraphModel() {
     BlockHooks h;
     h.editorOpen = [this] { return m_editor.visible; };
-    h.focusEditor = [this] { call(ports.focusEditor); };
-    h.focusGrid = [this] { call(ports.focusGrid); };
+    h.focusEditor = forwardTo(ports.focusEditor);
+    h.focusGrid = forwardTo(ports.focusGrid);
     h.changed = [this] {
         Grid_Changed = true;
         raiseZBChanged();
@@ -59,19 +59,10 @@ GridGraphModel::GridGraphModel() {
         SET_EDIT_CONTROL();
         Start_Cell_Edit(32);
     };
-    h.busy = [this](bool on) {
-        if (ports.busy)
-            ports.busy(on);
-    };
-    h.redraw = [this](bool on) {
-        if (ports.gridRedraw)
-            ports.gridRedraw(on);
-    };
-    h.clipboardText = [this] { return ports.clipboardText ? ports.clipboardText() : QString(); };
-    h.setClipboardText = [this](const QString& t) {
-        if (ports.setClipboardText)
-            ports.setClipboardText(t);
-    };
+    h.busy = forwardTo(ports.busy);
+    h.redraw = forwardTo(ports.gridRedraw);
+    h.clipboardText = forwardTo(ports.clipboardText);
+    h.setClipboardText = forwardTo(ports.setClipboardText);
     h.pasted = [this](int start) {
         // The type of the pasted data goes to the host; Coord_Type itself stays.
         if (isRingEndRow(Area_Flex, start) || Area_Flex.rows() <= 2)
@@ -106,12 +97,16 @@ void GridGraphModel::Raise_EnableStatus() {
 // ---------------------------------------------------------------- text
 
 QString GridGraphModel::ZB_String() {
+    // A text the grid could not show is never replaced by the empty grid.
+    if (m_unread && !Grid_Changed)
+        return m_givenText;
     ZB_Buffer = Build_ZB_String();
     notify();
     return ZB_Buffer;
 }
 
 void GridGraphModel::setZB_String(const QString& v) {
+    m_givenText = v;
     QString copy = v;
     ZB_Buffer = gridgraph::Get_XY_Area(copy);
 }
@@ -142,6 +137,9 @@ void GridGraphModel::Init_Grid() {
     Row_Count = 0;
     if (!ZB_Buffer.isEmpty())
         Load_Grid_Rows();
+    m_unread = !common::Trim(m_givenText).isEmpty() && Row_Count == 0;
+    if (m_unread && events.ZBUnreadable)
+        events.ZBUnreadable();
     Area_Flex.setCurrent(1, 1);
     m_editor.visible = false;
     m_editor.kind = EditorKind::Text;

@@ -23,6 +23,10 @@ struct GridGraphEvents {
     std::function<void(bool& enable)> EnableStatus;
     std::function<void(int& type)> SetZBType;
     std::function<void()> FrameZB;
+    // The coordinate text given to the control could not be read: the grid
+    // stays empty and ZB_String hands that text back unchanged until the
+    // grid is edited.
+    std::function<void()> ZBUnreadable;
 };
 
 enum class EditorKind { Text, Mask };
@@ -100,6 +104,8 @@ public:
     void Check_ZB(int& mode);
     QString ZB_String();                 // read
     void setZB_String(const QString& v); // set
+    // True while the grid shows nothing of a coordinate text it could not read.
+    bool storedTextUnread() const { return m_unread; }
     QString Area_Size() const { return Area_Text; }
     int ZB_Type() const { return Coord_Type; }
     void setZB_Type(int t) { Coord_Type = t; }
@@ -171,6 +177,8 @@ public:
     bool isDmsCell(int row, int col) const;
 
 private:
+    QString m_givenText; // the text last given through setZB_String
+    bool m_unread = false;
     void raiseZBChanged();
     void notify();
     void call(const std::function<void()>& f) const {

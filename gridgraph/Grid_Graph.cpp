@@ -1,4 +1,5 @@
 #include "gridgraph/Grid_Graph.h"
+#include "gridgraph/CellTableModel.h"
 #include "platform/ui/Twips.h"
 
 #include "gridgraph/RingDrawing.h"
@@ -38,109 +39,25 @@ using platform::ui::kTwipsPerPixel;
 using platform::ui::px;
 constexpr int kBackPicTwips = 3800;
 
-// Shift state as the grids expect it: 1 Shift, 2 Ctrl, 4 Alt.
+using keys::keyCode;
 int shiftState(Qt::KeyboardModifiers m) {
-    int s = 0;
-    if (m & Qt::ShiftModifier)
-        s |= keys::ShiftBit;
-    if (m & Qt::ControlModifier)
-        s |= keys::CtrlBit;
-    if (m & Qt::AltModifier)
-        s |= keys::AltBit;
-    return s;
-}
-
-// Key codes of the old keyboard interface (letters and digits are ASCII).
-int keyCode(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return keys::Insert;
-    case Qt::Key_Delete:
-        return keys::Delete;
-    default:
-        break;
-    }
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return qtKey;
-    return 0;
+    return keys::shiftBits(m);
 }
 
 } // namespace
 
-// The grid rows of the model as the view sees them: view row r is grid row
-// r + 1 (the caption row is the header), view column c is grid column c + 1
-// (the row numbers are the vertical header).
-class FlexModel : public QAbstractTableModel {
-public:
-    explicit FlexModel(GridGraphModel& m, QObject* parent) : QAbstractTableModel(parent), m_m(m) {}
+namespace {
 
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : std::max(m_m.Area_Flex.rows() - 1, 0);
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : std::max(m_m.Area_Flex.cols() - 1, 0);
-    }
-    QVariant data(const QModelIndex& i, int role) const override {
-        if (role == Qt::DisplayRole)
-            return m_m.Area_Flex.text(i.row() + 1, i.column() + 1);
-        if (role == Qt::TextAlignmentRole) {
-            const int c = i.column() + 1;
-            return QVariant::fromValue(
-                Qt::AlignVCenter |
-                (c == col::X || c == col::Y ? Qt::AlignRight : Qt::AlignHCenter));
-        }
-        return {};
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override {
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignCenter);
-        if (role != Qt::DisplayRole)
-            return {};
-        if (o == Qt::Horizontal)
-            return m_m.Area_Flex.text(0, s + 1);
-        return m_m.Area_Flex.text(s + 1, 0);
-    }
-    void update() {
-        if (rowCount() != m_rows || columnCount() != m_cols) {
-            beginResetModel();
-            m_rows = rowCount();
-            m_cols = columnCount();
-            endResetModel();
-        } else if (m_rows > 0 && m_cols > 0) {
-            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
-            emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
-            emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
-        }
-    }
+// The mining grid: row numbers as the vertical header, X and Y right-aligned.
+CellTableModel* makeFlexModel(GridGraphModel& m, QObject* parent) {
+    auto* model = new CellTableModel(m.Area_Flex, 1, parent);
+    model->alignment = [](int c) {
+        return Qt::AlignVCenter | (c == col::X || c == col::Y ? Qt::AlignRight : Qt::AlignHCenter);
+    };
+    return model;
+}
 
-private:
-    GridGraphModel& m_m;
-    int m_rows = -1, m_cols = -1;
-};
+} // namespace
 
 class FlexView : public QTableView {
 public:
@@ -240,6 +157,7 @@ private:
 
 Grid_Graph::Grid_Graph(QWidget* parent) : QWidget(parent) {
     m_model.events.ZBChanged = [this] { emit ZBChanged(); };
+    m_model.events.ZBUnreadable = [this] { emit ZBUnreadable(); };
     m_model.events.EnableStatus = [this](bool& f) { emit EnableStatus(f); };
     m_model.events.SetZBType = [this](int& t) { emit SetZBType(t); };
     m_model.events.FrameZB = [this] { emit FrameZB(); };
@@ -301,7 +219,7 @@ bool Grid_Graph::drawingFaceShown() const {
 void Grid_Graph::buildGridFace() {
     m_txtFrame = new QGroupBox(QStringLiteral(" 坐 标 "), this);
     auto* lay = new QVBoxLayout(m_txtFrame);
-    m_flexModel = new FlexModel(m_model, this);
+    m_flexModel = makeFlexModel(m_model, this);
     m_flex = new FlexView(this);
     m_flex->setParent(m_txtFrame);
     m_flex->setModel(m_flexModel);

@@ -23,7 +23,7 @@ class QTableWidget;
 
 namespace gridgraph {
 
-class FlexModel;
+class CellTableModel;
 class FlexView;
 class MinePicture;
 
@@ -87,6 +87,8 @@ signals:
     void EnableStatus(bool& enable);
     void SetZBType(int& type);
     void FrameZB();
+    // The coordinate text given could not be read; it is kept as it was.
+    void ZBUnreadable();
 
 private:
     friend class FlexView;
@@ -111,7 +113,7 @@ private:
 
     QStackedWidget* m_faces = nullptr;
     QGroupBox* m_txtFrame = nullptr;
-    FlexModel* m_flexModel = nullptr;
+    CellTableModel* m_flexModel = nullptr;
     FlexView* m_flex = nullptr;
     QLineEdit* m_txtEdit = nullptr;
     QLineEdit* m_maskEdit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/CoordText.h"
+#include "platform/ui/MessageBox.h"
 #include "records/areas/coords/AreaCoordText.h"
 
 namespace records::areas {
@@ -15,7 +16,10 @@ const char* const kBoxFields[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_L
 
 AreaRecordLogic::AreaRecordLogic(int formKind) : m_grid(formKind) {
     AreaGridHooks h;
-    h.changed = [this]() { markEdited(); };
+    h.changed = [this]() {
+        m_boundaryEdited = true;
+        markEdited();
+    };
     m_grid.setHooks(std::move(h));
 }
 
@@ -29,7 +33,15 @@ void AreaRecordLogic::CheckNote_Click(bool checked) {
 
 void AreaRecordLogic::Init_para() {
     m_grid.Init_para(Point_Text);
+    m_boundaryUnread = false;
+    m_boundaryEdited = false;
     changed();
+}
+
+void AreaRecordLogic::reportUnreadBoundary() {
+    platform::ui::msgBox(QStringLiteral("区域坐标数据不完整或格式有误，无法在表格中显示。\r\n"
+                                        "原有坐标数据将保留不变，除非重新输入区域坐标。"),
+                         platform::ui::Icon::Warning, QStringLiteral("提示"));
 }
 
 QString AreaRecordLogic::Put_XY_Area() const {
@@ -41,6 +53,9 @@ QString AreaRecordLogic::Get_XY_Area(QString& text) {
 }
 
 bool AreaRecordLogic::putBoundary(platform::db::Recordset& rs) const {
+    // A stored boundary the grid could not show stays as it is.
+    if (boundaryUnread())
+        return true;
     bool ok = true;
     const QString coord = Put_XY_Area();
     common::ZB_Box box{};
@@ -54,13 +69,19 @@ bool AreaRecordLogic::putBoundary(platform::db::Recordset& rs) const {
 std::array<double, 4> AreaRecordLogic::showBoundary() {
     auto& rs = Cur_Rec;
     const QVariant coord = rs.value(QStringLiteral("NA_AREA_COORDINATE"));
+    QString stored;
     if (coord.isNull()) {
         Point_Text.clear();
     } else {
-        QString t = coord.toString();
+        stored = coord.toString();
+        QString t = stored;
         Point_Text = Get_XY_Area(t);
     }
     Init_para();
+    if (!stored.trimmed().isEmpty() && Point_Text.isEmpty()) {
+        m_boundaryUnread = true;
+        reportUnreadBoundary();
+    }
     std::array<double, 4> range{0, 0, 0, 0};
     for (size_t i = 0; i < 4; ++i) {
         const QVariant v = rs.value(QString::fromLatin1(kBoxFields[i]));

@@ -29,6 +29,10 @@ public:
 
     // Sets the grid up from Point_Text.
     void Init_para();
+    // True while the shown record's stored boundary could not be read: the
+    // grid is empty and a save keeps the stored text until a new boundary
+    // is entered.
+    bool boundaryUnread() const { return m_boundaryUnread && !m_boundaryEdited; }
     QString Put_XY_Area() const;
     static QString Get_XY_Area(QString& text);
 
@@ -51,7 +55,12 @@ protected:
     // name in the status bar.
     void shownRecord(const QString& name);
 
+    // Tells the user that a boundary text cannot be shown.
+    static void reportUnreadBoundary();
+
     AreaGridEditor m_grid;
+    bool m_boundaryUnread = false;
+    bool m_boundaryEdited = false;
 };
 
 } // namespace records::areas

@@ -75,7 +75,13 @@ void FORMULA_AreaLogic::loadPickedArea(const QString& name, const QString& key, 
     setBox(1, area);
     QString text = coordText;
     const QString rows = Get_XY_Area(text);
-    m_grid.Init_para(rows);
+    // An area whose boundary cannot be read leaves the grid as it was.
+    if (!coordText.trimmed().isEmpty() && rows.isEmpty())
+        reportUnreadBoundary();
+    else {
+        m_grid.Init_para(rows);
+        m_boundaryEdited = true;
+    }
     markEdited();
 }
 

@@ -241,3 +241,34 @@ TEST(MineCoordText, TypeSetWithoutRelabelUntilCoorSelect) {
 }
 
 } // namespace
+
+TEST(UnreadableText, IsKeptAndReportedUntilTheGridIsEdited) {
+    // A ring announced with three points that breaks off after one and a half.
+    const QString stored = QStringLiteral("1,3,J1,116.3,39.5,J2,116.31,");
+    platform::ui::MessageScript script;
+    GridGraphModel m;
+    gridtest::Recorder rec;
+    rec.attach(m);
+    int reported = 0;
+    m.events.ZBUnreadable = [&] { ++reported; };
+    m.setZB_String(stored);
+    m.init_grid_graph();
+    EXPECT_EQ(reported, 1);
+    EXPECT_TRUE(rowsOf(m).isEmpty());
+    EXPECT_TRUE(m.storedTextUnread());
+    // Read back untouched, however often.
+    EXPECT_EQ(m.ZB_String(), stored);
+    EXPECT_EQ(m.ZB_String(), stored);
+
+    // Rows entered by the user replace it.
+    rec.clipboard = QStringLiteral("1,116.3,39.5\r\n2,116.31,39.5\r\n3,116.31,39.51\r\n");
+    m.Area_Flex_KeyDown(keys::V, keys::CtrlBit);
+    EXPECT_NE(m.ZB_String(), stored);
+    EXPECT_TRUE(m.ZB_String().startsWith(QStringLiteral("1,3,")));
+
+    // An empty text is no unreadable one.
+    m.setZB_String(QString());
+    m.init_grid_graph();
+    EXPECT_EQ(reported, 1);
+    EXPECT_FALSE(m.storedTextUnread());
+}

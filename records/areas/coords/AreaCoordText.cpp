@@ -183,12 +183,15 @@ int separatorRows(const gridgraph::CellTable& grid) {
     const int last = grid.rows() - 2;
     int count = 0;
     for (int i = 1; i <= last; ++i) {
-        if (i == last && isRingMarker(grid.text(i, kColLon)))
-            break;
         const double v = cellNumber(grid.text(i, kColLon));
         if (v == 0 || v == 1 || v == -1)
             ++count;
     }
+    // The writer closes an open last ring with a "0" or "-1" row, which the
+    // grid shows when the record comes back: counted now, a boundary that
+    // passes once passes every later save too.
+    if (last >= 1 && !isRingMarker(grid.text(last, kColLon)))
+        ++count;
     return count;
 }
 

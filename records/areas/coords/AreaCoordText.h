@@ -50,8 +50,8 @@ std::optional<QString> Coord_Cell_Value(const QString& typed);
 double cellNumber(const QString& cellText);
 
 // The ring-separator count of the save checks: data rows whose longitude
-// reads 0, 1 or -1, not counting the row that ends the last ring (the writer
-// closes the last ring itself, so that row carries no separation).
+// reads 0, 1 or -1, plus the closing row the writer adds to an open last
+// ring. More than one means more than one ring.
 int separatorRows(const gridgraph::CellTable& grid);
 
 // True when a non-empty coordinate text would read back as an empty grid

@@ -1,6 +1,8 @@
 #include "records/areas/coords/AreaFlex.h"
 
 #include "gridgraph/BlockCommands.h"
+#include "gridgraph/CellTableModel.h"
+#include "gridgraph/KeyInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,42 +30,30 @@ AreaFlexEditor::AreaFlexEditor(AreaFlex* grid) : QLineEdit(grid->viewport()), m_
 }
 
 void AreaFlexEditor::keyPressEvent(QKeyEvent* e) {
-    int code = 0;
-    switch (e->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        code = 9;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        code = 13;
-        break;
-    case Qt::Key_Escape:
-        code = 27;
-        break;
-    case Qt::Key_Up:
-        code = 38;
-        break;
-    case Qt::Key_Down:
-        code = 40;
-        break;
-    default:
+    const int code = gridgraph::keys::editorKeyCode(e->key());
+    if (code == 0) {
         QLineEdit::keyPressEvent(e);
         return;
     }
     m_grid->logic().setEditorText(text());
-    const int bits = AreaFlex::shiftBits(e->modifiers());
+    const int bits = gridgraph::keys::shiftBits(e->modifiers());
     m_grid->guarded([&]() { m_grid->logic().EDIT_CONTROL_KEY(code, bits); });
 }
 
 // ---------------------------------------------------------------- grid
 
 AreaFlex::AreaFlex(AreaGridEditor& logic, QWidget* parent)
-    : QTableWidget(parent), m_logic(logic), m_editor(new AreaFlexEditor(this)) {
+    : QTableView(parent), m_logic(logic),
+      m_model(new gridgraph::CellTableModel(logic.grid(), 0, this)),
+      m_editor(new AreaFlexEditor(this)) {
     setObjectName(QStringLiteral("Area_Flex"));
-    setColumnCount(3);
-    setHorizontalHeaderLabels(
-        {QStringLiteral("序号"), QStringLiteral("经度坐标"), QStringLiteral("纬度坐标")});
+    m_model->alignment = [](int c) {
+        return c == 0 ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignRight | Qt::AlignVCenter;
+    };
+    m_model->background = [this](int c) {
+        return c == 0 ? QVariant(palette().window()) : QVariant();
+    };
+    setModel(m_model);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     horizontalHeader()->setFixedHeight(kHeaderHeight);
@@ -79,15 +69,16 @@ AreaFlex::AreaFlex(AreaGridEditor& logic, QWidget* parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(false);
 
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
-        if (m_refreshing || r < 0 || c < 0)
-            return;
-        guarded([&]() {
-            m_logic.Area_Flex_LeaveCell();
-            m_logic.grid().setCurrent(r + 1, c);
-        });
-    });
-    connect(this, &QTableWidget::itemSelectionChanged, this, [this]() {
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur) {
+                if (m_refreshing || !cur.isValid())
+                    return;
+                guarded([&]() {
+                    m_logic.Area_Flex_LeaveCell();
+                    m_logic.grid().setCurrent(cur.row() + 1, cur.column());
+                });
+            });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
         if (!m_refreshing)
             syncSelectionToLogic();
     });
@@ -118,59 +109,41 @@ AreaFlex::AreaFlex(AreaGridEditor& logic, QWidget* parent)
     refresh();
 }
 
-int AreaFlex::shiftBits(Qt::KeyboardModifiers m) {
-    int bits = 0;
-    if (m & Qt::ShiftModifier)
-        bits |= gridgraph::keys::ShiftBit;
-    if (m & Qt::ControlModifier)
-        bits |= gridgraph::keys::CtrlBit;
-    if (m & Qt::AltModifier)
-        bits |= gridgraph::keys::AltBit;
-    return bits;
+void AreaFlex::setCurrentCell(int r, int c) {
+    setCurrentIndex(m_model->index(r, c));
+}
+
+QString AreaFlex::cellText(int r, int c) const {
+    return m_model->index(r, c).data().toString();
 }
 
 void AreaFlex::syncSelectionToLogic() {
-    const auto ranges = selectedRanges();
+    const QItemSelection sel = selectionModel()->selection();
     auto& g = m_logic.grid();
-    if (ranges.isEmpty())
+    if (sel.isEmpty())
         return;
-    const auto& rg = ranges.front();
-    const int r = currentRow() + 1, c = currentColumn();
-    if (r < 1 || c < 0)
+    const QItemSelectionRange& rg = sel.front();
+    const QModelIndex cur = currentIndex();
+    const int r = cur.row() + 1, c = cur.column();
+    if (!cur.isValid() || r < 1 || c < 0)
         return;
-    const int top = rg.topRow() + 1, bottom = rg.bottomRow() + 1;
+    const int top = rg.top() + 1, bottom = rg.bottom() + 1;
     const int rowSel = r == top ? bottom : top;
-    const int colSel = c == rg.leftColumn() ? rg.rightColumn() : rg.leftColumn();
+    const int colSel = c == rg.left() ? rg.right() : rg.left();
     g.setSelection(r, c, rowSel, colSel);
 }
 
 void AreaFlex::refresh() {
     m_refreshing = true;
     const auto& g = m_logic.grid();
-    const int rows = std::max(g.rows() - 1, 0);
-    if (rowCount() != rows)
-        setRowCount(rows);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            auto* it = item(r, c);
-            if (!it) {
-                it = new QTableWidgetItem;
-                it->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
-                if (c == 0)
-                    it->setBackground(palette().window());
-                setItem(r, c, it);
-            }
-            const QString t = g.text(r + 1, c);
-            if (it->text() != t)
-                it->setText(t);
-        }
-    }
+    m_model->update();
     if (g.row() >= 1) {
-        setCurrentCell(g.row() - 1, g.col(), QItemSelectionModel::NoUpdate);
-        clearSelection();
-        setRangeSelected(QTableWidgetSelectionRange(g.top() - 1, g.left(),
-                                                    std::max(g.bottom() - 1, 0), g.right()),
-                         true);
+        selectionModel()->setCurrentIndex(m_model->index(g.row() - 1, g.col()),
+                                          QItemSelectionModel::NoUpdate);
+        selectionModel()->select(
+            QItemSelection(m_model->index(g.top() - 1, g.left()),
+                           m_model->index(std::max(g.bottom() - 1, 0), g.right())),
+            QItemSelectionModel::ClearAndSelect);
     }
     if (m_logic.editorVisible()) {
         placeEditor();
@@ -200,15 +173,15 @@ void AreaFlex::runEditCommand(int cmd) {
 }
 
 void AreaFlex::keyPressEvent(QKeyEvent* e) {
+    using namespace gridgraph::keys;
     const int bits = shiftBits(e->modifiers());
     const int key = e->key();
-    int code = 0;
-    if (key == Qt::Key_Insert)
-        code = gridgraph::keys::Insert;
-    else if (key == Qt::Key_Delete)
-        code = gridgraph::keys::Delete;
-    else if ((bits & gridgraph::keys::CtrlBit) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        code = key; // the letters have their ASCII codes
+    const int k = keyCode(key);
+    // Insert, Delete and Ctrl with a letter are the grid's block commands.
+    const int code =
+        k == Insert || k == Delete || ((bits & CtrlBit) && key >= Qt::Key_A && key <= Qt::Key_Z)
+            ? k
+            : 0;
     if (code) {
         guarded([&]() { m_logic.Area_Flex_KeyDown(code, bits); });
         return;
@@ -223,11 +196,11 @@ void AreaFlex::keyPressEvent(QKeyEvent* e) {
         guarded([&]() { m_logic.Area_Flex_KeyPressText(t); });
         return;
     }
-    QTableWidget::keyPressEvent(e);
+    QTableView::keyPressEvent(e);
 }
 
 void AreaFlex::focusInEvent(QFocusEvent* e) {
-    QTableWidget::focusInEvent(e);
+    QTableView::focusInEvent(e);
     if (m_inLogic || m_refreshing)
         return;
     guarded([&]() { m_logic.Area_Flex_GotFocus(); });
@@ -248,7 +221,7 @@ void AreaFlex::mousePressEvent(QMouseEvent* e) {
         });
         return;
     }
-    QTableWidget::mousePressEvent(e);
+    QTableView::mousePressEvent(e);
 }
 
 void AreaFlex::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -262,7 +235,7 @@ void AreaFlex::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void AreaFlex::scrollContentsBy(int dx, int dy) {
-    QTableWidget::scrollContentsBy(dx, dy);
+    QTableView::scrollContentsBy(dx, dy);
     if (!m_refreshing && m_logic.editorVisible())
         guarded([&]() { m_logic.Area_Flex_Scroll(); });
 }

@@ -1,12 +1,16 @@
 // The longitude/latitude grid widget (Area_Flex) with its cell editor
-// (TxtEdit). It mirrors the cells of an AreaGridEditor and hands every key,
+// (TxtEdit): a view on the cells of an AreaGridEditor that hands every key,
 // click and focus change to it.
 #pragma once
 
 #include "records/areas/coords/AreaGridEditor.h"
 
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
+
+namespace gridgraph {
+class CellTableModel;
+}
 
 namespace records::areas {
 
@@ -24,7 +28,7 @@ private:
     AreaFlex* m_grid;
 };
 
-class AreaFlex : public QTableWidget {
+class AreaFlex : public QTableView {
     Q_OBJECT
 public:
     AreaFlex(AreaGridEditor& logic, QWidget* parent = nullptr);
@@ -47,7 +51,9 @@ public:
         refresh();
     }
 
-    static int shiftBits(Qt::KeyboardModifiers m);
+    // The cell shown at view row r (grid row r + 1), column c.
+    void setCurrentCell(int r, int c);
+    QString cellText(int r, int c) const;
 
 signals:
     void rightClicked(const QPoint& globalPos);
@@ -64,6 +70,7 @@ private:
     void syncSelectionToLogic();
 
     AreaGridEditor& m_logic;
+    gridgraph::CellTableModel* m_model;
     AreaFlexEditor* m_editor;
     bool m_inLogic = false;
     bool m_refreshing = false;

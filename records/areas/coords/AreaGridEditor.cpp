@@ -16,8 +16,8 @@ void AreaGridEditor::setHooks(AreaGridHooks hooks) {
     m_hooks = std::move(hooks);
     gridgraph::BlockHooks b;
     b.editorOpen = [this]() { return m_editorVisible; };
-    b.focusEditor = [this]() { call(m_hooks.focusEditor); };
-    b.focusGrid = [this]() { call(m_hooks.focusGrid); };
+    b.focusEditor = gridgraph::forwardTo(m_hooks.focusEditor);
+    b.focusGrid = gridgraph::forwardTo(m_hooks.focusGrid);
     b.changed = [this]() {
         call(m_hooks.gridReloaded);
         changed();
@@ -27,21 +27,10 @@ void AreaGridEditor::setHooks(AreaGridHooks hooks) {
         call(m_hooks.gridReloaded);
         OPEN_EDIT_CONTROL(32);
     };
-    b.busy = [this](bool on) {
-        if (m_hooks.busy)
-            m_hooks.busy(on);
-    };
-    b.redraw = [this](bool on) {
-        if (m_hooks.redraw)
-            m_hooks.redraw(on);
-    };
-    b.clipboardText = [this]() {
-        return m_hooks.clipboardText ? m_hooks.clipboardText() : QString();
-    };
-    b.setClipboardText = [this](const QString& t) {
-        if (m_hooks.setClipboardText)
-            m_hooks.setClipboardText(t);
-    };
+    b.busy = gridgraph::forwardTo(m_hooks.busy);
+    b.redraw = gridgraph::forwardTo(m_hooks.redraw);
+    b.clipboardText = gridgraph::forwardTo(m_hooks.clipboardText);
+    b.setClipboardText = gridgraph::forwardTo(m_hooks.setClipboardText);
     m_block.emplace(gridgraph::GridKind::Area, m_grid, Point_Rows, std::move(b));
 }
 

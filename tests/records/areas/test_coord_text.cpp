@@ -181,7 +181,11 @@ TEST(AreaCoordText, SeparatorCount) {
         int count;
     };
     const std::vector<S> cases = {
-        {"one ring closed by 0", {{"1.1", "2"}, {"3", "4"}, {"5", "6"}, {"0", "0"}}, 0},
+        {"one ring closed by 0", {{"1.1", "2"}, {"3", "4"}, {"5", "6"}, {"0", "0"}}, 1},
+        {"one open ring: the writer's closing row", {{"1.1", "2"}, {"3", "4"}, {"5", "6"}}, 1},
+        {"two rings, the second closed by the writer",
+         {{"1.1", "2"}, {"3", "4"}, {"5", "6"}, {"0", "0"}, {"7", "8"}, {"9", "9"}, {"8", "8"}},
+         2},
         {"two rings each closed by 0",
          {{"1.1", "2"},
           {"3", "4"},
@@ -191,19 +195,22 @@ TEST(AreaCoordText, SeparatorCount) {
           {"9", "9"},
           {"8", "8"},
           {"0", "0"}},
-         1},
+         2},
         {"three rings",
          {{"2", "2"}, {"0", "0"}, {"3", "3"}, {"-1", "0"}, {"4", "4"}, {"0", "0"}},
-         2},
-        {"1 and empty count", {{"1", "2"}, {"", ""}, {"5", "5"}}, 2},
+         3},
+        {"1 and empty count", {{"1", "2"}, {"", ""}, {"5", "5"}}, 3},
         {"-2 does not count", {{"2", "2"}, {"-2", "0"}, {"3", "3"}, {"-2", "0"}}, 0},
+        {"no rows", {}, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(separatorRows(gridOf(c.rows)), c.count) << c.name;
-    // The worked example reloaded ("0" row and the closing "-1" row) counts once.
+    // The worked two-ring example counts the same before it is stored and
+    // when it comes back ("0" row and the closing "-1" row).
+    EXPECT_EQ(separatorRows(twoRings()), 2);
     CellTable g;
     Init_para(g, rowTextOf(kTwoRingText));
-    EXPECT_EQ(separatorRows(g), 1);
+    EXPECT_EQ(separatorRows(g), 2);
 }
 
 TEST(AreaCoordText, ReadsBackEmpty) {

@@ -19,9 +19,11 @@ using platform::ui::MessageScript;
 
 namespace {
 
-const QString kTwoRingRows = QStringLiteral(
-    "118.1230,30.1200\r\n118.1500,30.1200\r\n118.1500,30.1000\r\n118.1230,30.1000\r\n0,0\r\n"
-    "118.1300,30.1100\r\n118.1400,30.1100\r\n118.1400,30.1050\r\n");
+// One ring, closed by the writer.
+const QString kRingRows = QStringLiteral(
+    "118.1230,30.1200\r\n118.1500,30.1200\r\n118.1500,30.1000\r\n118.1230,30.1000\r\n");
+const QString kSecondRing =
+    QStringLiteral("118.1300,30.1100\r\n118.1400,30.1100\r\n118.1400,30.1050\r\n");
 
 struct ZoningTest : ::testing::Test {
     areas_test::PlanDb db;
@@ -43,7 +45,7 @@ struct ZoningTest : ::testing::Test {
         w.selectEntry(w.newEntryPosition());
         w.setP1DATA(0, name);
         w.ChCBO_Click(2);
-        pasteBoundary(kTwoRingRows);
+        pasteBoundary(kRingRows);
         w.Tool1_ButtonClick(QStringLiteral("SAVE"));
         return w.Cur_Key;
     }
@@ -80,9 +82,8 @@ TEST_F(ZoningTest, SaveAddsRowMakesItCurrentAndStoresTheBox) {
     EXPECT_DOUBLE_EQ(field(key, QStringLiteral("QT_TOTAL_AREA")).toDouble(), 12.5);
     EXPECT_EQ(field(key, QStringLiteral("DT_APPROVE_DATE")).toString().left(10), "2024-05-06");
     EXPECT_EQ(field(key, QStringLiteral("NA_AREA_COORDINATE")).toString(),
-              QStringLiteral("2,4,118.1230,30.1200,118.1500,30.1200,118.1500,30.1000,118.1230,"
-                             "30.1000,0,0,0,3,118.1300,30.1100,118.1400,30.1100,118.1400,30.1050,"
-                             "-1,0,0"));
+              QStringLiteral("1,4,118.1230,30.1200,118.1500,30.1200,118.1500,30.1000,118.1230,"
+                             "30.1000,0,0,0,"));
     EXPECT_NEAR(field(key, QStringLiteral("QT_LONGEAST_START")).toDouble(), 118 + 12.5 / 60, 1e-9);
     EXPECT_NEAR(field(key, QStringLiteral("QT_LONGEAST_END")).toDouble(), 118.25, 1e-9);
     EXPECT_NEAR(field(key, QStringLiteral("QT_LATNORTH_START")).toDouble(), 30 + 10.0 / 60, 1e-9);
@@ -101,8 +102,8 @@ TEST_F(ZoningTest, SaveAddsRowMakesItCurrentAndStoresTheBox) {
     EXPECT_EQ(w.p1DATA(1), QStringLiteral("12.5"));
     EXPECT_EQ(w.p1DATA(2), common::Degree_To_DMSText(118 + 12.5 / 60));
 
-    // The reloaded grid ("0" row and the closing "-1" row) can be saved again.
-    EXPECT_EQ(w.grid().Point_Rows, 9);
+    // The reloaded grid (with the writer's closing row) can be saved again.
+    EXPECT_EQ(w.grid().Point_Rows, 5);
     w.setP1DATA(17, QStringLiteral("国土资发〔2024〕1号"));
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
     EXPECT_TRUE(script.shown().empty()) << script.lastText().toStdString();
@@ -155,10 +156,14 @@ TEST_F(ZoningTest, Check01Messages) {
     const QString coordMsg = QStringLiteral("请检查区域坐标是否存在分离区或其他异常！");
     const QString dateMsg = QStringLiteral("批准时间非日期型数据！");
     const std::vector<C> cases = {
-        {"valid two rings", kTwoRingRows, "2009-03-05", "1.5", {}},
+        {"valid ring", kRingRows, "2009-03-05", "1.5", {}},
+        {"one ring closed by 0", kRingRows + "0,0\r\n", "", "", {}},
         {"empty everything", "", "", "", {}},
-        {"three rings",
-         kTwoRingRows + "0,0\r\n118.1,30.1\r\n118.2,30.1\r\n118.2,30.2\r\n",
+        // The second ring closed by the writer would come back as a second
+        // separator row, and the area could never be saved again.
+        {"two rings, the second open", kRingRows + "0,0\r\n" + kSecondRing, "", "", {coordMsg}},
+        {"two rings each closed by 0",
+         kRingRows + "0,0\r\n" + kSecondRing + "0,0\r\n",
          "",
          "",
          {coordMsg}},
@@ -397,4 +402,50 @@ TEST(XzqTreeTest, TreesFromTheDictionary) {
     EXPECT_TRUE(appr.find(QStringLiteral("A33")));
     for (const auto& n : appr.nodes())
         EXPECT_FALSE(n.key.startsWith(QLatin1String("B"))) << n.key.toStdString();
+}
+
+TEST_F(ZoningTest, AStoredBoundaryTheWindowCannotReadIsKept) {
+    // A ring of two points, with its stored box.
+    const QString stored = QStringLiteral("1,2,118.1230,30.1200,118.1500,30.1200,-1,0,0");
+    db.conn().execute(QStringLiteral("insert into DB_FORMULA_AREA_MESS (FAQ_UID, NA_AREA_NAME, "
+                                     "QT_SEQUENCE, NA_AREA_COORDINATE, QT_LONGEAST_START) values "
+                                     "('K1', '旧区', 1, ?, 118.2)"),
+                      {stored});
+    script.clear();
+    w.Form_Load();
+    ASSERT_EQ(w.Cur_Key, QStringLiteral("K1"));
+    EXPECT_EQ(w.grid().Point_Rows, 0);
+    EXPECT_TRUE(w.boundaryUnread());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.lastText().contains(QStringLiteral("无法在表格中显示")));
+
+    // Saving another field leaves the boundary and its box as stored.
+    w.setP1DATA(17, QStringLiteral("文号"));
+    w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+    EXPECT_EQ(field(QStringLiteral("K1"), QStringLiteral("NA_APPROVE_NUMBER")).toString(),
+              QStringLiteral("文号"));
+    EXPECT_EQ(field(QStringLiteral("K1"), QStringLiteral("NA_AREA_COORDINATE")).toString(), stored);
+    EXPECT_DOUBLE_EQ(field(QStringLiteral("K1"), QStringLiteral("QT_LONGEAST_START")).toDouble(),
+                     118.2);
+
+    // A boundary entered by the user replaces it.
+    pasteBoundary(QStringLiteral(
+        "118.1230,30.1200\r\n118.1500,30.1200\r\n118.1500,30.1000\r\n118.1230,30.1000\r\n"));
+    EXPECT_FALSE(w.boundaryUnread());
+    w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+    EXPECT_EQ(field(QStringLiteral("K1"), QStringLiteral("NA_AREA_COORDINATE")).toString(),
+              QStringLiteral("1,4,118.1230,30.1200,118.1500,30.1200,118.1500,30.1000,118.1230,"
+                             "30.1000,0,0,0,"));
+}
+
+TEST_F(ZoningTest, APickedAreaWithAnUnreadableBoundaryLeavesTheGrid) {
+    pasteBoundary(QStringLiteral("118.1,30.1\r\n118.2,30.1\r\n118.2,30.2\r\n"));
+    ASSERT_EQ(w.grid().Point_Rows, 3);
+    script.clear();
+    w.loadPickedArea(QStringLiteral("规划区"), QStringLiteral("7"), QStringLiteral("5.5"),
+                     QStringLiteral("1,2,118.1,30.1,118.2,30.1,-1,0,0"));
+    EXPECT_EQ(w.p1DATA(7), QStringLiteral("规划区"));
+    EXPECT_EQ(w.grid().Point_Rows, 3);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(script.lastText().contains(QStringLiteral("无法在表格中显示")));
 }

@@ -137,7 +137,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(w.ChTXT(0)->text().contains(QStringLiteral("铁矿")));
 
-    // Boundary: the first ring typed, its "0" row, the second ring pasted.
+    // Boundary: a ring typed with its "0" row, more points pasted into it.
     w.Tab1()->setCurrentIndex(1);
     AreaFlex* flex = w.Area_Flex();
     flex->setFocus();
@@ -147,7 +147,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     for (const auto& v : ring1)
         typeCell(flex, v);
     EXPECT_EQ(w.logic().grid().Point_Rows, 5);
-    EXPECT_EQ(flex->item(1, 2)->text(), QStringLiteral("30.1200"));
+    EXPECT_EQ(flex->cellText(1, 2), QStringLiteral("30.1200"));
     // A typo is refused, not turned into a ring marker.
     typeCell(flex, QStringLiteral("118.1x"));
     EXPECT_EQ(script.lastText(), QStringLiteral("第6行坐标数据不是数值，请重新输入！"));
@@ -156,10 +156,11 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     script.clear();
     QApplication::clipboard()->setText(
         QStringLiteral("1,118.1300,30.1100\r\n2,118.1400,30.1100\r\n3,118.1400,30.1050\r\n"));
-    flex->setCurrentCell(5, 1);
+    flex->setCurrentCell(4, 1);
     QTest::keyClick(flex, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.logic().grid().Point_Rows, 8);
-    EXPECT_EQ(flex->item(7, 2)->text(), QStringLiteral("30.1050"));
+    EXPECT_EQ(flex->cellText(6, 2), QStringLiteral("30.1050"));
+    EXPECT_EQ(flex->cellText(7, 1), QStringLiteral("0"));
     grab(&w, QStringLiteral("FORMULA_Area_coords.png"));
 
     // Save.
@@ -183,9 +184,8 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     EXPECT_EQ(db.value("select NA_AREA_TYPE from DB_FORMULA_AREA_MESS").toString(),
               QStringLiteral("整装勘查区"));
     EXPECT_EQ(db.value("select NA_AREA_COORDINATE from DB_FORMULA_AREA_MESS").toString(),
-              QStringLiteral("2,4,118.1230,30.1200,118.1500,30.1200,118.1500,30.1000,118.1230,"
-                             "30.1000,0,0,0,3,118.1300,30.1100,118.1400,30.1100,118.1400,30.1050,"
-                             "-1,0,0"));
+              QStringLiteral("1,7,118.1230,30.1200,118.1500,30.1200,118.1500,30.1000,118.1230,"
+                             "30.1000,118.1300,30.1100,118.1400,30.1100,118.1400,30.1050,0,0,0,"));
     EXPECT_EQ(w.reg_StaBar()->findChild<QLabel*>(QStringLiteral("Panel3"))->text(),
               QStringLiteral("1/1"));
     w.Tab1()->setCurrentIndex(0);
