@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "records/mining/CopySettedLogic.h"
 #include "records/mining/MiningRight.h"
+#include "records/mining/MiningWindowLogic.h"
 #include "records/mining/RightStore.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 using namespace records::mining;
@@ -106,62 +108,67 @@ Figures run(int n) {
     fill(*conn, QStringLiteral("DB_SETTED_MINING"), n, 1);
     fill(*conn, QStringLiteral("DB_PLAN_MINING"), n, 1);
     Figures f;
-    const RightTable plan = RightTable::planMining();
 
-    // Opening the record list.
-    std::vector<RightListEntry> list;
-    f.steps[QStringLiteral("open list")] = {
-        medianMs(
-            [&]() { list = listRights(*conn, plan, kZoning, QStringLiteral("NA_MINE_NAME")); }),
+    // Opening the window: the zoning's list and its first right on the screen.
+    auto w = std::make_unique<Frm_PLAN_MININGLogic>();
+    f.steps[QStringLiteral("open window")] = {
+        medianMs([&]() {
+            w = std::make_unique<Frm_PLAN_MININGLogic>();
+            w->Form_Load();
+        }),
         medianMs([&]() {
             Recordset rs;
             rs.open(QStringLiteral("select ITEM_UID, NA_MINE_NAME from DB_PLAN_MINING where "
-                                   "FAQ_UID=? and ID_MINE_NO<2"),
+                                   "FAQ_UID=? and ID_MINE_NO<2 order by QT_SEQUENCE"),
                     *conn, CursorType::ForwardOnly, LockType::ReadOnly, {kZoning});
+            QString first;
             int k = 0;
-            for (; !rs.eof(); rs.moveNext())
-                k += common::Get_FieldStr(rs.field(1)).size();
+            for (; !rs.eof(); rs.moveNext(), ++k)
+                if (k == 0)
+                    first = rs.text(QStringLiteral("ITEM_UID"));
+            Recordset one;
+            one.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
+                                    "ID_MINE_NO<2"),
+                     *conn, CursorType::ForwardOnly, LockType::ReadOnly, {first});
         })};
 
-    // Moving to the last right: its main row on the screen and its minerals.
-    const QString last = list.back().key;
-    PlanMiningRight right;
+    // Moving to the last right (and to the one before it, in turn).
+    const int last = w->newEntryPosition() - 1;
+    const QString lastKey = w->keyAt(last);
+    int turn = 0;
     f.steps[QStringLiteral("move to last")] = {
-        medianMs([&]() {
+        medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }), medianMs([&]() {
             Recordset rs;
             rs.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
                                    "ID_MINE_NO<2"),
-                    *conn, CursorType::Keyset, LockType::Optimistic, {last});
-            right.Show_Record(rs);
-            right.fillMineralBoxes(last);
-        }),
-        medianMs([&]() {
-            Recordset rs;
-            rs.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
-                                   "ID_MINE_NO<2"),
-                    *conn, CursorType::ForwardOnly, LockType::ReadOnly, {last});
+                    *conn, CursorType::ForwardOnly, LockType::ReadOnly, {lastKey});
             Recordset m;
             m.open(QStringLiteral("select QT_MAIN_MINE from DB_PLAN_MINING where ITEM_UID=? "
                                   "order by ID_MINE_NO"),
-                   *conn, CursorType::ForwardOnly, LockType::ReadOnly, {last});
+                   *conn, CursorType::ForwardOnly, LockType::ReadOnly, {lastKey});
         })};
 
-    // Saving the shown right (one field and the boundary changed).
-    QString key = last;
+    // Saving the shown right (its name and its boundary changed).
+    w->selectEntry(last);
     int flip = 0;
     f.steps[QStringLiteral("save right")] = {
         medianMs([&]() {
-            right.setP1DATA(PlanMiningRight::MineName, QStringLiteral("改名%1").arg(++flip));
-            right.coords().setText(boundary(flip));
-            right.SAVE_Data(key);
+            w->plan().setP1DATA(PlanMiningRight::MineName, QStringLiteral("改名%1").arg(++flip));
+            w->plan().coords().setText(boundary(flip));
+            w->Tool1_ButtonClick(QStringLiteral("SAVE"));
         }),
         medianMs([&]() {
             platform::db::Transaction tx(*conn);
-            conn->execute(QStringLiteral("update DB_PLAN_MINING set NA_MINE_NAME=?, "
-                                         "NA_AREA_COORDINATE=? where ITEM_UID=? and ID_MINE_NO<2"),
-                          {QStringLiteral("改名%1").arg(++flip), boundary(flip), last});
+            Recordset rs;
+            rs.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
+                                   "ID_MINE_NO<2"),
+                    *conn, CursorType::Keyset, LockType::Optimistic, {lastKey});
+            rs.field(QStringLiteral("NA_MINE_NAME")).setValue(QStringLiteral("改名%1").arg(++flip));
+            rs.field(QStringLiteral("NA_AREA_COORDINATE")).setValue(boundary(flip));
+            rs.update();
             tx.commit();
         })};
+    w.reset();
 
     // Copying 500 existing rights into the plan (list read, ticks, copy).
     f.steps[QStringLiteral("copy 500")] = {
@@ -175,13 +182,22 @@ Figures run(int n) {
             3),
         medianMs(
             [&]() {
+                // The same list the dialog reads, then the same rows copied.
                 std::vector<QString> keys;
                 Recordset rs;
-                rs.open(QStringLiteral("select ITEM_UID from DB_SETTED_MINING where FAQ_UID=? "
-                                       "and ID_MINE_NO<2 order by QT_SEQUENCE"),
+                rs.open(QStringLiteral("select ITEM_UID, NA_MAP_NO, ID_LICENCEID, NA_MINE_NAME, "
+                                       "NA_APPLY_PERSON, QT_DESIGN_SCOPE, NA_SCOPE_UNIT, "
+                                       "DT_USEFULLIFE_START, DT_USEFULLIFE_END, QT_DIGINGS_AREA, "
+                                       "QT_MAIN_MINE from DB_SETTED_MINING where FAQ_UID=? and "
+                                       "ID_MINE_NO<2 order by QT_SEQUENCE"),
                         *conn, CursorType::ForwardOnly, LockType::ReadOnly, {kZoning});
-                for (; !rs.eof() && keys.size() < 500; rs.moveNext())
-                    keys.push_back(common::Get_FieldStr(rs.field(0)));
+                for (; !rs.eof(); rs.moveNext()) {
+                    QString key = common::Get_FieldStr(rs.field(0));
+                    for (int c = 1; c < rs.fieldCount(); ++c)
+                        key += common::Get_FieldStr(rs.field(c)).left(0);
+                    if (keys.size() < 500)
+                        keys.push_back(key);
+                }
                 platform::db::Transaction tx(*conn);
                 int seq = maxSequence(*conn, QStringLiteral("DB_PLAN_MINING"));
                 for (const QString& k : keys)

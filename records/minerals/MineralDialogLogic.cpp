@@ -127,7 +127,7 @@ bool MineralDialogLogic::Check_MineRows() {
         platform::ui::msgBox(text, Icon::Warning, QStringLiteral("提示"));
         return false;
     };
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; checksCompleteness() && i < kRows; ++i) {
         const MineralRow& r = m_rows[static_cast<size_t>(i)];
         const bool needsType = table().hasType;
         if (r.used() && (r.code.isEmpty() || (needsType && r.type.isEmpty())))
@@ -138,15 +138,19 @@ bool MineralDialogLogic::Check_MineRows() {
         for (int i = 0; i < kRows; ++i) {
             MineralRow& r = m_rows[static_cast<size_t>(i)];
             if (!r.metal.isEmpty() && r.metalUnit.isEmpty()) {
-                r.metal.clear();
-                saveEnabled = true;
+                if (emptiesRefusedQuantity()) {
+                    r.metal.clear();
+                    saveEnabled = true;
+                }
                 changed();
                 return refuse(QStringLiteral("第") + num(i + 1) +
                               QStringLiteral("组数据金属量不必填写！"));
             }
             if (!r.ore.isEmpty() && r.oreUnit.isEmpty()) {
-                r.ore.clear();
-                saveEnabled = true;
+                if (emptiesRefusedQuantity()) {
+                    r.ore.clear();
+                    saveEnabled = true;
+                }
                 changed();
                 return refuse(QStringLiteral("第") + num(i + 1) +
                               QStringLiteral("组数据矿石量不必填写！"));
@@ -158,11 +162,15 @@ bool MineralDialogLogic::Check_MineRows() {
             const QString& a = m_rows[static_cast<size_t>(n)].code;
             const QString& b = m_rows[static_cast<size_t>(m)].code;
             if (!a.isEmpty() && !b.isEmpty() && a == b)
-                return refuse(QStringLiteral("第") + num(n + 1) + QStringLiteral("组数据和第") +
-                              num(m + 1) + QStringLiteral("组数据开采主矿种不应相同！"));
+                return refuse(duplicateText(n + 1, m + 1));
         }
     adviseAfterCheck();
     return true;
+}
+
+QString MineralDialogLogic::duplicateText(int n, int m) const {
+    return QStringLiteral("第") + num(n) + QStringLiteral("组数据和第") + num(m) +
+           QStringLiteral("组数据开采主矿种不应相同！");
 }
 
 QString MineralDialogLogic::handBackCodes(const QStringList& codes) const {

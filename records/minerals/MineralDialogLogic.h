@@ -123,6 +123,10 @@ public:
 protected:
     // Runs after the blocking rules passed; may warn, never blocks.
     virtual void adviseAfterCheck() {}
+    // Where the dialogs of the family differ in their row check.
+    virtual bool checksCompleteness() const { return true; }
+    virtual bool emptiesRefusedQuantity() const { return true; }
+    virtual QString duplicateText(int n, int m) const;
     // The code text handed back from the codes of the written rows (at
     // least one): here the main mineral's.
     virtual QString handBackCodes(const QStringList& codes) const;
