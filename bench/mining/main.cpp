@@ -60,11 +60,12 @@ void fill(Connection& c, const QString& table, int n, int seq0) {
                                 "NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE) values "
                                 "(?,?,?,1,32014,'主要矿产',10,'吨',?,'C3607002011041120110045',"
                                 "'公司',?,1.5,?)")
-               : QStringLiteral("insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
-                                "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
-                                "NA_RESERVES_UNIT1,NA_MINE_NAME,NA_SETTING_TYPE,NA_MAP_NO,"
-                                "QT_DIGINGS_AREA,NA_AREA_COORDINATE) values "
-                                "(?,?,?,1,32014,'主要矿产',10,'吨',?,'空白区新设',?,1.5,?)");
+               : QStringLiteral(
+                     "insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                     "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
+                     "NA_RESERVES_UNIT1,NA_MINE_NAME,NA_SETTING_TYPE,NA_CONTROL_MINE,NA_MAP_NO,"
+                     "QT_DIGINGS_AREA,NA_AREA_COORDINATE) values "
+                     "(?,?,?,1,32014,'主要矿产',10,'吨',?,'空白区新设','钨矿',?,1.5,?)");
     const QString minor = QStringLiteral("insert into %1 (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO,"
                                          "QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
                                          "NA_RESERVES_UNIT1) values (?,?,?,?,?,'共生矿产',5,'吨')")
