@@ -10,6 +10,7 @@
 
 #include "MiningFixture.h"
 
+#include "common/CommandRegistry.h"
 #include "gridgraph/Grid_Graph.h"
 
 #include <QAction>
@@ -248,4 +249,19 @@ TEST_F(MiningGui, PlannedRightAndExistingOnesReadIn) {
     EXPECT_EQ(w.REG_COMBO()->count(), 3);
     EXPECT_EQ(count(QStringLiteral("DB_PLAN_MINING"), QStringLiteral("NA_MINE_NAME='乙铅矿'")), 0);
     w.close();
+}
+
+TEST_F(MiningGui, MenuKeysOpenEachWindowOnce) {
+    registerWindows();
+    for (const char* key : {"CKItem", "NewCItem"}) {
+        const auto* make = common::CommandRegistry::instance().find(QString::fromLatin1(key));
+        ASSERT_TRUE(make) << key;
+        std::unique_ptr<QWidget> w((*make)(nullptr));
+        ASSERT_TRUE(w) << key;
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(key) == QLatin1String("CKItem")
+                                        ? QStringLiteral("已设采矿权项目")
+                                        : QStringLiteral("拟设采矿权项目"));
+        // A second command brings the open window forward instead.
+        EXPECT_EQ((*make)(nullptr), nullptr) << key;
+    }
 }
