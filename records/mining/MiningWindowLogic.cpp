@@ -65,8 +65,17 @@ bool MiningWindowLogic::deleteRecord(const QString& key) {
 void MiningWindowLogic::onTool(const QString& key) {
     if (key == QLatin1String("ReadDisk"))
         readDisk();
-    else if (key == QLatin1String("Map") && onMap)
-        onMap(currentKey);
+    else if (key == QLatin1String("Map"))
+        windowMissing(QStringLiteral("图查询"),
+                      onMap ? [this]() { onMap(currentKey); } : std::function<void()>());
+}
+
+void MiningWindowLogic::windowMissing(const QString& caption, const std::function<void()>& open) {
+    if (open)
+        open();
+    else
+        platform::ui::msgBox(QStringLiteral("“%1”的窗口尚未建立。").arg(caption), Icon::Information,
+                             QStringLiteral("提示"));
 }
 
 void MiningWindowLogic::CommandCL_Click(int index) {
@@ -111,17 +120,13 @@ bool Frm_SETTED_MININGLogic::registrationLinked() const {
 }
 
 void Frm_SETTED_MININGLogic::readDisk() {
-    if (!registrationLinked())
-        return;
-    if (onImportRegistered)
-        onImportRegistered();
+    if (registrationLinked())
+        windowMissing(QStringLiteral("导入"), onImportRegistered);
 }
 
 void Frm_SETTED_MININGLogic::Command3_Click() {
-    if (!registrationLinked())
-        return;
-    if (onPickRegistered)
-        onPickRegistered();
+    if (registrationLinked())
+        windowMissing(QStringLiteral("调采矿权库"), onPickRegistered);
 }
 
 QString Frm_SETTED_MININGLogic::nameMissingText() const {

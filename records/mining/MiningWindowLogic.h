@@ -62,6 +62,8 @@ protected:
     bool deleteRecord(const QString& key) override;
     void onTool(const QString& key) override;
     virtual void readDisk() = 0;
+    // Opens a window of another library, or says that it is not built yet.
+    static void windowMissing(const QString& caption, const std::function<void()>& open);
     virtual QString nameMissingText() const = 0;
     virtual MineralRequest mineralRequest() const = 0;
 
