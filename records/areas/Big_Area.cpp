@@ -99,6 +99,8 @@ Big_Area::Big_Area(QWidget* parent) : AreaWindow(m_logic, 1, parent) {
 
     bindArea();
     m_logic.Form_Load();
+    if (const int n = m_logic.boxSize(0); n > 0)
+        m_p1[0]->setMaxLength(n);
     setWindowTitle(m_logic.caption);
     selectTab(0);
     refresh();

@@ -37,6 +37,24 @@ int Big_AreaLogic::kindPosition(int dicKind) {
     }
 }
 
+QString Big_AreaLogic::fieldCaption(const QString& column) const {
+    static const std::pair<const char*, const char*> captions[] = {
+        {"NA_AREA_NAME", "区域名称"},       {"QT_TOTAL_AREA", "区域面积"},
+        {"NA_AREA_TYPE", "区域类别"},       {"DT_SETTED_DATE", "设立时间"},
+        {"NA_AREA_COORDINATE", "区域坐标"}, {"QT_LONGEAST_START", "四至坐标"},
+        {"QT_LONGEAST_END", "四至坐标"},    {"QT_LATNORTH_START", "四至坐标"},
+        {"QT_LATNORTH_END", "四至坐标"},
+    };
+    for (const auto& [c, caption] : captions)
+        if (column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(caption);
+    return column;
+}
+
+int Big_AreaLogic::boxSize(int i) const {
+    return i == 0 ? columnSize(QStringLiteral("NA_AREA_NAME")) : 0;
+}
+
 Big_AreaLogic::Big_AreaLogic() : AreaRecordLogic(1) {
     m_grid.hooks().dblClickAllowed = [this]() { return gridEditable; };
 }
@@ -90,6 +108,10 @@ bool Big_AreaLogic::Check01() {
         refuse(QStringLiteral("请检查区域坐标是否存在分离区或其他异常！"));
         return false;
     }
+    if (p1DATA(0).trimmed().isEmpty())
+        refuse(QStringLiteral("请输入区域名称！"));
+    else if (!checkLength(QStringLiteral("NA_AREA_NAME"), p1DATA(0)))
+        ok = false;
     // Values the row would otherwise drop without a word.
     if (!p1DATA(6).isEmpty() && !common::IsDate(p1DATA(6)))
         refuse(QStringLiteral("设立时间非日期型数据！"));
@@ -113,7 +135,8 @@ void Big_AreaLogic::Clear_Text() {
 bool Big_AreaLogic::Put_Rec(platform::db::Recordset& rs) {
     // Every value is tried, each refusal reported.
     bool ok = writeField(rs, QStringLiteral("NA_AREA_NAME"), p1DATA(0));
-    ok &= writeField([&]() { Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(1)); });
+    ok &= writeField(QStringLiteral("QT_TOTAL_AREA"),
+                     [&]() { Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(1)); });
     ok &= writeField(rs, QStringLiteral("NA_AREA_TYPE"),
                      m_chCbo >= 0 ? QVariant(kindText(common::App().DIC_Kind)) : QVariant());
     // An emptied date clears the stored one.

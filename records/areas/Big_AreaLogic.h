@@ -21,6 +21,8 @@ public:
     static int kindPosition(int dicKind);
 
     static constexpr int kBoxes = 7;
+    // Characters box i may hold (its column's size; 0 for no limit).
+    int boxSize(int i) const;
     const QString& p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }
     void setP1DATA(int i, const QString& text); // typed or set: fires p1DATA_Change
     int ChCBO() const { return m_chCbo; }
@@ -41,6 +43,7 @@ public:
 protected:
     QString windowName() const override { return QStringLiteral("大区基本信息"); }
     QString table() const override { return QStringLiteral("DB_MAIN_AREA_MESS"); }
+    QString fieldCaption(const QString& column) const override;
     QString keyField() const override { return QStringLiteral("DQ_UID"); }
     QString listFilter(QVariantList& params) const override;
     void Show_Rec() override;

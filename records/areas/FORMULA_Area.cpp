@@ -66,6 +66,11 @@ FORMULA_Area::FORMULA_Area(QWidget* parent) : AreaWindow(m_logic, 2, parent) {
     };
     bindArea();
     m_logic.Form_Load();
+    // Each box takes no more than its column holds.
+    for (int i = 0; i < FORMULA_AreaLogic::kBoxes; ++i)
+        if (auto* e = qobject_cast<QLineEdit*>(m_p1[static_cast<size_t>(i)]))
+            if (const int n = m_logic.boxSize(i); n > 0)
+                e->setMaxLength(n);
     selectTab(0);
     refresh();
 }

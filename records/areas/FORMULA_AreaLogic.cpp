@@ -32,7 +32,55 @@ void setCurrentZoning(const QString& key, const QString& name, const QString& ty
     common::Host::instance().setCurrentZoning(key, name, type);
 }
 
+namespace {
+
+// The text boxes the user types into and the column each one fills.
+struct BoxColumn {
+    int box;
+    const char* column;
+    const char* caption;
+};
+const BoxColumn kBoxColumns[] = {
+    {0, "NA_AREA_NAME", "区域名称（编制单元）"},
+    {7, "DQ_NAME", "区域名称"},
+    {10, "NA_CONTROL_MINE", "涉及开采总量控制矿种"},
+    {11, "NA_CP_GOV_CODE", "编制机关"},
+    {12, "NA_CP_GOV_NAME", "编制机关"},
+    {13, "NA_AP_GOV_CODE", "批准机关"},
+    {14, "NA_AP_GOV_NAME", "批准机关"},
+    {15, "NA_APPENDIX", "备注"},
+    {17, "NA_APPROVE_NUMBER", "批准文号"},
+};
+// Columns written from elsewhere than a text box.
+const std::pair<const char*, const char*> kOtherCaptions[] = {
+    {"QT_TOTAL_AREA", "区域面积"},      {"NA_AREA_TYPE", "区域类别"},
+    {"DT_APPROVE_DATE", "批准时间"},    {"NA_MAIN_MINE", "主要矿种"},
+    {"NA_OTHER_MINE", "共伴生矿种"},    {"DQ_UID", "区域名称"},
+    {"NA_AREA_COORDINATE", "区域坐标"}, {"QT_LONGEAST_START", "四至坐标"},
+    {"QT_LONGEAST_END", "四至坐标"},    {"QT_LATNORTH_START", "四至坐标"},
+    {"QT_LATNORTH_END", "四至坐标"},
+};
+
+} // namespace
+
 FORMULA_AreaLogic::FORMULA_AreaLogic() : AreaRecordLogic(2) {}
+
+QString FORMULA_AreaLogic::fieldCaption(const QString& column) const {
+    for (const auto& b : kBoxColumns)
+        if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(b.caption);
+    for (const auto& [c, caption] : kOtherCaptions)
+        if (column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(caption);
+    return column;
+}
+
+int FORMULA_AreaLogic::boxSize(int i) const {
+    for (const auto& b : kBoxColumns)
+        if (b.box == i)
+            return columnSize(QString::fromLatin1(b.column));
+    return 0;
+}
 
 // ---------------------------------------------------------------- screen
 
@@ -100,6 +148,14 @@ void FORMULA_AreaLogic::Form_Load() {
 
 bool FORMULA_AreaLogic::Check01() {
     bool ok = true;
+    // A nameless zoning would be a blank list entry and banner.
+    if (p1DATA(0).trimmed().isEmpty()) {
+        platform::ui::msgBox(QStringLiteral("请输入区域名称（编制单元）！"), Icon::Warning,
+                             QStringLiteral("错误"));
+        ok = false;
+    }
+    for (const auto& b : kBoxColumns)
+        ok &= checkLength(QString::fromLatin1(b.column), p1DATA(b.box));
     if (separatorRows(m_grid.grid()) > 1) {
         platform::ui::msgBox(QStringLiteral("请检查区域坐标是否存在分离区或其他异常！"),
                              Icon::Warning, QStringLiteral("错误"));
@@ -145,7 +201,8 @@ bool FORMULA_AreaLogic::Put_Rec(platform::db::Recordset& rs) {
     auto text = [](const QString& s) { return QVariant(s); };
 
     assign("NA_AREA_NAME", text(p1DATA(0)));
-    ok &= writeField([&]() { Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(1)); });
+    ok &= writeField(QStringLiteral("QT_TOTAL_AREA"),
+                     [&]() { Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(1)); });
     const QString type = ChCBOText();
     assign("NA_AREA_TYPE", type.isEmpty() ? QVariant() : QVariant(type.mid(2)));
     if (const auto d = common::CDate(QStringView(p1DATA(6))); d && !p1DATA(6).isEmpty())

@@ -40,6 +40,9 @@ public:
     QString ChCBOText() const;
     void ChCBO_Click(int index); // the user chooses a type
 
+    // Characters box i may hold (its column's size; 0 for no limit).
+    int boxSize(int i) const;
+
     // ---- published procedures ----
     void Form_Load();
     bool Check01() override;
@@ -89,6 +92,7 @@ public:
 protected:
     QString windowName() const override { return QStringLiteral("区划基本情况"); }
     QString table() const override { return QStringLiteral("DB_FORMULA_AREA_MESS"); }
+    QString fieldCaption(const QString& column) const override;
     QString keyField() const override { return QStringLiteral("FAQ_UID"); }
     void Show_Rec() override;
     bool deleteRecord(const QString& key) override;

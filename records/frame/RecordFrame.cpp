@@ -83,21 +83,55 @@ void RecordFrame::showDbError(const platform::db::DbError& e) {
                          Icon::None, defaultBoxTitle());
 }
 
-bool RecordFrame::writeField(const std::function<void()>& write) {
+int RecordFrame::columnSize(const QString& column) const {
+    if (m_columnSizes.isEmpty()) {
+        try {
+            platform::db::Recordset rs;
+            rs.open(QStringLiteral("select * from %1 where 1=0").arg(table()), conn(),
+                    platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly);
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                const auto f = rs.field(i);
+                using platform::db::DataType;
+                const DataType t = f.type();
+                const bool sized = t == DataType::VarWChar || t == DataType::WChar ||
+                                   t == DataType::VarChar || t == DataType::Char;
+                m_columnSizes.insert(f.name().toUpper(), sized ? f.definedSize() : 0);
+            }
+            rs.close();
+        } catch (const platform::db::DbError&) {
+            // No sizes known: the row itself still refuses what does not fit.
+        }
+    }
+    return m_columnSizes.value(column.toUpper(), 0);
+}
+
+bool RecordFrame::checkLength(const QString& column, const QString& text) const {
+    const int size = columnSize(column);
+    if (size <= 0 || text.size() <= size)
+        return true;
+    platform::ui::msgBox(QStringLiteral("“%1”最多可输入%2个字符，现有%3个，请删减后再保存！")
+                             .arg(fieldCaption(column))
+                             .arg(size)
+                             .arg(text.size()),
+                         Icon::Warning, QStringLiteral("错误"));
+    return false;
+}
+
+bool RecordFrame::writeField(const QString& column, const std::function<void()>& write) const {
     try {
         write();
-    } catch (const platform::db::DbError& e) {
-        platform::ui::msgBox(errorCodeText(QStringLiteral("存记录时出错！存在非法数据。代码: "),
-                                           e.number(), e.description()),
-                             Icon::None, defaultBoxTitle());
+    } catch (const platform::db::DbError&) {
+        platform::ui::msgBox(QStringLiteral("存记录时出错！“%1”中的数据不符合要求，未能保存。")
+                                 .arg(fieldCaption(column)),
+                             Icon::Warning, defaultBoxTitle());
         return false;
     }
     return true;
 }
 
-bool RecordFrame::writeField(platform::db::Recordset& rs, const QString& name,
-                             const QVariant& value) {
-    return writeField([&]() { rs.field(name).setValue(value); });
+bool RecordFrame::writeField(platform::db::Recordset& rs, const QString& column,
+                             const QVariant& value) const {
+    return writeField(column, [&]() { rs.field(column).setValue(value); });
 }
 
 // ---------------------------------------------------------------- list

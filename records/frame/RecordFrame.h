@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "records/frame/RecordListModel.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -97,6 +98,11 @@ public:
     // Another field chosen: the list shows it and selects its first entry,
     // after the save question about the record on the screen.
     void Combo2_Click(int index);
+
+    // ---- fields ----
+    // Characters a text column of the window's table holds; 0 when it has no
+    // size (long text, numbers, dates).
+    int columnSize(const QString& column) const;
 
     // ---- status bar (panels 1..4) ----
     QString statusPanel(int i) const { return i >= 1 && i <= 4 ? m_status[i] : QString(); }
@@ -187,10 +193,17 @@ protected:
     // screen counts as saved.
     bool storeRecord(QString& key, const RowFill& fill);
     bool storeRecord(QString& key, const RowFill& fill, const std::vector<RowFill>& mineralRows);
-    // Runs one write of fill; a value the row refuses is reported as
-    // "存记录时出错！存在非法数据。代码: ..." and gives false.
-    static bool writeField(const std::function<void()>& write);
-    static bool writeField(platform::db::Recordset& rs, const QString& name, const QVariant& value);
+    // The caption the screen shows for a column: refusals name the field
+    // as the user sees it.
+    virtual QString fieldCaption(const QString& column) const { return column; }
+    // Refuses a text longer than its column holds, with a message naming the
+    // field's caption. True when the text fits.
+    bool checkLength(const QString& column, const QString& text) const;
+    // Runs one write of fill for a column; a value the row refuses is
+    // reported by the column's caption and gives false.
+    bool writeField(const QString& column, const std::function<void()>& write) const;
+    bool writeField(platform::db::Recordset& rs, const QString& column,
+                    const QVariant& value) const;
 
     // The list's query: key and text in display order.
     QString listSql(QVariantList& params) const;
@@ -216,6 +229,7 @@ private:
     bool m_listChanging = false;
     RecordListModel m_list;
     int m_listIndex = -1;
+    mutable QHash<QString, int> m_columnSizes;  // upper-case column name to size, read once
     mutable std::vector<DisplayField> m_fields; // read from listFields() on first use
     mutable bool m_fieldsRead = false;
     int m_field = 0;

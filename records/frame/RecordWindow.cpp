@@ -106,6 +106,10 @@ void RecordWindow::setupFrame(RecordFrame& frame) {
                     return;
                 }
                 m_frame->selectEntry(cur.isValid() ? cur.row() : -1);
+                // The view goes on selecting the clicked entry after this
+                // signal; a selection the frame moved back (Cancel to the save
+                // question) is put back once the click is through.
+                QTimer::singleShot(0, this, [this]() { refresh(); });
             });
     connect(m_combo2, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (m_refreshing || i < 0)
@@ -225,13 +229,14 @@ void RecordWindow::selectTab(int index) {
 void RecordWindow::refresh() {
     const bool was = m_refreshing;
     m_refreshing = true;
-    // The list itself follows the model; only the selection is mirrored.
-    if (m_list->currentRow() != m_frame->listIndex()) {
-        if (m_frame->listIndex() < 0)
-            m_list->setCurrentIndex(QModelIndex());
-        else
-            m_list->setCurrentIndex(m_frame->listModel().index(m_frame->listIndex()));
-    }
+    // The list itself follows the model; only the selection is mirrored,
+    // the highlight included.
+    const QModelIndex want =
+        m_frame->listIndex() < 0 ? QModelIndex() : m_frame->listModel().index(m_frame->listIndex());
+    auto* sel = m_list->selectionModel();
+    if (m_list->currentIndex() != want || (want.isValid() && !sel->isSelected(want)) ||
+        (!want.isValid() && sel->hasSelection()))
+        sel->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect);
     if (m_combo2->currentIndex() != m_frame->displayField())
         m_combo2->setCurrentIndex(m_frame->displayField());
     for (int i = 1; i <= 4; ++i)

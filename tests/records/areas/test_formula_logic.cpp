@@ -152,6 +152,7 @@ TEST_F(ZoningTest, Check01Messages) {
         QString date;
         QString area;
         QStringList messages;
+        QString areaName = QStringLiteral("区划");
     };
     const QString coordMsg = QStringLiteral("请检查区域坐标是否存在分离区或其他异常！");
     const QString dateMsg = QStringLiteral("批准时间非日期型数据！");
@@ -179,9 +180,21 @@ TEST_F(ZoningTest, Check01Messages) {
          "",
          "",
          {QStringLiteral("区域坐标中每个区域至少应有三个拐点！")}},
+        // A nameless zoning would be a blank list entry; a name is worded by
+        // its caption when it is too long for its field.
+        {"empty name", "", "", "", {QStringLiteral("请输入区域名称（编制单元）！")}, ""},
+        {"blank name", "", "", "", {QStringLiteral("请输入区域名称（编制单元）！")}, "  "},
+        {"name too long",
+         "",
+         "",
+         "",
+         {QStringLiteral("“区域名称（编制单元）”最多可输入255个字符，现有256个，请删减后再保存！")},
+         QString(256, QChar(u'长'))},
+        {"name that fits", "", "", "", {}, QString(255, QChar(u'长'))},
     };
     for (const auto& c : cases) {
         w.Clear_Text();
+        w.setP1DATA(0, c.areaName);
         if (!c.rows.isEmpty())
             pasteBoundary(c.rows);
         w.setP1DATA(6, c.date);
@@ -201,13 +214,15 @@ TEST_F(ZoningTest, FailedStoreDoesNotLookSaved) {
     const QString first = addZoning(QStringLiteral("当前区划"));
     ASSERT_EQ(common::App().Cur_FAQ_UID, first);
     w.selectEntry(w.newEntryPosition());
-    // A name longer than the field takes is refused by the row.
-    w.setP1DATA(0, QString(300, QChar(u'长')));
+    w.setP1DATA(0, QStringLiteral("新区划"));
+    // A picked key longer than its field is refused by the row, and the
+    // refusal names the field as the screen does, not the column.
+    w.setP1DATA(16, QString(40, QLatin1Char('K')));
     script.clear();
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
-    ASSERT_FALSE(script.shown().empty());
-    EXPECT_TRUE(
-        script.shown()[0].text.startsWith(QStringLiteral("存记录时出错！存在非法数据。代码: ")));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.lastText(),
+              QStringLiteral("存记录时出错！“区域名称”中的数据不符合要求，未能保存。"));
     EXPECT_EQ(db.count(QStringLiteral("DB_FORMULA_AREA_MESS")), 1);
     EXPECT_TRUE(w.Is_Modified);
     EXPECT_TRUE(w.saveActive());

@@ -274,3 +274,50 @@ TEST(AreaFrameCases, AnOlderDatabaseWithoutTheListIndexWorksAsBefore) {
                   .toInt(),
               3);
 }
+
+TEST(AreaFrameCases, TextBoxesTakeNoMoreThanTheirFields) {
+    areas_test::PlanDb db;
+    MessageScript script;
+    FORMULA_Area w;
+    struct C {
+        int box;
+        int maxLength;
+    };
+    for (const auto& c : {C{0, 255}, C{11, 6}, C{13, 6}, C{17, 255}}) {
+        auto* e = qobject_cast<QLineEdit*>(w.p1DATA(c.box));
+        ASSERT_TRUE(e) << c.box;
+        EXPECT_EQ(e->maxLength(), c.maxLength) << c.box;
+    }
+    // Typing stops at the field's size.
+    auto* code = qobject_cast<QLineEdit*>(w.p1DATA(11));
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("33010099"));
+    EXPECT_EQ(w.logic().p1DATA(11), QStringLiteral("330100"));
+    script.queue(Answer::No);
+    w.close();
+}
+
+TEST(AreaFrameCases, CancelToTheSaveQuestionKeepsTheHighlightOnTheShownRecord) {
+    areas_test::PlanDb db;
+    MessageScript script;
+    addRow(db, QStringLiteral("K1"), QStringLiteral("甲区"), 1);
+    addRow(db, QStringLiteral("K2"), QStringLiteral("乙区"), 2);
+    FORMULA_Area w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.logic().setP1DATA(17, QStringLiteral("改动"));
+    auto* list = w.REG_COMBO();
+    script.queue(Answer::Cancel);
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QApplication::processEvents();
+    EXPECT_EQ(script.lastText(), QStringLiteral("此次修改需保存吗?"));
+    EXPECT_EQ(w.logic().Cur_Key, QStringLiteral("K1"));
+    EXPECT_EQ(w.logic().p1DATA(17), QStringLiteral("改动"));
+    EXPECT_EQ(list->currentRow(), 0);
+    const auto selected = list->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), 0);
+    script.queue(Answer::No);
+    w.close();
+}

@@ -105,6 +105,7 @@ TEST_F(MajorTest, DatesAreasAndTheRingCheck) {
     };
     for (const auto& c : cases) {
         w->Clear_Text();
+        w->setP1DATA(0, QStringLiteral("重点区"));
         paste(c.rows);
         script.clear();
         EXPECT_EQ(w->Check01(), c.ok) << c.name;

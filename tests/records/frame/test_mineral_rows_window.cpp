@@ -63,7 +63,7 @@ public:
             const int code = minerals[i];
             const bool fail = i - 1 == failAtMineral;
             const bool doThrow = throwAtMineral;
-            rows.push_back([=](platform::db::Recordset& rs) {
+            rows.push_back([this, code, fail, doThrow, zoning](platform::db::Recordset& rs) {
                 if (fail && doThrow)
                     throw platform::db::DbError(
                         {3022, QStringLiteral("Zenvora"), QStringLiteral("磁盘已满。")});
