@@ -2,7 +2,7 @@
 
 #include "common/Runtime.h"
 #include "common/RuntimeDetail.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/core/Notify.h"
 
 #include <QCoreApplication>
 
@@ -199,9 +199,9 @@ XY_Pair Plane_To_Degree(double& zoneWidth, const XY_Pair& point) {
         zoneWidth = zoneWidthForY(point.Y);
         if (zoneWidth == 0.0) {
             const QString title = QCoreApplication::applicationName();
-            platform::ui::msgBox(QStringLiteral("错误坐标系统:") + CStr(point.X) + u'|' +
-                                     CStr(point.Y),
-                                 platform::ui::Icon::None, title);
+            platform::core::notify(QStringLiteral("错误坐标系统:") + CStr(point.X) + u'|' +
+                                       CStr(point.Y),
+                                   platform::core::Icon::None, title);
         }
     }
     return inverse(zoneWidth, point);

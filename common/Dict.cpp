@@ -5,10 +5,8 @@
 #include "common/Runtime.h"
 #include "common/SqlDialect.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QListWidget>
 
 namespace common {
 
@@ -109,13 +107,6 @@ QStringList unitRows(const QString& code, const char* column) {
         // Units already read stay; nothing is reported.
     }
     return items;
-}
-
-void fillList(QListWidget* list, const QStringList& items) {
-    list->clear();
-    list->addItems(items);
-    if (list->count() == 1)
-        list->setCurrentRow(0);
 }
 
 } // namespace
@@ -324,22 +315,6 @@ QStringList scaleUnits(const QString& code) {
     } catch (const DbError&) {
     }
     return items;
-}
-
-void Fill_MetalUnit(const QString& code, QListWidget* list) {
-    fillList(list, metalUnits(code));
-}
-
-void Fill_OreUnit(const QString& code, QListWidget* list) {
-    fillList(list, oreUnits(code));
-}
-
-void Fill_ScaleUnit(const QString& code, QComboBox* combo) {
-    combo->clear();
-    const QStringList items = scaleUnits(code);
-    combo->addItems(items);
-    if (!items.isEmpty())
-        combo->setCurrentIndex(0);
 }
 
 bool Exist_Licence(int kind, const QString& licence) {

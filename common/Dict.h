@@ -9,9 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-class QComboBox;
-class QListWidget;
-
 namespace common {
 
 struct Mineral_Rec {
@@ -63,13 +60,11 @@ QString Get_ItemMineCodes(int kind, const QString& itemUid);
 QString Get_XZQName(const QString& code);
 QString Get_XZQFullName(const QString& code);
 
-// Units of one mineral as the lists show them.
+// Units of one mineral as the lists show them (common/ui/UnitLists.h fills
+// the lists).
 QStringList metalUnits(const QString& code);
 QStringList oreUnits(const QString& code);
 QStringList scaleUnits(const QString& code);
-void Fill_MetalUnit(const QString& code, QListWidget* list);
-void Fill_OreUnit(const QString& code, QListWidget* list);
-void Fill_ScaleUnit(const QString& code, QComboBox* combo);
 
 // True when no existing right (kind 0 mining, other exploration) carries the
 // licence number, i.e. the number is still free.

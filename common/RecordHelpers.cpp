@@ -3,7 +3,7 @@
 #include "common/AppState.h"
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/core/Notify.h"
 
 #include <QCoreApplication>
 
@@ -52,9 +52,9 @@ std::int32_t Get_MaxSeq(const QString& table) {
         }
         rs.close();
     } catch (const DbError& e) {
-        platform::ui::msgBox(QStringLiteral("存记录时发现有非法数据。代码: ") + Str(e.number()) +
-                                 QStringLiteral("\n\r") + e.description(),
-                             platform::ui::Icon::None, QCoreApplication::applicationName());
+        platform::core::notify(QStringLiteral("存记录时发现有非法数据。代码: ") + Str(e.number()) +
+                                   QStringLiteral("\n\r") + e.description(),
+                               platform::core::Icon::None, QCoreApplication::applicationName());
     }
     return result;
 }

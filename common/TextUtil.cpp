@@ -1,6 +1,6 @@
 #include "common/TextUtil.h"
 
-#include "platform/ui/MessageBox.h"
+#include "platform/core/Notify.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -136,8 +136,8 @@ int Get_NextToken(QStringView text, int position, QString& token) {
     if (position > text.size())
         return -1;
     if (position < 1) {
-        platform::ui::msgBox(QStringLiteral("坐标数据异常，请检查！"), platform::ui::Icon::Warning,
-                             QStringLiteral("提示"));
+        platform::core::notify(QStringLiteral("坐标数据异常，请检查！"),
+                               platform::core::Icon::Warning, QStringLiteral("提示"));
         return 0;
     }
     const qsizetype comma = text.indexOf(u',', position - 1);

@@ -1,6 +1,7 @@
 #include "gridgraph/BlockCommands.h"
 
 #include "common/Runtime.h"
+#include "gridgraph/CoordValue.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QStringList>
@@ -434,30 +435,12 @@ bool BlockCommands::paste() {
             m_hooks.redraw(true);
         return false;
     }
-    if (m_hooks.redraw)
-        m_hooks.redraw(false);
-    if (m_hooks.busy)
-        m_hooks.busy(true);
-
-    // A selected block is replaced by the pasted rows.
-    if (!m_t.singleCell()) {
-        const int r1 = m_t.top();
-        int r2 = m_t.bottom();
-        if (r2 == m_t.entryRow())
-            --r2;
-        if (r1 <= r2) {
-            removeRows(r1, r2);
-            m_t.setCurrent(r1, 1);
-            m_dataRows -= r2 - r1 + 1;
-        }
-    }
-
-    const int start = m_t.row();
-    int cur = start;
+    // The rows are read into a scratch table first, so that a pasted value
+    // the grid refuses leaves the grid as it was, and are then put in with
+    // one move of the rows below, however many there are.
+    std::vector<QString> lines;
     PasteLayout layout = PasteLayout::None;
-    bool first = true;
-    qsizetype pos = 0;
-    for (;;) {
+    for (qsizetype pos = 0;;) {
         const auto lf = text.indexOf(QLatin1Char('\n'), pos);
         if (lf < 0)
             break;
@@ -465,22 +448,52 @@ bool BlockCommands::paste() {
         pos = lf + 1;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (first) {
+        if (lines.empty() && layout == PasteLayout::None)
             layout = pasteLayout(m_kind, line);
-            first = false;
-        }
         if (!line.contains(QLatin1Char(',')))
             break;
-        ++m_dataRows;
-        m_t.setRows(m_t.rows() + 1);
-        for (int i = m_t.rows() - 2; i >= cur + 1; --i) {
-            m_t.copyRow(i - 1, i);
-            m_t.clearRow(i - 1);
-        }
-        m_t.clearRow(cur);
-        fillPastedRow(m_kind, layout, line, m_t, cur);
-        ++cur;
+        lines.push_back(std::move(line));
     }
+    const int n = static_cast<int>(lines.size());
+    CellTable rows(n, m_t.cols());
+    for (int i = 0; i < n; ++i)
+        fillPastedRow(m_kind, layout, lines[i], rows, i);
+
+    const bool replace = !m_t.singleCell();
+    const int r1 = m_t.top();
+    int r2 = m_t.bottom();
+    if (r2 == m_t.entryRow())
+        --r2;
+    const int start = replace && r1 <= r2 ? r1 : m_t.row();
+    if (m_kind == GridKind::Area) {
+        for (int i = 0; i < n; ++i)
+            for (int c = 1; c < rows.cols(); ++c)
+                if (const CoordFault f = coordFault(rows.text(i, c)); f != CoordFault::None) {
+                    refuse(coordRefusal(start + i, f, true), Icon::Warning);
+                    if (m_hooks.redraw)
+                        m_hooks.redraw(true);
+                    call(m_hooks.focusGrid);
+                    return false;
+                }
+    }
+
+    if (m_hooks.redraw)
+        m_hooks.redraw(false);
+    if (m_hooks.busy)
+        m_hooks.busy(true);
+
+    // A selected block is replaced by the pasted rows.
+    if (replace && r1 <= r2) {
+        removeRows(r1, r2);
+        m_t.setCurrent(r1, 1);
+        m_dataRows -= r2 - r1 + 1;
+    }
+
+    m_dataRows += n;
+    m_t.insertRows(start, n);
+    for (int i = 0; i < n; ++i)
+        for (int c = 1; c < m_t.cols(); ++c)
+            m_t.setText(start + i, c, rows.text(i, c));
 
     m_t.setCurrent(start, m_t.col());
     if (m_hooks.busy)

@@ -7,10 +7,31 @@ namespace gridgraph {
 void CellTable::resize(int rows, int cols) {
     rows = std::max(rows, 0);
     cols = std::max(cols, 0);
+    // Only new rows need sizing when the columns stay: a row added or
+    // removed costs the same whatever the grid holds.
+    const size_t keep = cols == m_cols ? std::min(m_cells.size(), size_t(rows)) : 0;
     m_cols = cols;
     m_cells.resize(static_cast<size_t>(rows));
-    for (auto& r : m_cells)
-        r.resize(static_cast<size_t>(cols));
+    for (size_t r = keep; r < m_cells.size(); ++r)
+        m_cells[r].resize(static_cast<size_t>(cols));
+    setSelection(m_row, m_col, m_rowSel, m_colSel);
+}
+
+void CellTable::insertRows(int at, int n) {
+    if (n <= 0)
+        return;
+    at = std::clamp(at, 0, rows());
+    m_cells.insert(m_cells.begin() + at, static_cast<size_t>(n),
+                   std::vector<QString>(static_cast<size_t>(m_cols)));
+    setSelection(m_row, m_col, m_rowSel, m_colSel);
+}
+
+void CellTable::removeRows(int first, int n) {
+    first = std::clamp(first, 0, rows());
+    n = std::clamp(n, 0, rows() - first);
+    if (n == 0)
+        return;
+    m_cells.erase(m_cells.begin() + first, m_cells.begin() + first + n);
     setSelection(m_row, m_col, m_rowSel, m_colSel);
 }
 

@@ -49,6 +49,12 @@ public:
     int entryRow() const { return rows() - 1; }
     int lastDataRow() const { return rows() - 2; }
 
+    // n empty rows before row `at`, the rows from there on moving down;
+    // n rows from `first` removed, the rows below moving up. Each in one
+    // pass, whatever n is. The current cell and selection are clamped only.
+    void insertRows(int at, int n);
+    void removeRows(int first, int n);
+
     // Copies columns 1..cols()-1 of one row onto another.
     void copyRow(int from, int to);
     void clearRow(int r, int firstCol = 1);

@@ -34,15 +34,30 @@ struct ReadFault {
     QString description;
 };
 
-// Next value and its comma; nullopt when no comma follows.
-std::optional<QString> takeWithComma(QString& rest) {
-    const auto p = rest.indexOf(QLatin1Char(','));
-    if (p < 0)
-        return std::nullopt;
-    QString v = rest.left(p + 1);
-    rest = rest.mid(p + 1);
-    return v;
-}
+// Reads values off a text front to back without copying what is left; the
+// next comma is looked for once, so the whole read stays linear.
+class ValueReader {
+public:
+    explicit ValueReader(const QString& text) : m_text(text) { findComma(); }
+    bool hasComma() const { return m_comma >= 0; }
+    // The next value, trimmed, without its comma; nullopt when no comma follows.
+    std::optional<QString> take() {
+        if (m_comma < 0)
+            return std::nullopt;
+        QString v = common::Trim(m_text.sliced(m_pos, m_comma - m_pos));
+        m_pos = m_comma + 1;
+        findComma();
+        return v;
+    }
+    QString rest() const { return m_text.sliced(m_pos); }
+    void skipAll() { m_pos = m_text.size(), m_comma = -1; }
+
+private:
+    void findComma() { m_comma = m_text.indexOf(QLatin1Char(','), m_pos); }
+    const QString& m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_comma = -1;
+};
 
 } // namespace
 
@@ -87,14 +102,23 @@ QString Build_ZB_String(CellTable& grid) {
 
 QString Get_XY_Area(QString& text) {
     text = common::Del_CRLF(text);
-    if (!text.contains(QLatin1Char(',')))
+    const QString all = text;
+    ValueReader in(all);
+    if (!in.hasComma())
         return {};
+    // What was not read stays in text, whichever way the reading ends.
+    struct Rest {
+        QString& text;
+        const ValueReader& in;
+        ~Rest() { text = in.rest(); }
+    } rest{text, in};
     try {
-        takeWithComma(text); // the ring count is not used
+        in.take(); // the ring count is not used
         QString lines;
+        lines.reserve(all.size() + all.size() / 4);
         int lineCount = 0;
-        while (text.contains(QLatin1Char(','))) {
-            const QString countText = common::Trim(takeWithComma(text)->chopped(1));
+        while (in.hasComma()) {
+            const QString countText = *in.take();
             const auto count = common::ToNumber(QStringView(countText));
             if (!count)
                 throw ReadFault{13, QStringLiteral("类型不匹配")};
@@ -104,32 +128,33 @@ QString Get_XY_Area(QString& text) {
             // No points (or a negative count): the ring-end line alone.
             const int n = static_cast<int>(rounded);
             for (int i = 0; i < n; ++i) {
-                QString line;
                 for (int k = 0; k < 3; ++k) {
-                    const auto v = takeWithComma(text);
+                    const auto v = in.take();
                     if (!v)
                         return {};
-                    line += common::Trim(v->chopped(1)) + QLatin1Char(',');
+                    lines += *v;
+                    lines += QLatin1Char(',');
                 }
-                lines += line + QStringLiteral("\r\n");
+                lines += QStringLiteral("\r\n");
                 ++lineCount;
             }
-            QString line = QStringLiteral("*,");
+            lines += QStringLiteral("*,");
             for (int k = 0; k < 3; ++k) {
-                const auto v = takeWithComma(text);
+                const auto v = in.take();
                 if (!v)
                     return {};
-                line += common::Trim(v->chopped(1)) + QLatin1Char(',');
+                lines += *v;
+                lines += QLatin1Char(',');
             }
             bool end = false;
-            if (const auto v = takeWithComma(text)) {
-                line += common::Trim(v->chopped(1));
+            if (const auto v = in.take()) {
+                lines += *v;
             } else {
-                line += common::Trim(text);
-                text.clear();
+                lines += common::Trim(in.rest());
+                in.skipAll();
                 end = true;
             }
-            lines += line + QStringLiteral("\r\n");
+            lines += QStringLiteral("\r\n");
             ++lineCount;
             if (end)
                 break;

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Set-up for a fresh Debian 12 machine.
 #   scripts/setup.sh demo   install, build, start Zenvora on the demo plan database
-#   scripts/setup.sh test   install, build, run every test
+#   scripts/setup.sh test   install, build, run every test; then build the
+#                           sanitized test programs and run them again
+#
+# The sanitized run (AddressSanitizer + UndefinedBehaviorSanitizer, in its own
+# build folder) covers the layers beneath the windows; the whole suite twice
+# would not fit CI's time on a two-core machine. ZEN_SANITIZE_TESTS names the
+# test programs (or "all", or "none").
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-test}
 build=${ZEN_BUILD_DIR:-$here/build}
+san_build=${ZEN_SANITIZE_BUILD_DIR:-$here/build-sanitize}
+san_tests=${ZEN_SANITIZE_TESTS:-test_platform_db test_common test_gridgraph test_data test_shell}
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -36,6 +44,25 @@ build_all() {
   cmake --build "$build" -j"$(nproc)"
 }
 
+run_sanitized() {
+  [ "$san_tests" = none ] && return 0
+  cmake -S "$here" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEN_SANITIZE=ON
+  local regex=""
+  if [ "$san_tests" = all ]; then
+    cmake --build "$san_build" -j"$(nproc)"
+  else
+    # zen_program_files: the side files the tests open from the program folder.
+    # shellcheck disable=SC2086
+    cmake --build "$san_build" -j"$(nproc)" --target zen_program_files $san_tests
+    regex="^($(echo $san_tests | tr ' ' '|'))\$"
+  fi
+  cd "$san_build"
+  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp:print_suppressions=0
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" ${regex:+-R "$regex"}
+}
+
 case "$mode" in
   demo)
     install_packages
@@ -47,8 +74,8 @@ case "$mode" in
     install_packages
     build_all
     # Tests that need a registration server start a throw-away PostgreSQL of their own.
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+    run_sanitized
     ;;
   *)
     echo "usage: $0 demo|test" >&2

@@ -63,21 +63,6 @@ QPixmap backgroundPicture(int index, const QSize& size) {
     return pm;
 }
 
-QPixmap progressFrame(int index) {
-    QPixmap pm(48, 48);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 4; ++i) {
-        const QColor c = i == index ? QColor(40, 110, 200) : QColor(190, 205, 225);
-        p.setBrush(c);
-        p.setPen(Qt::NoPen);
-        const double a = i * M_PI / 2 - M_PI / 2;
-        p.drawEllipse(QPointF(24 + 14 * std::cos(a), 24 + 14 * std::sin(a)), 6, 6);
-    }
-    return pm;
-}
-
 QIcon toolbarIcon(const QString& key) {
     // Flat glyphs of one size and palette, drawn at 32 px.
     QPixmap pm(32, 32);

@@ -134,10 +134,23 @@ FirstUseLogic::ConfirmResult FirstUseLogic::confirm(const QString& text) {
                              platform::ui::Buttons::OkCancel) != platform::ui::Answer::Ok)
         return ConfirmResult::Cancelled;
     auto& app = common::App();
+    const QString oldCode = app.Gov_Code;
+    const QString oldName = app.Gov_Name;
     app.Gov_Code = codeLabel;
     app.Gov_Name = comboText;
-    Save_SysParm();
-    return ConfirmResult::Saved;
+    // A database error leaves the dialog open, with nothing taken over.
+    try {
+        Save_SysParm();
+        return ConfirmResult::Saved;
+    } catch (const platform::db::DbError& e) {
+        platform::ui::msgBox(e.error().boxText(), platform::ui::Icon::None,
+                             QStringLiteral("Error"));
+    } catch (const std::exception& e) {
+        platform::ui::critical(QString::fromLocal8Bit(e.what()), QStringLiteral("错误"));
+    }
+    app.Gov_Code = oldCode;
+    app.Gov_Name = oldName;
+    return ConfirmResult::Failed;
 }
 
 void FirstUseLogic::Save_SysParm() {

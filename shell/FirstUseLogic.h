@@ -19,7 +19,7 @@ public:
         bool removed = false;
     };
 
-    enum class ConfirmResult { NoCode, Cancelled, Saved };
+    enum class ConfirmResult { NoCode, Cancelled, Saved, Failed };
 
     // Builds the root, provinces and prefectures (each with a placeholder).
     void Init_XZQTree();

@@ -2,22 +2,10 @@
 
 #include "shell/Artwork.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace shell {
-
-void centreOnScreen(QWidget* w, int verticalDivisor) {
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect avail = screen->availableGeometry();
-    const QSize size = w->frameGeometry().size();
-    w->move(avail.left() + (avail.width() - size.width()) / 2,
-            avail.top() + (avail.height() - size.height()) / verticalDivisor);
-}
 
 LOADMESS::LOADMESS(QWidget* parent) : QWidget(parent, Qt::SplashScreen) {
     setWindowTitle(QStringLiteral("装入..."));

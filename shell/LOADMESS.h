@@ -1,6 +1,8 @@
 // The splash window shown while the program starts.
 #pragma once
 
+#include "platform/ui/Windows.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -16,7 +18,6 @@ public:
     QLabel* Label1 = nullptr;
 };
 
-// Centres a top-level window on its screen.
-void centreOnScreen(QWidget* w, int verticalDivisor = 2);
+using platform::ui::centreOnScreen;
 
 } // namespace shell

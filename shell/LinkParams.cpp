@@ -90,10 +90,12 @@ bool Get_LinkParm() {
         auto& l = app.Ext_Link[k];
         // Only a link the user allowed is opened; any other is closed so that
         // no window reads a registration database the user switched off.
+        // A link that fails to open now is not connected, whatever an
+        // earlier test said.
         if (l.Allow) {
-            if (Open_LinkDB(k))
-                l.Connected = true;
+            l.Connected = Open_LinkDB(k);
         } else {
+            l.Connected = false;
             release(l.Conn);
         }
     }

@@ -1,10 +1,10 @@
 #include "shell/LogON.h"
 #include "platform/ui/Twips.h"
 
+#include "platform/ui/Gradient.h"
 #include "platform/ui/Help.h"
 #include "shell/Artwork.h"
 #include "shell/FirstUse.h"
-#include "shell/Gradient.h"
 #include "shell/LOADMESS.h"
 #include "shell/Runtime.h"
 #include "shell/SetODBC.h"
@@ -104,7 +104,7 @@ void LogON::Command1_Click(int index) {
 void LogON::paintEvent(QPaintEvent*) {
     QPainter p(this);
     float r = 180, g = 220, b = 255;
-    Paint_Gradient(p, rect(), r, g, b, 250, 250, 220, false);
+    platform::ui::Paint_Gradient(p, rect(), r, g, b, 250, 250, 220, false);
 }
 
 bool LogON::eventFilter(QObject* watched, QEvent* event) {

@@ -43,7 +43,7 @@ bool LogONLogic::Readini(const QString& path) {
     app.DB_Path.clear();
     SettingsValues v;
     const bool ok = readSettingsFile(path, v);
-    app.DB_Path = v.dsn;
+    app.DB_Path = resolveDsn(v.dsn, QFileInfo(path).absolutePath());
     // A file without the key leaves the remembered driver as it is.
     if (v.odbcDriverRead)
         app.ODBC_Driver = v.odbcDriver;
@@ -51,7 +51,8 @@ bool LogONLogic::Readini(const QString& path) {
 }
 
 bool LogONLogic::Writeini(const QString& path) {
-    return writeSettingsFile(path, common::App().DB_Path);
+    return writeSettingsFile(path,
+                             dsnForFolder(common::App().DB_Path, QFileInfo(path).absolutePath()));
 }
 
 void LogONLogic::Form_Load() {
@@ -90,6 +91,9 @@ LogONLogic::Outcome LogONLogic::confirm(const QString& userName, const QString& 
         return Outcome::LoggedIn;
     }
     app.Login_Password.clear();
+    // The password was right: a damaged file is no failed attempt.
+    if (m_damaged)
+        return Outcome::Damaged;
     if (Fail_Count >= 3) {
         endProgram(1);
         return Outcome::Ended;
@@ -102,6 +106,7 @@ LogONLogic::Outcome LogONLogic::confirm(const QString& userName, const QString& 
 
 bool LogONLogic::Open_WorkDB(const QString& password) {
     auto& app = common::App();
+    m_damaged = false;
     try {
         closeMain();
         app.Main_Conn = Connection::create();
@@ -111,6 +116,8 @@ bool LogONLogic::Open_WorkDB(const QString& password) {
                 platform::db::Error{platform::db::ErrFileNotFound, QStringLiteral("Zenvora"),
                                     QStringLiteral("找不到数据库文件“%1”。").arg(app.DB_Path)});
         app.Main_Conn->openFile(app.DB_Path, password);
+        // Damage found now, not as empty lists in the windows later.
+        app.Main_Conn->checkIntegrity();
         if (!hasTable(*app.Main_Conn, QStringLiteral("DB_MAIN_AREA_MESS"))) {
             platform::ui::msgBox(QStringLiteral("不能找到Zenvora数据库中必需的数据表！\n\r"
                                                 "请检查您的权限，并确认是否为Zenvora数据库！"),
@@ -160,6 +167,15 @@ bool LogONLogic::Open_WorkDB(const QString& password) {
         Get_SysParm();
         return true;
     } catch (const DbError& e) {
+        if (e.number() == platform::db::ErrCorrupt) {
+            closeMain();
+            m_damaged = true;
+            platform::ui::msgBox(QStringLiteral("数据库文件“%1”已损坏，不能作为工作数据库使用。\n\r"
+                                                "请用备份的数据库文件恢复后再登录。")
+                                     .arg(app.DB_Path),
+                                 Icon::Critical, QStringLiteral("错误"));
+            return false;
+        }
         showErrorBox(e.error());
         return false;
     } catch (const std::exception& e) {

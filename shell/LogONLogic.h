@@ -17,6 +17,7 @@ public:
         LoggedIn,     // the dialog closes, start-up goes on
         Refused,      // answered, counted; the dialog stays
         Ended,        // the fourth failure: the program ends
+        Damaged,      // the file is damaged: said so, not counted; the dialog stays
     };
 
     // Modal first-use dialog, shown when the database has no authority.
@@ -48,6 +49,7 @@ public:
 
 private:
     void startMaintenanceTool();
+    bool m_damaged = false; // the last Open_WorkDB found a damaged file
 };
 
 } // namespace shell

@@ -2,11 +2,13 @@
 
 #include "common/AppState.h"
 #include "common/Host.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/LOADPROM.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/Artwork.h"
 #include "shell/CommandRegistry.h"
-#include "shell/LOADPROM.h"
+#include "shell/ModuleMain.h"
 #include "shell/SYS_Parm_Set.h"
 
 #include <QApplication>
@@ -102,7 +104,8 @@ MineSetMain::MineSetMain(QWidget* parent) : QMainWindow(parent) {
     statusBar()->setSizeGripEnabled(true);
     statusBar()->hide(); // shown once the login has filled it
 
-    platform::ui::installHelpKey(this, 1001);
+    // F1 is the application's one handler; it finds this topic.
+    setProperty(platform::ui::kHelpTopicProperty, kMainHelpTopic);
     applyBackground(QString());
 
     // The windows below the shell reach the main window only through the host.
@@ -183,14 +186,32 @@ QToolButton* MineSetMain::toolButton(const QString& key) const {
     return m_toolbar->findChild<QToolButton*>(key);
 }
 
+namespace {
+
+// An error while a window opens is shown; the program goes on.
+template <typename Fn> void showingErrors(QWidget* parent, Fn&& fn) {
+    try {
+        fn();
+    } catch (const platform::db::DbError& e) {
+        platform::ui::msgBox(e.error().boxText(), platform::ui::Icon::None, QStringLiteral("Error"),
+                             platform::ui::Buttons::Ok, parent);
+    } catch (const std::exception& e) {
+        platform::ui::critical(QString::fromLocal8Bit(e.what()), QStringLiteral("错误"), parent);
+    }
+}
+
+} // namespace
+
 void MineSetMain::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("SYSSET")) {
-        SYS_Parm_Set dlg(this);
-        dlg.exec();
+        showingErrors(this, [this]() {
+            SYS_Parm_Set dlg(this);
+            dlg.exec();
+        });
     } else if (key == QLatin1String("EXIT")) {
         close();
     } else if (key == QLatin1String("help")) {
-        platform::ui::showHelp(1001, this);
+        platform::ui::showHelp(kMainHelpTopic, this);
     }
 }
 
@@ -208,7 +229,7 @@ void MineSetMain::Toolbar1_ButtonMenuClick(const QString& key) {
     }
     if (!MineSetMainLogic::checkZoning(key))
         return;
-    openWindow(*c);
+    showingErrors(this, [this, c]() { openWindow(*c); });
 }
 
 void MineSetMain::notBuilt(const CommandInfo& c) {
@@ -232,7 +253,7 @@ void MineSetMain::openWindow(const CommandInfo& c) {
     case CommandKind::RecordWindow: {
         QWidget* w = nullptr;
         {
-            ProgressGuard progress(this);
+            platform::ui::ProgressGuard progress(this);
             w = (*factory)(m_mdi);
             if (w)
                 showChildWindow(w, true);

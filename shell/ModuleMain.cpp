@@ -1,7 +1,7 @@
 #include "shell/ModuleMain.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Help.h"
-#include "platform/ui/Translations.h"
 
 #include "common/AppState.h"
 #include "common/Dict.h"
@@ -33,7 +33,7 @@ void Main() {
         app.Program_Dir = QCoreApplication::applicationDirPath();
     const QDir dir(app.Program_Dir);
     platform::ui::setHelpDir(dir.filePath(QStringLiteral("help")));
-    platform::ui::installChineseTranslations();
+    platform::ui::setupApplication(kMainHelpTopic);
     QApplication::setWindowIcon(artwork::toolbarIcon(QStringLiteral("Management")));
 
     // 1-2: help file and log file.

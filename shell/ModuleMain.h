@@ -7,6 +7,9 @@ namespace shell {
 // the login done (or ends the process). The caller then runs the event loop.
 void Main();
 
+// The main window's help topic, also F1's default.
+inline constexpr int kMainHelpTopic = 1001;
+
 // The minimum time the splash stays up, in milliseconds.
 inline constexpr int kSplashMinimumMs = 1500;
 

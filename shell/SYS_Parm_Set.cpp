@@ -1,7 +1,7 @@
 #include "shell/SYS_Parm_Set.h"
 
+#include "platform/ui/Gradient.h"
 #include "platform/ui/Help.h"
-#include "shell/Gradient.h"
 #include "shell/LOADMESS.h"
 #include "shell/MineSetMain.h"
 
@@ -46,7 +46,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         float r = float(m_r), g = float(m_g), b = float(m_b);
-        Paint_Gradient(p, rect(), r, g, b, 250, 250, 220, false);
+        platform::ui::Paint_Gradient(p, rect(), r, g, b, 250, 250, 220, false);
     }
 
 private:

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace shell {
@@ -20,35 +22,101 @@ namespace {
 void ensureSodium() {
     static const bool ready = sodium_init() >= 0;
     if (!ready)
-        throw std::runtime_error("libsodium could not be initialised");
+        throw std::runtime_error("无法初始化密码保护所用的加密库。");
 }
 
-// Reads the key, making it on first use. The file is created with mode 0600
-// from the start so that it is never readable by others, not even briefly.
+QString reason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+[[noreturn]] void keyFault(const QString& what) {
+    throw std::runtime_error(
+        (QStringLiteral("无法建立保存连接密码所用的密钥文件“%1”：").arg(secretKeyPath()) + what)
+            .toStdString());
+}
+
+enum class KeyRead { Ok, Missing, Short, Refused };
+
+KeyRead readKey(const QByteArray& native, unsigned char key[crypto_secretbox_KEYBYTES]) {
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? KeyRead::Missing : KeyRead::Refused;
+    struct stat st {};
+    KeyRead r = KeyRead::Refused;
+    // A key others could read is not used.
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) == 0) {
+        r = st.st_size == static_cast<off_t>(crypto_secretbox_KEYBYTES) &&
+                    ::read(fd, key, crypto_secretbox_KEYBYTES) ==
+                        static_cast<ssize_t>(crypto_secretbox_KEYBYTES)
+                ? KeyRead::Ok
+                : KeyRead::Short;
+    }
+    ::close(fd);
+    return r;
+}
+
+// A new key in a file of its own beside the key file, mode 0600 from the
+// start and on disk before it is given the key file's name. Returns the
+// temporary path.
+QByteArray writeTempKey(const QByteArray& native) {
+    QByteArray temp = native + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // creates with mode 0600
+    if (fd < 0)
+        keyFault(reason());
+    unsigned char key[crypto_secretbox_KEYBYTES];
+    crypto_secretbox_keygen(key);
+    const bool ok = ::fchmod(fd, 0600) == 0 &&
+                    ::write(fd, key, sizeof key) == static_cast<ssize_t>(sizeof key) &&
+                    ::fsync(fd) == 0;
+    const QString why = reason();
+    sodium_memzero(key, sizeof key);
+    ::close(fd);
+    if (!ok) {
+        ::unlink(temp.constData());
+        keyFault(why);
+    }
+    return temp;
+}
+
+// Reads the key, making it on first use. The key file only ever appears
+// whole: a crash leaves at most a stray temporary file, and two programs
+// making the key at once end up with the same one (the first link wins,
+// the other reads it).
 bool loadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create) {
     const QString path = secretKeyPath();
     const QByteArray native = QFile::encodeName(path);
-    int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        struct stat st {};
-        const bool okMode = ::fstat(fd, &st) == 0 && (st.st_mode & 077) == 0;
-        ssize_t n = okMode ? ::read(fd, key, crypto_secretbox_KEYBYTES) : -1;
-        ::close(fd);
-        return n == static_cast<ssize_t>(crypto_secretbox_KEYBYTES);
-    }
+    const KeyRead first = readKey(native, key);
+    if (first == KeyRead::Ok)
+        return true;
     if (!create)
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    crypto_secretbox_keygen(key);
-    const bool ok = ::write(fd, key, crypto_secretbox_KEYBYTES) ==
-                    static_cast<ssize_t>(crypto_secretbox_KEYBYTES);
-    ::close(fd);
-    if (!ok)
-        QFile::remove(path);
-    return ok;
+    if (first == KeyRead::Refused)
+        keyFault(QStringLiteral("文件无法读取，或其权限允许其他用户读取。"));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        keyFault(QStringLiteral("无法创建文件夹。"));
+    const QByteArray temp = writeTempKey(native);
+    int rc;
+    if (first == KeyRead::Missing) {
+        rc = ::link(temp.constData(), native.constData());
+        if (rc != 0 && errno != EEXIST) {
+            const QString why = reason();
+            ::unlink(temp.constData());
+            keyFault(why);
+        }
+    } else {
+        // Left empty or short by a crash of an older version: nothing can
+        // have been protected with it, so it is replaced.
+        rc = ::rename(temp.constData(), native.constData());
+        if (rc != 0) {
+            const QString why = reason();
+            ::unlink(temp.constData());
+            keyFault(why);
+        }
+    }
+    ::unlink(temp.constData());
+    if (readKey(native, key) != KeyRead::Ok)
+        keyFault(QStringLiteral("文件内容不完整。"));
+    return true;
 }
 
 } // namespace
@@ -67,8 +135,7 @@ QString protectSecret(const QString& plain) {
         return {};
     ensureSodium();
     unsigned char key[crypto_secretbox_KEYBYTES];
-    if (!loadKey(key, true))
-        throw std::runtime_error("the key file for stored passwords cannot be made");
+    loadKey(key, true); // throws with the reason when no key can be had
     const QByteArray msg = plain.toUtf8();
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + msg.size(), '\0');
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());

@@ -73,6 +73,19 @@ bool writeSettingsFile(const QString& path, const QString& dbPath) {
     return f.commit();
 }
 
+QString resolveDsn(const QString& dsn, const QString& folder) {
+    if (dsn.isEmpty() || QDir::isAbsolutePath(dsn))
+        return dsn;
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(dsn));
+}
+
+QString dsnForFolder(const QString& dbPath, const QString& folder) {
+    if (dbPath.isEmpty() || !QDir::isAbsolutePath(dbPath))
+        return dbPath;
+    const QString rel = QDir(folder).relativeFilePath(dbPath);
+    return rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel) ? dbPath : rel;
+}
+
 QString settingsFilePath() {
     return QDir(common::App().Program_Dir).filePath(QStringLiteral("nrqszfa.ini"));
 }

@@ -21,6 +21,12 @@ bool readSettingsFile(const QString& path, SettingsValues& out);
 // Writes the file anew with its section line and the DSN key alone.
 bool writeSettingsFile(const QString& path, const QString& dbPath);
 
+// The DSN is kept relative to the program folder when the database lies in
+// it, so that a copied program folder works on its own copy. A relative DSN
+// is read against the folder; an absolute one is taken as it is.
+QString resolveDsn(const QString& dsn, const QString& folder);
+QString dsnForFolder(const QString& dbPath, const QString& folder);
+
 // The settings file of the program folder.
 QString settingsFilePath();
 

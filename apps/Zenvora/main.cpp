@@ -1,4 +1,5 @@
 #include "common/AppState.h"
+#include "platform/ui/Application.h"
 #include "records/areas/Register.h"
 #include "records/mining/MiningWindows.h"
 #include "shell/CommandRegistry.h"
@@ -7,7 +8,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    platform::ui::useChineseSystemLocale();
     QApplication app(argc, argv);
+    platform::ui::setupApplication(shell::kMainHelpTopic);
     QApplication::setApplicationName(QStringLiteral("Zenvora"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.0"));
     common::App().Program_Dir = QCoreApplication::applicationDirPath();

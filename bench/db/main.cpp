@@ -1,6 +1,6 @@
 // Writes and reads back 100,000 rows shaped like DB_PLAN_MINING through the
 // database layer and through the raw SQLCipher API, and prints the ratio
-// layer/raw for each path (goal: at most 1.3).
+// layer/raw for each path (goal: at most 1.3), as the median of paired runs.
 //
 //   bench_db [rows] [--key]     --key encrypts every file with a password
 //   bench_db --only=PATH        one path alone (see main), for a profiler
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 using namespace platform::db;
@@ -343,12 +344,69 @@ double layerRead(const QString& path, bool key, bool byName, double& checksum) {
     return ms;
 }
 
-void row(const char* what, double layer, double raw) {
-    std::printf("%-44s %10.1f ms  raw %10.1f ms  ratio %5.2f %s\n", what, layer, raw, layer / raw,
-                layer / raw <= 1.3 ? "" : " (above 1.3)");
+void row(const char* what, double layer, double raw, double ratio) {
+    std::printf("%-44s %10.1f ms  raw %10.1f ms  ratio %5.2f %s\n", what, layer, raw, ratio,
+                ratio <= 1.3 ? "" : " (above 1.3)");
+    std::fflush(stdout);
+}
+
+const char* const kListSql =
+    "SELECT ITEM_UID, NA_MINE_NAME FROM DB_PLAN_MINING ORDER BY NA_MINE_NAME, ITEM_UID";
+
+void listIndex(const QString& path, bool key) {
+    auto c = Connection::create();
+    c->openFile(path, key ? kKey : QString());
+    c->execute(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_LIST ON DB_PLAN_MINING "
+                              "(NA_MINE_NAME, ITEM_UID)"));
+}
+
+double rawList(const QString& path, bool key, double& checksum) {
+    sqlite3* db = rawOpen(path, key);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(db, kListSql, -1, &st, nullptr), db, "prepare");
+    std::vector<std::pair<QString, QString>> list;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text = [&](int c) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                     sqlite3_column_bytes(st, c));
+        };
+        list.emplace_back(text(0), text(1));
+    }
+    sqlite3_finalize(st);
+    for (const auto& [k, name] : list)
+        checksum += k.size() + name.size();
+    const double ms = t.nsecsElapsed() / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+double layerList(const QString& path, bool key, double& checksum) {
+    auto c = Connection::create();
+    c->openFile(path, key ? kKey : QString());
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::pair<QString, QString>> list;
+    c->readRows(QString::fromLatin1(kListSql), {}, [&](const QVariant* v, int) {
+        list.emplace_back(v[0].toString(), v[1].toString());
+    });
+    for (const auto& [k, name] : list)
+        checksum += k.size() + name.size();
+    const double ms = t.nsecsElapsed() / 1e6;
+    c->close();
+    return ms;
 }
 
 } // namespace
+
+// Processor time of this thread, in ms: what the code itself costs, apart
+// from waiting for the disk or for a turn on a loaded machine.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -371,6 +429,7 @@ int main(int argc, char** argv) {
         const QString what = a.mid(7);
         double sum = 0;
         double ms = 0;
+        const double cpu0 = cpuMs();
         if (what == u"raw")
             ms = rawWrite(dir.filePath(QStringLiteral("raw.db")), rows, key);
         else if (what == u"rawread") {
@@ -384,52 +443,82 @@ int main(int argc, char** argv) {
             layerWriteExecute(dir.filePath(QStringLiteral("exe.db")), rows, key);
             ms = layerRead(dir.filePath(QStringLiteral("exe.db")), key, what == u"readname", sum);
         }
-        std::printf("%s: %.1f ms\n", qPrintable(what), ms);
+        std::printf("%s: %.1f ms (whole run %.1f ms processor time)\n", qPrintable(what), ms,
+                    cpuMs() - cpu0);
         return 0;
     }
     std::printf("%d rows of %d columns, %s files\n\n", n, kColumnCount,
                 key ? "encrypted" : "plain");
 
-    // Best of three runs each, on fresh files, so page-cache and allocator
-    // warm-up do not decide the ratio.
-    constexpr int kRuns = 3;
+    // Paired runs: each layer run right after a raw run on a fresh file, so
+    // both see the same machine load; the median of the pairs' ratios counts.
+    constexpr int kPairs = 5;
     int file = 0;
     auto next = [&] { return dir.filePath(QStringLiteral("f%1.db").arg(++file)); };
-    auto best = [&](auto&& run) {
-        double b = 1e300;
-        for (int i = 0; i < kRuns; ++i)
-            b = std::min(b, run());
-        return b;
+    auto paired = [&](const char* what, auto&& raw, auto&& layer) {
+        std::vector<double> ratios, rawMs, layerMs;
+        for (int i = 0; i < kPairs; ++i) {
+            const double r = raw();
+            const double l = layer();
+            rawMs.push_back(r);
+            layerMs.push_back(l);
+            ratios.push_back(l / r);
+        }
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        row(what, median(layerMs), median(rawMs), median(ratios));
     };
     try {
         const QString rawFile = next();
         const QString layerFile = next();
-        double rawW = best([&] { return rawWrite(next(), rows, key); });
         rawWrite(rawFile, rows, key);
-        const double exeW = best([&] { return layerWriteExecute(next(), rows, key); });
-        const double rsW = best([&] { return layerWriteRecordset(next(), rows, key); });
         layerWriteRecordset(layerFile, rows, key);
+        paired(
+            "write: execute with bound values", [&] { return rawWrite(next(), rows, key); },
+            [&] { return layerWriteExecute(next(), rows, key); });
+        paired(
+            "write: Recordset addNew/update (by name)", [&] { return rawWrite(next(), rows, key); },
+            [&] { return layerWriteRecordset(next(), rows, key); });
         double sumRaw = 0, sumIdx = 0, sumName = 0;
-        const double rawR = best([&] {
-            sumRaw = 0;
-            return rawRead(rawFile, key, sumRaw);
-        });
-        const double idxR = best([&] {
-            sumIdx = 0;
-            return layerRead(layerFile, key, false, sumIdx);
-        });
-        const double nameR = best([&] {
-            sumName = 0;
-            return layerRead(layerFile, key, true, sumName);
-        });
-
-        row("write: execute with bound values", exeW, rawW);
-        row("write: Recordset addNew/update (by name)", rsW, rawW);
-        row("read:  Recordset, fields by position", idxR, rawR);
-        row("read:  Recordset, fields by name", nameR, rawR);
-        if (sumRaw != sumIdx || sumRaw != sumName)
-            std::printf("\nchecksums differ: raw %.3f, layer %.3f / %.3f\n", sumRaw, sumIdx,
-                        sumName);
+        paired(
+            "read:  Recordset, fields by position",
+            [&] {
+                sumRaw = 0;
+                return rawRead(rawFile, key, sumRaw);
+            },
+            [&] {
+                sumIdx = 0;
+                return layerRead(layerFile, key, false, sumIdx);
+            });
+        paired(
+            "read:  Recordset, fields by name",
+            [&] {
+                sumRaw = 0;
+                return rawRead(rawFile, key, sumRaw);
+            },
+            [&] {
+                sumName = 0;
+                return layerRead(layerFile, key, true, sumName);
+            });
+        // The list of a record window: two columns through a covering index.
+        listIndex(rawFile, key);
+        listIndex(layerFile, key);
+        double listRaw = 0, listLayer = 0;
+        paired(
+            "read:  list columns, covering index",
+            [&] {
+                listRaw = 0;
+                return rawList(rawFile, key, listRaw);
+            },
+            [&] {
+                listLayer = 0;
+                return layerList(layerFile, key, listLayer);
+            });
+        if (sumRaw != sumIdx || sumRaw != sumName || listRaw != listLayer)
+            std::printf("\nchecksums differ: raw %.3f, layer %.3f / %.3f; list %.3f / %.3f\n",
+                        sumRaw, sumIdx, sumName, listRaw, listLayer);
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.error().boxText()));
         return 1;

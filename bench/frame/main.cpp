@@ -5,7 +5,7 @@
 // median of 9 runs of each step at both sizes and the growth between them
 // (10x the rows: 1.0 is flat, 10 is linear).
 #include "common/AppState.h"
-#include "common/FindDialog.h"
+#include "common/ui/FindDialog.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "records/areas/FORMULA_AreaLogic.h"

@@ -132,7 +132,9 @@ public:
                             nullptr) != SQLITE_OK)
             fail("cannot create " + path);
     }
-    ~Db() { sqlite3_close(m_db); }
+    // close_v2: a statement still open (a refused input left it) does not
+    // keep the connection alive.
+    ~Db() { sqlite3_close_v2(m_db); }
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
 
@@ -160,8 +162,9 @@ public:
         if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
             fail(sqlite3_errmsg(m_db));
         while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* type = sqlite3_column_text(st, 2);
             cols.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                              reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+                              type ? reinterpret_cast<const char*>(type) : "");
         }
         sqlite3_finalize(st);
         return cols;
@@ -171,6 +174,22 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+};
+
+// Finalized on every way out, a refused line included.
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql, const std::string& where) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &m_st, nullptr) != SQLITE_OK)
+            fail(where + ": " + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return m_st; }
+
+private:
+    sqlite3_stmt* m_st = nullptr;
 };
 
 // Size n of a VARCHAR(n) declaration, 0 for any other type.
@@ -217,9 +236,8 @@ void loadTsv(Db& db, const std::string& table, const std::string& path) {
     for (size_t i = 0; i < header.size(); ++i)
         sql += i ? ",?" : "?";
     sql += ")";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        fail(path + ": " + sqlite3_errmsg(db.handle()));
+    const Statement insert(db.handle(), sql, path);
+    sqlite3_stmt* st = insert.get();
 
     while (std::getline(in, line)) {
         ++lineNo;
@@ -249,13 +267,9 @@ void loadTsv(Db& db, const std::string& table, const std::string& path) {
             sqlite3_bind_text(st, idx, value.data(), static_cast<int>(value.size()),
                               SQLITE_TRANSIENT);
         }
-        if (sqlite3_step(st) != SQLITE_DONE) {
-            const std::string msg = where + ": " + sqlite3_errmsg(db.handle());
-            sqlite3_finalize(st);
-            fail(msg);
-        }
+        if (sqlite3_step(st) != SQLITE_DONE)
+            fail(where + ": " + sqlite3_errmsg(db.handle()));
     }
-    sqlite3_finalize(st);
 }
 
 Options parse(int argc, char** argv) {
@@ -295,19 +309,26 @@ Options parse(int argc, char** argv) {
 void build(const Options& o) {
     const std::string tmp = o.out + ".part";
     std::remove(tmp.c_str());
-    {
-        Db db(tmp);
-        if (o.encrypt)
-            db.key(o.key);
-        db.exec("BEGIN", "begin");
-        for (const auto& f : o.sqlFiles)
-            db.exec(readFile(f), f);
-        for (const auto& [table, path] : o.tsvFiles)
-            loadTsv(db, table, path);
-        db.exec("COMMIT", "commit");
+    try {
+        {
+            Db db(tmp);
+            if (o.encrypt)
+                db.key(o.key);
+            db.exec("BEGIN", "begin");
+            for (const auto& f : o.sqlFiles)
+                db.exec(readFile(f), f);
+            for (const auto& [table, path] : o.tsvFiles)
+                loadTsv(db, table, path);
+            db.exec("COMMIT", "commit");
+        }
+        if (std::rename(tmp.c_str(), o.out.c_str()) != 0)
+            fail("cannot move " + tmp + " to " + o.out);
+    } catch (...) {
+        // The connection is closed by now: nothing half-built stays behind.
+        std::remove(tmp.c_str());
+        std::remove((tmp + "-journal").c_str());
+        throw;
     }
-    if (std::rename(tmp.c_str(), o.out.c_str()) != 0)
-        fail("cannot move " + tmp + " to " + o.out);
 }
 
 } // namespace

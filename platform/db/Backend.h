@@ -6,13 +6,35 @@
 
 #include <QPair>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace platform::db {
 
 struct ResultSet {
     std::vector<ColumnInfo> columns;
-    std::vector<std::vector<QVariant>> rows;
+    int rowCount = 0;
+    // The values of the rows read, columns.size() per row, in blocks of
+    // kBlockRows rows: neither an allocation per row nor one block that is
+    // copied whenever it grows.
+    static constexpr size_t kBlockRows = 256;
+    std::vector<std::unique_ptr<QVariant[]>> blocks;
+    int stored = 0;
+    QVariant* row(int r) {
+        return blocks[size_t(r) / kBlockRows].get() + size_t(r) % kBlockRows * columns.size();
+    }
+    const QVariant* row(int r) const {
+        return blocks[size_t(r) / kBlockRows].get() + size_t(r) % kBlockRows * columns.size();
+    }
+    // Room for one more row read, after the columns are known.
+    QVariant* appendRow() {
+        if (size_t(stored) % kBlockRows == 0)
+            blocks.push_back(
+                std::make_unique<QVariant[]>(kBlockRows * std::max<size_t>(columns.size(), 1)));
+        ++rowCount;
+        return row(stored++);
+    }
     // Row ids of the base table when the query was made updatable.
     std::vector<long long> rowIds;
     QString baseTable; // set when rowIds are filled
@@ -33,6 +55,12 @@ public:
     // the statement reads one base table, rowIds and baseTable are filled.
     virtual ResultSet query(const QString& sql, const QVariantList& params, bool updatable) = 0;
     virtual long long execute(const QString& sql, const QVariantList& params) = 0;
+    // Hands each row to fn as it is read; nothing is kept.
+    virtual void forEachRow(const QString& sql, const QVariantList& params, const RowReader& fn) {
+        const ResultSet rs = query(sql, params, false);
+        for (int r = 0; r < rs.rowCount; ++r)
+            fn(rs.row(r), int(rs.columns.size()));
+    }
 
     // (name, type) pairs; type is "TABLE", "VIEW" or "SYSTEM TABLE".
     virtual QList<QPair<QString, QString>> tables() const = 0;
@@ -41,6 +69,11 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // The engine's own view: false once it has ended a transaction by
+    // itself (an SQLite file that ran out of room rolls back on its own).
+    virtual bool inTransaction() const = 0;
+    // Reads every page's structure; throws ErrCorrupt when the file is damaged.
+    virtual void checkIntegrity() {}
 
     // Row writes of updatable recordsets. Values are given per column index
     // of `cols`; insertRow returns the new row id.

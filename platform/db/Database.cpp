@@ -205,7 +205,6 @@ void Connection::open(const QString& connectionText, bool readOnly) {
     case ConnectionText::Kind::Invalid:
         raise(ErrGeneric, kLayer, QStringLiteral("连接字符串无效：未指定数据库文件或数据源。"));
     }
-    m_transDepth = 0;
 }
 
 void Connection::openFile(const QString& path, const QString& password, bool readOnly) {
@@ -214,30 +213,19 @@ void Connection::openFile(const QString& path, const QString& password, bool rea
         m_backend = openJetBackend(path);
     else
         m_backend = openSqliteBackend(path, password, readOnly);
-    m_transDepth = 0;
 }
 
 void Connection::createFile(const QString& path, const QString& password) {
     close();
     m_backend = createSqliteBackend(path, password);
-    m_transDepth = 0;
 }
 
 void Connection::close() {
+    // Both engines roll an open transaction back when they close.
     if (m_backend) {
-        if (m_transDepth > 0) {
-            try {
-                while (m_transDepth > 0) {
-                    m_backend->rollback();
-                    --m_transDepth;
-                }
-            } catch (const DbError&) {
-            }
-        }
         m_backend->close();
         m_backend.reset();
     }
-    m_transDepth = 0;
 }
 
 bool Connection::isOpen() const {
@@ -268,9 +256,13 @@ long long Connection::execute(const QString& sql, const QVariantList& params) {
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
     ResultSet rs = backend().query(sql, params, false);
-    if (rs.rows.empty() || rs.rows.front().empty())
+    if (rs.rowCount == 0 || rs.columns.empty())
         return {};
-    return rs.rows.front().front();
+    return rs.row(0)[0];
+}
+
+void Connection::readRows(const QString& sql, const QVariantList& params, const RowReader& fn) {
+    backend().forEachRow(sql, params, fn);
 }
 
 QStringList Connection::tableNames() const {
@@ -287,21 +279,22 @@ std::vector<ColumnInfo> Connection::columns(const QString& table) const {
 
 void Connection::beginTrans() {
     backend().begin();
-    ++m_transDepth;
 }
 
 void Connection::commitTrans() {
     backend().commit();
-    --m_transDepth;
 }
 
 void Connection::rollbackTrans() {
     backend().rollback();
-    --m_transDepth;
 }
 
 bool Connection::inTransaction() const {
-    return m_transDepth > 0;
+    return m_backend && m_backend->isOpen() && m_backend->inTransaction();
+}
+
+void Connection::checkIntegrity() {
+    backend().checkIntegrity();
 }
 
 // ---------------------------------------------------------------- recordset
@@ -313,8 +306,24 @@ struct Recordset::Impl {
     std::vector<bool> deleted;
     CursorType cursor = CursorType::ForwardOnly;
     LockType lock = LockType::ReadOnly;
-    int pos = 0; // index into data.rows; rows.size() = EOF, -1 = BOF
+    int pos = 0; // row index; rowCount() = EOF, -1 = BOF
     bool open = false;
+    // Rows read at open are held in data's blocks. Rows added since are in the
+    // file and held one at a time (the last one added or visited), so that a
+    // long run of additions costs no memory per row.
+    int loaded = 0;
+    mutable int heldRow = -1;
+    mutable std::vector<QVariant> held;
+    const QVariant* rowValues(int r) const {
+        if (r < loaded)
+            return data.row(r);
+        if (heldRow != r) {
+            auto row = conn->backend().readRow(data.baseTable, data.rowIds[r], data.columns);
+            held = row ? std::move(*row) : std::vector<QVariant>(data.columns.size());
+            heldRow = r;
+        }
+        return held.data();
+    }
 
     enum class Edit { None, Add, Change } edit = Edit::None;
     std::vector<QVariant> buffer;
@@ -339,7 +348,7 @@ struct Recordset::Impl {
         lastSlot = -1;
     }
 
-    int rowCount() const { return int(data.rows.size()); }
+    int rowCount() const { return data.rowCount; }
     bool updatable() const {
         return lock != LockType::ReadOnly && !data.baseTable.isEmpty() && conn &&
                !conn->isReadOnly();
@@ -386,7 +395,9 @@ void Recordset::open(const QString& sql, Connection& conn, CursorType cursor, Lo
     d->conn = &conn;
     d->cursor = cursor;
     d->lock = lock;
-    d->deleted.assign(d->data.rows.size(), false);
+    d->deleted.assign(size_t(d->data.rowCount), false);
+    d->loaded = d->data.rowCount;
+    d->heldRow = -1;
     d->pos = 0;
     d->open = true;
 }
@@ -395,6 +406,9 @@ void Recordset::close() {
     d->data = ResultSet{};
     d->forgetNames();
     d->deleted.clear();
+    d->loaded = 0;
+    d->heldRow = -1;
+    d->held.clear();
     d->keepAlive.reset();
     d->conn = nullptr;
     d->open = false;
@@ -563,13 +577,13 @@ QVariant Recordset::value(int index) const {
     // The common case first: an open recordset on a row, no edit pending.
     const Impl& m = *d;
     if (m.open && m.edit == Impl::Edit::None && index >= 0 && index < int(m.data.columns.size()) &&
-        m.pos >= 0 && m.pos < m.rowCount() && !m.deleted[m.pos])
-        return m.data.rows[m.pos][index];
+        m.pos >= 0 && m.pos < m.loaded && !m.deleted[m.pos])
+        return m.data.row(m.pos)[index];
     column(index);
     d->requireRow();
     if (d->edit != Impl::Edit::None)
         return d->buffer[index];
-    return d->data.rows[d->pos][index];
+    return d->rowValues(d->pos)[index];
 }
 
 QVariant Recordset::value(const QString& name) const {
@@ -598,8 +612,7 @@ void Recordset::addNew() {
     if (editPending())
         update();
     d->edit = Impl::Edit::Add;
-    // The buffer was moved into the rows by the last update: a fresh one,
-    // default-constructed rather than copied from a Null.
+    // Its values went into the rows with the last update; the block stays.
     d->buffer.clear();
     d->buffer.resize(d->data.columns.size());
     d->assigned.assign(d->data.columns.size(), false);
@@ -622,14 +635,21 @@ void Recordset::update() {
         if (be.hasDefaults(d->data.baseTable))
             if (auto row = be.readRow(d->data.baseTable, id, d->data.columns))
                 d->buffer = std::move(*row);
-        d->data.rows.push_back(std::move(d->buffer));
         d->data.rowIds.push_back(id);
         d->deleted.push_back(false);
-        d->pos = d->rowCount() - 1;
+        d->pos = d->data.rowCount++;
+        // Held as the current row; the buffer takes the block held before.
+        std::swap(d->held, d->buffer);
+        d->heldRow = d->pos;
     } else {
         be.updateRow(d->data.baseTable, d->data.rowIds[d->pos], d->data.columns, d->buffer,
                      d->assigned);
-        d->data.rows[d->pos] = std::move(d->buffer);
+        if (d->pos < d->loaded) {
+            std::move(d->buffer.begin(), d->buffer.end(), d->data.row(d->pos));
+        } else {
+            std::swap(d->held, d->buffer);
+            d->heldRow = d->pos;
+        }
     }
     d->edit = Impl::Edit::None;
 }
@@ -853,7 +873,8 @@ void Field::setValue(const QVariant& v) {
         const ColumnInfo& c = d.data.columns[m_index];
         QVariant stored = coerce(c, v);
         d.edit = Edit::Change;
-        d.buffer = d.data.rows[d.pos];
+        const QVariant* row = d.rowValues(d.pos);
+        d.buffer.assign(row, row + d.data.columns.size());
         d.assigned.assign(d.data.columns.size(), false);
         d.buffer[m_index] = std::move(stored);
     } else {
@@ -877,11 +898,15 @@ Recordset Connection::openSchemaTables() {
                     ColumnInfo{QStringLiteral("TABLE_SCHEMA"), DataType::VarWChar, 128, {}},
                     ColumnInfo{QStringLiteral("TABLE_NAME"), DataType::VarWChar, 128, {}},
                     ColumnInfo{QStringLiteral("TABLE_TYPE"), DataType::VarWChar, 128, {}}};
-    for (const auto& [name, type] : backend().tables())
-        data.rows.push_back({QVariant(), QVariant(), name, type});
+    for (const auto& [name, type] : backend().tables()) {
+        QVariant* r = data.appendRow();
+        r[2] = name;
+        r[3] = type;
+    }
     rs.d->data = std::move(data);
     rs.d->forgetNames();
-    rs.d->deleted.assign(rs.d->data.rows.size(), false);
+    rs.d->deleted.assign(size_t(rs.d->data.rowCount), false);
+    rs.d->loaded = rs.d->data.rowCount;
     rs.d->conn = this;
     rs.d->cursor = CursorType::Static;
     rs.d->open = true;

@@ -58,6 +58,8 @@ enum ErrorNumber : int {
     ErrClosed = 3704,              // operation on a closed object
     ErrTypeMismatch = -2147352571, // value does not fit the field's type
     ErrLocked = -2147217871,       // database locked by another process
+    ErrCorrupt = -2147217838,      // the key fits but the file is damaged
+    ErrRolledBack = -2147168242,   // the engine ended the transaction by itself
 };
 
 struct Error {
@@ -107,6 +109,9 @@ struct ConnectionText {
 class Recordset;
 class Backend;
 
+// One row of a query: count values, valid only during the call.
+using RowReader = std::function<void(const QVariant* values, int count)>;
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection();
@@ -136,6 +141,10 @@ public:
     long long execute(const QString& sql, const QVariantList& params = {});
     // Runs a query and gives its first column of the first row (Null when none).
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs a query and hands each row's values to fn as they are read,
+    // keeping none of them: for a list that fills its own model, at the cost
+    // of the engine's own read.
+    void readRows(const QString& sql, const QVariantList& params, const RowReader& fn);
 
     // Schema rowset of tables: fields TABLE_NAME and TABLE_TYPE
     // ("TABLE", "VIEW", "SYSTEM TABLE").
@@ -144,15 +153,22 @@ public:
     std::vector<ColumnInfo> columns(const QString& table) const;
 
     void beginTrans();
+    // Throws ErrRolledBack when the engine had already rolled the
+    // transaction back by itself. A failed commit leaves its level open:
+    // rollbackTrans ends it.
     void commitTrans();
+    // Never fails for a transaction the engine has already rolled back.
     void rollbackTrans();
+    // Follows the engine: false after it rolled back by itself.
     bool inTransaction() const;
+    // Reads the structure of every page (PRAGMA quick_check on SQLite files);
+    // throws ErrCorrupt for a damaged file. Costs a read of the whole file.
+    void checkIntegrity();
 
     Backend& backend() const;
 
 private:
     std::unique_ptr<Backend> m_backend;
-    int m_transDepth = 0;
     friend class Recordset;
 };
 
@@ -178,7 +194,7 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit() {
-        m_conn.commitTrans();
+        m_conn.commitTrans(); // on failure the destructor ends the level
         m_open = false;
     }
     void rollback() {

@@ -368,11 +368,11 @@ public:
             raise(ErrGeneric, kSource, QStringLiteral("Cannot allocate an ODBC connection"));
         }
         SQLSetConnectAttr(m_dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(20), 0);
-        SQLWCHAR out[1024];
-        SQLSMALLINT outLen = 0;
-        const SQLRETURN rc =
-            SQLDriverConnectW(m_dbc, nullptr, wide(connectionString), SQL_NTS, out,
-                              SQLSMALLINT(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
+        // No buffer for the completed connection text: for an ANSI driver the
+        // driver manager converts that buffer after the call whether or not
+        // the driver wrote it, and MDBTools never does (a read past the end).
+        const SQLRETURN rc = SQLDriverConnectW(m_dbc, nullptr, wide(connectionString), SQL_NTS,
+                                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         if (!ok(rc)) {
             try {
                 raiseDiag(SQL_HANDLE_DBC, m_dbc,
@@ -458,11 +458,9 @@ public:
             if (rc == SQL_NO_DATA)
                 break;
             st.check(rc, sql);
-            std::vector<QVariant> row;
-            row.reserve(ncols);
+            QVariant* row = rs.appendRow();
             for (SQLSMALLINT c = 1; c <= ncols; ++c)
-                row.push_back(fetchValue(st, SQLUSMALLINT(c), sqlTypes[c - 1]));
-            rs.rows.push_back(std::move(row));
+                row[c - 1] = fetchValue(st, SQLUSMALLINT(c), sqlTypes[c - 1]);
         }
         return rs;
     }
@@ -574,6 +572,8 @@ public:
             run(QStringLiteral("RELEASE SAVEPOINT zen_sp%1").arg(m_depth));
         }
     }
+
+    bool inTransaction() const override { return m_depth > 0; }
 
     long long insertRow(const QString&, const std::vector<ColumnInfo>&,
                         const std::vector<QVariant>&, const std::vector<bool>&) override {

@@ -111,11 +111,14 @@ public:
 
     ResultSet query(const QString& sql, const QVariantList& params, bool updatable) override;
     long long execute(const QString& sql, const QVariantList& params) override;
+    void forEachRow(const QString& sql, const QVariantList& params, const RowReader& fn) override;
     QList<QPair<QString, QString>> tables() const override;
     std::vector<ColumnInfo> columns(const QString& table) const override;
     void begin() override;
     void commit() override;
     void rollback() override;
+    bool inTransaction() const override { return m_db && !sqlite3_get_autocommit(m_db); }
+    void checkIntegrity() override;
     long long insertRow(const QString& table, const std::vector<ColumnInfo>& cols,
                         const std::vector<QVariant>& values,
                         const std::vector<bool>& assigned) override;
@@ -135,7 +138,30 @@ private:
     };
     const LengthGuard& lengthGuard(const QString& sql);
     void checkLengths(const QString& sql, const QVariantList& params);
-    sqlite3_stmt* prepare(const QString& sql); // cached; reset and unbound
+    // A statement for one run, from the cache when the cached one is not
+    // being stepped further up the stack (an SQL function may run
+    // statements on this connection while its caller's statement steps).
+    // Held for the run; the cache never finalizes a held statement.
+    class Lease {
+    public:
+        Lease(SqliteBackend& b, const QString& sql);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        sqlite3_stmt* get() const { return m_st; }
+
+    private:
+        SqliteBackend& m_b;
+        sqlite3_stmt* m_st = nullptr;
+        bool m_owned = false; // prepared for this run alone
+    };
+    sqlite3_stmt* compile(const QString& sql);
+    bool held(sqlite3_stmt* st) const {
+        return std::find(m_held.begin(), m_held.end(), st) != m_held.end();
+    }
+    void trimCache();
+    // A statement refused because the engine rolled the transaction back.
+    void requireLiveTransaction() const;
     void bind(Binder& binder, sqlite3_stmt* st, const QVariantList& params, const QString& sql);
     [[noreturn]] void fail(int rc, const QString& context = {}) const;
     int step(sqlite3_stmt* st);
@@ -156,8 +182,11 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
-    int m_savepoints = 0;
+    int m_savepoints = 0; // transaction levels begun and not yet ended
+    bool m_lost = false;  // the engine rolled those levels back by itself
+    bool m_keyChecked = false;
     QHash<QString, sqlite3_stmt*> m_cache;
+    std::vector<sqlite3_stmt*> m_held;
     std::vector<InsertPlan> m_inserts;
     size_t m_lastInsert = 0;
     QHash<QString, bool> m_defaults;
@@ -183,7 +212,7 @@ int numberFor(int rc) {
     case SQLITE_TOOBIG:
         return ErrTooLong;
     case SQLITE_CORRUPT:
-        return ErrNotADatabase;
+        return ErrCorrupt;
     default:
         return ErrGeneric;
     }
@@ -192,8 +221,11 @@ int numberFor(int rc) {
 QString describe(int rc, const char* engineText) {
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
         return QStringLiteral("密码无效，或文件不是可识别的数据库。");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("数据库文件已损坏，无法读取。请用备份的数据库文件恢复。");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满或数据库已达到大小上限，数据没有保存。");
     case SQLITE_READONLY:
         return QStringLiteral("数据库是只读的，不能写入。");
     case SQLITE_BUSY:
@@ -254,11 +286,17 @@ SqliteBackend::SqliteBackend(const QString& path, const QString& password, bool 
         const QByteArray key = password.toUtf8();
         sqlite3_key(m_db, key.constData(), key.size());
     }
-    // The first read tells whether key and file agree.
-    char* err = nullptr;
-    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err);
-    if (err)
-        sqlite3_free(err);
+    // The header of the first page tells whether key and file agree (this
+    // pragma reads no schema); the schema on the pages after it is read
+    // next, so that damage there is not taken for a wrong password.
+    auto run = [&](const char* sql) {
+        char* err = nullptr;
+        const int r = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
+        if (err)
+            sqlite3_free(err);
+        return r;
+    };
+    rc = run("PRAGMA schema_version;");
     if (rc != SQLITE_OK) {
         close();
         if ((rc & 0xff) == SQLITE_NOTADB && password.isEmpty())
@@ -266,6 +304,15 @@ SqliteBackend::SqliteBackend(const QString& path, const QString& password, bool 
                   QStringLiteral("无法识别的数据库格式 '%1'。").arg(path));
         raise(numberFor(rc), kSource, describe(rc, nullptr));
     }
+    rc = run("SELECT count(*) FROM sqlite_master;");
+    if (rc != SQLITE_OK) {
+        close();
+        const int code = rc & 0xff;
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            raise(ErrCorrupt, kSource, describe(SQLITE_CORRUPT, nullptr));
+        raise(numberFor(rc), kSource, describe(rc, nullptr));
+    }
+    m_keyChecked = true;
     registerBuiltinFunctions(m_db);
 }
 
@@ -399,13 +446,20 @@ bool SqliteBackend::hasDefaults(const QString& table) {
 }
 
 void SqliteBackend::forgetInserts() {
-    for (InsertPlan& p : m_inserts)
-        sqlite3_finalize(p.st);
-    m_inserts.clear();
+    // One being stepped further up the stack stays.
+    std::vector<InsertPlan> kept;
+    for (InsertPlan& p : m_inserts) {
+        if (m_db && held(p.st))
+            kept.push_back(std::move(p));
+        else
+            sqlite3_finalize(p.st);
+    }
+    m_inserts = std::move(kept);
     m_lastInsert = 0;
 }
 
 void SqliteBackend::close() {
+    m_held.clear(); // closing finalizes everything
     for (sqlite3_stmt* st : std::as_const(m_cache))
         sqlite3_finalize(st);
     m_cache.clear();
@@ -418,6 +472,10 @@ void SqliteBackend::close() {
 }
 
 void SqliteBackend::fail(int rc, const QString& context) const {
+    // Once the first page has opened under the key, a page that does not
+    // decrypt is a damaged page, not a wrong password.
+    if (m_keyChecked && (rc & 0xff) == SQLITE_NOTADB)
+        rc = SQLITE_CORRUPT;
     const char* engine = m_db ? sqlite3_errmsg(m_db) : nullptr;
     QString text = describe(rc, engine);
     if (!context.isEmpty() && (rc & 0xff) == SQLITE_ERROR)
@@ -425,13 +483,9 @@ void SqliteBackend::fail(int rc, const QString& context) const {
     raise(numberFor(rc), kSource, text);
 }
 
-sqlite3_stmt* SqliteBackend::prepare(const QString& sql) {
+sqlite3_stmt* SqliteBackend::compile(const QString& sql) {
     if (!m_db)
         raise(ErrClosed, kSource, QStringLiteral("对象已关闭，不允许操作。"));
-    if (sqlite3_stmt* st = m_cache.value(sql)) {
-        sqlite3_reset(st); // bind() sets every parameter again
-        return st;
-    }
     const QByteArray utf8 = accessCalls(sql).toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
@@ -440,13 +494,53 @@ sqlite3_stmt* SqliteBackend::prepare(const QString& sql) {
         fail(rc, sql);
     if (!st) // empty statement
         raise(ErrSyntax, kSource, QStringLiteral("命令文本为空。"));
-    if (m_cache.size() > 200) {
-        for (sqlite3_stmt* old : std::as_const(m_cache))
-            sqlite3_finalize(old);
-        m_cache.clear();
-    }
-    m_cache.insert(sql, st);
     return st;
+}
+
+// Past its size the cache starts afresh, keeping only what is held.
+void SqliteBackend::trimCache() {
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (held(*it)) {
+            ++it;
+        } else {
+            sqlite3_finalize(*it);
+            it = m_cache.erase(it);
+        }
+    }
+}
+
+SqliteBackend::Lease::Lease(SqliteBackend& b, const QString& sql) : m_b(b) {
+    if (!b.m_db)
+        raise(ErrClosed, kSource, QStringLiteral("对象已关闭，不允许操作。"));
+    if (sqlite3_stmt* st = b.m_cache.value(sql)) {
+        if (!b.held(st)) {
+            sqlite3_reset(st); // bind() sets every parameter again
+            m_st = st;
+        }
+    }
+    if (!m_st) {
+        m_st = b.compile(sql);
+        if (b.m_cache.contains(sql)) {
+            m_owned = true; // the cached one is busy further up
+        } else {
+            if (b.m_cache.size() > 200)
+                b.trimCache();
+            b.m_cache.insert(sql, m_st);
+        }
+    }
+    b.m_held.push_back(m_st);
+}
+
+SqliteBackend::Lease::~Lease() {
+    auto& h = m_b.m_held;
+    const auto it = std::find(h.rbegin(), h.rend(), m_st);
+    if (it == h.rend())
+        return; // the connection was closed meanwhile
+    h.erase(std::next(it).base());
+    if (m_owned)
+        sqlite3_finalize(m_st);
+    else
+        sqlite3_reset(m_st);
 }
 
 void SqliteBackend::bind(Binder& binder, sqlite3_stmt* st, const QVariantList& params,
@@ -466,9 +560,18 @@ int SqliteBackend::step(sqlite3_stmt* st) {
     int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         rc = sqlite3_reset(st);
+        // Out of room, the engine may have ended the whole transaction.
+        if (m_savepoints > 0 && sqlite3_get_autocommit(m_db))
+            m_lost = true;
         fail(rc);
     }
     return rc;
+}
+
+void SqliteBackend::requireLiveTransaction() const {
+    if (m_lost)
+        raise(ErrRolledBack, kSource,
+              QStringLiteral("数据库已自行回滚当前事务，此前的修改没有保存。"));
 }
 
 void SqliteBackend::readColumns(sqlite3_stmt* st, int first, std::vector<ColumnInfo>& cols) {
@@ -599,30 +702,30 @@ QString withRowId(const QString& sql, QString& table) {
 
 ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, bool updatable) {
     ResultSet rs;
-    sqlite3_stmt* st = nullptr;
+    std::optional<Lease> lease;
     int first = 0;
     if (updatable) {
         QString table;
         const QString rewritten = withRowId(sql, table);
         if (!rewritten.isEmpty()) {
             try {
-                st = prepare(rewritten);
+                lease.emplace(*this, rewritten);
                 first = 1;
                 rs.baseTable = table;
             } catch (const DbError&) {
-                st = nullptr; // not updatable after all; read it as written
+                // not updatable after all; read it as written
             }
         }
     }
-    if (!st)
-        st = prepare(sql);
+    if (!lease)
+        lease.emplace(*this, sql);
+    sqlite3_stmt* st = lease->get();
     Binder binder(st, Binder::room(params));
     bind(binder, st, params, sql);
     readColumns(st, first, rs.columns);
     const int n = int(rs.columns.size());
     while (step(st) == SQLITE_ROW) {
-        std::vector<QVariant> row;
-        row.reserve(n);
+        QVariant* row = rs.appendRow();
         for (int i = 0; i < n; ++i) {
             ColumnInfo& c = rs.columns[i];
             if (c.type == DataType::Empty) {
@@ -644,13 +747,11 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
                     break;
                 }
             }
-            row.push_back(readValue(st, i + first, c));
+            row[i] = readValue(st, i + first, c);
         }
         if (first)
             rs.rowIds.push_back(sqlite3_column_int64(st, 0));
-        rs.rows.push_back(std::move(row));
     }
-    sqlite3_reset(st);
     for (ColumnInfo& c : rs.columns)
         if (c.type == DataType::Empty) {
             c.type = DataType::VarWChar;
@@ -659,15 +760,37 @@ ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, b
     return rs;
 }
 
-long long SqliteBackend::execute(const QString& sql, const QVariantList& params) {
-    sqlite3_stmt* st = prepare(sql);
+void SqliteBackend::forEachRow(const QString& sql, const QVariantList& params,
+                               const RowReader& fn) {
+    Lease lease(*this, sql);
+    sqlite3_stmt* st = lease.get();
     Binder binder(st, Binder::room(params));
     bind(binder, st, params, sql);
-    checkLengths(sql, params);
+    std::vector<ColumnInfo> cols;
+    readColumns(st, 0, cols);
+    const int n = int(cols.size());
+    std::vector<QVariant> row(static_cast<size_t>(n));
     while (step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i)
+            row[size_t(i)] = readValue(st, i, cols[size_t(i)]);
+        fn(row.data(), n);
     }
-    sqlite3_reset(st);
-    const long long changed = sqlite3_changes(m_db);
+}
+
+long long SqliteBackend::execute(const QString& sql, const QVariantList& params) {
+    if (m_lost)
+        requireLiveTransaction();
+    long long changed;
+    {
+        Lease lease(*this, sql);
+        sqlite3_stmt* st = lease.get();
+        Binder binder(st, Binder::room(params));
+        bind(binder, st, params, sql);
+        checkLengths(sql, params);
+        while (step(st) == SQLITE_ROW) {
+        }
+        changed = sqlite3_changes(m_db);
+    }
     // A changed schema may change the sizes the guards know.
     static const QRegularExpression ddl(QStringLiteral(R"(^\s*(create|alter|drop)\s+table\b)"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -735,19 +858,31 @@ void SqliteBackend::begin() {
     ++m_savepoints;
 }
 
+// A level whose end fails stays open, so that the caller's rollback still
+// ends it; a level the engine has rolled back ends without a statement.
 void SqliteBackend::commit() {
     if (m_savepoints == 0)
         raise(ErrGeneric, kSource, QStringLiteral("没有活动的事务。"));
-    --m_savepoints;
-    execute(m_savepoints == 0 ? QStringLiteral("COMMIT")
-                              : QStringLiteral("RELEASE SAVEPOINT zen_sp%1").arg(m_savepoints),
+    if (!m_lost && sqlite3_get_autocommit(m_db))
+        m_lost = true;
+    requireLiveTransaction();
+    execute(m_savepoints == 1 ? QStringLiteral("COMMIT")
+                              : QStringLiteral("RELEASE SAVEPOINT zen_sp%1").arg(m_savepoints - 1),
             {});
+    --m_savepoints;
 }
 
 void SqliteBackend::rollback() {
     if (m_savepoints == 0)
         raise(ErrGeneric, kSource, QStringLiteral("没有活动的事务。"));
+    if (!m_lost && sqlite3_get_autocommit(m_db))
+        m_lost = true;
     --m_savepoints;
+    if (m_lost) {
+        if (m_savepoints == 0)
+            m_lost = false;
+        return;
+    }
     if (m_savepoints == 0) {
         execute(QStringLiteral("ROLLBACK"), {});
     } else {
@@ -755,6 +890,24 @@ void SqliteBackend::rollback() {
         execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp, {});
         execute(QStringLiteral("RELEASE SAVEPOINT ") + sp, {});
     }
+}
+
+void SqliteBackend::checkIntegrity() {
+    if (!m_db)
+        raise(ErrClosed, kSource, QStringLiteral("对象已关闭，不允许操作。"));
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    QString verdict;
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    rc = sqlite3_finalize(st);
+    if (rc != SQLITE_OK)
+        fail((rc & 0xff) == SQLITE_NOTADB ? SQLITE_CORRUPT : rc);
+    if (verdict != QLatin1String("ok"))
+        raise(ErrCorrupt, kSource, describe(SQLITE_CORRUPT, nullptr));
 }
 
 namespace {
@@ -826,6 +979,8 @@ SqliteBackend::InsertPlan& SqliteBackend::insertPlan(const QString& table,
 long long SqliteBackend::insertRow(const QString& table, const std::vector<ColumnInfo>& cols,
                                    const std::vector<QVariant>& values,
                                    const std::vector<bool>& assigned) {
+    if (m_lost)
+        requireLiveTransaction();
     sqlite3_stmt* st = insertPlan(table, cols, assigned).st;
     // The recordset has held its values to their sizes already: bind them
     // straight from the row buffer.
@@ -838,9 +993,20 @@ long long SqliteBackend::insertRow(const QString& table, const std::vector<Colum
     for (size_t i = 0; i < cols.size(); ++i)
         if (assigned[i])
             binder.bind(++index, values[i]);
+    m_held.push_back(st);
+    struct Release {
+        std::vector<sqlite3_stmt*>& held;
+        sqlite3_stmt* st;
+        ~Release() {
+            const auto it = std::find(held.rbegin(), held.rend(), st);
+            if (it != held.rend()) {
+                held.erase(std::next(it).base());
+                sqlite3_reset(st);
+            }
+        }
+    } release{m_held, st};
     while (step(st) == SQLITE_ROW) {
     }
-    sqlite3_reset(st);
     return sqlite3_last_insert_rowid(m_db);
 }
 
@@ -877,17 +1043,16 @@ std::optional<std::vector<QVariant>> SqliteBackend::readRow(const QString& table
             names += QLatin1Char(',');
         names += quoteIdentifier(c.name);
     }
-    sqlite3_stmt* st = prepare(
+    Lease lease(
+        *this,
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(names, quoteIdentifier(table)));
+    sqlite3_stmt* st = lease.get();
     bindValue(st, 1, rowId);
-    if (step(st) != SQLITE_ROW) {
-        sqlite3_reset(st);
+    if (step(st) != SQLITE_ROW)
         return std::nullopt;
-    }
     std::vector<QVariant> row;
     for (int i = 0; i < int(cols.size()); ++i)
         row.push_back(readValue(st, i, cols[i]));
-    sqlite3_reset(st);
     return row;
 }
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -66,10 +66,68 @@ void showHelp(int topic, QWidget* parent) {
 }
 
 void installHelpKey(QWidget* window, int topic) {
-    auto* sc = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    sc->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(sc, &QShortcut::activated, window,
-                     [window, topic]() { showHelp(topic, window); });
+    window->setProperty(kHelpTopicProperty, topic);
+}
+
+int helpTopicFor(const QWidget* w, int defaultTopic) {
+    for (; w; w = w->parentWidget()) {
+        bool ok = false;
+        const int topic = w->property(kHelpTopicProperty).toInt(&ok);
+        if (ok)
+            return topic;
+    }
+    return defaultTopic;
+}
+
+namespace {
+
+// Windows binding F1 each with its own shortcut made Qt find the key
+// ambiguous inside a child window; one filter decides instead.
+class HelpKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+    int defaultTopic = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+            return false;
+        // Claiming the override keeps any F1 shortcut out; the press follows.
+        event->accept();
+        if (type == QEvent::ShortcutOverride)
+            return true;
+        QWidget* from = QApplication::focusWidget();
+        if (!from)
+            from = qobject_cast<QWidget*>(watched);
+        if (!from)
+            from = QApplication::activeWindow();
+        const int topic = helpTopicFor(from, defaultTopic);
+        if (topic > 0)
+            showHelp(topic, from ? from->window() : nullptr);
+        return true;
+    }
+};
+
+QPointer<HelpKeyFilter>& helpKeyFilter() {
+    static QPointer<HelpKeyFilter> filter;
+    return filter;
+}
+
+} // namespace
+
+void installHelpKeyHandler(int defaultTopic) {
+    auto& filter = helpKeyFilter();
+    if (!filter) {
+        if (!QCoreApplication::instance())
+            return;
+        filter = new HelpKeyFilter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+    filter->defaultTopic = defaultTopic;
 }
 
 } // namespace platform::ui

@@ -6,8 +6,6 @@
 namespace platform::ui {
 
 namespace {
-MessageScript* g_script = nullptr;
-
 QMessageBox::Icon toQt(Icon i) {
     switch (i) {
     case Icon::Information:
@@ -61,44 +59,21 @@ Answer fromQt(int b) {
     }
 }
 
-Answer firstAnswer(Buttons b) {
-    switch (b) {
-    case Buttons::YesNo:
-    case Buttons::YesNoCancel:
-        return Answer::Yes;
-    case Buttons::RetryCancel:
-        return Answer::Retry;
-    case Buttons::AbortRetryIgnore:
-        return Answer::Abort;
-    default:
-        return Answer::Ok;
-    }
-}
+class BoxPresenter : public core::MessagePresenter {
+public:
+    Answer present(const Message& m) override { return msgBox(m, QApplication::activeWindow()); }
+};
+
 } // namespace
 
-MessageScript::MessageScript(Handler h) : m_handler(std::move(h)), m_previous(g_script) {
-    g_script = this;
-}
-
-MessageScript::~MessageScript() {
-    g_script = m_previous;
-}
-
-Answer MessageScript::answer(const Message& m) {
-    m_shown.push_back(m);
-    if (!m_queue.empty()) {
-        Answer a = m_queue.front();
-        m_queue.erase(m_queue.begin());
-        return a;
-    }
-    if (m_handler)
-        return m_handler(m);
-    return m.defaultAnswer;
+void installMessagePresenter() {
+    static BoxPresenter presenter;
+    core::setMessagePresenter(&presenter);
 }
 
 Answer msgBox(const Message& m, QWidget* parent) {
-    if (g_script)
-        return g_script->answer(m);
+    if (auto* script = MessageScript::current())
+        return script->answer(m);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return m.defaultAnswer;
     // Texts keep the old line ends (LF CR); a Qt box would show each as two.
@@ -111,7 +86,7 @@ Answer msgBox(const Message& m, QWidget* parent) {
 
 Answer msgBox(const QString& text, Icon icon, const QString& title, Buttons buttons,
               QWidget* parent) {
-    Message m{icon, buttons, title, text, firstAnswer(buttons)};
+    Message m{icon, buttons, title, text, core::firstAnswer(buttons)};
     return msgBox(m, parent);
 }
 

@@ -1,27 +1,20 @@
 // Every message box of the suite goes through here, so that tests can script
-// the answers and read what was shown.
+// the answers and read what was shown (MessageScript, platform/core/Notify.h).
 #pragma once
 
-#include <QString>
+#include "platform/core/Notify.h"
 
-#include <functional>
-#include <vector>
+#include <QString>
 
 class QWidget;
 
 namespace platform::ui {
 
-enum class Icon { None, Information, Question, Warning, Critical };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
-
-struct Message {
-    Icon icon = Icon::None;
-    Buttons buttons = Buttons::Ok;
-    QString title;
-    QString text;
-    Answer defaultAnswer = Answer::Ok;
-};
+using core::Answer;
+using core::Buttons;
+using core::Icon;
+using core::Message;
+using core::MessageScript;
 
 // Shows a modal box (or hands it to the installed script) and returns the answer.
 Answer msgBox(const Message& m, QWidget* parent = nullptr);
@@ -38,30 +31,8 @@ void critical(const QString& text, const QString& title = QStringLiteral("错误
 bool askYesNo(const QString& text, const QString& title = QStringLiteral("提示"),
               Icon icon = Icon::Question, QWidget* parent = nullptr);
 
-// Test hook: while a script is installed, no box is shown; each message is
-// recorded and answered by the handler.
-class MessageScript {
-public:
-    using Handler = std::function<Answer(const Message&)>;
-    explicit MessageScript(Handler h = {});
-    ~MessageScript();
-    MessageScript(const MessageScript&) = delete;
-    MessageScript& operator=(const MessageScript&) = delete;
-
-    // Answers to give, in order; when they run out the handler (or the
-    // box's default answer) decides.
-    void queue(Answer a) { m_queue.push_back(a); }
-    const std::vector<Message>& shown() const { return m_shown; }
-    QString lastText() const { return m_shown.empty() ? QString() : m_shown.back().text; }
-    void clear() { m_shown.clear(); }
-
-    Answer answer(const Message& m);
-
-private:
-    Handler m_handler;
-    std::vector<Answer> m_queue;
-    std::vector<Message> m_shown;
-    MessageScript* m_previous;
-};
+// Installs the box presenter for messages of the widget-free libraries
+// (platform/core/Notify.h). Safe to call more than once.
+void installMessagePresenter();
 
 } // namespace platform::ui

@@ -8,11 +8,14 @@ class QTranslator;
 
 namespace platform::ui {
 
-// Qt's own translation when installed, else a small built-in table for the
-// message box buttons. Safe to call more than once.
+// Qt's own translation when installed, and a small built-in table for what
+// it lacks (all message box buttons when it is missing). Safe to call more
+// than once.
 void installChineseTranslations();
 // The translator installChineseTranslations uses: Qt's file from the folder,
 // or the built-in table when the folder has none.
 QTranslator* makeChineseTranslator(const QString& translationsDir, QObject* parent);
+// The built-in table alone.
+QTranslator* makeSupplementTranslator(QObject* parent);
 
 } // namespace platform::ui

@@ -1,8 +1,8 @@
 #include "records/areas/AreaPickers.h"
 
 #include "common/AppState.h"
-#include "common/FindDialog.h"
 #include "common/Runtime.h"
+#include "common/ui/FindDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "records/areas/Big_AreaLogic.h"
 #include "records/areas/FORMULA_AreaLogic.h"

@@ -1,8 +1,8 @@
 #include "records/areas/SketchView.h"
 
 #include "common/CoordText.h"
-#include "common/Sketch.h"
-#include "shell/Gradient.h"
+#include "common/ui/Sketch.h"
+#include "platform/ui/Gradient.h"
 
 #include <QPainter>
 
@@ -11,7 +11,7 @@ namespace records::areas {
 void paintPageGradient(QWidget* page) {
     QPainter p(page);
     float r = 255, g = 255, b = 255;
-    shell::Paint_Gradient(p, page->rect(), r, g, b, 150, 255, 150, true);
+    platform::ui::Paint_Gradient(p, page->rect(), r, g, b, 150, 255, 150, true);
 }
 
 void GradientPage::paintEvent(QPaintEvent*) {

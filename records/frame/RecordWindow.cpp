@@ -1,8 +1,9 @@
 #include "records/frame/RecordWindow.h"
 
-#include "common/FindDialog.h"
 #include "common/Host.h"
-#include "common/Toolbar.h"
+#include "common/ui/FindDialog.h"
+#include "common/ui/Toolbar.h"
+#include "platform/ui/Help.h"
 #include "records/frame/ToolIcons.h"
 
 #include <QAction>
@@ -171,7 +172,7 @@ void RecordWindow::buildToolbar() {
 }
 
 void RecordWindow::setHelpTopic(int topic) {
-    setProperty("helpTopic", topic);
+    setProperty(platform::ui::kHelpTopicProperty, topic);
 }
 
 void RecordWindow::showEvent(QShowEvent* e) {

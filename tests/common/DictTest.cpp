@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/Dict.h"
+#include "common/ui/UnitLists.h"
 
 #include <QComboBox>
 #include <QFile>

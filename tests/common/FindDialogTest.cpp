@@ -1,4 +1,4 @@
-#include "common/FindDialog.h"
+#include "common/ui/FindDialog.h"
 #include "common/Pinyin.h"
 
 #include <QLineEdit>

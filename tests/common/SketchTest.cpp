@@ -1,4 +1,4 @@
-#include "common/Sketch.h"
+#include "common/ui/Sketch.h"
 #include "common/AppState.h"
 #include "common/CoordText.h"
 

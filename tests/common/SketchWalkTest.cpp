@@ -3,7 +3,7 @@
 // colour and weight.
 #include "common/AppState.h"
 #include "common/CoordText.h"
-#include "common/Sketch.h"
+#include "common/ui/Sketch.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>

@@ -1,4 +1,4 @@
-#include "common/Toolbar.h"
+#include "common/ui/Toolbar.h"
 
 #include <QAction>
 #include <QLabel>

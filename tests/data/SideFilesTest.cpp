@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -705,16 +706,27 @@ TEST(Generator, RefusesBadInputWithoutLeavingAFile) {
         {"unknown column", "a\tz\nx\t1\n"},
         {"short row", "a\tb\nx\n"},
         {"unknown escape", "a\tb\nx\\q\t1\n"},
+        {"second row short", "a\tb\nx\t1\ny\n"},
     };
     for (const auto& c : cases) {
         const QString tsv = write("t.tsv", c.tsv);
         const QString out = dir.filePath("out.sys");
-        EXPECT_NE(QProcess::execute(QStringLiteral(ZEN_DATAGEN),
+        // Exactly the refusal's exit code: a sanitized build turns a leak
+        // at exit into another one.
+        EXPECT_EQ(QProcess::execute(QStringLiteral(ZEN_DATAGEN),
                                     {"--out", out, "--sql", sql, "--tsv", tsv}),
-                  0)
+                  1)
             << c.what;
         EXPECT_FALSE(QFile::exists(out)) << c.what;
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("out.sys*")}, QDir::Files),
+                  QStringList())
+            << c.what;
     }
+    // A script the engine refuses leaves nothing either.
+    const QString bad = write("bad.sql", "CREATE TABLE t (a;");
+    const QString out = dir.filePath("out.sys");
+    EXPECT_EQ(QProcess::execute(QStringLiteral(ZEN_DATAGEN), {"--out", out, "--sql", bad}), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("out.sys*")}, QDir::Files), QStringList());
 }
 
 TEST(Generator, KeyedOutputIsEncrypted) {
@@ -772,8 +784,10 @@ TEST(SettingsFile, ProgramFolderNamesAWorkingDatabase) {
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("[Zenvora]"));
     ASSERT_TRUE(lines[1].startsWith(QStringLiteral("DSN=")));
+    // Relative to the program folder, so that a copied folder uses its own demo.
     const QString dsn = lines[1].mid(4);
-    EXPECT_TRUE(QDir::isAbsolutePath(dsn)) << dsn.toStdString();
+    EXPECT_FALSE(QDir::isAbsolutePath(dsn)) << dsn.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(programFile(dsn))) << dsn.toStdString();
 }
 
 } // namespace

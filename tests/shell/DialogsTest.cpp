@@ -2,12 +2,12 @@
 // small windows and helpers of the shell.
 #include "common/AppState.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Gradient.h"
+#include "platform/ui/LOADPROM.h"
 #include "platform/ui/Translations.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FirstUse.h"
 #include "shell/FirstUseLogic.h"
-#include "shell/Gradient.h"
-#include "shell/LOADPROM.h"
 #include "shell/MineSetMainLogic.h"
 #include "shell/ModuleMain.h"
 #include "shell/Runtime.h"
@@ -312,15 +312,15 @@ TEST(Gradient, EightyBandsNeverNegative) {
     float r = 255, g = 255, b = 255;
     int bands = 0;
     QRect last;
-    shell::Paint_Gradient(QRect(0, 0, 100, 400), r, g, b, 0, 0, 0, true,
-                          [&](const QRect& band, const QColor& c) {
-                              ++bands;
-                              EXPECT_GE(c.red(), 0);
-                              EXPECT_LE(c.red(), 255);
-                              EXPECT_EQ(band.width(), 100);
-                              EXPECT_EQ(band.height(), 6); // 400 / 80 + 1
-                              last = band;
-                          });
+    platform::ui::Paint_Gradient(QRect(0, 0, 100, 400), r, g, b, 0, 0, 0, true,
+                                 [&](const QRect& band, const QColor& c) {
+                                     ++bands;
+                                     EXPECT_GE(c.red(), 0);
+                                     EXPECT_LE(c.red(), 255);
+                                     EXPECT_EQ(band.width(), 100);
+                                     EXPECT_EQ(band.height(), 6); // 400 / 80 + 1
+                                     last = band;
+                                 });
     EXPECT_EQ(bands, 80);
     EXPECT_EQ(last.top(), 79 * 6);
     EXPECT_GE(r, 0.0f); // the caller's variables advance, clamped at 0
@@ -365,7 +365,7 @@ TEST(Translations, MessageBoxButtonsSpeakChinese) {
 
 TEST(LoadProm, AnimationCyclesAndCursorComesBack) {
     {
-        shell::LOADPROM w;
+        platform::ui::LOADPROM w;
         EXPECT_TRUE(w.timerRunning());
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         for (int i = 0; i < 4; ++i)
@@ -378,7 +378,7 @@ TEST(LoadProm, AnimationCyclesAndCursorComesBack) {
 
 TEST(CAnimate32, MissingClipMakesEmptyWindowsAndDestroyRemovesThem) {
     QWidget parent;
-    shell::CAnimate32 a;
+    platform::ui::CAnimate32 a;
     a.Create(&parent, QStringLiteral("/nonexistent/FILECOPY.AVI"), 10, 5, 300, 50);
     EXPECT_TRUE(a.isCreated());
     a.AnimatePlay();

@@ -3,7 +3,9 @@
 #include "shell/LogFile.h"
 #include "shell/LogONLogic.h"
 #include "shell/SettingsFile.h"
+#include "tests/support/ScopedAppState.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -49,9 +51,17 @@ const IniCase kIniCases[] = {
     {"no DSN", "[Zenvora]\r\nGDSN=x\r\n", false, "", ""},
     {"value with '='", "[Zenvora]\r\nDSN=/a=b.mdb\r\n", true, "/a=b.mdb", ""},
     {"LF line ends", "[Zenvora]\nDSN=/lf.mdb\n", true, "/lf.mdb", ""},
+    {"relative path", "[Zenvora]\r\nDSN=demo/示范规划.mdb\r\n", true, "demo/示范规划.mdb", ""},
 };
 
+// A relative DSN names a file of the settings file's folder.
+QString expectedDbPath(const QTemporaryDir& dir, const char* dsn) {
+    const QString d = QString::fromUtf8(dsn);
+    return d.isEmpty() || d.startsWith(QLatin1Char('/')) ? d : QDir::cleanPath(dir.filePath(d));
+}
+
 TEST(SettingsFile, ReadsByTheProgramsRules) {
+    testsupport::ScopedAppState state;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("nrqszfa.ini"));
     for (const auto& c : kIniCases) {
@@ -60,7 +70,7 @@ TEST(SettingsFile, ReadsByTheProgramsRules) {
         common::App().ODBC_Driver.clear();
         shell::LogONLogic logic;
         EXPECT_EQ(logic.Readini(file), c.result) << c.name;
-        EXPECT_EQ(common::App().DB_Path, QString::fromUtf8(c.dsn)) << c.name;
+        EXPECT_EQ(common::App().DB_Path, expectedDbPath(dir, c.dsn)) << c.name;
         EXPECT_EQ(common::App().ODBC_Driver, QString::fromUtf8(c.driver)) << c.name;
     }
     shell::LogONLogic logic;
@@ -69,6 +79,7 @@ TEST(SettingsFile, ReadsByTheProgramsRules) {
 }
 
 TEST(SettingsFile, DriverKeyIsTakenEvenWhenEmptyAndKeptWhenAbsent) {
+    testsupport::ScopedAppState state;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("nrqszfa.ini"));
     struct Case {
@@ -86,7 +97,6 @@ TEST(SettingsFile, DriverKeyIsTakenEvenWhenEmptyAndKeptWhenAbsent) {
         logic.Readini(file);
         EXPECT_EQ(common::App().ODBC_Driver, QString::fromUtf8(c.driver)) << c.text;
     }
-    common::App().ODBC_Driver.clear();
 }
 
 TEST(SettingsFile, ReadsAFileInTheChineseCodePage) {
@@ -103,6 +113,7 @@ TEST(SettingsFile, ReadsAFileInTheChineseCodePage) {
 }
 
 TEST(SettingsFile, RewritesExactlyTwoLines) {
+    testsupport::ScopedAppState state;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("nrqszfa.ini"));
     writeAll(file,
@@ -114,6 +125,28 @@ TEST(SettingsFile, RewritesExactlyTwoLines) {
     common::App().DB_Path = QStringLiteral("/plans/区划.mdb");
     EXPECT_TRUE(logic.Writeini(file));
     EXPECT_EQ(readAll(file), QStringLiteral("[Zenvora]\r\nDSN=/plans/区划.mdb\r\n"));
+}
+
+TEST(SettingsFile, ACopiedProgramFolderWorksOnItsOwnDatabase) {
+    testsupport::ScopedAppState state;
+    QTemporaryDir original, copy;
+    const QString db = original.filePath(QStringLiteral("demo/示范规划.mdb"));
+    shell::LogONLogic logic;
+    common::App().DB_Path = db;
+    ASSERT_TRUE(logic.Writeini(original.filePath(QStringLiteral("nrqszfa.ini"))));
+    EXPECT_EQ(readAll(original.filePath(QStringLiteral("nrqszfa.ini"))),
+              QStringLiteral("[Zenvora]\r\nDSN=demo/示范规划.mdb\r\n"));
+
+    ASSERT_TRUE(QFile::copy(original.filePath(QStringLiteral("nrqszfa.ini")),
+                            copy.filePath(QStringLiteral("nrqszfa.ini"))));
+    EXPECT_TRUE(logic.Readini(copy.filePath(QStringLiteral("nrqszfa.ini"))));
+    EXPECT_EQ(common::App().DB_Path, copy.filePath(QStringLiteral("demo/示范规划.mdb")));
+
+    // A database outside the folder keeps its absolute path.
+    common::App().DB_Path = QStringLiteral("/plans/区划.mdb");
+    ASSERT_TRUE(logic.Writeini(copy.filePath(QStringLiteral("nrqszfa.ini"))));
+    EXPECT_TRUE(logic.Readini(copy.filePath(QStringLiteral("nrqszfa.ini"))));
+    EXPECT_EQ(common::App().DB_Path, QStringLiteral("/plans/区划.mdb"));
 }
 
 const QString kBanner = QStringLiteral("----------《Quorrin-采矿权子系统》系统日志文件----------");
@@ -140,6 +173,7 @@ TEST(LogFile, CreatesBannerThenSectionsAndLogins) {
 }
 
 TEST(LogFile, FirstLoginCreatesTheFile) {
+    testsupport::ScopedAppState state;
     QTemporaryDir dir;
     common::App().Log_File = dir.filePath(QStringLiteral("NRQSET.LOG"));
     common::App().Login_User = QStringLiteral("ADMIN");
@@ -149,7 +183,6 @@ TEST(LogFile, FirstLoginCreatesTheFile) {
         kBanner +
             QStringLiteral(
                 "\r\n创建时间:2025年01月02日\r\n\r\n[2025/01/02]\r\n23:59：用户【ADMIN】登录\r\n"));
-    common::App() = common::AppState{};
 }
 
 TEST(LogFile, SectionLineRules) {

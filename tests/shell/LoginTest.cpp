@@ -152,7 +152,7 @@ TEST_F(LoginTest, SuccessfulLoginSetsEverythingUp) {
     EXPECT_EQ(app.Cur_FAQ_UID, zoningKey(0));
     EXPECT_EQ(app.Cur_Area_Name, QStringLiteral("示范区划"));
     EXPECT_EQ(readAll(path(QStringLiteral("nrqszfa.ini"))),
-              QStringLiteral("[Zenvora]\r\nDSN=") + db + QStringLiteral("\r\n"));
+              QStringLiteral("[Zenvora]\r\nDSN=plan.mdb\r\n")); // kept relative to the folder
     const QString log = readAll(path(QStringLiteral("NRQSET.LOG")));
     EXPECT_TRUE(log.contains(QStringLiteral("：用户【ADMIN】登录\r\n")));
     EXPECT_FALSE(log.contains(QStringLiteral("s3cret")));

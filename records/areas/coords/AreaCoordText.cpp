@@ -1,5 +1,7 @@
 #include "records/areas/coords/AreaCoordText.h"
 
+#include "gridgraph/CoordValue.h"
+
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
 
@@ -11,12 +13,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // Cuts the next comma-ended value off the front of text; false when there
 // is no further comma (text is then left as it was).
-bool takeValue(QString& text, QString& value) {
-    const auto p = text.indexOf(QLatin1Char(','));
+// Reads from pos on without cutting the text, so a long boundary reads in
+// linear time.
+bool takeValue(const QString& text, qsizetype& pos, QString& value) {
+    const auto p = text.indexOf(QLatin1Char(','), pos);
     if (p < 0)
         return false;
-    value = text.left(p);
-    text.remove(0, p + 1);
+    value = text.sliced(pos, p - pos);
+    pos = p + 1;
     return true;
 }
 
@@ -68,20 +72,26 @@ QString Put_XY_Area(const gridgraph::CellTable& grid) {
 
 QString Get_XY_Area(QString& text) {
     text = common::Del_CRLF(text);
+    qsizetype pos = 0;
+    struct CutRead {
+        QString& text;
+        const qsizetype& pos;
+        ~CutRead() { text.remove(0, pos); }
+    } cut{text, pos};
     QString lines;
     int count = 0;
     QString value;
-    if (!takeValue(text, value))
+    if (!takeValue(text, pos, value))
         return {};
     for (;;) {
-        if (!takeValue(text, value))
+        if (!takeValue(text, pos, value))
             break;
         const auto n = common::CLng(common::Val(common::Trim(value)));
         if (n < 3)
             return {};
         for (qint64 k = 0; k < n; ++k) {
             for (int v = 0; v < 2; ++v) {
-                if (!takeValue(text, value))
+                if (!takeValue(text, pos, value))
                     return {};
                 lines += common::Trim(value) + QLatin1Char(',');
             }
@@ -89,14 +99,14 @@ QString Get_XY_Area(QString& text) {
             lines += kCrLf;
         }
         for (int v = 0; v < 2; ++v) {
-            if (!takeValue(text, value))
+            if (!takeValue(text, pos, value))
                 return {};
             lines += common::Trim(value) + QLatin1Char(',');
         }
-        if (!takeValue(text, value)) {
+        if (!takeValue(text, pos, value)) {
             // The automatic closing of the last ring has no comma behind it.
-            lines += common::Trim(text);
-            text.clear();
+            lines += common::Trim(text.sliced(pos));
+            pos = text.size();
             ++count;
             lines += kCrLf;
             break;
@@ -159,20 +169,7 @@ int Init_para(gridgraph::CellTable& grid, const QString& pointText) {
 }
 
 std::optional<QString> Coord_Cell_Value(const QString& typed) {
-    const QString s = common::Trim(typed);
-    double v = 0;
-    if (!s.isEmpty()) {
-        const auto n = common::ToNumber(QStringView(s));
-        if (!n || s.contains(QLatin1Char(',')))
-            return std::nullopt;
-        v = *n;
-    }
-    const QString t = common::CStr(v);
-    if (t == QLatin1String("0") || t == QLatin1String("-1") || t == QLatin1String("-2"))
-        return t;
-    if (v > 10000)
-        return common::Format(v, QStringLiteral("0.00"));
-    return common::Format(v, QStringLiteral("0.0000"));
+    return gridgraph::coordCellValue(typed);
 }
 
 double cellNumber(const QString& cellText) {

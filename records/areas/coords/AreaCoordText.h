@@ -41,8 +41,9 @@ int Fill_Grid(gridgraph::CellTable& grid, const QString& pointText);
 
 // The value rule of a committed cell: "0", "-1", "-2" stay ring markers;
 // numbers above 10000 (plane metres) get two decimals, others four. An empty
-// text gives the marker "0". A text that is not a number is refused (nullopt)
-// so that a typo never turns into a ring marker.
+// text gives the marker "0". A text that is not a number, or lies outside
+// the coordinate limit, is refused (nullopt) so that a typo never turns into
+// a ring marker or an absurd point.
 std::optional<QString> Coord_Cell_Value(const QString& typed);
 
 // The number a longitude cell reads as for the save checks: its leading

@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/Runtime.h"
+#include "gridgraph/CoordValue.h"
 #include "platform/ui/MessageBox.h"
 #include "records/areas/coords/AreaCoordText.h"
 
@@ -136,8 +137,7 @@ bool AreaGridEditor::EDIT_FLEX_GRID() {
     const QString old = m_grid.text(r, c);
     auto refuse = [&]() {
         Advance_Cell = false;
-        platform::ui::msgBox(QStringLiteral("第") + QString::number(r) +
-                                 QStringLiteral("行坐标数据不是数值，请重新输入！"),
+        platform::ui::msgBox(gridgraph::coordRefusal(r, gridgraph::coordFault(s), false),
                              platform::ui::Icon::Warning, QStringLiteral("错误"));
         call(m_hooks.focusEditor);
         return false;

@@ -1,7 +1,7 @@
 #include "Probes.h"
 
 #include "common/AppState.h"
-#include "common/GridOutput.h"
+#include "common/ui/GridOutput.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/Workbook.h"
 #include "tests/support/TestSupport.h"

@@ -169,6 +169,9 @@ TEST(AreaCoordText, CellValueRule) {
         {"abc", std::nullopt},
         {"116.3o", std::nullopt},
         {"116,3", std::nullopt},
+        // Neither full-width digits nor an absurd size become a point.
+        {"１１６.３", std::nullopt},
+        {"1e308", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Coord_Cell_Value(c.typed), c.value) << c.typed.toStdString();

@@ -170,7 +170,7 @@ TEST_F(ZoningTest, Check01Messages) {
          {coordMsg}},
         {"bad date", "", "2009-13-45", "", {dateMsg}},
         {"both, coordinates first",
-         "1,1\r\n\"\",\r\n,\r\n2,2\r\n3,3\r\n",
+         "1,1\r\n0,0\r\n,\r\n2,2\r\n3,3\r\n",
          "abc",
          "",
          {coordMsg, dateMsg}},

@@ -16,7 +16,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "common/AppState.h"
-#include "common/Toolbar.h"
+#include "common/ui/Toolbar.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "common/GridOutput.h"
+#include "common/ui/GridOutput.h"
 
 #include "common/AppState.h"
 #include "platform/ui/MessageBox.h"

@@ -1,18 +1,17 @@
-#include "shell/Gradient.h"
-
-#include "common/Runtime.h"
+#include "platform/ui/Gradient.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-namespace shell {
+namespace platform::ui {
 
 namespace {
 
+// Halves round to even (the default rounding mode), as the old runtime did.
 int channel(float v) {
-    const double r = common::RoundHalfEven(double(v));
+    const double r = std::nearbyint(double(v));
     return int(std::clamp(r, 0.0, 255.0));
 }
 
@@ -22,7 +21,7 @@ void Paint_Gradient(const QRect& area, float& red, float& green, float& blue, in
                     int blue2, bool vertical,
                     const std::function<void(const QRect&, const QColor&)>& fill) {
     const int extent = vertical ? area.height() : area.width();
-    const int band = int(common::RoundHalfEven(extent / 80.0 + 1.0));
+    const int band = int(std::nearbyint(extent / 80.0 + 1.0));
     const float stepR = (float(red2) - red) / 79.0f;
     const float stepG = (float(green2) - green) / 79.0f;
     const float stepB = (float(blue2) - blue) / 79.0f;
@@ -45,4 +44,4 @@ void Paint_Gradient(QPainter& painter, const QRect& area, float& red, float& gre
                    [&painter](const QRect& r, const QColor& c) { painter.fillRect(r, c); });
 }
 
-} // namespace shell
+} // namespace platform::ui

@@ -1,4 +1,4 @@
-#include "common/PrinterPaper.h"
+#include "common/ui/PrinterPaper.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -1,4 +1,4 @@
-#include "common/FindDialog.h"
+#include "common/ui/FindDialog.h"
 #include "platform/ui/Twips.h"
 
 #include "common/Pinyin.h"

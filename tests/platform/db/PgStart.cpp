@@ -2,16 +2,15 @@
 // reads ODBCSYSINI/ODBCINI once per process.
 #include "common/AppState.h"
 #include "tests/support/PgFixture.h"
+#include "tests/support/TestMain.h"
 
-#include <QCoreApplication>
+namespace {
 
-#include <gtest/gtest.h>
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
+const testsupport::StartHook startPg([](int, char**) -> std::optional<int> {
     common::registerSqlFunctions();
     if (qEnvironmentVariableIsEmpty("ZEN_TEST_NO_PG"))
         testsupport::PgFixture::shared();
-    return RUN_ALL_TESTS();
-}
+    return std::nullopt;
+});
+
+} // namespace

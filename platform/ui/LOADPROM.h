@@ -11,7 +11,7 @@ class QLabel;
 class QMovie;
 class QTimer;
 
-namespace shell {
+namespace platform::ui {
 
 // The picture index of the animation (0 to 3), advanced by each tick.
 struct LoadPromLogic {
@@ -27,6 +27,8 @@ struct LoadPromLogic {
 class LOADPROM : public QDialog {
     Q_OBJECT
 public:
+    static constexpr const char* kDefaultCaption = "正在加载进程,请等候...";
+
     explicit LOADPROM(QWidget* parent = nullptr);
     ~LOADPROM() override;
 
@@ -35,6 +37,7 @@ public:
     int visiblePicture() const;
 
     QLabel* Image1[4] = {};
+    QLabel* Label1 = nullptr; // the wait text; callers may set their own
     QTimer* Timer1 = nullptr;
     LoadPromLogic logic;
 
@@ -42,10 +45,12 @@ private:
     bool m_cursorSet = false;
 };
 
-// Shows LOADPROM modelessly for the lifetime of the guard.
+// Shows LOADPROM modelessly for the lifetime of the guard, with the
+// caller's wait text (the default one when empty).
 class ProgressGuard {
 public:
-    explicit ProgressGuard(QWidget* parent = nullptr);
+    explicit ProgressGuard(QWidget* parent = nullptr, const QString& caption = QString());
+    LOADPROM* window() const { return m_window; }
     ~ProgressGuard();
     ProgressGuard(const ProgressGuard&) = delete;
     ProgressGuard& operator=(const ProgressGuard&) = delete;
@@ -84,4 +89,4 @@ private:
 inline void Hook_Wheel(QWidget*, QWidget* = nullptr, QWidget* = nullptr, int = 0) {}
 inline void UnHook_Wheel(QWidget*) {}
 
-} // namespace shell
+} // namespace platform::ui

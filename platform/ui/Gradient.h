@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace shell {
+namespace platform::ui {
 
 // Fills the area in 80 bands from the start colour (advanced in place by
 // the caller's variables) towards the end colour. vertical: bands stacked
@@ -21,4 +21,4 @@ void Paint_Gradient(const QRect& area, float& red, float& green, float& blue, in
                     int blue2, bool vertical,
                     const std::function<void(const QRect&, const QColor&)>& fill);
 
-} // namespace shell
+} // namespace platform::ui

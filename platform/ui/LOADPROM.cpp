@@ -1,7 +1,7 @@
-#include "shell/LOADPROM.h"
+#include "platform/ui/LOADPROM.h"
 
-#include "shell/Artwork.h"
-#include "shell/LOADMESS.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/Windows.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -10,11 +10,28 @@
 #include <QPainter>
 #include <QTimer>
 
-namespace shell {
+#include <cmath>
+
+namespace platform::ui {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+
+// Frame 0 to 3 of the animation: four dots, the current one dark.
+QPixmap progressFrame(int index) {
+    QPixmap pm(48, 48);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(i == index ? QColor(40, 110, 200) : QColor(190, 205, 225));
+        p.setPen(Qt::NoPen);
+        const double a = i * M_PI / 2 - M_PI / 2;
+        p.drawEllipse(QPointF(24 + 14 * std::cos(a), 24 + 14 * std::sin(a)), 6, 6);
+    }
+    return pm;
 }
+
+} // namespace
 
 LOADPROM::LOADPROM(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
@@ -22,13 +39,14 @@ LOADPROM::LOADPROM(QWidget* parent)
     setFixedSize(240, 100);
     for (int i = 0; i < 4; ++i) {
         Image1[i] = new QLabel(this);
-        Image1[i]->setPixmap(artwork::progressFrame(i));
-        Image1[i]->move(250 / kTwipsPerPixel, 180 / kTwipsPerPixel);
+        Image1[i]->setPixmap(progressFrame(i));
+        Image1[i]->move(px(250), px(180));
         Image1[i]->resize(48, 48);
         Image1[i]->setVisible(i == 0);
     }
-    auto* text = new QLabel(QStringLiteral("正在加载数据，请稍候..."), this);
-    text->setGeometry(80, 30, 150, 24);
+    Label1 = new QLabel(QString::fromUtf8(kDefaultCaption), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(80, 30, 150, 24);
     centreOnScreen(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_cursorSet = true;
@@ -61,7 +79,10 @@ int LOADPROM::visiblePicture() const {
     return -1;
 }
 
-ProgressGuard::ProgressGuard(QWidget* parent) : m_window(new LOADPROM(parent)) {
+ProgressGuard::ProgressGuard(QWidget* parent, const QString& caption)
+    : m_window(new LOADPROM(parent)) {
+    if (!caption.isEmpty())
+        m_window->Label1->setText(caption);
     m_window->show();
     m_window->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -152,4 +173,4 @@ void CAnimate32::Destroy() {
     m_timer = nullptr;
 }
 
-} // namespace shell
+} // namespace platform::ui

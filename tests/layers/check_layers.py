@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""Fails when a library includes or links a library above or beside it, or
+when widget-free code includes a widget header or links a widget library.
+
+Usage: check_layers.py --root SRC --table layers.txt --qt-include DIR...
+       check_layers.py --self-test --qt-include DIR...
+"""
+import argparse
+import os
+import re
+import sys
+import tempfile
+
+SOURCE_EXT = ('.h', '.hpp', '.cpp')
+SKIP_TOP = {'tests', 'bench', 'data', 'build', 'scripts', 'cmake', '.git', '.ci'}
+WIDGET_MODULES = ('QtWidgets', 'QtPrintSupport')
+WIDGET_TARGETS = {'Qt6::Widgets', 'Qt6::PrintSupport'}
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+COMMAND_RE = re.compile(r'\b(zen_library|target_link_libraries|add_library|add_executable)\s*\(([^)]*)\)',
+                        re.S)
+
+
+class Table:
+    def __init__(self, text):
+        self.libs = {}         # name -> (prefixes, core, uses)
+        self.exceptions = []   # (from, to)
+        self.widget_exceptions = set()  # files allowed widgets for now
+        for raw in text.splitlines():
+            line = raw.split('#', 1)[0].split()
+            if not line:
+                continue
+            if line[0] == 'widgets-exception':
+                self.widget_exceptions.add(line[1])
+                continue
+            if line[0] == 'exception':
+                self.exceptions.append((line[1], line[2]))
+                continue
+            name, paths, kind = line[0], line[1], line[2]
+            uses = [u for u in line[3:] if u != '-']
+            self.libs[name] = ([p.strip('/') for p in paths.split(',')], kind == 'core', uses)
+        for name, (_, _, uses) in self.libs.items():
+            for u in uses:
+                if u not in self.libs:
+                    raise SystemExit(f'layers table: {name} uses unknown library {u}')
+        self.reach = {n: self._closure(n) for n in self.libs}
+
+    def _closure(self, name):
+        seen, todo = set(), list(self.libs[name][2])
+        while todo:
+            n = todo.pop()
+            if n not in seen:
+                seen.add(n)
+                todo.extend(self.libs[n][2])
+        return seen
+
+    def owner(self, path):
+        """The library a source path belongs to (longest prefix), or None."""
+        best, best_len = None, -1
+        for name, (prefixes, _, _) in self.libs.items():
+            for p in prefixes:
+                if (path == p or path.startswith(p + '/') or
+                        (path.startswith(p) and '/' not in path[len(p):])) and len(p) > best_len:
+                    best, best_len = name, len(p)
+        return best
+
+    def allowed(self, frm, to):
+        return to == frm or to in self.reach[frm] or (frm, to) in self.exceptions
+
+    def is_core(self, name):
+        return self.libs[name][1]
+
+
+def is_logic_file(path):
+    base = os.path.basename(path)
+    return base.endswith('Logic.h') or base.endswith('Logic.cpp')
+
+
+def widget_headers(qt_dirs):
+    names = set()
+    for d in qt_dirs:
+        if os.path.basename(d.rstrip('/')) in WIDGET_MODULES and os.path.isdir(d):
+            names.update(os.listdir(d))
+    names.update(WIDGET_MODULES)
+    return names
+
+
+def is_widget_include(name, widget_names):
+    parts = name.split('/')
+    if parts[0] in WIDGET_MODULES:
+        return True
+    return len(parts) == 1 and name in widget_names
+
+
+def source_files(root):
+    for top in sorted(os.listdir(root)):
+        if top in SKIP_TOP or top.startswith('.') or not os.path.isdir(os.path.join(root, top)):
+            continue
+        for d, _, files in os.walk(os.path.join(root, top)):
+            for f in sorted(files):
+                full = os.path.join(d, f)
+                yield os.path.relpath(full, root).replace(os.sep, '/'), full
+
+
+def check(root, table, widget_names):
+    problems = []
+    includes = {}
+    cmake_files = []
+    for rel, full in source_files(root):
+        if rel.endswith(SOURCE_EXT):
+            with open(full, encoding='utf-8', errors='replace') as fh:
+                includes[rel] = INCLUDE_RE.findall(fh.read())
+        elif os.path.basename(rel) == 'CMakeLists.txt':
+            cmake_files.append((rel, full))
+
+    # A project header is a widget header when it includes one, directly or
+    # through other project headers.
+    widgety = {}
+
+    def reaches_widgets(rel, stack=()):
+        if rel in widgety:
+            return widgety[rel]
+        if rel in stack:
+            return None
+        found = None
+        for kind, name in includes.get(rel, []):
+            if kind == '<' and is_widget_include(name, widget_names):
+                found = name
+                break
+            if kind == '"' and name in includes:
+                if reaches_widgets(name, stack + (rel,)):
+                    found = name
+                    break
+        widgety[rel] = found
+        return found
+
+    for rel, incs in sorted(includes.items()):
+        lib = table.owner(rel)
+        if lib is None:
+            continue
+        core = (table.is_core(lib) or is_logic_file(rel)) and rel not in table.widget_exceptions
+        for kind, name in incs:
+            if kind == '"':
+                target = table.owner(name) if name in includes or '/' in name else None
+                if target and not table.allowed(lib, target):
+                    problems.append(f'{rel}: {lib} includes "{name}" of {target}, '
+                                    'a layer above or beside it')
+                if core and name in includes and reaches_widgets(name):
+                    problems.append(f'{rel}: widget-free code includes "{name}", '
+                                    f'which brings in widgets ({reaches_widgets(name)})')
+            elif core and is_widget_include(name, widget_names):
+                problems.append(f'{rel}: widget-free code includes the widget header <{name}>')
+
+    for rel, full in cmake_files:
+        folder = os.path.dirname(rel)
+        folder_lib = table.owner(folder)
+        if folder_lib is None:
+            continue
+        with open(full, encoding='utf-8') as fh:
+            text = re.sub(r'#[^\n]*', '', fh.read())
+        for cmd, args in COMMAND_RE.findall(text):
+            words = args.split()
+            if not words or cmd in ('add_library', 'add_executable'):
+                continue
+            lib = words[0] if words[0] in table.libs else folder_lib
+            for w in words[1:]:
+                if w in table.libs and not table.allowed(lib, w):
+                    problems.append(f'{rel}: {lib} links {w}, a layer above or beside it')
+                elif w in WIDGET_TARGETS and table.is_core(lib):
+                    problems.append(f'{rel}: widget-free {lib} links {w}')
+                elif w in table.libs and table.is_core(lib) and not table.is_core(w):
+                    problems.append(f'{rel}: widget-free {lib} links {w}, which is not')
+    return problems
+
+
+def self_test(widget_names):
+    """Runs the check on a small tree with one fault of each kind."""
+    table = Table('low  low  core -\nmid  mid  ui   low\nside side ui   low\n'
+                  'top  top  ui   mid side\n')
+    files = {
+        'low/A.h': '#include <QString>\n#include "mid/B.h"\n',          # upward
+        'low/CMakeLists.txt': 'zen_library(low DEPS Qt6::Widgets mid)\n',  # widget lib, upward
+        'mid/B.h': '#include <QLabel>\n#include "side/C.h"\n',          # beside
+        'mid/BLogic.h': '#include "mid/B.h"\n',                          # widgets through B.h
+        'mid/CMakeLists.txt': 'zen_library(mid DEPS low Qt6::Widgets)\n',
+        'side/C.h': '#include "low/A.h"\n',
+        'top/D.cpp': '#include "mid/B.h"\n#include "side/C.h"\n#include <QWidget>\n',
+    }
+    expected = [
+        'low/A.h: low includes "mid/B.h" of mid',
+        'low/A.h: widget-free code includes "mid/B.h", which brings in widgets',
+        'mid/B.h: mid includes "side/C.h" of side',
+        'mid/BLogic.h: widget-free code includes "mid/B.h"',
+        'low/CMakeLists.txt: low links mid',
+        'low/CMakeLists.txt: widget-free low links Qt6::Widgets',
+    ]
+    with tempfile.TemporaryDirectory() as root:
+        for rel, text in files.items():
+            os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
+            with open(os.path.join(root, rel), 'w', encoding='utf-8') as fh:
+                fh.write(text)
+        problems = check(root, table, widget_names | {'QLabel', 'QWidget'})
+    missing = [e for e in expected if not any(p.startswith(e) for p in problems)]
+    extra = [p for p in problems if not any(p.startswith(e) for e in expected)]
+    for m in missing:
+        print('not found:', m)
+    for x in extra:
+        print('found but not a fault:', x)
+    return 1 if missing or extra else 0
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--root')
+    ap.add_argument('--table')
+    ap.add_argument('--qt-include', nargs='*', default=[])
+    ap.add_argument('--self-test', action='store_true')
+    args = ap.parse_args()
+    qt_dirs = [d for arg in args.qt_include for d in arg.split(';') if d]
+    names = widget_headers(qt_dirs)
+    if args.self_test:
+        return self_test(names)
+    if len(names) <= len(WIDGET_MODULES):
+        print('no QtWidgets header folder among', qt_dirs)
+        return 2
+    with open(args.table, encoding='utf-8') as fh:
+        table = Table(fh.read())
+    problems = check(args.root, table, names)
+    for p in problems:
+        print(p)
+    print(f'{len(problems)} layering problem(s)')
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,101 @@
+// The per-user key file of the stored link passwords: a key file left empty
+// by a crash, first uses racing each other, and failures worded for the user.
+#include "shell/SecretStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Points the configuration folder somewhere else for one test.
+class ConfigHome {
+public:
+    explicit ConfigHome(const QByteArray& path) : m_old(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", path);
+    }
+    ~ConfigHome() { qputenv("XDG_CONFIG_HOME", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+TEST(SecretKey, EmptyKeyFileLeftByACrashIsReplaced) {
+    QTemporaryDir home;
+    ConfigHome scope(QFile::encodeName(home.path()));
+    const QString keyPath = shell::secretKeyPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(keyPath).absolutePath()));
+    QFile empty(keyPath);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    empty.close();
+
+    const QString stored = shell::protectSecret(QStringLiteral("口令"));
+    bool ok = false;
+    EXPECT_EQ(shell::unprotectSecret(stored, &ok), QStringLiteral("口令"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(QFileInfo(keyPath).size(), 32);
+    // Nothing else is left beside the key.
+    EXPECT_EQ(QDir(QFileInfo(keyPath).absolutePath()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(SecretKey, FirstUsesAtOnceAgreeOnOneKey) {
+    for (int round = 0; round < 20; ++round) {
+        QTemporaryDir home;
+        ConfigHome scope(QFile::encodeName(home.path()));
+        constexpr int kThreads = 6;
+        std::atomic<int> ready{0};
+        std::vector<QString> stored(kThreads);
+        std::vector<std::string> errors(kThreads);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready < kThreads) {
+                }
+                try {
+                    stored[i] = shell::protectSecret(QStringLiteral("secret-%1").arg(i));
+                } catch (const std::exception& e) {
+                    errors[i] = e.what();
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        for (int i = 0; i < kThreads; ++i) {
+            ASSERT_EQ(errors[i], "") << "round " << round;
+            bool ok = false;
+            EXPECT_EQ(shell::unprotectSecret(stored[i], &ok), QStringLiteral("secret-%1").arg(i))
+                << "round " << round << " thread " << i;
+            EXPECT_TRUE(ok);
+        }
+    }
+}
+
+TEST(SecretKey, FailureIsWordedForTheUser) {
+    QTemporaryDir home;
+    // The configuration folder lies under a plain file: nothing can be made there.
+    const QString blocker = home.filePath(QStringLiteral("file"));
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ConfigHome scope(QFile::encodeName(blocker + QStringLiteral("/config")));
+    try {
+        shell::protectSecret(QStringLiteral("x"));
+        ADD_FAILURE() << "a key was made under a plain file";
+    } catch (const std::runtime_error& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains(QStringLiteral("密钥文件"))) << e.what();
+    }
+    bool ok = true;
+    EXPECT_EQ(shell::unprotectSecret(QStringLiteral("ZSB1:AAAA"), &ok), QString());
+    EXPECT_FALSE(ok);
+}
+
+} // namespace
