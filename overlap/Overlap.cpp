@@ -2,7 +2,7 @@
 
 #include "common/Coordinates.h"
 #include "common/Runtime.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/core/Notify.h"
 
 namespace overlap {
 
@@ -12,7 +12,20 @@ QString fromView(std::string_view v) {
     return QString::fromUtf8(v.data(), qsizetype(v.size()));
 }
 
+class MessageBoxEvents final : public EngineEvents {
+public:
+    void unreasonableArea() override {
+        platform::core::notify(QStringLiteral("区域坐标数据不合理..."),
+                               platform::core::Icon::Warning, QStringLiteral("提示"));
+    }
+};
+
 } // namespace
+
+EngineEvents& messageBoxEvents() {
+    static MessageBoxEvents events;
+    return events;
+}
 
 NumberHooks sharedNumberHooks() {
     NumberHooks h;
@@ -44,10 +57,7 @@ MineRingOptions mainProgramMineOptions() {
 
 void attachProgramServices(Engine& engine) {
     engine.setNumberHooks(sharedNumberHooks());
-    engine.setUnreasonableAreaHandler([] {
-        platform::ui::msgBox(QStringLiteral("区域坐标数据不合理..."), platform::ui::Icon::Warning,
-                             QStringLiteral("提示"));
-    });
+    engine.setEvents(&messageBoxEvents());
 }
 
 int Mine_To_Area_Rings(const QString& text, QStringList& rings) {

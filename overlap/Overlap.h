@@ -18,7 +18,10 @@ NumberHooks sharedNumberHooks();
 // points, Plane_To_Degree, six decimals, Degree_To_DMS.
 MineRingOptions mainProgramMineOptions();
 
-// Hooks plus the "区域坐标数据不合理..." warning titled "提示".
+// The engine's events as the programs' messages (platform/core/Notify.h).
+EngineEvents& messageBoxEvents();
+
+// Hooks plus the message boxes of messageBoxEvents().
 void attachProgramServices(Engine& engine);
 
 // The main program's Mine_To_Area_Rings on texts of the database.

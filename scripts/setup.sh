@@ -5,15 +5,16 @@
 #                           sanitized test programs and run them again
 #
 # The sanitized run (AddressSanitizer + UndefinedBehaviorSanitizer, in its own
-# build folder) covers the layers beneath the windows; the whole suite twice
-# would not fit CI's time on a two-core machine. ZEN_SANITIZE_TESTS names the
-# test programs (or "all", or "none").
+# build folder) covers the layers beneath the windows: the database layer,
+# the shared conversions, the grids and the side-file generator. The whole
+# suite built twice would not fit half an hour on a two-core machine.
+# ZEN_SANITIZE_TESTS names other test programs (or "all", or "none").
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-test}
 build=${ZEN_BUILD_DIR:-$here/build}
 san_build=${ZEN_SANITIZE_BUILD_DIR:-$here/build-sanitize}
-san_tests=${ZEN_SANITIZE_TESTS:-test_platform_db test_common test_gridgraph test_data test_shell}
+san_tests=${ZEN_SANITIZE_TESTS:-test_platform_db test_common test_gridgraph test_data}
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -59,7 +60,6 @@ run_sanitized() {
   cd "$san_build"
   export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp:print_suppressions=0
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" ${regex:+-R "$regex"}
 }
 

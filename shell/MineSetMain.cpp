@@ -120,6 +120,10 @@ MineSetMain::MineSetMain(QWidget* parent) : QMainWindow(parent) {
 MineSetMain::~MineSetMain() {
     if (g_main == this)
         g_main = nullptr;
+    // Record windows still open go with the window; their closing must not
+    // redraw bars of a main window that is half destroyed.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        disconnect(sub, nullptr, this, nullptr);
 }
 
 QStatusBar* MineSetMain::MAINBAR() const {

@@ -1,12 +1,21 @@
+#include "checktool/ui/ToolStart.h"
+#include "common/AppState.h"
+#include "common/InstallSettings.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     platform::ui::useChineseSystemLocale();
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral("3.1.0"));
     platform::ui::setupApplication(0);
-    platform::ui::info(QStringLiteral("Tralvik 尚未完成。"), QStringLiteral("提示"));
-    return 0;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    common::App().Program_Dir = programDir;
+    auto session = checktool::startTool(programDir, common::Tool_Access_Word(),
+                                        app.arguments().mid(1), checktool::readPasswordFromStdin);
+    if (!session)
+        return 1;
+    session->window->showMaximized();
+    return app.exec();
 }

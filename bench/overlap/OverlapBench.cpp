@@ -4,8 +4,9 @@
 // candidates' envelopes, a prepared geometry of the checked right, the relate
 // only where the prepared predicates cannot decide). Prints the time per
 // check, the ratio engine/GEOS, the growth with the number of candidates and
-// every disagreement by class.
-#include "Classify.h"
+// every disagreement. Then tilings of 200 adjacent rights (shared edges, the
+// usual layout of an office's data), each right checked against the other
+// 199 with the same box filter on both sides.
 #include "Shapes.h"
 
 #include "overlap/Overlap.h"
@@ -94,6 +95,115 @@ Result runGeos(const Geos& g, GEOSSTRtree* tree, const Area& checked,
     return r;
 }
 
+// ---------------------------------------------------------------------------
+// Tilings
+
+bool boxesMeet(const std::array<double, 4>& a, const std::array<double, 4>& b) {
+    return !(a[1] < b[0] || a[0] > b[1] || a[3] < b[2] || a[2] > b[3]);
+}
+
+struct Tiled {
+    std::vector<Area> areas;
+    std::vector<std::string> texts;
+    std::vector<std::array<double, 4>> boxes;
+    std::vector<GEOSGeometry*> geoms;
+};
+
+// Every right as grid A against every other right whose box meets its box.
+double tilingEngine(overlap::Engine& e, const Tiled& t, std::vector<char>& hits) {
+    const std::size_t n = t.areas.size();
+    hits.assign(n * n, 0);
+    const auto t0 = Clock::now();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!e.Area_To_Grid(t.texts[i], overlap::Side_A))
+            continue;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i || !boxesMeet(t.boxes[i], t.boxes[j]))
+                continue;
+            if (e.Overlap_Pre_Check(t.boxes[i], t.boxes[j], t.texts[j]) == 1 ||
+                e.Grid_Overlap_Test(t.texts[j]) == 1)
+                hits[i * n + j] = 1;
+        }
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double tilingGeos(const Geos& g, const Tiled& t, std::vector<char>& hits) {
+    const std::size_t n = t.areas.size();
+    hits.assign(n * n, 0);
+    const auto t0 = Clock::now();
+    for (std::size_t i = 0; i < n; ++i) {
+        const GEOSPreparedGeometry* pa = GEOSPrepare_r(g.h, t.geoms[i]);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i || !boxesMeet(t.boxes[i], t.boxes[j]))
+                continue;
+            const GEOSGeometry* b = t.geoms[j];
+            if (GEOSPreparedIntersects_r(g.h, pa, b) != 1)
+                continue;
+            if (GEOSPreparedContainsProperly_r(g.h, pa, b) == 1 ||
+                GEOSRelatePattern_r(g.h, t.geoms[i], b, "T********") == 1)
+                hits[i * n + j] = 1;
+        }
+        GEOSPreparedGeom_destroy_r(g.h, pa);
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+int runTilings(const Geos& geos, overlap::Engine& engine) {
+    Gen g(1217);
+    const Tick cx = 112 * kDeg + 7 * kSec, cy = 36 * kDeg + 11 * kSec;
+    struct Case {
+        const char* name;
+        std::vector<Area> areas;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"rectangles on whole minutes", minuteTiling(g, cx, cy, 20, 10)});
+    cases.push_back(
+        {"rectilinear, T-junctions", rectilinearTiling(g, cx, cy, 20, 10, 120 * kSec, kSec)});
+    cases.push_back({"irregular ~30\"", irregularTiling(g, cx, cy, 20, 10, 30 * kSec, 2, true)});
+    cases.push_back({"irregular ~3'", irregularTiling(g, cx, cy, 20, 10, 180 * kSec, 4, true)});
+    cases.push_back({"irregular ~20'", irregularTiling(g, cx, cy, 20, 10, 1200 * kSec, 8, true)});
+    cases.push_back(
+        {"irregular ~3', 240+ points", irregularTiling(g, cx, cy, 20, 10, 180 * kSec, 60, true)});
+    std::printf("tilings of 200 adjacent rights, each checked against the other 199 "
+                "(same box filter; GEOS prepared + relate)\n");
+    std::printf("%-30s %7s %6s %12s %12s %8s %9s\n", "tiling", "pairs", "hits", "engine ms",
+                "GEOS ms", "ratio", "disagree");
+    int bad = 0;
+    for (Case& c : cases) {
+        Tiled t;
+        t.areas = c.areas;
+        int invalid = 0;
+        for (const Area& a : t.areas) {
+            t.texts.push_back(areaText(a));
+            t.boxes.push_back(degreeBox(a));
+            t.geoms.push_back(geos.polygon(a));
+            invalid += GEOSisValid_r(geos.h, t.geoms.back()) != 1;
+        }
+        std::vector<char> he, hg;
+        double te = 1e300, tg = 1e300;
+        for (int k = 0; k < 3; ++k) {
+            te = std::min(te, tilingEngine(engine, t, he));
+            tg = std::min(tg, tilingGeos(geos, t, hg));
+        }
+        const std::size_t n = t.areas.size();
+        int pairs = 0, hits = 0, differ = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                if (i != j && boxesMeet(t.boxes[i], t.boxes[j])) {
+                    ++pairs;
+                    hits += hg[i * n + j];
+                    differ += he[i * n + j] != hg[i * n + j];
+                }
+        std::printf("%-30s %7d %6d %12.3f %12.3f %8.2f %9d%s\n", c.name, pairs, hits, te * 1e3,
+                    tg * 1e3, te / tg, differ, invalid ? "  (invalid rights!)" : "");
+        bad += differ;
+        for (GEOSGeometry* x : t.geoms)
+            geos.destroy(x);
+    }
+    return bad;
+}
+
 } // namespace
 
 int main() {
@@ -123,14 +233,18 @@ int main() {
                 "checked right\n\n");
     std::printf("%-16s %7s %6s %12s %12s %8s %12s\n", "checked right", "cands", "hits", "engine ms",
                 "GEOS ms", "ratio", "GEOS setup ms");
-    std::map<std::string, int> classes;
+    int disagreements = 0;
     std::map<int, double> engineTotal, geosTotal;
     // OVERLAP_BENCH_ONLY=<n> runs only the n-th checked right (for profiling).
     const char* only = std::getenv("OVERLAP_BENCH_ONLY");
     int index = -1;
     const bool engineOnly = std::getenv("OVERLAP_BENCH_ENGINE_ONLY") != nullptr;
+    // OVERLAP_BENCH_TILINGS_ONLY skips the random candidates.
+    const bool tilingsOnly = std::getenv("OVERLAP_BENCH_TILINGS_ONLY") != nullptr;
     for (const Checked& ck : checkedRights) {
         ++index;
+        if (tilingsOnly)
+            break;
         if (only && std::atoi(only) != index)
             continue;
         const Area checked = randomRight(g, cx, cy, ck.size, ck.vertices);
@@ -183,15 +297,7 @@ int main() {
             int hits = 0;
             for (std::size_t i = 0; i < cands.size(); ++i) {
                 hits += rg.hits[i];
-                if (re.hits[i] != rg.hits[i]) {
-                    // The engine still holds the checked right as grid A.
-                    const Frame frame{
-                        Tick(engine.Grid_Min_X) * kSec, Tick(engine.Grid_Min_Y) * kSec,
-                        Tick(engine.Grid_Width) * kSec, Tick(engine.Grid_Height) * kSec};
-                    const Why w =
-                        classify(geos, checked, cands[i].area, re.hits[i], rg.hits[i], frame);
-                    classes[whyName(w)]++;
-                }
+                disagreements += re.hits[i] != rg.hits[i];
             }
             std::printf("%-16s %7d %6d %12.3f %12.3f %8.2f %12.1f\n", ck.name, n, hits, te * 1e3,
                         tg * 1e3, te / tg, setup * 1e3);
@@ -211,8 +317,6 @@ int main() {
     for (int n : sizes)
         std::printf("  %6d candidates: engine %10.3f ms, GEOS %10.3f ms, ratio %.2f\n", n,
                     engineTotal[n] * 1e3, geosTotal[n] * 1e3, engineTotal[n] / geosTotal[n]);
-    std::printf("\ndisagreements with GEOS by class:%s\n", classes.empty() ? " none" : "");
-    for (const auto& [k, v] : classes)
-        std::printf("  %-28s %d\n", k.c_str(), v);
-    return classes.count("UNEXPLAINED") ? 1 : 0;
+    std::printf("disagreements with GEOS: %d\n\n", disagreements);
+    return runTilings(geos, engine) + disagreements > 0 ? 1 : 0;
 }

@@ -105,9 +105,8 @@ protected:
             from = qobject_cast<QWidget*>(watched);
         if (!from)
             from = QApplication::activeWindow();
-        const int topic = helpTopicFor(from, defaultTopic);
-        if (topic > 0)
-            showHelp(topic, from ? from->window() : nullptr);
+        // A topic without a page opens the contents.
+        showHelp(helpTopicFor(from, defaultTopic), from ? from->window() : nullptr);
         return true;
     }
 };

@@ -46,7 +46,8 @@ LOADPROM::LOADPROM(QWidget* parent)
     }
     Label1 = new QLabel(QString::fromUtf8(kDefaultCaption), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(80, 30, 150, 24);
+    Label1->setWordWrap(true); // callers' captions run longer than the default
+    Label1->setGeometry(72, 18, 160, 64);
     centreOnScreen(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_cursorSet = true;

@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/Dict.h"
 #include "common/ui/UnitLists.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,7 +20,6 @@ namespace {
 class DictFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_oldDir = App().Program_Dir;
         db = std::make_unique<TempDb>(
             QStringLiteral("dict.sys"),
             QStringList{
@@ -59,16 +59,12 @@ protected:
         App().Program_Dir = db->dir();
     }
     void TearDown() override {
-        App().Dict_Conn.reset();
-        App().Para_Conn.reset();
-        App().Main_Conn.reset();
-        App().Program_Dir = m_oldDir;
         Mineral_Dict.clear();
         Mineral_Class_Dict.clear();
         General_Code_Dict.clear();
     }
+    testsupport::ScopedAppState state;
     std::unique_ptr<TempDb> db;
-    QString m_oldDir;
 };
 
 TEST_F(DictFixture, LoadsTheDictionaries) {
@@ -224,7 +220,7 @@ TEST(ShippedDictionaries, LoadFromTheProgramFolder) {
     const QString dir = QStringLiteral(ZEN_PROGRAM_DIR);
     if (!QFile::exists(dir + QStringLiteral("/dict.sys")))
         GTEST_SKIP() << "dict.sys not built";
-    const QString old = App().Program_Dir;
+    testsupport::ScopedAppState state;
     App().Program_Dir = dir;
     ASSERT_TRUE(Load_Dict());
     EXPECT_FALSE(Mineral_Dict.empty());
@@ -236,9 +232,6 @@ TEST(ShippedDictionaries, LoadFromTheProgramFolder) {
     if (QFile::exists(dir + QStringLiteral("/para.sys"))) {
         EXPECT_TRUE(Open_ParaDB());
     }
-    App().Dict_Conn.reset();
-    App().Para_Conn.reset();
-    App().Program_Dir = old;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/RecordHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -34,6 +35,7 @@ TEST(RecordHelpers, GuidTextPadsEveryPart) {
 }
 
 TEST(RecordHelpers, MaxSeqOfATable) {
+    testsupport::ScopedAppState state;
     TempDb db(QStringLiteral("plan.mdb"),
               {QStringLiteral("create table DB_T (ITEM_UID VARCHAR(32), QT_SEQUENCE INTEGER)")});
     App().Main_Conn = db.conn();
@@ -52,7 +54,6 @@ TEST(RecordHelpers, MaxSeqOfATable) {
         << script.lastText().toStdString();
     EXPECT_TRUE(script.lastText().contains(QStringLiteral("\n\r")));
     EXPECT_EQ(script.shown()[0].icon, platform::ui::Icon::None);
-    App().Main_Conn.reset();
 }
 
 TEST(RecordHelpers, FieldWritesAndTexts) {

@@ -1,6 +1,7 @@
 #include "common/ui/Sketch.h"
 #include "common/AppState.h"
 #include "common/CoordText.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QImage>
 #include <QPainter>
@@ -46,6 +47,7 @@ QImage squareInBox(int w, int h) {
 }
 
 TEST(Sketch, SquareIsCentredInAWideBox) {
+    testsupport::ScopedAppState state;
     const QImage img = squareInBox(320, 160);
     // Margins 20 and 10, then centred horizontally in 280 x 140.
     EXPECT_EQ(Sketch_Box, (std::array<std::int32_t, 4>{90, 10, 230, 150}));
@@ -55,11 +57,13 @@ TEST(Sketch, SquareIsCentredInAWideBox) {
 }
 
 TEST(Sketch, SquareIsCentredInATallBox) {
+    testsupport::ScopedAppState state;
     squareInBox(160, 320);
     EXPECT_EQ(Sketch_Box, (std::array<std::int32_t, 4>{10, 90, 150, 230}));
 }
 
 TEST(Sketch, LabelsAndFontState) {
+    testsupport::ScopedAppState state;
     square(116000000, 39000000, 10000, QStringLiteral("2,R"));
     QImage img(400, 400, QImage::Format_RGB32);
 
@@ -90,10 +94,10 @@ TEST(Sketch, LabelsAndFontState) {
     Sketch_Box = {0, 0, 400, 400};
     Draw_AreaSketch(p, 1);
     EXPECT_EQ(p.font().pointSizeF(), 9);
-    App().Show_PointNo = true;
 }
 
 TEST(Sketch, CoincidentPointsDrawNothing) {
+    testsupport::ScopedAppState state;
     App().Show_PointNo = true;
     Sketch_X = {5, 5, 5, -1};
     Sketch_Y = {5, 5, 5, -1};

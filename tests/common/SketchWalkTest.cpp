@@ -4,6 +4,7 @@
 #include "common/AppState.h"
 #include "common/CoordText.h"
 #include "common/ui/Sketch.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -101,6 +102,7 @@ bool sameColour(const QColor& a, const QColor& b) {
 }
 
 TEST(SketchWalk, RingsLabelsAndCrosses) {
+    testsupport::ScopedAppState state;
     const QColor red(255, 0, 0), blue(0, 0, 255);
     struct Case {
         bool grid; // Draw_AreaSketch (grid arrays) or Draw_AreaSketch2
@@ -174,7 +176,6 @@ TEST(SketchWalk, RingsLabelsAndCrosses) {
         EXPECT_EQ(p.font().pointSizeF(), c.grid ? 9 : 12);
         p.end();
     }
-    App().Show_PointNo = true;
 }
 
 } // namespace

@@ -334,6 +334,10 @@ TEST(DemoPlanChecks, RightsPassTheFieldChecks) {
             if (r.at("ID_MINE_NO") != "1")
                 continue;
             ++mains;
+            // A few rights carry a deliberate field error for the check
+            // tool's demonstration; their remark says so.
+            if (r.at("NA_APPENDIX").rfind("示范错误", 0) == 0)
+                continue;
             const std::string id = table + " " + r.at("QT_SEQUENCE");
             for (const char* f : t.required)
                 EXPECT_FALSE(r.at(f).empty()) << id << " " << f;

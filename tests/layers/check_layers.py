@@ -25,6 +25,8 @@ class Table:
         self.libs = {}         # name -> (prefixes, core, uses)
         self.exceptions = []   # (from, to)
         self.widget_exceptions = set()  # files allowed widgets for now
+        self.plain = set()     # libraries without any Qt
+        self.used_exceptions = set()
         for raw in text.splitlines():
             line = raw.split('#', 1)[0].split()
             if not line:
@@ -37,7 +39,12 @@ class Table:
                 continue
             name, paths, kind = line[0], line[1], line[2]
             uses = [u for u in line[3:] if u != '-']
-            self.libs[name] = ([p.strip('/') for p in paths.split(',')], kind == 'core', uses)
+            if kind not in ('core', 'plain', 'ui'):
+                raise SystemExit(f'layers table: {name} has unknown kind {kind}')
+            self.libs[name] = ([p.strip('/') for p in paths.split(',')], kind in ('core', 'plain'),
+                               uses)
+            if kind == 'plain':
+                self.plain.add(name)
         for name, (_, _, uses) in self.libs.items():
             for u in uses:
                 if u not in self.libs:
@@ -64,10 +71,18 @@ class Table:
         return best
 
     def allowed(self, frm, to):
-        return to == frm or to in self.reach[frm] or (frm, to) in self.exceptions
+        if to == frm or to in self.reach[frm]:
+            return True
+        if (frm, to) in self.exceptions:
+            self.used_exceptions.add((frm, to))
+            return True
+        return False
 
     def is_core(self, name):
         return self.libs[name][1]
+
+
+QT_INCLUDE_RE = re.compile(r'^(Q[A-Z]\w*|Qt\w*(/.*)?)$')
 
 
 def is_logic_file(path):
@@ -149,6 +164,8 @@ def check(root, table, widget_names):
                                     f'which brings in widgets ({reaches_widgets(name)})')
             elif core and is_widget_include(name, widget_names):
                 problems.append(f'{rel}: widget-free code includes the widget header <{name}>')
+            elif lib in table.plain and QT_INCLUDE_RE.match(name):
+                problems.append(f'{rel}: Qt-free {lib} includes the Qt header <{name}>')
 
     for rel, full in cmake_files:
         folder = os.path.dirname(rel)
@@ -165,6 +182,8 @@ def check(root, table, widget_names):
             for w in words[1:]:
                 if w in table.libs and not table.allowed(lib, w):
                     problems.append(f'{rel}: {lib} links {w}, a layer above or beside it')
+                elif w.startswith('Qt6::') and lib in table.plain:
+                    problems.append(f'{rel}: Qt-free {lib} links {w}')
                 elif w in WIDGET_TARGETS and table.is_core(lib):
                     problems.append(f'{rel}: widget-free {lib} links {w}')
                 elif w in table.libs and table.is_core(lib) and not table.is_core(w):
@@ -175,7 +194,7 @@ def check(root, table, widget_names):
 def self_test(widget_names):
     """Runs the check on a small tree with one fault of each kind."""
     table = Table('low  low  core -\nmid  mid  ui   low\nside side ui   low\n'
-                  'top  top  ui   mid side\n')
+                  'top  top  ui   mid side\nbare bare plain -\n')
     files = {
         'low/A.h': '#include <QString>\n#include "mid/B.h"\n',          # upward
         'low/CMakeLists.txt': 'zen_library(low DEPS Qt6::Widgets mid)\n',  # widget lib, upward
@@ -184,6 +203,8 @@ def self_test(widget_names):
         'mid/CMakeLists.txt': 'zen_library(mid DEPS low Qt6::Widgets)\n',
         'side/C.h': '#include "low/A.h"\n',
         'top/D.cpp': '#include "mid/B.h"\n#include "side/C.h"\n#include <QWidget>\n',
+        'bare/E.cpp': '#include <vector>\n#include <QString>\n',           # Qt in a Qt-free lib
+        'bare/CMakeLists.txt': 'add_library(bare E.cpp)\ntarget_link_libraries(bare Qt6::Core)\n',
     }
     expected = [
         'low/A.h: low includes "mid/B.h" of mid',
@@ -192,6 +213,8 @@ def self_test(widget_names):
         'mid/BLogic.h: widget-free code includes "mid/B.h"',
         'low/CMakeLists.txt: low links mid',
         'low/CMakeLists.txt: widget-free low links Qt6::Widgets',
+        'bare/E.cpp: Qt-free bare includes the Qt header <QString>',
+        'bare/CMakeLists.txt: Qt-free bare links Qt6::Core',
     ]
     with tempfile.TemporaryDirectory() as root:
         for rel, text in files.items():
@@ -227,6 +250,9 @@ def main():
     problems = check(args.root, table, names)
     for p in problems:
         print(p)
+    for frm, to in table.exceptions:
+        if (frm, to) not in table.used_exceptions:
+            print(f'note: the exception {frm} -> {to} is no longer needed')
     print(f'{len(problems)} layering problem(s)')
     return 1 if problems else 0
 

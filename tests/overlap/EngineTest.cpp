@@ -1,7 +1,7 @@
 // The raster engine's documented behaviour on small hand-made areas.
 #include "overlap/Overlap.h"
 
-#include "platform/ui/MessageBox.h"
+#include "platform/core/Notify.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST_F(OverlapEngine, DegreeToSecondReadsPackedDegrees) {
 
 TEST_F(OverlapEngine, FrameAndCellCount) {
     // All points on X = 30 s: no width, refused without a message.
-    platform::ui::MessageScript script;
+    platform::core::MessageScript script;
     EXPECT_FALSE(e.Area_To_Grid(
         ring({"116.0030", "39.0001", "116.0030", "39.0040", "116.0030", "39.0020"}), Side_A));
     EXPECT_TRUE(script.shown().empty());
@@ -95,7 +95,7 @@ TEST_F(OverlapEngine, FrameAndCellCount) {
 }
 
 TEST_F(OverlapEngine, ShapeTestRefusesWithTheMessage) {
-    platform::ui::MessageScript script;
+    platform::core::MessageScript script;
     // 1 column, 150 rows passes; 151 rows is refused with the message.
     EXPECT_TRUE(e.Area_To_Grid(square(1, 0, 14, 150 * 15), Side_A));
     EXPECT_EQ(e.Overlap_Grid_A.Rows, 150);
@@ -104,7 +104,7 @@ TEST_F(OverlapEngine, ShapeTestRefusesWithTheMessage) {
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].text, QStringLiteral("区域坐标数据不合理..."));
     EXPECT_EQ(script.shown()[0].title, QStringLiteral("提示"));
-    EXPECT_EQ(script.shown()[0].icon, platform::ui::Icon::Warning);
+    EXPECT_EQ(script.shown()[0].icon, platform::core::Icon::Warning);
     // A refused grid A tests no candidate.
     EXPECT_EQ(e.Grid_Overlap_Test(square(2, 2, 5, 5)), -1);
 }
@@ -162,8 +162,8 @@ TEST_F(OverlapEngine, SquareOnCellLinesHasNoBoundaryCells) {
             EXPECT_EQ(a.cell(c, r), overlap::Cell_Inside) << c << "," << r;
 }
 
-TEST_F(OverlapEngine, FirstGridAfterStartIsBuiltLikeEveryOther) {
-    // A square with a thin spike that lies between the row strips' scan lines.
+TEST_F(OverlapEngine, CellsDoNotDependOnTheScanFlags) {
+    // A square with a thin spike that lies between the coarse row scan lines.
     const std::string diag =
         ring({"116.0000", "39.0000", "116.0030", "39.0000", "116.0030", "39.0020", "116.0100",
               "39.0020", "116.0100", "39.00205", "116.0030", "39.00205", "116.0030", "39.0030",
@@ -172,15 +172,17 @@ TEST_F(OverlapEngine, FirstGridAfterStartIsBuiltLikeEveryOther) {
     overlap::attachProgramServices(first);
     ASSERT_TRUE(first.Area_To_Grid(diag, Side_A));
     const auto cellsFirst = first.Overlap_Grid_A.Cells;
-    ASSERT_TRUE(e.Area_To_Grid(square(0, 0, 30, 30), Side_A));
-    ASSERT_TRUE(e.Area_To_Grid(diag, Side_A));
-    EXPECT_EQ(cellsFirst, e.Overlap_Grid_A.Cells);
-    // Scanning rows only, as a program used to do for its first grid, differs.
-    Engine rowsOnly;
-    overlap::attachProgramServices(rowsOnly);
-    rowsOnly.Scan_Directions = 0;
-    ASSERT_TRUE(rowsOnly.Area_To_Grid(diag, Side_A));
-    EXPECT_NE(cellsFirst, rowsOnly.Overlap_Grid_A.Cells);
+    // The spike's cells are boundary cells, though no scan line meets it.
+    for (int c = 2; c <= 3; ++c)
+        EXPECT_EQ(first.Overlap_Grid_A.cell(c, 1), overlap::Cell_Boundary) << c;
+    for (const auto& [dirs, density] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{0, 1}}) {
+        Engine other;
+        overlap::attachProgramServices(other);
+        other.Scan_Directions = dirs;
+        other.Scan_Density = density;
+        ASSERT_TRUE(other.Area_To_Grid(diag, Side_A));
+        EXPECT_EQ(cellsFirst, other.Overlap_Grid_A.Cells) << dirs << " " << density;
+    }
 }
 
 TEST_F(OverlapEngine, ClosedAndOpenRingsAreTheSame) {
@@ -308,7 +310,7 @@ std::vector<std::pair<double, double>> rect(double x0, double y0, double x1, dou
 
 TEST_F(OverlapEngine, HolesOnTheCellRaster) {
     // A hole on cell lines clears its cells without boundary cells; a hole
-    // edge through a cell's scan lines makes a boundary cell.
+    // edge inside a cell makes a boundary cell.
     ASSERT_TRUE(e.Area_To_Grid(area({rect(0, 0, 300, 300), rect(90, 90, 120, 120)}), Side_A));
     const auto& a = e.Overlap_Grid_A;
     for (int r = 0; r < a.Rows; ++r)
@@ -320,8 +322,8 @@ TEST_F(OverlapEngine, HolesOnTheCellRaster) {
     EXPECT_EQ(e.Overlap_Grid_A.cell(7, 7), overlap::Cell_Inside);
 }
 
-TEST_F(OverlapEngine, SmallAreaIsScannedAgainWithFineLines) {
-    // Between the coarse lines of both directions; the fine lines find it.
+TEST_F(OverlapEngine, SmallAreaMarksItsCell) {
+    // Smaller than a second, between any lines a strip could be scanned on.
     ASSERT_TRUE(e.Area_To_Grid(area({rect(100.2, 100.2, 100.8, 100.8)}), Side_A));
     EXPECT_EQ(e.Overlap_Grid_A.cell(0, 0), overlap::Cell_Boundary);
     EXPECT_EQ(e.Scan_Directions, 2);
@@ -374,9 +376,11 @@ TEST_F(OverlapEngine, RefinementDecisions) {
     } cases[] = {
         {"smaller than a cell, in an inside cell", area({rect(0, 0, 300, 300)}),
          area({rect(106.5, 106.5, 109.5, 109.5)}), 1},
-        // Within one second of a boundary off the whole seconds: every
-        // sub-cell is a boundary sub-cell of both, and nothing crosses.
+        // Within one second of a boundary, without crossing it: inside all
+        // the same.
         {"narrow candidate along the boundary", area({rect(0.1, 0, 300, 300)}),
+         area({rect(0.3, 100, 0.8, 200)}), 1},
+        {"narrow candidate along the boundary, outside", area({rect(0.9, 0, 300, 300)}),
          area({rect(0.3, 100, 0.8, 200)}), 0},
         // The two crossing edges have both ends in one sub-cell: the segment
         // test still finds the crossing.
@@ -400,7 +404,7 @@ TEST_F(OverlapEngine, RefinementDecisions) {
     }
 }
 
-TEST_F(OverlapEngine, CandidateTestFollowsTheScanFlags) {
+TEST_F(OverlapEngine, CandidateTestIgnoresTheScanFlags) {
     // A C-shaped checked area; the candidate's block lies in the opening and
     // its band reaches over the left bar between the coarse row lines.
     const std::string c = area(
@@ -414,16 +418,11 @@ TEST_F(OverlapEngine, CandidateTestFollowsTheScanFlags) {
                                  {150, 104.5},
                                  {30.5, 104.5}}});
     ASSERT_TRUE(e.Area_To_Grid(c, Side_A));
-    EXPECT_EQ(e.Grid_Overlap_Test(b), 1);
-    // Row strips only, as a caller may leave them: the block is marked in
-    // the first pass, so no fine pass follows and the band is not seen.
-    e.Scan_Directions = 0;
-    EXPECT_EQ(e.Grid_Overlap_Test(b), 0);
-    EXPECT_EQ(e.Scan_Directions, 2);
-    // A band that no row line meets anywhere in the frame: the fine pass of
-    // both directions follows and finds it.
-    e.Scan_Directions = 0;
-    EXPECT_EQ(e.Grid_Overlap_Test(area({rect(30.5, 100.5, 500, 104.5)})), 1);
+    for (int dirs : {2, 0}) {
+        e.Scan_Directions = dirs;
+        EXPECT_EQ(e.Grid_Overlap_Test(b), 1) << dirs;
+        EXPECT_EQ(e.Scan_Directions, 2);
+    }
 }
 
 TEST_F(OverlapEngine, PreCheckTestsTheLargestRingOnly) {
@@ -480,13 +479,34 @@ TEST_F(OverlapEngine, CandidateWestAndSouthOfTheOrigin) {
     EXPECT_EQ(e.Grid_Overlap_Test(b), 1);
 }
 
-TEST_F(OverlapEngine, PreCheckVertexAtTheLowestPoint) {
-    // A diamond; the candidate shares its lowest vertex, where both rays
-    // cut the two edges on either side, and its other points lie inside.
+TEST_F(OverlapEngine, PreCheckCountsOnlyPointsStrictlyInside) {
+    // A diamond; the candidate shares its lowest vertex and its other points
+    // lie inside: a point on the boundary is not inside, so undecided.
     ASSERT_TRUE(e.Area_To_Grid(area({{{150, 0}, {300, 150}, {150, 300}, {0, 150}}}), Side_A));
     const overlap::Degree_Box box{116.0, 116 + 300.0 / 3600, 39.0, 39 + 300.0 / 3600};
     const overlap::Degree_Box cand{116 + 140.0 / 3600, 116 + 160.0 / 3600, 39.0, 39 + 100.0 / 3600};
-    EXPECT_EQ(e.Overlap_Pre_Check(box, cand, area({{{150, 0}, {160, 100}, {140, 100}}})), 1);
-    // Its leftmost vertex on the boundary is not inside.
+    EXPECT_EQ(e.Overlap_Pre_Check(box, cand, area({{{150, 0}, {160, 100}, {140, 100}}})), 0);
+    EXPECT_EQ(e.Overlap_Pre_Check(box, cand, area({{{150, 0.0001}, {160, 100}, {140, 100}}})), 1);
     EXPECT_EQ(e.Overlap_Pre_Check(box, cand, area({{{0, 150}, {100, 140}, {100, 160}}})), 0);
+
+    // A neighbour that exactly fills a V-shaped notch: its corners lie on the
+    // notch's slanted sides and at its corner, none inside. No overlap.
+    const std::string v = area({{{0, 0}, {300, 0}, {300, 300}, {150.1234, 120.4321}, {0, 300}}});
+    const std::string fill = area({{{0, 300}, {150.1234, 120.4321}, {300, 300}}});
+    ASSERT_TRUE(e.Area_To_Grid(v, Side_A));
+    const overlap::Degree_Box fillBox{116.0, 116 + 300.0 / 3600, 39 + 120.4321 / 3600,
+                                      39 + 300.0 / 3600};
+    EXPECT_EQ(e.Overlap_Pre_Check(box, fillBox, fill), 0);
+    EXPECT_EQ(e.Grid_Overlap_Test(fill), 0);
+}
+
+TEST_F(OverlapEngine, RasterReachesTheLastFractionOfASecond) {
+    // Largest X 0.0001 s past the 30 s line: the documented count gives two
+    // columns, which would leave that last tenth of a millisecond out.
+    ASSERT_TRUE(e.Area_To_Grid(area({rect(0.5, 0, 30.0001, 60)}), Side_A));
+    EXPECT_EQ(e.Grid_Width, 30);
+    EXPECT_EQ(e.Overlap_Grid_A.Cols, 3);
+    EXPECT_EQ(e.Overlap_Grid_A.cell(2, 1), overlap::Cell_Boundary);
+    EXPECT_EQ(e.Grid_Overlap_Test(area({rect(30, 10, 40, 20)})), 1);
+    EXPECT_EQ(e.Grid_Overlap_Test(area({rect(30.0001, 10, 40, 20)})), 0);
 }

@@ -1,6 +1,7 @@
-// The engine's raster against a plain, unoptimised reading of the scan-line
-// rules (every strip of the whole grid, a coverage table per strip): the
-// cells must be the same, for the checked area and for candidates.
+// The engine's raster against a plain, unoptimised reading of what the cells
+// mean (every edge against every cell, the centre of every other cell): the
+// cells must be the same, for the checked area and for candidates, whatever
+// the scan flags say; and the sub-grids follow their scan-line rules.
 #include "overlap/Overlap.h"
 
 #include <gtest/gtest.h>
@@ -51,93 +52,82 @@ std::vector<double> crossings(const RefRing& ring, bool rowsDir, double line) {
     return cr;
 }
 
+// Does the segment enter the open square? Separated only by an axis or by
+// the segment's own line (all corners on one closed side of it).
+bool entersOpenSquare(i64 x1, i64 y1, i64 x2, i64 y2, i64 sx0, i64 sy0, i64 sx1, i64 sy1) {
+    if (std::max(x1, x2) <= sx0 || std::min(x1, x2) >= sx1 || std::max(y1, y2) <= sy0 ||
+        std::min(y1, y2) >= sy1)
+        return false;
+    int pos = 0, neg = 0;
+    for (int c = 0; c < 4; ++c) {
+        const i64 cx = c & 1 ? sx1 : sx0, cy = c & 2 ? sy1 : sy0;
+        const __int128 v = __int128(x2 - x1) * (cy - y1) - __int128(y2 - y1) * (cx - x1);
+        pos += v > 0;
+        neg += v < 0;
+    }
+    return pos > 0 && neg > 0;
+}
+
+// Parity of a ring's crossings to the left of a point given in half ticks
+// (a point on no edge).
+bool insideHalfTicks(const RefRing& r, i64 px2, i64 py2) {
+    bool in = false;
+    const std::size_t n = r.x.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const i64 ay = 2 * r.y[i], by = 2 * r.y[j], ax = 2 * r.x[i], bx = 2 * r.x[j];
+        if ((ay <= py2) == (by <= py2))
+            continue;
+        // Crossing left of the point: ax + (bx - ax)(py2 - ay)/(by - ay) < px2.
+        const __int128 lhs = __int128(ax - px2) * (by - ay) + __int128(bx - ax) * (py2 - ay);
+        if ((by > ay) ? lhs < 0 : lhs > 0)
+            in = !in;
+    }
+    return in;
+}
+
+// The exact cells: a cell that an edge of any ring enters is a boundary
+// cell; any other lies wholly inside the main ring and outside every other
+// ring (1) or not (0), told at its centre.
 struct RefGrid {
     int cols, rows;
-    i64 width, height; // frame in ticks
     std::vector<std::uint8_t> cells;
-    int density = 2;
     std::uint8_t& at(int c, int r) { return cells[std::size_t(r) * cols + c]; }
 
-    void strip(bool rowsDir, int s, const RefRing& ring, int role) {
-        static const double coarse[3] = {0.5, 74999.5, 149999.5};
-        double fine[15];
-        for (int k = 0; k < 15; ++k)
-            fine[k] = k * 10000.0 + 4999.95;
-        const int lines = density == 1 ? 15 : 3;
-        const double* off = density == 1 ? fine : coarse;
-        const int along = rowsDir ? cols : rows;
-        const double extent = double(rowsDir ? width : height);
-        std::vector<std::vector<std::uint8_t>> cover(
-            std::size_t(lines), std::vector<std::uint8_t>(std::size_t(along), role == 1 ? 0 : 1));
-        auto cell = [&](int c) -> std::uint8_t& { return rowsDir ? at(c, s) : at(s, c); };
-        bool marked = false;
-        for (int k = 0; k < lines; ++k) {
-            const double line = double(i64(s) * kCell) + off[k];
-            const std::vector<double> cr = crossings(ring, rowsDir, line);
-            if (cr.size() % 2)
-                continue;
-            for (std::size_t p = 0; p + 1 < cr.size(); p += 2) {
-                const double lo = cr[p], hi = cr[p + 1];
-                if (lo >= extent || hi <= 0)
-                    continue;
-                i64 c1 = i64(std::floor((lo + 0.01) / double(kCell)));
-                i64 c2 = i64(std::floor((hi - 0.01) / double(kCell)));
-                bool lowIn = true, highIn = true;
-                if (c1 < 0) {
-                    c1 = 0;
-                    lowIn = false;
-                }
-                if (c2 > along - 1) {
-                    c2 = along - 1;
-                    highIn = false;
-                }
-                if (lowIn && lo != double(c1 * kCell) && c1 < along && cell(int(c1)) < 2)
-                    cell(int(c1)) = 2;
-                if (highIn && hi != double(c2 * kCell) && hi != double((c2 + 1) * kCell) &&
-                    c2 >= 0 && cell(int(c2)) < 2)
-                    cell(int(c2)) = 2;
-                for (i64 c = c1; c <= c2; ++c)
-                    if (cell(int(c)) < 2) {
-                        cover[std::size_t(k)][std::size_t(c)] = std::uint8_t(role);
-                        marked = true;
-                    }
-            }
-        }
-        if (!marked)
-            return;
-        for (int c = 0; c < along; ++c) {
-            if (cell(c) >= 2)
-                continue;
-            bool has = false;
-            for (int k = 0; k < lines; ++k)
-                has = has || cover[std::size_t(k)][std::size_t(c)] == role;
-            if (!has)
-                continue;
-            cell(c) = cover[0][std::size_t(c)];
-            for (int k = 1; k < lines; ++k)
-                if (cover[std::size_t(k)][std::size_t(c)] != cover[0][std::size_t(c)])
-                    cell(c) = 2;
-        }
-    }
-
-    // The first pass scans as the mode flags stand; the second, if any, both
-    // directions with fine lines.
-    void raster(const std::vector<RefRing>& rings, int firstDirections = 2, int firstDensity = 2) {
+    void raster(const std::vector<RefRing>& rings) {
         cells.assign(std::size_t(cols) * rows, 0);
-        for (int pass = 0; pass < 2; ++pass) {
-            density = pass == 0 ? firstDensity : 1;
-            const bool columns = pass == 1 || firstDirections == 2;
-            for (std::size_t k = 0; k < rings.size(); ++k) {
-                for (int j = 0; j < rows; ++j)
-                    strip(true, j, rings[k], k == 0 ? 1 : 0);
-                for (int i = 0; columns && i < cols; ++i)
-                    strip(false, i, rings[k], k == 0 ? 1 : 0);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const i64 x0 = c * kCell, y0 = r * kCell;
+                bool edge = false;
+                for (const RefRing& ring : rings)
+                    for (std::size_t i = 0; i < ring.x.size() && !edge; ++i) {
+                        const std::size_t j = (i + 1) % ring.x.size();
+                        edge = entersOpenSquare(ring.x[i], ring.y[i], ring.x[j], ring.y[j], x0, y0,
+                                                x0 + kCell, y0 + kCell);
+                    }
+                if (edge) {
+                    at(c, r) = 2;
+                    continue;
+                }
+                const i64 px2 = 2 * x0 + kCell + 1, py2 = 2 * y0 + kCell + 1;
+                bool in = insideHalfTicks(rings[0], px2, py2);
+                for (std::size_t k = 1; k < rings.size() && in; ++k)
+                    in = !insideHalfTicks(rings[k], px2, py2);
+                at(c, r) = in ? 1 : 0;
             }
-            if (std::any_of(cells.begin(), cells.end(), [](std::uint8_t v) { return v != 0; }))
-                return;
-        }
     }
 };
+
+// All points on one line: such an area has no ground to share.
+bool flat(const RefRing& r) {
+    for (std::size_t i = 1; i < r.x.size(); ++i)
+        for (std::size_t j = i + 1; j < r.x.size(); ++j)
+            if (__int128(r.x[i] - r.x[0]) * (r.y[j] - r.y[0]) !=
+                __int128(r.y[i] - r.y[0]) * (r.x[j] - r.x[0]))
+                return false;
+    return true;
+}
 
 std::vector<RefRing> ringsOf(const overlap::Overlap_Grid_Rec& g) {
     std::vector<RefRing> r{ticks(g.Points)};
@@ -221,7 +211,7 @@ void refSubGrid(int col, int row, const RefRing& ring, int kind,
 
 } // namespace
 
-TEST(OverlapRaster, SameCellsAsThePlainScanLineRules) {
+TEST(OverlapRaster, SameCellsAsThePlainReading) {
     std::mt19937_64 rng(99);
     overlap::Engine e;
     overlap::attachProgramServices(e);
@@ -234,7 +224,7 @@ TEST(OverlapRaster, SameCellsAsThePlainScanLineRules) {
         if (!e.Area_To_Grid(a, overlap::Side_A))
             continue;
         const auto& ga = e.Overlap_Grid_A;
-        RefGrid ref{ga.Cols, ga.Rows, i64(e.Grid_Width) * kTick, i64(e.Grid_Height) * kTick, {}};
+        RefGrid ref{ga.Cols, ga.Rows, {}};
         ref.raster(ringsOf(ga));
         ASSERT_EQ(ref.cells, ga.Cells) << a;
         ++grids;
@@ -266,8 +256,8 @@ TEST(OverlapRaster, SameCellsAsThePlainScanLineRules) {
             if (!e.Area_To_Grid(b, overlap::Side_B))
                 continue;
             const auto& gb = e.Overlap_Grid_B;
-            RefGrid rb{ga.Cols, ga.Rows, ref.width, ref.height, {}};
-            rb.raster(ringsOf(gb), dirs, density);
+            RefGrid rb{ga.Cols, ga.Rows, {}};
+            rb.raster(ringsOf(gb));
             // Only the cells that grid A can meet take part in the comparison.
             for (int r = ga.boxR0; r <= ga.boxR1; ++r)
                 for (int c = ga.boxC0; c <= ga.boxC1; ++c)
@@ -282,10 +272,13 @@ TEST(OverlapRaster, SameCellsAsThePlainScanLineRules) {
                 cellYes = cellYes || (p == 1 && q != 0) || (p == 2 && q == 1);
                 shared = shared || (p == 2 && q == 2);
             }
+            const bool noGround = flat(ringsOf(gb)[0]) || flat(rings[0]);
             e.Scan_Directions = dirs;
             e.Scan_Density = density;
             const int got = e.Grid_Overlap_Test(b);
-            if (cellYes) {
+            if (noGround) {
+                EXPECT_EQ(got, 0);
+            } else if (cellYes) {
                 ASSERT_EQ(got, 1) << "\nA: " << a << "\nB: " << b;
             } else if (!shared) {
                 ASSERT_EQ(got, 0) << "\nA: " << a << "\nB: " << b;

@@ -2,8 +2,8 @@
 // Area_To_Grid (as the checked area and as a candidate, with the pre-check).
 // Built with clang outside the GCC build; plain readers stand in for the
 // shared services so that only the engine is under test.
-#include "overlap/Engine.h"
-#include "overlap/MineRings.h"
+#include "overlap/engine/Engine.h"
+#include "overlap/engine/MineRings.h"
 
 #include <cmath>
 #include <cstdint>

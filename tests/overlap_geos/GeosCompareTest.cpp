@@ -1,13 +1,13 @@
 // The raster engine against GEOS ("interiors intersect", relate T********) on
 // the same rings in exact 1/10000 second: a curated table and seeded random
-// pairs. Every disagreement must fall into a class of Classify.h.
-#include "Classify.h"
+// pairs. The engine must give GEOS's answer every time.
 #include "Shapes.h"
 
 #include "overlap/Overlap.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <map>
 
@@ -18,7 +18,6 @@ namespace {
 struct Answer {
     bool ok = false;  // grid A was built
     bool hit = false; // overlap
-    Frame frame;      // grid A's frame
 };
 
 // The table check's way: grid A from the checked area; the pre-check first
@@ -28,8 +27,6 @@ Answer engineAnswer(overlap::Engine& e, const Area& a, const Area& b, bool preCh
     r.ok = e.Area_To_Grid(areaText(a), overlap::Side_A);
     if (!r.ok)
         return r;
-    r.frame = {Tick(e.Grid_Min_X) * kSec, Tick(e.Grid_Min_Y) * kSec, Tick(e.Grid_Width) * kSec,
-               Tick(e.Grid_Height) * kSec};
     const std::string tb = areaText(b);
     if (preCheck && e.Overlap_Pre_Check(degreeBox(a), degreeBox(b), tb) == 1) {
         r.hit = true;
@@ -69,161 +66,10 @@ Ring box(double x0, double y0, double x1, double y1) {
 struct Row {
     const char* name;
     Area a, b;
-    bool exact;                   // what GEOS must say
-    Why expected;                 // Agree, or the documented class of the engine's answer
-    Why expectedPre = Why::Agree; // the same with the pre-check first
+    bool exact; // what GEOS must say, and so the engine
 };
 
-std::vector<Row> curated() {
-    std::vector<Row> t;
-    const Ring big = box(0, 0, 600, 600);
-    t.push_back({"shared edge", {{box(0, 0, 60, 60)}}, {{box(60, 0, 120, 60)}}, false, Why::Agree});
-    t.push_back({"shared edge, off the cell lines",
-                 {{R({{1.2345, 2.5}, {61.7, 3.1}, {62.2, 58.9}, {0.3, 57.0001}})}},
-                 {{R({{61.7, 3.1}, {130.0, 4.0}, {121.0, 60.0}, {62.2, 58.9}})}},
-                 false,
-                 Why::Agree});
-    t.push_back(
-        {"shared vertex", {{box(0, 0, 60, 60)}}, {{box(60, 60, 120, 120)}}, false, Why::Agree});
-    t.push_back({"shared vertex, diagonal",
-                 {{R({{0, 0}, {37.1234, 11.0002}, {5, 40}})}},
-                 {{R({{37.1234, 11.0002}, {80, 3}, {70, 50}})}},
-                 false,
-                 Why::Agree});
-    t.push_back({"candidate inside", {{big}}, {{box(100, 100, 200, 250)}}, true, Why::Agree});
-    t.push_back(
-        {"candidate contains checked", {{box(100, 100, 200, 250)}}, {{big}}, true, Why::Agree});
-    t.push_back({"tiny candidate inside a cell",
-                 {{big}},
-                 {{box(300.4, 300.4, 300.7, 300.6)}},
-                 true,
-                 Why::Agree});
-    t.push_back({"tiny candidate between all scan lines",
-                 {{big}},
-                 {{box(300.6, 300.6, 300.9, 300.9)}},
-                 true,
-                 Why::MissedByScanLines,
-                 Why::Agree});
-    t.push_back({"sliver inside along the boundary",
-                 {{box(0.1, 0, 600, 600)}},
-                 {{box(0.3, 100, 0.8, 300)}},
-                 true,
-                 Why::BoundarySubCellsOnly,
-                 Why::Agree});
-    t.push_back({"sliver inside along a boundary on whole seconds",
-                 {{big}},
-                 {{box(0.2, 100, 0.7, 300)}},
-                 true,
-                 Why::Agree});
-    t.push_back({"sliver crossing the boundary",
-                 {{big}},
-                 {{R({{-0.3, 100}, {0.2, 100.0001}, {0.2, 100.0002}, {-0.3, 100.0003}})}},
-                 true,
-                 Why::Agree});
-    t.push_back({"crossing edges with all their ends in one sub-cell",
-                 {{R({{50, 100.2}, {100.3, 100.2}, {100.7, 100.8}, {50, 100.8}})}},
-                 {{R({{100.6, 100.25}, {150, 100.25}, {150, 100.75}, {100.4, 100.75}})}},
-                 true,
-                 Why::Agree});
-    // Grid A's width is 0 (its largest X is 30 s plus a fraction), so the row
-    // lines skip its stretches and only the column line at 30.5 s sees it,
-    // below 240 s; the part above, inside the candidate, is not seen.
-    t.push_back({"poking past the frame's width",
-                 {{R({{30.5877, 240.1390},
-                      {30.4929, 239.9473},
-                      {30.5813, 239.7786},
-                      {30.6796, 239.7517},
-                      {30.8661, 239.8278},
-                      {30.9178, 239.9903},
-                      {30.8108, 240.1540}})}},
-                 {{R({{30, 240}, {60, 240}, {60, 300}, {0, 300}})}},
-                 true,
-                 Why::PastFrameEdge,
-                 Why::PastFrameEdge});
-    t.push_back({"copy of a narrow area",
-                 {{box(10, 10, 10.6, 200)}},
-                 {{box(10, 10, 10.6, 200)}},
-                 true,
-                 Why::BoundarySubCellsOnly,
-                 Why::BoundarySubCellsOnly});
-    t.push_back({"disjoint, one second apart",
-                 {{box(0, 0, 60, 60)}},
-                 {{box(61, 0, 90, 60)}},
-                 false,
-                 Why::Agree});
-    const Area holed{{big, box(200, 200, 400, 400)}};
-    t.push_back({"candidate in the hole", holed, {{box(250, 250, 300, 300)}}, false, Why::Agree});
-    t.push_back({"candidate fills the hole exactly",
-                 holed,
-                 {{box(200, 200, 400, 400)}},
-                 false,
-                 Why::Agree});
-    t.push_back({"candidate crosses the hole's edge",
-                 holed,
-                 {{box(350, 350, 450, 380)}},
-                 true,
-                 Why::Agree});
-    t.push_back({"small hole between the scan lines",
-                 {{big, box(300.3, 300.3, 300.9, 300.9)}},
-                 {{box(300.4, 300.4, 300.8, 300.8)}},
-                 false,
-                 Why::HoleBetweenScanLines,
-                 Why::HoleBetweenScanLines});
-    const Ring u =
-        R({{0, 0}, {300, 0}, {300, 300}, {200, 300}, {200, 100}, {100, 100}, {100, 300}, {0, 300}});
-    t.push_back({"candidate in the notch", {{u}}, {{box(120, 150, 180, 290)}}, false, Why::Agree});
-    t.push_back({"candidate spans the notch", {{u}}, {{box(50, 150, 250, 200)}}, true, Why::Agree});
-    t.push_back({"candidate touches the notch's sides",
-                 {{u}},
-                 {{box(100, 150, 200, 300)}},
-                 false,
-                 Why::Agree});
-    // Large frames: sub-second vertices far from the origin must keep their place.
-    const Ring wide =
-        R({{0.0001, 0.0003}, {5400.1234, 7.0007}, {5399.9999, 4100.5555}, {3.3333, 4000.0001}});
-    t.push_back({"large frame, neighbour along the far edge",
-                 {{wide}},
-                 {{R({{5400.1234, 7.0007}, {5500, 10}, {5480, 4000}, {5399.9999, 4100.5555}})}},
-                 false,
-                 Why::Agree});
-    t.push_back({"large frame, neighbour crossing by 0.0003 second",
-                 {{wide}},
-                 {{R({{5400.0629, 2000}, {5500, 2000}, {5500, 2010}, {5400.0629, 2010}})}},
-                 true,
-                 Why::Agree});
-    t.push_back({"large frame, 2 degrees, inside",
-                 {{box(0, 0, 7200, 7100.5)}},
-                 {{box(7199.9996, 7000.0001, 7200.5, 7000.0003)}},
-                 true,
-                 Why::Agree});
-    return t;
-}
-
-} // namespace
-
-TEST(OverlapGeos, CuratedTable) {
-    Geos g;
-    auto& e = sharedEngine();
-    for (const Row& row : curated()) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(g.valid(row.a));
-        ASSERT_TRUE(g.valid(row.b));
-        const bool exact = g.interiorsIntersect(row.a, row.b);
-        EXPECT_EQ(exact, row.exact);
-        for (bool pre : {false, true}) {
-            const Answer ans = engineAnswer(e, row.a, row.b, pre);
-            ASSERT_TRUE(ans.ok);
-            const Why why = classify(g, row.a, row.b, ans.hit, exact, ans.frame);
-            EXPECT_EQ(std::string(whyName(why)),
-                      std::string(whyName(pre ? row.expectedPre : row.expected)))
-                << (pre ? "with" : "without") << " pre-check";
-        }
-    }
-}
-
-namespace {
-
-// Plane-coordinate mining rights through the parser: each ring becomes its own area.
+// An area-layout text of packed degree values as exact rings.
 Area parseAreaText(const std::string& s) {
     std::vector<std::string> v;
     std::size_t p = 0;
@@ -256,6 +102,196 @@ Area parseAreaText(const std::string& s) {
     }
     return a;
 }
+
+std::vector<Row> curated() {
+    std::vector<Row> t;
+    const Ring big = box(0, 0, 600, 600);
+    t.push_back({"shared edge", {{box(0, 0, 60, 60)}}, {{box(60, 0, 120, 60)}}, false});
+    t.push_back({"shared edge, off the cell lines",
+                 {{R({{1.2345, 2.5}, {61.7, 3.1}, {62.2, 58.9}, {0.3, 57.0001}})}},
+                 {{R({{61.7, 3.1}, {130.0, 4.0}, {121.0, 60.0}, {62.2, 58.9}})}},
+                 false});
+    t.push_back({"shared vertex", {{box(0, 0, 60, 60)}}, {{box(60, 60, 120, 120)}}, false});
+    t.push_back({"shared vertex, diagonal",
+                 {{R({{0, 0}, {37.1234, 11.0002}, {5, 40}})}},
+                 {{R({{37.1234, 11.0002}, {80, 3}, {70, 50}})}},
+                 false});
+    t.push_back({"candidate inside", {{big}}, {{box(100, 100, 200, 250)}}, true});
+    t.push_back({"candidate contains checked", {{box(100, 100, 200, 250)}}, {{big}}, true});
+    t.push_back(
+        {"tiny candidate inside a cell", {{big}}, {{box(300.4, 300.4, 300.7, 300.6)}}, true});
+    t.push_back({"tiny candidate between all scan lines",
+                 {{big}},
+                 {{box(300.6, 300.6, 300.9, 300.9)}},
+                 true});
+    t.push_back({"tiny ring inside a large one, 0.0003 s",
+                 {{box(10.3, 10.3, 900.7, 700.2)}},
+                 {{box(450.6001, 300.6001, 450.6004, 300.6003)}},
+                 true});
+    t.push_back({"tiny ring just outside a large one",
+                 {{box(10.3, 10.3, 900.7, 700.2)}},
+                 {{box(900.7001, 300.6001, 900.7004, 300.6003)}},
+                 false});
+    t.push_back({"sliver inside along the boundary",
+                 {{box(0.1, 0, 600, 600)}},
+                 {{box(0.3, 100, 0.8, 300)}},
+                 true});
+    t.push_back({"sliver inside along a boundary on whole seconds",
+                 {{big}},
+                 {{box(0.2, 100, 0.7, 300)}},
+                 true});
+    t.push_back({"sliver crossing the boundary",
+                 {{big}},
+                 {{R({{-0.3, 100}, {0.2, 100.0001}, {0.2, 100.0002}, {-0.3, 100.0003}})}},
+                 true});
+    t.push_back({"crossing edges with all their ends in one sub-cell",
+                 {{R({{50, 100.2}, {100.3, 100.2}, {100.7, 100.8}, {50, 100.8}})}},
+                 {{R({{100.6, 100.25}, {150, 100.25}, {150, 100.75}, {100.4, 100.75}})}},
+                 true});
+    t.push_back({"poking past the frame's width",
+                 {{R({{30.5877, 240.1390},
+                      {30.4929, 239.9473},
+                      {30.5813, 239.7786},
+                      {30.6796, 239.7517},
+                      {30.8661, 239.8278},
+                      {30.9178, 239.9903},
+                      {30.8108, 240.1540}})}},
+                 {{R({{30, 240}, {60, 240}, {60, 300}, {0, 300}})}},
+                 true});
+    // The checked right reaches 0.0001 s past a cell line at its east and
+    // north ends; the neighbours overlap it only there.
+    t.push_back({"overlap in the last partial second, east",
+                 {{box(0.5, 0, 30.0001, 60)}},
+                 {{box(30, 10, 40, 20)}},
+                 true});
+    t.push_back({"overlap in the last partial second, north",
+                 {{box(0, 0.5, 60, 30.0001)}},
+                 {{box(10, 30, 20, 45)}},
+                 true});
+    t.push_back({"touching the last partial second",
+                 {{box(0.5, 0, 30.0001, 60)}},
+                 {{box(30.0001, 10, 40, 20)}},
+                 false});
+    t.push_back(
+        {"copy of a narrow area", {{box(10, 10, 10.6, 200)}}, {{box(10, 10, 10.6, 200)}}, true});
+    t.push_back({"1 second wide right and its copy",
+                 {{box(20.3, 5, 21.3, 400)}},
+                 {{box(20.3, 5, 21.3, 400)}},
+                 true});
+    t.push_back({"1 second wide right and a copy shifted along it",
+                 {{box(20.3, 5, 21.3, 400)}},
+                 {{box(20.3, 205, 21.3, 600)}},
+                 true});
+    t.push_back({"slanted 1 second wide right and a copy shifted along it",
+                 {{R({{0, 0}, {300, 200}, {300.8321, 198.7519}, {0.8321, -1.2481}})}},
+                 {{R({{150, 100}, {450, 300}, {450.8321, 298.7519}, {150.8321, 98.7519}})}},
+                 true});
+    t.push_back(
+        {"disjoint, one second apart", {{box(0, 0, 60, 60)}}, {{box(61, 0, 90, 60)}}, false});
+    const Area holed{{big, box(200, 200, 400, 400)}};
+    t.push_back({"candidate in the hole", holed, {{box(250, 250, 300, 300)}}, false});
+    t.push_back({"candidate fills the hole exactly", holed, {{box(200, 200, 400, 400)}}, false});
+    t.push_back({"candidate crosses the hole's edge", holed, {{box(350, 350, 450, 380)}}, true});
+    t.push_back({"small hole between the scan lines",
+                 {{big, box(300.3, 300.3, 300.9, 300.9)}},
+                 {{box(300.4, 300.4, 300.8, 300.8)}},
+                 false});
+    const Ring u =
+        R({{0, 0}, {300, 0}, {300, 300}, {200, 300}, {200, 100}, {100, 100}, {100, 300}, {0, 300}});
+    t.push_back({"candidate in the notch", {{u}}, {{box(120, 150, 180, 290)}}, false});
+    t.push_back({"candidate spans the notch", {{u}}, {{box(50, 150, 250, 200)}}, true});
+    t.push_back({"candidate touches the notch's sides", {{u}}, {{box(100, 150, 200, 300)}}, false});
+    t.push_back({"candidate fills the U notch", {{u}}, {{box(100, 100, 200, 300)}}, false});
+    t.push_back({"candidate fills the U notch and 0.0001 s more",
+                 {{u}},
+                 {{box(100, 99.9999, 200, 300)}},
+                 true});
+    const Ring v = R({{0, 0}, {300, 0}, {300, 300}, {150.1234, 120.4321}, {0, 300}});
+    t.push_back({"candidate fills the V notch",
+                 {{v}},
+                 {{R({{0, 300}, {150.1234, 120.4321}, {300, 300}})}},
+                 false});
+    t.push_back({"candidate fills the V notch, its tip 0.0001 s deeper",
+                 {{v}},
+                 {{R({{0, 300}, {150.1234, 120.4320}, {300, 300}})}},
+                 true});
+    t.push_back({"candidate in the V notch, corner on its sides",
+                 {{v}},
+                 {{R({{75.06170, 210.21605},
+                      {150.1234, 120.4321},
+                      {225.0617, 210.21605},
+                      {150.1234, 290}})}},
+                 false});
+    // T-junctions: the corner of one right inside the edge of another.
+    t.push_back({"T-junction, below", {{box(0, 0, 100.3, 50)}}, {{box(0, 50, 50.7, 100)}}, false});
+    t.push_back(
+        {"T-junction, beside", {{box(0, 50, 50.7, 100)}}, {{box(50.7, 50, 100.3, 100)}}, false});
+    t.push_back({"T-junction on a slanted edge",
+                 {{R({{0, 0}, {100, 10}, {90, 90}, {5, 80}})}},
+                 {{R({{50, 5}, {40, -20}, {120, -30}, {100, 10}})}},
+                 false});
+    t.push_back({"T-junction on a slanted edge, 0.0001 s inside",
+                 {{R({{0, 0}, {100, 10}, {90, 90}, {5, 80}})}},
+                 {{R({{50, 5.0001}, {40, -20}, {120, -30}, {100, 10}})}},
+                 true});
+    // Large frames: sub-second vertices far from the origin must keep their place.
+    const Ring wide =
+        R({{0.0001, 0.0003}, {5400.1234, 7.0007}, {5399.9999, 4100.5555}, {3.3333, 4000.0001}});
+    t.push_back({"large frame, neighbour along the far edge",
+                 {{wide}},
+                 {{R({{5400.1234, 7.0007}, {5500, 10}, {5480, 4000}, {5399.9999, 4100.5555}})}},
+                 false});
+    t.push_back({"large frame, neighbour crossing by 0.0003 second",
+                 {{wide}},
+                 {{R({{5400.0629, 2000}, {5500, 2000}, {5500, 2010}, {5400.0629, 2010}})}},
+                 true});
+    t.push_back({"large frame, 2 degrees, inside",
+                 {{box(0, 0, 7200, 7100.5)}},
+                 {{box(7199.9996, 7000.0001, 7200.5, 7000.0003)}},
+                 true});
+    // The same band, north and south edges on the same lines, 0.5" overlap
+    // along the shared side (a strip of about 11 ha).
+    t.push_back({"strip of 0.5 s along a shared side",
+                 parseAreaText("1,4,116.25003000,39.0000,116.30007000,39.0000,116.30007000,"
+                               "39.0500,116.25003000,39.0500,0,0,0,"),
+                 parseAreaText("1,4,116.30002000,39.0000,116.3500,39.0000,116.3500,39.0500,"
+                               "116.30002000,39.0500,0,0,0,"),
+                 true});
+    for (double w : {0.05, 0.2, 0.5}) {
+        t.push_back({"same band, overlapping",
+                     {{box(10.3, 20, 70.3 + w, 320)}},
+                     {{box(70.3, 20, 130, 320)}},
+                     true});
+        t.push_back({"same band, apart",
+                     {{box(10.3, 20, 70.3, 320)}},
+                     {{box(70.3 + w, 20, 130, 320)}},
+                     false});
+    }
+    return t;
+}
+
+} // namespace
+
+TEST(OverlapGeos, CuratedTable) {
+    Geos g;
+    auto& e = sharedEngine();
+    for (const Row& row : curated()) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(g.valid(row.a));
+        ASSERT_TRUE(g.valid(row.b));
+        ASSERT_EQ(g.interiorsIntersect(row.a, row.b), row.exact);
+        // Both ways round, with and without the pre-check.
+        for (int dir = 0; dir < 2; ++dir)
+            for (bool pre : {false, true}) {
+                const Answer ans = engineAnswer(e, dir ? row.b : row.a, dir ? row.a : row.b, pre);
+                ASSERT_TRUE(ans.ok);
+                EXPECT_EQ(ans.hit, row.exact)
+                    << (dir ? "reversed, " : "") << (pre ? "with" : "without") << " pre-check";
+            }
+    }
+}
+
+namespace {
 
 std::string mineText(std::initializer_list<std::pair<double, double>> pts) {
     std::string s = "1," + std::to_string(pts.size()) + ",";
@@ -368,7 +404,7 @@ bool randomPair(Gen& g, const Geos& geos, int kind, Area& a, Area& b) {
                          int(g.itick(3, 12)), g.uni(0, 0.5), 0)}};
         break;
     }
-    default: { // a thin strip along one edge of A, on either side
+    case 6: { // a thin strip along one edge of A, on either side
         const Ring& ra_ = a.rings[0];
         const std::size_t i = std::size_t(g.itick(0, Tick(ra_.size()) - 1));
         const Pt p = ra_[i], q = ra_[(i + 1) % ra_.size()];
@@ -381,6 +417,104 @@ bool randomPair(Gen& g, const Geos& geos, int kind, Area& a, Area& b) {
         const Pt s{p.x + Tick((q.x - p.x) * t0), p.y + Tick((q.y - p.y) * t0)};
         const Pt e{p.x + Tick((q.x - p.x) * t1), p.y + Tick((q.y - p.y) * t1)};
         b = Area{{Ring{s, e, {e.x + ox, e.y + oy}, {s.x + ox, s.y + oy}}}};
+        break;
+    }
+    case 7: { // the same band: a strip of 0.05 to 0.5 s along a shared north-south side
+        const Tick x0 = cx, y0 = cy, x1 = cx + g.itick(10 * kSec, 600 * kSec);
+        const Tick y1 = cy + g.itick(5 * kSec, 600 * kSec);
+        const Tick w = g.itick(500, 5000) * (g.coin(0.5) ? 1 : -1);
+        const Tick bx1 = x1 + g.itick(10 * kSec, 600 * kSec);
+        // Mostly the same north and south lines, sometimes shifted a little.
+        const Tick dy0 = g.coin(0.7) ? 0 : g.itick(-2 * kSec, 2 * kSec);
+        const Tick dy1 = g.coin(0.7) ? 0 : g.itick(-2 * kSec, 2 * kSec);
+        a = Area{{g.rect(x0, y0, x1, y1)}};
+        b = Area{{g.rect(x1 - w, y0 + dy0, bx1, y1 + dy1)}};
+        if (g.coin(0.5))
+            std::swap(a.rings[0], b.rings[0]);
+        break;
+    }
+    case 8: { // a right about 1 s wide, and its copy or a copy shifted along it
+        const double ang = g.coin(0.5) ? 0 : g.uni(0, 3.14159);
+        const double len = g.uni(20, 600) * kSec, wid = g.uni(0.5, 1.5) * kSec;
+        const double ux = std::cos(ang), uy = std::sin(ang);
+        auto at = [&](double s, double t) {
+            return Pt{cx + Tick(std::llround(s * ux - t * uy)),
+                      cy + Tick(std::llround(s * uy + t * ux))};
+        };
+        a = Area{{Ring{at(0, 0), at(len, 0), at(len, wid), at(0, wid)}}};
+        const double shift = g.coin(0.3) ? 0 : g.uni(-1.2, 1.2) * len;
+        const double side = g.coin(0.7) ? 0 : g.uni(-1.2, 1.2) * wid;
+        b = Area{{Ring{at(shift, side), at(shift + len, side), at(shift + len, side + wid),
+                       at(shift, side + wid)}}};
+        break;
+    }
+    case 9: { // a tiny ring (0.0002 to 0.9 s) inside, on or near a large one
+        const Ring& big = a.rings[0];
+        const Pt p = big[std::size_t(g.itick(0, Tick(big.size()) - 1))];
+        const Pt q = big[std::size_t(g.itick(0, Tick(big.size()) - 1))];
+        const double t = g.uni(0, 1);
+        const Tick px = p.x + Tick((q.x - p.x) * t), py = p.y + Tick((q.y - p.y) * t);
+        const Tick r = g.itick(2, 9000);
+        const Tick ox = g.coin(0.5) ? 0 : g.itick(-r, r), oy = g.coin(0.5) ? 0 : g.itick(-r, r);
+        b = Area{{g.coin(0.5) ? g.rect(px + ox, py + oy, px + ox + r, py + oy + r)
+                              : g.star(px + ox, py + oy, double(r), int(g.itick(3, 6)), 0.3, 0)}};
+        break;
+    }
+    case 10: { // an overlap in the last partial second of the checked right's frame
+        const Tick cell = 15 * kSec;
+        const Tick x0 = (cx / cell) * cell + g.itick(0, cell - 1);
+        const Tick y0 = (cy / cell) * cell + g.itick(0, cell - 1);
+        const Tick ex = (x0 / cell + g.itick(1, 30)) * cell + g.itick(1, 60);
+        const Tick ny = (y0 / cell + g.itick(1, 30)) * cell + g.itick(1, 60);
+        a = Area{{g.rect(x0, y0, ex, ny)}};
+        const Tick bx = ex - g.itick(-3, 60), by = g.itick(y0 - kSec, ny);
+        b = Area{{g.coin(0.5)
+                      ? g.rect(bx, by, bx + g.itick(kSec, 40 * kSec), by + g.itick(1, 40 * kSec))
+                      : g.rect(g.itick(x0 - kSec, ex), ny - g.itick(-3, 60),
+                               ex + g.itick(1, 40 * kSec), ny + g.itick(kSec, 40 * kSec))}};
+        break;
+    }
+    case 11: { // V and U notches, filled exactly or almost
+        const Tick s = g.itick(30 * kSec, 900 * kSec);
+        const Tick x0 = cx, y0 = cy, x1 = cx + s, y1 = cy + s;
+        const Tick d = g.coin(0.6) ? 0 : g.itick(-3, 3);
+        if (g.coin(0.5)) {
+            const Pt tip{x0 + g.itick(s / 4, 3 * s / 4), y0 + g.itick(s / 5, 4 * s / 5)};
+            a = Area{{Ring{{x0, y0}, {x1, y0}, {x1, y1}, tip, {x0, y1}}}};
+            b = Area{{Ring{{x0, y1}, {tip.x, tip.y + d}, {x1, y1}}}};
+        } else {
+            const Tick l = x0 + g.itick(s / 5, 2 * s / 5), r = x0 + g.itick(3 * s / 5, 4 * s / 5);
+            const Tick bot = y0 + g.itick(s / 5, 4 * s / 5);
+            a = Area{{Ring{
+                {x0, y0}, {x1, y0}, {x1, y1}, {r, y1}, {r, bot}, {l, bot}, {l, y1}, {x0, y1}}}};
+            b = Area{{g.rect(l - (g.coin(0.7) ? 0 : d), bot + d, r, y1 + g.itick(0, 5 * kSec))}};
+        }
+        break;
+    }
+    default: { // two rights of a tiling with T-junctions
+        std::vector<Area> tiles;
+        const int pick = int(g.itick(0, 2));
+        if (pick == 0)
+            tiles = rectilinearTiling(g, cx, cy, 4, 4, g.itick(20, 600) * kSec,
+                                      g.coin(0.5) ? kSec : 1, 0.5);
+        else
+            tiles =
+                irregularTiling(g, cx, cy, 4, 4, g.itick(20, 600) * kSec, int(g.itick(1, 4)), true);
+        const std::size_t i = std::size_t(g.itick(0, Tick(tiles.size()) - 1));
+        std::size_t j = std::size_t(g.itick(0, Tick(tiles.size()) - 1));
+        // Mostly neighbours: the next right in the row or in the column.
+        if (g.coin(0.8))
+            j = g.coin(0.5) ? (i + 1) % tiles.size() : (i + 4) % tiles.size();
+        a = tiles[i];
+        b = tiles[j];
+        if (i == j && g.coin(0.5))
+            return false;
+        // Sometimes a corner moved by a few ticks, into or away from the neighbour.
+        if (g.coin(0.5)) {
+            Pt& p = b.rings[0][std::size_t(g.itick(0, Tick(b.rings[0].size()) - 1))];
+            p.x += g.itick(-5, 5);
+            p.y += g.itick(-5, 5);
+        }
         break;
     }
     }
@@ -401,16 +535,18 @@ TEST(OverlapGeos, SeededRandomPairs) {
     const int total = np ? std::atoi(np) : 4000;
     Gen g(ns ? std::strtoull(ns, nullptr, 10) : 20261217);
     auto& e = sharedEngine();
-    std::map<std::string, int> tally;
-    int pairs = 0, unexplained = 0;
+    std::map<int, std::array<int, 3>> tally; // per kind: pairs, overlapping, disagreements
+    int pairs = 0, wrong = 0, refused = 0;
     while (pairs < total) {
-        const int kind = int(g.itick(0, 6));
+        const int kind = int(g.itick(0, 12));
         Area a, b;
         if (!randomPair(g, geos, kind, a, b))
             continue;
         ++pairs;
         const bool exact = geos.interiorsIntersect(a, b);
-        tally[exact ? "exact:overlap" : "exact:apart"]++;
+        auto& t = tally[kind];
+        ++t[0];
+        t[1] += exact;
         // Both roles and both ways of the table check.
         for (int dir = 0; dir < 2; ++dir) {
             const Area& x = dir == 0 ? a : b;
@@ -418,21 +554,26 @@ TEST(OverlapGeos, SeededRandomPairs) {
             for (bool pre : {false, true}) {
                 const Answer ans = engineAnswer(e, x, y, pre);
                 if (!ans.ok) {
-                    tally["refused (shape)"]++;
+                    ++refused;
                     continue;
                 }
-                const Why why = classify(geos, x, y, ans.hit, exact, ans.frame);
-                tally[whyName(why)]++;
-                if (why == Why::Unexplained && ++unexplained <= 10)
+                if (ans.hit == exact)
+                    continue;
+                ++t[2];
+                if (++wrong <= 10)
                     ADD_FAILURE() << "kind " << kind << (pre ? " pre" : "") << " engine " << ans.hit
                                   << " exact " << exact << "\nA: " << areaText(x)
                                   << "\nB: " << areaText(y);
             }
         }
     }
+    std::printf("  kind  pairs  overlapping  disagreements\n");
     for (const auto& [k, v] : tally)
-        std::printf("  %-28s %d\n", k.c_str(), v);
-    EXPECT_EQ(unexplained, 0);
+        std::printf("  %4d %6d %12d %14d\n", k, v[0], v[1], v[2]);
+    std::printf("  %d pairs, %d answers each way with and without the pre-check, %d refused "
+                "for shape, %d disagreements\n",
+                pairs, 4 * pairs, refused, wrong);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(OverlapGeos, SameAnswerEveryTime) {
@@ -447,7 +588,7 @@ TEST(OverlapGeos, SameAnswerEveryTime) {
         std::vector<Area> cands{first};
         while (cands.size() < 40) {
             Area a2, b;
-            if (!randomPair(g, geos, int(g.itick(0, 6)), a2, b))
+            if (!randomPair(g, geos, int(g.itick(0, 12)), a2, b))
                 continue;
             // Move the candidate next to the checked area.
             const Tick dx = a.rings[0][0].x - a2.rings[0][0].x,

@@ -168,4 +168,133 @@ struct Gen {
     }
 };
 
+// ---------------------------------------------------------------------------
+// Tilings of adjacent rights that share their edges exactly, as an office's
+// layouts do. Rights are listed row by row from (x0, y0).
+
+// Rectangles on whole minutes: column widths and row heights of 1 to 3'.
+inline std::vector<Area> minuteTiling(Gen& g, Tick x0, Tick y0, int cols, int rows) {
+    std::vector<Tick> xs{x0}, ys{y0};
+    for (int i = 0; i < cols; ++i)
+        xs.push_back(xs.back() + g.itick(1, 3) * 60 * kSec);
+    for (int j = 0; j < rows; ++j)
+        ys.push_back(ys.back() + g.itick(1, 3) * 60 * kSec);
+    std::vector<Area> out;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i)
+            out.push_back(Area{{g.rect(xs[i], ys[j], xs[i + 1], ys[j + 1])}});
+    return out;
+}
+
+// Rectilinear rights with T-junctions: every row has its own breaks, so the
+// corners of one row lie inside the edges of the next. A right lists its
+// neighbours' corners on its own edges with the chance listed (some stored
+// layouts do); unit is the grid of the coordinates (whole seconds or ticks).
+inline std::vector<Area> rectilinearTiling(Gen& g, Tick x0, Tick y0, int perRow, int rows,
+                                           Tick meanWidth, Tick unit, double listed = 0) {
+    const Tick width = meanWidth * perRow;
+    std::vector<std::vector<Tick>> breaks(static_cast<std::size_t>(rows));
+    std::vector<Tick> ys{y0};
+    for (int j = 0; j < rows; ++j) {
+        ys.push_back(ys.back() + (g.itick(meanWidth / 2, meanWidth * 3 / 2) / unit) * unit);
+        std::vector<Tick>& b = breaks[std::size_t(j)];
+        b.push_back(x0);
+        for (int i = 1; i < perRow; ++i)
+            b.push_back(
+                x0 + ((width * i / perRow + g.itick(-meanWidth / 3, meanWidth / 3)) / unit) * unit);
+        b.push_back(x0 + width);
+    }
+    auto between = [](const std::vector<Tick>& b, Tick lo, Tick hi) {
+        std::vector<Tick> v;
+        for (Tick x : b)
+            if (x > lo && x < hi)
+                v.push_back(x);
+        return v;
+    };
+    std::vector<Area> out;
+    for (int j = 0; j < rows; ++j) {
+        const auto& b = breaks[std::size_t(j)];
+        for (int i = 0; i < perRow; ++i) {
+            const Tick xa = b[std::size_t(i)], xb = b[std::size_t(i) + 1];
+            Ring r;
+            const bool lists = g.coin(listed);
+            r.push_back({xa, ys[std::size_t(j)]});
+            if (j > 0 && lists)
+                for (Tick x : between(breaks[std::size_t(j) - 1], xa, xb))
+                    r.push_back({x, ys[std::size_t(j)]});
+            r.push_back({xb, ys[std::size_t(j)]});
+            r.push_back({xb, ys[std::size_t(j) + 1]});
+            if (j + 1 < rows && lists) {
+                auto up = between(breaks[std::size_t(j) + 1], xa, xb);
+                for (auto it = up.rbegin(); it != up.rend(); ++it)
+                    r.push_back({*it, ys[std::size_t(j) + 1]});
+            }
+            r.push_back({xa, ys[std::size_t(j) + 1]});
+            out.push_back(Area{{r}});
+        }
+    }
+    return out;
+}
+
+// Irregular polygons: a jittered grid whose edges are shared polylines of
+// `pieces` segments. Where tJunction is set, some rights also carry the exact
+// midpoint of a segment that their neighbour does not list.
+inline std::vector<Area> irregularTiling(Gen& g, Tick x0, Tick y0, int cols, int rows, Tick size,
+                                         int pieces, bool tJunction) {
+    auto even = [](Tick v) { return v - (v % 2 + 2) % 2; };
+    std::vector<std::vector<Pt>> grid(std::size_t(cols + 1),
+                                      std::vector<Pt>(std::size_t(rows + 1)));
+    for (int i = 0; i <= cols; ++i)
+        for (int j = 0; j <= rows; ++j) {
+            const Tick jx = (i == 0 || i == cols) ? 0 : g.itick(-size / 4, size / 4);
+            const Tick jy = (j == 0 || j == rows) ? 0 : g.itick(-size / 4, size / 4);
+            grid[std::size_t(i)][std::size_t(j)] = {even(x0 + i * size + jx),
+                                                    even(y0 + j * size + jy)};
+        }
+    // Polyline of an edge from p to q, inner points pushed sideways.
+    auto polyline = [&](Pt p, Pt q) {
+        std::vector<Pt> v{p};
+        const double dx = double(q.x - p.x), dy = double(q.y - p.y);
+        for (int k = 1; k < pieces; ++k) {
+            const double t = double(k) / pieces, off = g.uni(-0.3, 0.3) / pieces;
+            v.push_back({even(p.x + Tick(dx * t - dy * off)), even(p.y + Tick(dy * t + dx * off))});
+        }
+        v.push_back(q);
+        return v;
+    };
+    // Horizontal edges h[i][j] from grid(i, j) to grid(i + 1, j); vertical v[i][j] to grid(i, j +
+    // 1).
+    std::vector<std::vector<std::vector<Pt>>> h(static_cast<std::size_t>(cols)),
+        v(static_cast<std::size_t>(cols + 1));
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j <= rows; ++j)
+            h[std::size_t(i)].push_back(polyline(grid[std::size_t(i)][std::size_t(j)],
+                                                 grid[std::size_t(i) + 1][std::size_t(j)]));
+    for (int i = 0; i <= cols; ++i)
+        for (int j = 0; j < rows; ++j)
+            v[std::size_t(i)].push_back(polyline(grid[std::size_t(i)][std::size_t(j)],
+                                                 grid[std::size_t(i)][std::size_t(j) + 1]));
+    auto append = [&](Ring& r, const std::vector<Pt>& line, bool reverse) {
+        std::vector<Pt> l = line;
+        if (reverse)
+            std::reverse(l.begin(), l.end());
+        for (std::size_t k = 0; k + 1 < l.size(); ++k) {
+            r.push_back(l[k]);
+            if (tJunction && g.coin(0.3))
+                r.push_back({(l[k].x + l[k + 1].x) / 2, (l[k].y + l[k + 1].y) / 2});
+        }
+    };
+    std::vector<Area> out;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            Ring r;
+            append(r, h[std::size_t(i)][std::size_t(j)], false);
+            append(r, v[std::size_t(i) + 1][std::size_t(j)], false);
+            append(r, h[std::size_t(i)][std::size_t(j) + 1], true);
+            append(r, v[std::size_t(i)][std::size_t(j)], true);
+            out.push_back(Area{{r}});
+        }
+    return out;
+}
+
 } // namespace shapes

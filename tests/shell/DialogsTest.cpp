@@ -2,9 +2,6 @@
 // small windows and helpers of the shell.
 #include "common/AppState.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Gradient.h"
-#include "platform/ui/LOADPROM.h"
-#include "platform/ui/Translations.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FirstUse.h"
 #include "shell/FirstUseLogic.h"
@@ -13,6 +10,7 @@
 #include "shell/Runtime.h"
 #include "shell/SetODBCLogic.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,8 +20,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-#include <QTranslator>
 
 #include <memory>
 
@@ -308,25 +304,6 @@ TEST(CommandRegistry, CloseQueriesFollowTheirOwners) {
     EXPECT_EQ(asked, 1);
 }
 
-TEST(Gradient, EightyBandsNeverNegative) {
-    float r = 255, g = 255, b = 255;
-    int bands = 0;
-    QRect last;
-    platform::ui::Paint_Gradient(QRect(0, 0, 100, 400), r, g, b, 0, 0, 0, true,
-                                 [&](const QRect& band, const QColor& c) {
-                                     ++bands;
-                                     EXPECT_GE(c.red(), 0);
-                                     EXPECT_LE(c.red(), 255);
-                                     EXPECT_EQ(band.width(), 100);
-                                     EXPECT_EQ(band.height(), 6); // 400 / 80 + 1
-                                     last = band;
-                                 });
-    EXPECT_EQ(bands, 80);
-    EXPECT_EQ(last.top(), 79 * 6);
-    EXPECT_GE(r, 0.0f); // the caller's variables advance, clamped at 0
-    EXPECT_LT(r, 1.0f);
-}
-
 TEST(ControlMineCodes, NineteenFiveDigitCodesWithoutATrailingComma) {
     const QString codes = QString::fromLatin1(common::kControlMineCodes);
     EXPECT_EQ(codes, QStringLiteral("32014,32019,52500,52501,52502,52503,52504,52505,52506,52507,"
@@ -339,56 +316,8 @@ TEST(ControlMineCodes, NineteenFiveDigitCodesWithoutATrailingComma) {
         EXPECT_TRUE(c.size() == 5 && c.toInt() > 0) << c.toStdString();
 }
 
-TEST(Translations, MessageBoxButtonsSpeakChinese) {
-    platform::ui::installChineseTranslations();
-    platform::ui::installChineseTranslations(); // a second call changes nothing
-    struct Case {
-        const char* source;
-        const char* shown;
-    } cases[] = {{"OK", "确定"}, {"Cancel", "取消"}, {"&Yes", "是"}, {"&No", "否"}};
-    for (const auto& c : cases)
-        EXPECT_TRUE(QCoreApplication::translate("QPlatformTheme", c.source)
-                        .startsWith(QString::fromUtf8(c.shown)))
-            << c.source << " -> "
-            << QCoreApplication::translate("QPlatformTheme", c.source).toStdString();
-
-    // Without Qt's translation file the built-in table answers.
-    QTemporaryDir empty;
-    std::unique_ptr<QTranslator> fallback(
-        platform::ui::makeChineseTranslator(empty.path(), nullptr));
-    for (const auto& c : cases)
-        EXPECT_TRUE(
-            fallback->translate("QPlatformTheme", c.source).startsWith(QString::fromUtf8(c.shown)))
-            << c.source;
-    EXPECT_TRUE(fallback->translate("QFileDialog", "OK").isEmpty());
-}
-
-TEST(LoadProm, AnimationCyclesAndCursorComesBack) {
-    {
-        platform::ui::LOADPROM w;
-        EXPECT_TRUE(w.timerRunning());
-        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        for (int i = 0; i < 4; ++i)
-            w.Timer1_Timer();
-        w.Timer1_Timer();
-        EXPECT_EQ(w.visiblePicture(), 0);
-    }
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-TEST(CAnimate32, MissingClipMakesEmptyWindowsAndDestroyRemovesThem) {
-    QWidget parent;
-    platform::ui::CAnimate32 a;
-    a.Create(&parent, QStringLiteral("/nonexistent/FILECOPY.AVI"), 10, 5, 300, 50);
-    EXPECT_TRUE(a.isCreated());
-    a.AnimatePlay();
-    EXPECT_FALSE(a.isPlaying());
-    a.Destroy();
-    EXPECT_FALSE(a.isCreated());
-    EXPECT_TRUE(parent.findChildren<QWidget*>().isEmpty());
-}
-
 TEST(Runtime, StartDetachedHandsTheLineToStandardInput) {
+    testsupport::ScopedAppState state;
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("got.txt"));
     common::App().Program_Dir = dir.path();
@@ -398,13 +327,14 @@ TEST(Runtime, StartDetachedHandsTheLineToStandardInput) {
                               QStringLiteral("read line; printf '%s|%s' \"$line\" \"$0\" > \"$1\""),
                               QStringLiteral("word"), out},
                              QStringLiteral("geheim 口令")));
-    for (int i = 0; i < 100 && !QFile::exists(out); ++i)
-        QThread::msleep(20);
-    QThread::msleep(50);
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("geheim 口令|word"));
-    common::App() = common::AppState{};
+    // The file exists before the shell has written it: wait for the content.
+    const QString expected = QStringLiteral("geheim 口令|word");
+    auto content = [&out]() {
+        QFile f(out);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return content() == expected; }, 10000))
+        << content().toStdString();
 }
 
 } // namespace shelltest

@@ -281,6 +281,43 @@ TEST_F(SettingsDialogTest, CancelReloadsTheStoredLinks) {
     EXPECT_FALSE(app.Ext_Link[0].Conn);
 }
 
+TEST_F(SettingsDialogTest, ALinkThatFailsToReopenAfterCancelIsNotPassed) {
+    auto& app = common::App();
+    const QString reg = makeRegistrationFile(QStringLiteral("reg.mdb"));
+    shell::SysParmSetLogic logic;
+    logic.listDrivers = [] { return QStringList(); };
+    logic.listDataSources = [] { return QStringList(); };
+    logic.Form_Load();
+    app.Ext_Link[0].Source = reg;
+    app.Ext_Link[0].Is_ODBC = false;
+    app.Ext_Link[0].Link_Mode = 3;
+    logic.link[0].checked = true;
+    logic.testLink(0);
+    ASSERT_TRUE(logic.accept());
+    ASSERT_TRUE(app.Ext_Link[0].Connected);
+
+    // The registration file goes away; the dialog is opened and cancelled.
+    shell::Release_Links();
+    ASSERT_TRUE(QFile::remove(reg));
+    shell::SysParmSetLogic again;
+    again.listDrivers = logic.listDrivers;
+    again.listDataSources = logic.listDataSources;
+    again.Form_Load();
+    again.cancel();
+    EXPECT_FALSE(app.Ext_Link[0].Connected);
+    EXPECT_FALSE(app.Ext_Link[0].Conn);
+
+    // Opened again, the link shows its real state and cannot be stored as passed.
+    shell::SysParmSetLogic third;
+    third.listDrivers = logic.listDrivers;
+    third.listDataSources = logic.listDataSources;
+    third.Form_Load();
+    EXPECT_EQ(third.link[0].rlab, QStringLiteral("未通过测试"));
+    EXPECT_FALSE(third.accept());
+    EXPECT_EQ(script->lastText(), QStringLiteral("选择连接外部数据源,必须通过测试..."));
+    EXPECT_FALSE(app.Ext_Link[0].Connected);
+}
+
 TEST_F(SettingsDialogTest, DataSourceLinkToThePostgreSqlFixture) {
     auto& pg = testsupport::PgFixture::shared();
     if (!pg.isRunning())

@@ -40,7 +40,6 @@ void ShellTest::TearDown() {
     shell::setStartDetachedHandler({});
     shell::setEndProgramHandler({});
     script.reset();
-    common::App() = common::AppState{};
 }
 
 QString ShellTest::path(const QString& name) const {

@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,8 @@ protected:
     static QString zoningKey(int i);
     static void runScript(platform::db::Connection& c, const QString& file);
 
+    // Declared first: puts the application state back after everything else.
+    testsupport::ScopedAppState m_state;
     QTemporaryDir m_dir;
     std::unique_ptr<platform::ui::MessageScript> script;
     std::vector<StartedProgram> started;

@@ -21,6 +21,7 @@ PlanFixture::PlanFixture(const QString& source) {
 }
 
 PlanFixture::~PlanFixture() {
+    m_state.reset();
     if (common::App().Main_Conn == m_conn)
         common::App().Main_Conn.reset();
     if (m_conn)
@@ -28,6 +29,8 @@ PlanFixture::~PlanFixture() {
 }
 
 void PlanFixture::makeMain() {
+    if (!m_state)
+        m_state.emplace();
     common::App().Main_Conn = m_conn;
     common::App().Cur_FAQ_UID.clear();
     common::App().Cur_Area_Name.clear();

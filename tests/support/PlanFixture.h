@@ -3,9 +3,12 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QString>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace testsupport {
 
@@ -19,10 +22,12 @@ public:
     QString path() const { return m_path; }
     QString dir() const { return m_dir.path(); }
     const platform::db::ConnectionPtr& conn() const { return m_conn; }
-    // Also makes it App().Main_Conn (and clears the current zoning).
+    // Also makes it App().Main_Conn (and clears the current zoning); the
+    // application state is put back when the fixture goes.
     void makeMain();
 
 private:
+    std::optional<ScopedAppState> m_state;
     QTemporaryDir m_dir;
     QString m_path;
     platform::db::ConnectionPtr m_conn;

@@ -1,6 +1,6 @@
-#include "overlap/MineRings.h"
+#include "overlap/engine/MineRings.h"
 
-#include "overlap/RingValues.h"
+#include "overlap/engine/RingValues.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,293 @@
+#include "checktool/spatial/SpatialCheck.h"
+
+#include "checktool/spatial/CandidateIndex.h"
+#include "checktool/spatial/MineSplit.h"
+#include "checktool/spatial/SpatialRules.h"
+#include "checktool/spatial/geo/CheckCoord.h"
+#include "checktool/spatial/geo/Geometry.h"
+#include "checktool/spatial/geo/RingText.h"
+#include "common/Runtime.h"
+#include "overlap/Engine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace checktool::spatial {
+
+bool isMiningTable(CheckTable table) {
+    return table == CheckTable::SettedMining || table == CheckTable::PlannedMining;
+}
+
+SpatialRecord SpatialRecord::fromRecordset(platform::db::Recordset& rs) {
+    auto field = [&rs](const char* name) {
+        const QString n = QString::fromLatin1(name);
+        return rs.fieldIndex(n) >= 0 ? rs.text(n) : QString();
+    };
+    SpatialRecord r;
+    r.coordinate = field("NA_AREA_COORDINATE");
+    r.longEastStart = field("QT_LONGEAST_START");
+    r.longEastEnd = field("QT_LONGEAST_END");
+    r.latNorthStart = field("QT_LATNORTH_START");
+    r.latNorthEnd = field("QT_LATNORTH_END");
+    r.settingType = field("NA_SETTING_TYPE");
+    r.itemUid = field("ITEM_UID");
+    return r;
+}
+
+namespace {
+
+struct Layer {
+    const char* name;
+    const char* table;
+    const char* nameField;
+    const char* extraField;
+    bool mining;
+};
+
+// Right layers in the order they are tested.
+constexpr std::array<Layer, 4> kLayers{{
+    {"已设探矿权区", "DB_SETTED_PERAMBULATE", "NA_ITEM_NAME", "ID_LICENCEID", false},
+    {"已设采矿权区", "DB_SETTED_MINING", "NA_MINE_NAME", "ID_LICENCEID", true},
+    {"拟设探矿权区", "DB_PLAN_PERAMBULATE", "NA_ITEM_NAME", "NA_SETTING_TYPE", false},
+    {"拟设采矿权区", "DB_PLAN_MINING", "NA_MINE_NAME", "NA_SETTING_TYPE", true},
+}};
+
+constexpr std::uint32_t kCandidateColour = 0x000080; // dark blue
+
+// Code bases per table: A for the stored box fields, B for the others.
+constexpr std::array<int, 5> kBaseA{1009, 2022, 3026, 4015, 5015};
+constexpr std::array<int, 5> kBaseB{1021, 2026, 3030, 4019, 5019};
+// Offsets from B of the two value-check codes (0: no value checks).
+constexpr std::array<int, 5> kValueOffset{5, 6, 0, 7, 0};
+
+bool inCountry(const Coord_Box& b) {
+    auto lon = [](double v) { return v >= 73 && v <= 136; };
+    auto lat = [](double v) { return v > 3 && v <= 54; };
+    return lon(b[0]) && lon(b[1]) && lat(b[2]) && lat(b[3]);
+}
+
+} // namespace
+
+bool Box_Value_Differs(double a, double b) {
+    return std::fabs(a - b) > 0.01;
+}
+
+bool Check_Box_Shape(const Coord_Box& box, bool mining) {
+    const double w = std::fabs(box[1] - box[0]);
+    const double h = std::fabs(box[3] - box[2]);
+    if (mining)
+        return w <= 0.8 && h <= 0.5;
+    if (w == 0 || h == 0)
+        return false;
+    return std::max(w, h) / std::min(w, h) <= 50;
+}
+
+bool Check_Ring_Cross(const QString& text, bool mining) {
+    const QString area = mining ? Mine_To_Area_Coord(text) : text;
+    if (area.isEmpty())
+        return false;
+    QStringList rings;
+    if (Split_Rings(area, rings) <= 0)
+        return false;
+    for (const QString& r : rings)
+        if (Ring_Self_Cross(r))
+            return true;
+    if (!mining)
+        for (qsizetype k = 1; k < rings.size(); ++k)
+            if (Rings_Cross(rings.front(), rings[k], true))
+                return true;
+    return false;
+}
+
+struct SpatialChecker::Impl {
+    platform::db::ConnectionPtr conn;
+    QString zoningUid;
+    QString zoningText;
+    PreparedZoning zoning;
+    int mode = Overlap_Blank_Only;
+    SpatialReporter* reporter = nullptr;
+    overlap::Engine engine;
+    std::array<CandidateIndex, 4> layers;
+    std::vector<std::int32_t> hits;
+
+    CandidateIndex& layer(std::size_t i) {
+        CandidateIndex& idx = layers[i];
+        if (!idx.loaded() && conn)
+            idx.load(*conn, QString::fromUtf8(kLayers[i].table),
+                     QString::fromLatin1(kLayers[i].nameField),
+                     QString::fromLatin1(kLayers[i].extraField), zoningUid);
+        return idx;
+    }
+
+    bool anyPieceOverlaps(const std::vector<std::string>& pieces) {
+        for (const std::string& p : pieces)
+            if (engine.Grid_Overlap_Test(p) == 1)
+                return true;
+        return false;
+    }
+
+    bool layerOverlap(std::size_t li, const Coord_Box& box, const QString& sel,
+                      std::vector<CheckAreaRec>* list) {
+        CandidateIndex& idx = layer(li);
+        idx.query(box, hits);
+        if (hits.empty())
+            return false;
+        engine.Scan_Directions = 2;
+        engine.Scan_Density = 2;
+        const Layer& L = kLayers[li];
+        bool result = false;
+        for (std::int32_t i : hits) {
+            Candidate& c = idx.at(i);
+            if (c.name.isEmpty() || c.coordinate.isEmpty() || c.itemUid == sel)
+                continue;
+            bool overlaps;
+            if (L.mining) {
+                if (!c.split) {
+                    if (Split_Mine_Rings(c.text, c.pieces3, DegreeForm::ThreeDigit) < 0)
+                        c.pieces3.clear();
+                    if (Split_Mine_Rings(c.text, c.pieces2, DegreeForm::TwoDigit) < 0)
+                        c.pieces2.clear();
+                    c.split = true;
+                }
+                overlaps = anyPieceOverlaps(c.pieces3) && anyPieceOverlaps(c.pieces2);
+            } else {
+                const overlap::Degree_Box cand{c.lonStart, c.lonEnd, c.latStart, c.latEnd};
+                overlaps = engine.Overlap_Pre_Check(box, cand, c.text) == 1 ||
+                           engine.Grid_Overlap_Test(c.text) == 1;
+            }
+            if (!overlaps)
+                continue;
+            result = true;
+            if (list)
+                list->push_back({QString::fromUtf8(L.name), c.coordinate, c.name, c.mapNo,
+                                 c.itemUid, c.licenceOrType, kCandidateColour, L.mining});
+        }
+        return result;
+    }
+};
+
+SpatialChecker::SpatialChecker(platform::db::ConnectionPtr plan, QString zoningUid)
+    : d(std::make_unique<Impl>()) {
+    d->conn = std::move(plan);
+    d->zoningUid = std::move(zoningUid);
+    // The engine reads values with the shared runtime's rules.
+    overlap::NumberHooks hooks;
+    hooks.val = [](std::string_view v) {
+        return common::Val(QString::fromUtf8(v.data(), qsizetype(v.size())));
+    };
+    hooks.fixed8 = [](double x) {
+        return common::Format(x, QStringLiteral("0.00000000")).toStdString();
+    };
+    d->engine.setNumberHooks(std::move(hooks));
+    d->engine.setUnreasonableAreaHandler([this] {
+        if (d->reporter)
+            d->reporter->unreasonableArea();
+    });
+}
+
+SpatialChecker::~SpatialChecker() = default;
+
+void SpatialChecker::setZoningCoordText(const QString& text) {
+    d->zoningText = text;
+    d->zoning = prepareZoning(text);
+}
+const QString& SpatialChecker::zoningCoordText() const {
+    return d->zoningText;
+}
+void SpatialChecker::setOverlapMode(int mode) {
+    d->mode = mode;
+}
+int SpatialChecker::overlapMode() const {
+    return d->mode;
+}
+void SpatialChecker::setReporter(SpatialReporter* reporter) {
+    d->reporter = reporter;
+}
+
+void SpatialChecker::reloadCandidates() {
+    for (CandidateIndex& idx : d->layers)
+        idx.clear();
+}
+
+bool SpatialChecker::checkOverlap(const QString& text, bool mining, const QString& sel,
+                                  std::vector<CheckAreaRec>* list) {
+    std::vector<std::string> pieces;
+    if (mining) {
+        if (Split_Mine_Rings(text.toStdString(), pieces, DegreeForm::ThreeDigit) < 0)
+            pieces.clear();
+    } else {
+        pieces.push_back(text.toStdString());
+    }
+    std::array<bool, 4> hit{};
+    for (const std::string& piece : pieces) {
+        Coord_Box box;
+        const QString q = QString::fromStdString(piece);
+        if (Get_Coord_Box(q, false, box) != 1 || box[0] == -1)
+            continue;
+        if (!d->engine.Area_To_Grid(piece, true))
+            continue;
+        // Every right layer, whatever the mode: the mode chooses which
+        // records are tested, not which rights they may overlap.
+        for (std::size_t li = 0; li < kLayers.size(); ++li)
+            if (d->layerOverlap(li, box, sel, list))
+                hit[li] = true;
+    }
+    return hit[0] || hit[1] || hit[2] || hit[3];
+}
+
+void SpatialChecker::check(const SpatialRecord& rec, CheckTable table, std::vector<int>& codes) {
+    check(rec, table, [&codes](int code) { codes.push_back(code); });
+}
+
+void SpatialChecker::check(const SpatialRecord& rec, CheckTable table, const CodeSink& add) {
+    const int t = int(table) - 1;
+    if (t < 0 || t > 4)
+        return;
+    const int A = kBaseA[std::size_t(t)];
+    const int B = kBaseB[std::size_t(t)];
+    const bool mining = isMiningTable(table);
+    const QString& text = rec.coordinate;
+
+    if (text.isEmpty()) {
+        add(B + 0);
+        return;
+    }
+    Coord_Box box;
+    if (Get_Coord_Box(text, mining, box) != 1 || box[0] == -1) {
+        add(B + 2);
+        return;
+    }
+    const std::array<const QString*, 4> stored{&rec.longEastStart, &rec.longEastEnd,
+                                               &rec.latNorthStart, &rec.latNorthEnd};
+    for (int i = 0; i < 4; ++i)
+        if (Box_Value_Differs(common::Val(*stored[std::size_t(i)]), box[std::size_t(i)]))
+            add(A + i);
+
+    if (!inCountry(box))
+        add(B + 1);
+    else if (!Check_Box_Shape(box, mining))
+        add(B + 3);
+    else if (Check_Ring_Cross(text, mining))
+        add(B + 4);
+
+    if (table != CheckTable::Zoning && !Coord_Overlaps_Zoning(text, mining, d->zoning))
+        add(B + 5);
+
+    if (table == CheckTable::PlannedExploration || table == CheckTable::PlannedMining) {
+        if (d->mode != Overlap_Blank_Only || rec.settingType == QStringLiteral("空白区新设")) {
+            if (checkOverlap(text, table == CheckTable::PlannedMining, rec.itemUid))
+                add(B + 6);
+        }
+    }
+
+    const int v = kValueOffset[std::size_t(t)];
+    if (v != 0) {
+        if (!Check_Coord_DMS(text))
+            add(B + v);
+        if (!Check_Coord_Plane(text))
+            add(B + v + 1);
+    }
+}
+
+} // namespace checktool::spatial

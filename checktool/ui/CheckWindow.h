@@ -1,0 +1,67 @@
+// The check window DC_Test: toolbar, five result lists, status bar, popup of
+// view options. All decisions are CheckWindowLogic's.
+#pragma once
+
+#include "checktool/ui/CheckWindowLogic.h"
+#include "checktool/ui/ResultModel.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStackedWidget;
+class QTableView;
+class QToolBar;
+
+namespace checktool {
+
+class SpatialAdapter;
+
+class DC_Test : public QMainWindow {
+    Q_OBJECT
+public:
+    DC_Test(CheckData& data, CheckContext ctx, QString version, QWidget* parent = nullptr);
+    ~DC_Test() override;
+
+    void Form_Load();
+    void Toolbar1_ButtonClick(const QString& key);
+    void POP_SUB_Click(int index);
+    void MEDFLEX_DblClick(int table, int row, int column);
+    void Show_Result_Tab();
+    void Refresh_View();
+    // SAVE without the dialog's question: writes the workbook (or the text
+    // fallback) through the export sequence.
+    void saveReport();
+
+    CheckWindowLogic& logic() { return m_logic; }
+    QTableView* MEDFLEX(int k) const { return m_views[k]; }
+    QAction* toolAction(const QString& key) const;
+    QLabel* panel(int i) const { return m_panels[i]; }
+    QProgressBar* PBar = nullptr;
+    QLabel* Label2 = nullptr;
+    QMenu* pop_menu = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+
+private:
+    void buildUi();
+    void updatePanels();
+    void openDiagram(const CheckAreaRec& area, bool withOverlaps);
+
+    CheckWindowLogic m_logic;
+    QString m_version;
+    std::unique_ptr<SpatialAdapter> m_spatial;
+    std::array<QTableView*, kTableCount> m_views{};
+    std::array<ResultModel*, kTableCount> m_models{};
+    std::array<QLabel*, 4> m_panels{};
+    QStackedWidget* m_stack = nullptr;
+    QList<QAction*> m_popupActions;
+    QAction* m_barAction = nullptr;
+    QAction* m_labelAction = nullptr;
+};
+
+} // namespace checktool

@@ -1,0 +1,85 @@
+// What the check window does, without widgets: the lists, the run of all
+// checks, the view options and filter, the project search, the summary test
+// and the entry of a right for the overlap diagram.
+#pragma once
+
+#include "checktool/data/CheckData.h"
+#include "checktool/rules/CheckContext.h"
+#include "checktool/rules/PlanListing.h"
+
+#include <optional>
+
+namespace checktool {
+
+// One area drawn by the overlap diagram.
+struct CheckAreaRec {
+    QString layer;
+    QString coord;
+    QString name;
+    QString mapNo;
+    QString key;
+    QString licence; // licence number or setting type
+    unsigned colour = 0xFF0000;
+    bool mining = false;
+};
+
+class CheckWindowLogic {
+public:
+    CheckWindowLogic(CheckData& data, CheckContext ctx, SpatialChecker* spatial = nullptr);
+
+    CheckData& data() { return m_data; }
+    const CheckData& data() const { return m_data; }
+    CheckContext& context() { return m_ctx; }
+    PlanLists& lists() { return m_lists; }
+    const PlanLists& lists() const { return m_lists; }
+    ResultTable& table(int k) { return m_lists.results[k]; }
+    const ResultTable& table(int k) const { return m_lists.results[k]; }
+    void setSpatialChecker(SpatialChecker* s) { m_spatial = s; }
+
+    // Lists the zoning and its rights (once, when the window loads).
+    void load(ProgressSink* progress = nullptr);
+    // Every check over every listed record, then the view refreshed.
+    void runAllChecks(ProgressSink* progress = nullptr);
+    bool checked() const { return m_checked; }
+
+    // View options: shown text (codes or descriptions) and rows shown.
+    enum class RowFilter { All = 3, ErrorsAndWarnings = 4, ErrorsOnly = 5 };
+    bool showCodes() const { return m_showCodes; }
+    RowFilter rowFilter() const { return m_filter; }
+    // Popup item 0-8; true when the view changed (items 0-5 not ticked before).
+    bool choosePopupItem(int index);
+    bool popupTicked(int index) const;
+    void refreshResultView();
+
+    int currentTab() const { return m_curTab; }
+    void setCurrentTab(int k) { m_curTab = k; }
+    // Panel texts of the status bar.
+    QString rowPanelText() const;
+    QString tablePanelText() const;
+    QString govPanelText() const;
+    QString caption(const QString& version) const;
+
+    // The first data row (hidden ones included) whose name ends the chosen
+    // text; -1 when none.
+    int findRow(const QString& chosenText) const;
+    // Texts offered by the project finder: shown rows only.
+    QStringList findItemTexts() const;
+    // True when a record of any list has an error or a warning.
+    bool hasFindings() const;
+    // The right of a result row, for the overlap diagram (tables 1-4).
+    std::optional<CheckAreaRec> loadDiagramItem(int table, const QString& itemUid) const;
+    // The proposed name of the report file.
+    QString reportFileName() const;
+
+private:
+    CheckData& m_data;
+    CheckContext m_ctx;
+    SpatialChecker* m_spatial;
+    PlanLists m_lists;
+    bool m_showCodes = false;
+    RowFilter m_filter = RowFilter::All;
+    int m_curTab = 0;
+    bool m_checked = false;
+};
+
+} // namespace checktool

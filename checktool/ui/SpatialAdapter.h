@@ -1,0 +1,29 @@
+// The spatial and overlap checks of the check tool behind the field checks'
+// interface; the check window's overlap diagram asks it for the rights that
+// overlap a right.
+#pragma once
+
+#include "checktool/rules/CheckContext.h"
+#include "checktool/ui/CheckWindowLogic.h"
+
+#include <memory>
+#include <vector>
+
+namespace checktool {
+
+class SpatialAdapter : public SpatialChecker {
+public:
+    SpatialAdapter(platform::db::ConnectionPtr plan, const QString& zoningUid);
+    ~SpatialAdapter() override;
+    void checkRecord(platform::db::Recordset& record, int tableIndex, CheckContext& ctx,
+                     ErrList& errors) override;
+    // The rights that overlap the area (the right itself left out).
+    bool overlapping(const CheckAreaRec& area, const CheckContext& ctx,
+                     std::vector<CheckAreaRec>& found);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace checktool

@@ -1,0 +1,190 @@
+// Start-up of the check tool: refusals in their order, the access word, the
+// password handed over on standard input and never on the command line.
+#include "CheckFixture.h"
+
+#include "checktool/ui/StartupLogic.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace checktool;
+namespace ui = platform::ui;
+
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+const QString kAccess = QStringLiteral("abc123");
+const QString kPassword = QStringLiteral("demo2026");
+
+// A program folder of its own: side files of the build, the encrypted demo
+// database as working database.
+struct ToolFolder {
+    QTemporaryDir dir;
+    explicit ToolFolder(bool withPara = true) {
+        const QDir src(testsupport::programDir());
+        for (const char* f : {"dict.sys", "ABIT.SYS", "extout.sys", "tkres.sys"})
+            QFile::copy(src.filePath(s(f)), dir.filePath(s(f)));
+        if (withPara)
+            QFile::copy(src.filePath(s("数据检查参数.sys")), dir.filePath(s("数据检查参数.sys")));
+        const QString db = dir.filePath(s("plan.mdb"));
+        QFile::copy(src.filePath(s("demo/示范规划.mdb")), db);
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        QFile ini(dir.filePath(s("nrqszfa.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(("[Zenvora]\r\nDSN=" + db + "\r\n").toUtf8());
+    }
+    QString path() const { return dir.path(); }
+};
+
+struct Outcome {
+    StartupLogic::Outcome result;
+    std::vector<ui::Message> shown;
+    bool passwordAsked = false;
+};
+
+Outcome run(const ToolFolder& folder, const QString& line, const QString& password = kPassword) {
+    ui::MessageScript script;
+    StartupLogic start(folder.path(), kAccess);
+    Outcome o;
+    o.result = start.start(line, [&] {
+        o.passwordAsked = true;
+        return password;
+    });
+    o.shown = script.shown();
+    return o;
+}
+
+const QString kZoningWords = QStringLiteral(" V3.1.0 5144D7B3EA8F51A499974DDC3F48162A");
+
+TEST(ToolStartup, RefusalsInTheirOrder) {
+    const QString notAlone = s("【Tralvik】不能单独运行，请在主系统中调用...");
+    struct Case {
+        bool withPara;
+        QString line;
+        StartupLogic::Outcome result;
+        const char* lastMessage; // nullptr: nothing shown
+        bool passwordAsked;
+    };
+    const Case cases[] = {
+        {false, QString(), StartupLogic::Outcome::Refused,
+         "缺少【Tralvik】必须的数据库,无法运行...", false},
+        {true, QStringLiteral("   "), StartupLogic::Outcome::Standalone, nullptr, false},
+        {true, kAccess + QStringLiteral(" V3.1.0"), StartupLogic::Outcome::Refused,
+         "系统启动参数不正确...", false},
+        // A wrong access word is refused before any password is read.
+        {true, QStringLiteral("ABC123") + kZoningWords, StartupLogic::Outcome::Refused,
+         "【Tralvik】不能单独运行，请在主系统中调用...", false},
+        {true, kPassword + kZoningWords, StartupLogic::Outcome::Refused,
+         "【Tralvik】不能单独运行，请在主系统中调用...", false},
+        {true, kAccess + kZoningWords, StartupLogic::Outcome::Run, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        ToolFolder folder(c.withPara);
+        const Outcome o = run(folder, c.line);
+        EXPECT_EQ(o.result, c.result) << c.line.toStdString();
+        EXPECT_EQ(o.passwordAsked, c.passwordAsked) << c.line.toStdString();
+        if (!c.lastMessage) {
+            EXPECT_TRUE(o.shown.empty()) << c.line.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(o.shown.empty()) << c.line.toStdString();
+        EXPECT_EQ(o.shown.back().text, s(c.lastMessage));
+        EXPECT_EQ(o.shown.back().title, s("严重错误"));
+        EXPECT_EQ(o.shown.back().icon, ui::Icon::Critical);
+    }
+    (void)notAlone;
+}
+
+TEST(ToolStartup, WrongPasswordShowsTheErrorBoxThenTheRefusal) {
+    ToolFolder folder;
+    const Outcome o = run(folder, kAccess + kZoningWords, QStringLiteral("wrong"));
+    EXPECT_EQ(o.result, StartupLogic::Outcome::Refused);
+    ASSERT_GE(o.shown.size(), 2u);
+    EXPECT_EQ(o.shown.front().title, QStringLiteral("Error"));
+    EXPECT_TRUE(o.shown.front().text.startsWith(QStringLiteral("Error # ")));
+    EXPECT_FALSE(o.shown.front().text.contains(QStringLiteral("wrong")));
+    EXPECT_EQ(o.shown.back().text, s("【Tralvik】不能单独运行，请在主系统中调用..."));
+}
+
+TEST(ToolStartup, MissingIniIsRefused) {
+    ToolFolder folder;
+    QFile::remove(QDir(folder.path()).filePath(QStringLiteral("nrqszfa.ini")));
+    const Outcome o = run(folder, kAccess + kZoningWords);
+    EXPECT_EQ(o.result, StartupLogic::Outcome::Refused);
+    ASSERT_EQ(o.shown.size(), 1u);
+    EXPECT_EQ(o.shown.back().text, s("【Tralvik】不能单独运行，请在主系统中调用..."));
+}
+
+TEST(ToolStartup, StartedByHandOpensTheNamedDatabase) {
+    ToolFolder folder;
+    ui::MessageScript script;
+    StartupLogic start(folder.path(), kAccess);
+    ASSERT_EQ(start.start(QString(), {}), StartupLogic::Outcome::Standalone);
+    ASSERT_TRUE(start.openStandalone(QDir(folder.path()).filePath("plan.mdb"), kPassword));
+    EXPECT_FALSE(start.data().Gov_Code.isEmpty());
+    EXPECT_FALSE(start.zonings().empty());
+    EXPECT_TRUE(script.shown().empty());
+}
+
+// The real program, started as the main program starts it: the password
+// never appears in its command line; a refusal is also written to standard
+// error.
+struct ToolRun {
+    QByteArray cmdline;
+    QByteArray errors;
+    bool stillRunning = false;
+};
+
+ToolRun runTool(const QString& password) {
+    ToolRun r;
+    const QString exe = QDir(testsupport::programDir()).filePath(QStringLiteral("Tralvik"));
+    QSettings installIni(QDir(testsupport::programDir()).filePath("install.ini"),
+                         QSettings::IniFormat);
+    const QString access = installIni.value("Tools/AccessWord").toString();
+    QProcess p;
+    p.setProgram(exe);
+    p.setArguments(
+        {access, QStringLiteral("V3.1.0"), QStringLiteral("5144D7B3EA8F51A499974DDC3F48162A")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start();
+    if (!p.waitForStarted())
+        return r;
+    p.write((password + QStringLiteral("\n")).toUtf8());
+    p.closeWriteChannel();
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
+    if (cmdline.open(QIODevice::ReadOnly))
+        r.cmdline = cmdline.readAll();
+    r.stillRunning = !p.waitForFinished(4000);
+    p.kill();
+    p.waitForFinished();
+    r.errors = p.readAllStandardError();
+    return r;
+}
+
+TEST(ToolProcess, PasswordTravelsOnStandardInputOnly) {
+    const ToolRun ok = runTool(kPassword);
+    ASSERT_FALSE(ok.cmdline.isEmpty());
+    EXPECT_FALSE(ok.cmdline.contains(kPassword.toUtf8()));
+    EXPECT_TRUE(ok.stillRunning);
+    EXPECT_FALSE(ok.errors.contains("Tralvik:")) << ok.errors.toStdString();
+
+    const ToolRun wrong = runTool(QStringLiteral("not-the-password"));
+    // The database's refusal comes first (its box waits for the user).
+    EXPECT_TRUE(wrong.errors.contains("Tralvik: Error # ")) << wrong.errors.toStdString();
+    EXPECT_FALSE(wrong.errors.contains("not-the-password"));
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// The check window offscreen, as a user drives it: list the demo zoning, run
+// the check, read the lists, switch the shown text, open the error list, the
+// summary, the finder and the overlap diagram, and save the report.
+#include "checktool/ui/CheckWindow.h"
+#include "checktool/ui/ErrorWindows.h"
+#include "checktool/ui/ExportSequence.h"
+#include "checktool/ui/OverlapDiagram.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace checktool;
+namespace ui = platform::ui;
+
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+// With ZEN_SCREENSHOT_DIR set, the windows are saved there as pictures.
+void snap(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("ZEN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
+// Runs fn on the next modal window once it is up, then closes it.
+void onNextModal(std::function<void(QWidget*)> fn) {
+    QTimer::singleShot(0, [fn] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            onNextModal(fn);
+            return;
+        }
+        fn(w);
+        w->close();
+    });
+}
+
+struct DemoWindow {
+    QTemporaryDir dir;
+    CheckData data{testsupport::programDir()};
+    std::unique_ptr<DC_Test> window;
+    DemoWindow() {
+        const QString db = dir.filePath(QStringLiteral("demo.mdb"));
+        QFile::copy(QDir(testsupport::programDir()).filePath(s("demo/示范规划.mdb")), db);
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        data.DB_Path = db;
+        data.Main_Conn = platform::db::Connection::create();
+        data.Main_Conn->openFile(db, QStringLiteral("demo2026"));
+        data.Read_DB_System();
+        data.Load_Check_Para();
+        data.Load_Check_Dict();
+        CheckContext ctx;
+        ctx.Cur_FAQ_UID = QStringLiteral("5144D7B3EA8F51A499974DDC3F48162A");
+        window = std::make_unique<DC_Test>(data, ctx, QStringLiteral("V3.1.0"));
+        window->Form_Load();
+        window->show();
+    }
+    QString cell(int table, int row, int col) const {
+        QAbstractItemModel* m = window->MEDFLEX(table)->model();
+        return m->data(m->index(row, col)).toString();
+    }
+    int rowOf(int table, const QString& mapNo) const {
+        QAbstractItemModel* m = window->MEDFLEX(table)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->data(m->index(r, ColMapNo)).toString() == mapNo)
+                return r;
+        return -1;
+    }
+};
+
+TEST(CheckWindow, RunsTheCheckAndListsTheFindings) {
+    ui::MessageScript script;
+    DemoWindow w;
+    EXPECT_EQ(w.window->windowTitle(), s("Zenvora数据检查工具 - V3.1.0"));
+    EXPECT_EQ(w.window->Label2->text(), s("赣州市崇义—大余钨锡多金属矿整装勘查区"));
+    EXPECT_EQ(w.window->panel(1)->text(), s("设置区划"));
+    EXPECT_EQ(w.window->panel(0)->text(), s("1 / 1"));
+    EXPECT_TRUE(w.window->panel(3)->text().startsWith(w.data.Gov_Code + QStringLiteral("  ")));
+
+    w.window->toolAction(QStringLiteral("TEST"))->trigger();
+    EXPECT_FALSE(w.window->PBar->isVisible());
+    const int overlapRow = w.rowOf(4, QStringLiteral("G50E009005"));
+    ASSERT_GE(overlapRow, 0);
+    EXPECT_EQ(w.cell(4, overlapRow, ColErrors), QStringLiteral("1"));
+    EXPECT_EQ(w.cell(4, overlapRow, ColSpatialShown), s("区域坐标[与其他区域重叠]"));
+    const int hazardRow = w.rowOf(3, QStringLiteral("G50E009009"));
+    EXPECT_EQ(w.cell(3, hazardRow, ColFieldShown), s("风险类别[风险类别为空]"));
+
+    // Codes instead of descriptions, then only rows with findings.
+    w.window->toolAction(QStringLiteral("TAB5"))->trigger();
+    snap(w.window.get(), "check_window");
+    w.window->toolAction(QStringLiteral("TAB1"))->trigger();
+    w.window->POP_SUB_Click(0);
+    EXPECT_EQ(w.cell(3, hazardRow, ColFieldShown), s("风险类别[4009]"));
+    w.window->POP_SUB_Click(4);
+    w.window->toolAction(QStringLiteral("TAB5"))->trigger();
+    EXPECT_EQ(w.window->panel(1)->text(), s("拟设采矿权"));
+    EXPECT_EQ(w.window->panel(0)->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("1"));
+    const QTableView* v = w.window->MEDFLEX(4);
+    int shown = 0;
+    for (int r = 0; r < v->model()->rowCount(); ++r)
+        shown += v->isRowHidden(r) ? 0 : 1;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST(CheckWindow, ErrorListSummaryAndFinder) {
+    ui::MessageScript script;
+    DemoWindow w;
+    // Before a check there is nothing to sum up.
+    w.window->toolAction(QStringLiteral("TOTLE"))->trigger();
+    EXPECT_EQ(script.lastText(), s("无错误信息..."));
+    w.window->toolAction(QStringLiteral("TEST"))->trigger();
+
+    QString countLabel;
+    int catalogueRow = -1;
+    onNextModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<Err_Show*>(m);
+        ASSERT_TRUE(dlg);
+        countLabel = dlg->Label2->text();
+        snap(dlg, "error_list");
+        dlg->Text1->setText(QStringLiteral(" 40"));
+        dlg->Text1_Enter();
+        catalogueRow = dlg->MEDFLEX->currentIndex().row();
+    });
+    w.window->toolAction(QStringLiteral("INFO"))->trigger();
+    EXPECT_EQ(countLabel, QStringLiteral("共有记录:%1条").arg(w.data.Error_Desc_Table.size()));
+    ASSERT_GE(catalogueRow, 0);
+    EXPECT_EQ(w.data.Error_Desc_Table[catalogueRow].code, QStringLiteral("4001"));
+
+    std::vector<QStringList> summary;
+    onNextModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<Err_Totle*>(m);
+        ASSERT_TRUE(dlg);
+        summary = dlg->rows();
+        snap(dlg, "error_summary");
+    });
+    w.window->toolAction(QStringLiteral("TOTLE"))->trigger();
+    ASSERT_EQ(summary.size(), 6u);
+    QStringList codes;
+    for (size_t i = 1; i + 1 < summary.size(); ++i)
+        codes << summary[i][0];
+    EXPECT_EQ(codes, QStringList({"2003", "3022", "4009", "5025"}));
+    EXPECT_EQ(summary.back().mid(4), QStringList({"4", "0"}));
+
+    // The finder lists the shown rights of the current list; the chosen one
+    // becomes the current row.
+    w.window->toolAction(QStringLiteral("TAB3"))->trigger();
+    int listed = -1;
+    onNextModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<Proj_Find*>(m);
+        ASSERT_TRUE(dlg);
+        listed = dlg->List1->count();
+        dlg->NCCD->setText(QStringLiteral("G50E009007"));
+        ASSERT_EQ(dlg->List1->count(), 1);
+        dlg->List1->setCurrentRow(0);
+        dlg->List1_DblClick();
+    });
+    w.window->toolAction(QStringLiteral("Find"))->trigger();
+    EXPECT_EQ(listed, w.window->MEDFLEX(2)->model()->rowCount());
+    const QModelIndex current = w.window->MEDFLEX(2)->currentIndex();
+    EXPECT_EQ(w.cell(2, current.row(), ColMapNo), QStringLiteral("G50E009007"));
+}
+
+TEST(CheckWindow, OverlapDiagramShowsTheRightAndWhatItOverlaps) {
+    ui::MessageScript script;
+    DemoWindow w;
+    w.window->toolAction(QStringLiteral("TEST"))->trigger();
+    const int row = w.rowOf(4, QStringLiteral("G50E009005"));
+    int layers = 0;
+    QString first;
+    onNextModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<FrmMapCheck*>(m);
+        ASSERT_TRUE(dlg);
+        EXPECT_EQ(dlg->tool(), FrmMapCheck::Pointer);
+        layers = dlg->BGlist->topLevelItemCount();
+        dlg->resize(900, 700);
+        snap(dlg, "overlap_diagram");
+        first = dlg->BGlist->topLevelItem(0)->text(0);
+    });
+    w.window->MEDFLEX_DblClick(4, row + 1, ColSpatialShown);
+    EXPECT_GE(layers, 2);
+    EXPECT_TRUE(first.endsWith(s("拟设采矿权区")));
+
+    // Another column opens nothing.
+    w.window->MEDFLEX_DblClick(4, row + 1, ColFieldShown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(CheckWindow, SaveWritesTheReportWorkbook) {
+    ui::MessageScript script;
+    DemoWindow w;
+    w.window->toolAction(QStringLiteral("TEST"))->trigger();
+    QTemporaryDir out;
+    const QString file = out.filePath(s("报告.xls"));
+    QString proposed;
+    setSaveFileChooser([&](QWidget*, const QString& name) {
+        proposed = name;
+        return file;
+    });
+    w.window->toolAction(QStringLiteral("SAVE"))->trigger();
+    setSaveFileChooser({});
+    EXPECT_EQ(proposed, s("赣州市崇义—大余钨锡多金属矿整装勘查区检查报告"));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(script.lastText(), s("Excel表输出完成..."));
+
+    // Saving again over it asks first; No leaves it alone.
+    script.clear();
+    script.queue(ui::Answer::No);
+    setSaveFileChooser([&](QWidget*, const QString&) { return file; });
+    w.window->toolAction(QStringLiteral("SAVE"))->trigger();
+    setSaveFileChooser({});
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, s("文件已经存在,是否覆盖?"));
+}
+
+} // namespace
