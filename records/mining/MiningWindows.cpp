@@ -4,7 +4,7 @@
 #include "common/CommandRegistry.h"
 #include "common/CoordText.h"
 #include "common/RecordHelpers.h"
-#include "common/Sketch.h"
+#include "common/ui/Sketch.h"
 #include "platform/ui/Help.h"
 #include "records/minerals/MineralDialog.h"
 #include "records/mining/ID_SELECT_CK_SETTED.h"
