@@ -28,9 +28,9 @@ struct MiningDb : ::testing::Test {
     platform::ui::MessageScript script;
 
     void SetUp() override {
-        static bool dict = false;
-        if (!dict) {
-            dict = true;
+        // The fixture puts the application state back after each test, the
+        // dictionary connection included.
+        if (!common::App().Dict_Conn) {
             common::App().Program_Dir = testsupport::programDir();
             ASSERT_TRUE(common::Load_Dict());
             ASSERT_TRUE(common::Load_ABIT());
