@@ -1,6 +1,7 @@
 #include "common/AppState.h"
 #include "platform/ui/Application.h"
 #include "records/areas/Register.h"
+#include "records/mining/MiningWindows.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ModuleMain.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     //   shell::CommandRegistry::instance().registerWindow("NewItem", ...);
     // A command without a window answers that the window is not built yet.
     records::areas::registerWindows();
+    records::mining::registerWindows();
 
     shell::Main();
     return app.exec();

@@ -1,0 +1,253 @@
+// Times the mining-right logic on plan databases of 2,000 and 20,000 rights
+// (3 mineral rows and a 20-point boundary each) next to the same reads and
+// writes through the database layer alone, and prints each step's time
+// (median of 9), its ratio logic/raw and its growth from the small to the
+// large database. Goal: growth linear or better, no interactive step over
+// 100 ms at 20,000 rights.
+//
+//   bench_mining [small] [large]
+#include "common/AppState.h"
+#include "common/Dict.h"
+#include "common/RecordHelpers.h"
+#include "platform/ui/MessageBox.h"
+#include "records/mining/CopySettedLogic.h"
+#include "records/mining/MiningRight.h"
+#include "records/mining/MiningWindowLogic.h"
+#include "records/mining/RightStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace records::mining;
+using platform::db::Connection;
+using platform::db::CursorType;
+using platform::db::LockType;
+using platform::db::Recordset;
+
+namespace {
+
+const QString kZoning = QStringLiteral("BENCHZONING00000000000000000001");
+
+QString boundary(int i) {
+    // One ring of 20 points around a centre that moves with i.
+    const double x0 = 110.0 + (i % 100) * 0.05, y0 = 30.0 + (i / 100 % 100) * 0.05;
+    QString t = QStringLiteral("1,20,");
+    for (int p = 0; p < 20; ++p)
+        t += QStringLiteral("%1,%2,%3,")
+                 .arg(p + 1)
+                 .arg(x0 + 0.01 * (p % 5), 0, 'f', 6)
+                 .arg(y0 + 0.01 * (p / 5), 0, 'f', 6);
+    return t + QStringLiteral("0,0,,1,");
+}
+
+void fill(Connection& c, const QString& table, int n, int seq0) {
+    platform::db::Transaction tx(c);
+    const bool setted = table == QLatin1String("DB_SETTED_MINING");
+    const QString main =
+        setted ? QStringLiteral("insert into DB_SETTED_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                                "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
+                                "NA_RESERVES_UNIT1,NA_MINE_NAME,ID_LICENCEID,NA_APPLY_PERSON,"
+                                "NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE) values "
+                                "(?,?,?,1,32014,'主要矿产',10,'吨',?,'C3607002011041120110045',"
+                                "'公司',?,1.5,?)")
+               : QStringLiteral(
+                     "insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                     "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
+                     "NA_RESERVES_UNIT1,NA_MINE_NAME,NA_SETTING_TYPE,NA_CONTROL_MINE,NA_MAP_NO,"
+                     "QT_DIGINGS_AREA,NA_AREA_COORDINATE) values "
+                     "(?,?,?,1,32014,'主要矿产',10,'吨',?,'空白区新设','钨矿',?,1.5,?)");
+    const QString minor = QStringLiteral("insert into %1 (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO,"
+                                         "QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
+                                         "NA_RESERVES_UNIT1) values (?,?,?,?,?,'共生矿产',5,'吨')")
+                              .arg(table);
+    for (int i = 0; i < n; ++i) {
+        const QString key = common::Get_GUID();
+        c.execute(main, {key, kZoning, seq0 + i, QStringLiteral("矿山%1").arg(i),
+                         QStringLiteral("G%1").arg(i), boundary(i)});
+        c.execute(minor, {key, kZoning, seq0 + i, 2, 32015});
+        c.execute(minor, {key, kZoning, seq0 + i, 3, 32017});
+    }
+    tx.commit();
+}
+
+double medianMs(const std::function<void()>& f, int runs = 9) {
+    std::vector<double> t;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        f();
+        t.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+struct Figures {
+    std::map<QString, std::pair<double, double>> steps; // logic, raw
+};
+
+Figures run(int n) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.mdb"));
+    QFile::copy(QDir(common::programDir()).filePath(QStringLiteral("data.sys")), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto conn = Connection::create();
+    conn->openFile(path, {});
+    auto& app = common::App();
+    app.Main_Conn = conn;
+    app.Cur_FAQ_UID = kZoning;
+    fill(*conn, QStringLiteral("DB_SETTED_MINING"), n, 1);
+    fill(*conn, QStringLiteral("DB_PLAN_MINING"), n, 1);
+    Figures f;
+
+    // Opening the window: the zoning's list and its first right on the screen.
+    auto w = std::make_unique<Frm_PLAN_MININGLogic>();
+    f.steps[QStringLiteral("open window")] = {
+        medianMs([&]() {
+            w = std::make_unique<Frm_PLAN_MININGLogic>();
+            w->Form_Load();
+        }),
+        medianMs([&]() {
+            Recordset rs;
+            rs.open(QStringLiteral("select ITEM_UID, NA_MINE_NAME from DB_PLAN_MINING where "
+                                   "FAQ_UID=? and ID_MINE_NO<2 order by QT_SEQUENCE"),
+                    *conn, CursorType::ForwardOnly, LockType::ReadOnly, {kZoning});
+            QString first;
+            int k = 0;
+            for (; !rs.eof(); rs.moveNext(), ++k)
+                if (k == 0)
+                    first = rs.text(QStringLiteral("ITEM_UID"));
+            Recordset one;
+            one.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
+                                    "ID_MINE_NO<2"),
+                     *conn, CursorType::ForwardOnly, LockType::ReadOnly, {first});
+        })};
+
+    // Moving to the last right (and to the one before it, in turn).
+    const int last = w->newEntryPosition() - 1;
+    const QString lastKey = w->keyAt(last);
+    int turn = 0;
+    f.steps[QStringLiteral("move to last")] = {
+        medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }), medianMs([&]() {
+            Recordset rs;
+            rs.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
+                                   "ID_MINE_NO<2"),
+                    *conn, CursorType::ForwardOnly, LockType::ReadOnly, {lastKey});
+            Recordset m;
+            m.open(QStringLiteral("select QT_MAIN_MINE from DB_PLAN_MINING where ITEM_UID=? "
+                                  "order by ID_MINE_NO"),
+                   *conn, CursorType::ForwardOnly, LockType::ReadOnly, {lastKey});
+        })};
+
+    // Saving the shown right (its name and its boundary changed).
+    w->selectEntry(last);
+    int flip = 0;
+    f.steps[QStringLiteral("save right")] = {
+        medianMs([&]() {
+            w->plan().setP1DATA(PlanMiningRight::MineName, QStringLiteral("改名%1").arg(++flip));
+            w->plan().coords().setText(boundary(flip));
+            w->Tool1_ButtonClick(QStringLiteral("SAVE"));
+        }),
+        medianMs([&]() {
+            platform::db::Transaction tx(*conn);
+            Recordset rs;
+            rs.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
+                                   "ID_MINE_NO<2"),
+                    *conn, CursorType::Keyset, LockType::Optimistic, {lastKey});
+            rs.field(QStringLiteral("NA_MINE_NAME")).setValue(QStringLiteral("改名%1").arg(++flip));
+            rs.field(QStringLiteral("NA_AREA_COORDINATE")).setValue(boundary(flip));
+            rs.update();
+            tx.commit();
+        })};
+    w.reset();
+
+    // Copying 500 existing rights into the plan (list read, ticks, copy).
+    f.steps[QStringLiteral("copy 500")] = {
+        medianMs(
+            [&]() {
+                ID_SELECT_CK_SETTEDLogic d(*conn, kZoning);
+                d.Form_Load();
+                d.MEDFLEX_Click(1, 0, 499);
+                d.Copy_Setted_To_Plan();
+            },
+            3),
+        medianMs(
+            [&]() {
+                // The same list the dialog reads, then the same rows copied.
+                std::vector<QString> keys;
+                Recordset rs;
+                rs.open(QStringLiteral("select ITEM_UID, NA_MAP_NO, ID_LICENCEID, NA_MINE_NAME, "
+                                       "NA_APPLY_PERSON, QT_DESIGN_SCOPE, NA_SCOPE_UNIT, "
+                                       "DT_USEFULLIFE_START, DT_USEFULLIFE_END, QT_DIGINGS_AREA, "
+                                       "QT_MAIN_MINE from DB_SETTED_MINING where FAQ_UID=? and "
+                                       "ID_MINE_NO<2 order by QT_SEQUENCE"),
+                        *conn, CursorType::ForwardOnly, LockType::ReadOnly, {kZoning});
+                for (; !rs.eof(); rs.moveNext()) {
+                    QString key = common::Get_FieldStr(rs.field(0));
+                    for (int c = 1; c < rs.fieldCount(); ++c)
+                        key += common::Get_FieldStr(rs.field(c)).left(0);
+                    if (keys.size() < 500)
+                        keys.push_back(key);
+                }
+                platform::db::Transaction tx(*conn);
+                int seq = maxSequence(*conn, QStringLiteral("DB_PLAN_MINING"));
+                for (const QString& k : keys)
+                    conn->execute(QStringLiteral(
+                                      "insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                                      "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
+                                      "NA_RESERVES_UNIT1,NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,"
+                                      "NA_MINE_NAME,NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE,"
+                                      "NA_SETTING_TYPE) select ?,FAQ_UID,?,ID_MINE_NO,QT_MAIN_MINE,"
+                                      "NA_MINE_TYPE,NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1,"
+                                      "NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,NA_MINE_NAME,"
+                                      "NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE,"
+                                      "'已设采矿权保留' from DB_SETTED_MINING where ITEM_UID=?"),
+                                  {common::Get_GUID(), ++seq, k});
+                tx.commit();
+            },
+            3)};
+    app.Main_Conn.reset();
+    conn->close();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    common::App().Program_Dir = QStringLiteral(ZEN_PROGRAM_DIR);
+    common::Load_Dict();
+    // No box may stop a measurement.
+    platform::ui::MessageScript quiet([](const platform::ui::Message& m) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+        return m.defaultAnswer;
+    });
+    const int small = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int large = argc > 2 ? std::atoi(argv[2]) : 20000;
+    const Figures a = run(small);
+    const Figures b = run(large);
+    std::printf("%-14s %12s %12s %8s %12s %12s %8s %8s\n", "step", "logic ms", "raw ms", "ratio",
+                "logic ms", "raw ms", "ratio", "growth");
+    std::printf("%-14s %12d %12s %8s %12d %12s %8s %8s\n", "rights", small, "", "", large, "", "",
+                "");
+    for (const auto& [name, small_] : a.steps) {
+        const auto& large_ = b.steps.at(name);
+        std::printf("%-14s %12.2f %12.2f %8.2f %12.2f %12.2f %8.2f %8.2f\n", qPrintable(name),
+                    small_.first, small_.second, small_.first / small_.second, large_.first,
+                    large_.second, large_.first / large_.second, large_.first / small_.first);
+    }
+    std::printf("(growth: time at %d / time at %d; linear would be %.1f)\n", large, small,
+                double(large) / small);
+    return 0;
+}

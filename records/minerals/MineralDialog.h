@@ -1,0 +1,82 @@
+// The mineral dialog "开采矿种输入" of a right: ten rows of seven boxes, the
+// popup buttons and lists that follow the active row, the mineral tree. One
+// form for the family; FrmKszlCK1 and FrmKszlCK2 choose the logic and the
+// column widths. After exec(), logic().handBack() says what was saved.
+#pragma once
+
+#include "records/minerals/MineralDialogLogic.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+namespace records::minerals {
+
+class MineralDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Left and width (twips) of the metal, metal-unit, ore and ore-unit columns,
+    // the client size and the buttons' lefts.
+    struct Layout {
+        std::array<int, 8> reserveCols; // left, width x 4
+        int width = 10230, height = 5325;
+        std::array<int, 3> buttonLefts{6030, 7260, 8490};
+    };
+    MineralDialog(std::unique_ptr<MineralDialogLogic> logic, const Layout& layout,
+                  QWidget* parent = nullptr);
+    ~MineralDialog() override;
+
+    MineralDialogLogic& logic() { return *m_logic; }
+    QLineEdit* box(int row, MineralDialogLogic::Col c) const;
+    QPushButton* Command1(int i) const { return m_cmd[static_cast<size_t>(i)]; }
+    QPushButton* popup(int i) const { return m_pop[static_cast<size_t>(i)]; } // Command2..5
+    QListWidget* List1(int i) const { return m_lists[static_cast<size_t>(i)]; }
+    QTreeWidget* TreeView2() const { return m_tree; }
+
+    void refresh();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    void mousePressEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void placePopups();
+
+    std::unique_ptr<MineralDialogLogic> m_logic;
+    Layout m_layout;
+    std::array<std::array<QLineEdit*, MineralDialogLogic::kCols>, MineralDialogLogic::kRows>
+        m_boxes{};
+    std::array<QPushButton*, 3> m_cmd{};
+    std::array<QPushButton*, 4> m_pop{};
+    std::array<QListWidget*, 4> m_lists{};
+    QTreeWidget* m_tree = nullptr;
+    bool m_refreshing = false;
+    bool m_closing = false;
+};
+
+// Minerals of an existing mining right.
+class FrmKszlCK1 : public MineralDialog {
+    Q_OBJECT
+public:
+    FrmKszlCK1(platform::db::Connection& conn, const MineralDialogInput& in,
+               QWidget* parent = nullptr);
+};
+
+// Minerals of a planned mining right; settingType is the window's ChCBO(0) text.
+class FrmKszlCK2 : public MineralDialog {
+    Q_OBJECT
+public:
+    FrmKszlCK2(platform::db::Connection& conn, const MineralDialogInput& in,
+               const QString& settingType, QWidget* parent = nullptr);
+};
+
+} // namespace records::minerals

@@ -1,0 +1,50 @@
+// The boundary of a mining right as its coordinate page holds it. The page
+// (the coordinate grid control) is reached through two ports; without them
+// (tests, benchmarks) the text set here stands for the grid's. A stored
+// boundary is written back only when the user changed the grid: a text the
+// grid could not read is never replaced by an empty one.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace records::mining {
+
+class MiningCoords {
+public:
+    // ZB_String := text, then init_grid_graph.
+    std::function<void(const QString&)> load;
+    // ZB_String as the grid builds it now.
+    std::function<QString()> read;
+
+    // A new right: empty grid.
+    void clear();
+    // Puts a stored NA_AREA_COORDINATE on the page. False when a stored text
+    // cannot be read: it is then kept as it is until the user enters a new one.
+    bool show(const QVariant& stored);
+    // The user changed the grid (ZBChanged), or typed a text (no grid).
+    void markEdited() { m_edited = true; }
+    void setText(const QString& t);
+    // The page's text has been stored: it is the right's boundary now.
+    void stored();
+    bool edited() const { return m_edited; }
+    bool unreadable() const { return m_unreadable; }
+    // The text the page shows now (the grid's when there is one).
+    QString text() const;
+
+    // Writes NA_AREA_COORDINATE and, when the text gives one, the bounding
+    // box, for a new right or an edited boundary; otherwise leaves the row's
+    // boundary as stored. Throws DbError for a refused value.
+    void put(platform::db::Recordset& rs, bool adding) const;
+
+private:
+    QString m_text;
+    bool m_edited = false;
+    bool m_unreadable = false;
+};
+
+} // namespace records::mining

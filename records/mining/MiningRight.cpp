@@ -1,0 +1,443 @@
+#include "records/mining/MiningRight.h"
+
+#include "common/AppState.h"
+#include "common/Coordinates.h"
+#include "common/Dict.h"
+#include "common/RecordHelpers.h"
+#include "common/Runtime.h"
+#include "platform/ui/MessageBox.h"
+
+namespace records::mining {
+
+using platform::db::DbError;
+using platform::db::Recordset;
+using platform::ui::Icon;
+
+namespace {
+
+QString controlList() {
+    const QString& c = common::App().Control_Mine_Codes;
+    return c.isEmpty() ? QString::fromLatin1(common::kControlMineCodes) : c;
+}
+
+QString str(Recordset& rs, const char* field) {
+    return common::Get_FieldStr(rs.field(QString::fromLatin1(field)));
+}
+
+QString fmt(Recordset& rs, const char* field, const char* pattern) {
+    return common::Format(rs.value(QString::fromLatin1(field)), QString::fromLatin1(pattern));
+}
+
+void setNum(Recordset& rs, const char* field, const QString& text) {
+    common::Set_FieldNum(rs.field(QString::fromLatin1(field)), text);
+}
+
+void setText(Recordset& rs, const char* field, const QString& text) {
+    rs.field(QString::fromLatin1(field)).setValue(text);
+}
+
+// A date box: its date when it holds one, Null when emptied.
+void setDate(Recordset& rs, const char* field, const QString& text) {
+    const auto d = common::CDate(QStringView(text));
+    if (text.isEmpty())
+        rs.field(QString::fromLatin1(field)).setValue(QVariant());
+    else if (d)
+        rs.field(QString::fromLatin1(field)).setValue(d->date());
+}
+
+} // namespace
+
+// ---- shared ----
+
+MiningRight::MiningRight(RightTable table, int boxes, int chBoxes)
+    : m_table(std::move(table)), m_p1(static_cast<size_t>(boxes)),
+      m_ch(static_cast<size_t>(chBoxes)) {}
+
+void MiningRight::setP1DATA(int i, const QString& text) {
+    if (i < 0 || i >= p1Count())
+        return;
+    const int max = maxLength(i);
+    const QString t = max > 0 ? text.left(max) : text;
+    if (m_p1[static_cast<size_t>(i)] == t)
+        return;
+    m_p1[static_cast<size_t>(i)] = t;
+    if (!m_showing)
+        boxChanged(i);
+}
+
+void MiningRight::boxChanged(int) {
+    edited();
+}
+
+void MiningRight::setChTXT(int i, const QString& text) {
+    if (i >= 0 && i < static_cast<int>(m_ch.size()))
+        m_ch[static_cast<size_t>(i)] = text;
+}
+
+QString MiningRight::ChCBOText() const {
+    return m_cboIndex >= 0 && m_cboIndex < m_cboItems.size() ? m_cboItems[m_cboIndex] : QString();
+}
+
+void MiningRight::chooseChCBO(int index) {
+    if (index < -1 || index >= m_cboItems.size() || index == m_cboIndex)
+        return;
+    m_cboIndex = index;
+    if (!m_showing)
+        edited();
+}
+
+int MiningRight::matchEntry(const QStringList& items, const QString& stored) {
+    if (stored.isEmpty())
+        return -1;
+    int found = -1;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].contains(stored))
+            found = i;
+    return found;
+}
+
+void MiningRight::Clear_Text() {
+    for (auto& b : m_p1)
+        b.clear();
+    m_p1[7] = common::App().Cur_Area_Name;
+    for (int i = 0; i < static_cast<int>(m_ch.size()); ++i) {
+        const bool was = m_showing;
+        m_showing = true;
+        setChTXT(i, QString());
+        m_showing = was;
+    }
+    m_cboIndex = -1;
+    m_coords.clear();
+}
+
+void MiningRight::Show_Record(Recordset& rs) {
+    m_showing = true;
+    Clear_Text();
+    auto& app = common::App();
+    app.Cur_Seq =
+        common::CInt(common::ToNumber(rs.value(QStringLiteral("QT_SEQUENCE"))).value_or(0));
+    showFields(rs);
+    m_p1[7] = app.Cur_Area_Name;
+    const bool readable = m_coords.show(rs.value(QStringLiteral("NA_AREA_COORDINATE")));
+    std::array<double, 4> range{0, 0, 0, 0};
+    const char* const box[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
+                                "QT_LATNORTH_END"};
+    for (size_t i = 0; i < 4; ++i) {
+        const QVariant v = rs.value(QString::fromLatin1(box[i]));
+        if (!v.isNull())
+            range[i] = common::ToNumber(v).value_or(0.0);
+        m_p1[2 + i] = common::Degree_To_DMSText(range[i]);
+    }
+    app.Cur_Range = {range[0], range[1], range[2], range[3]};
+    m_showing = false;
+    if (!readable && onUnreadableBoundary)
+        onUnreadableBoundary();
+}
+
+bool MiningRight::Put_Rec(Recordset& rs, bool adding) {
+    try {
+        putFields(rs);
+        m_coords.put(rs, adding);
+    } catch (const DbError& e) {
+        return reportRefusedValue(e);
+    }
+    return true;
+}
+
+bool MiningRight::fillRow(Recordset& rs, bool adding) {
+    try {
+        if (adding) {
+            rs.field(QStringLiteral("FAQ_UID")).setValue(common::App().Cur_FAQ_UID);
+            rs.field(QStringLiteral("ID_MINE_NO")).setValue(1);
+        }
+        putMainMineral(rs, adding);
+    } catch (const DbError& e) {
+        return reportRefusedValue(e);
+    }
+    return Put_Rec(rs, adding);
+}
+
+bool MiningRight::store(QString& key) {
+    auto& app = common::App();
+    const bool adding = key.isEmpty();
+    bool ok = false;
+    if (storeHook) {
+        ok = storeHook(key, [&](Recordset& rs) { return fillRow(rs, adding); });
+        if (ok && adding)
+            app.Cur_Seq = common::CInt(
+                common::ToNumber(app.Main_Conn->scalar(
+                                     QStringLiteral("select QT_SEQUENCE from %1 where ITEM_UID=? "
+                                                    "and ID_MINE_NO=1")
+                                         .arg(m_table.table),
+                                     {key}))
+                    .value_or(0.0));
+    } else {
+        int seq = app.Cur_Seq;
+        ok = storeRight(*app.Main_Conn, m_table, key, app.Cur_FAQ_UID, seq,
+                        [&](Recordset& rs, bool add) { return fillRow(rs, add); });
+        if (ok)
+            app.Cur_Seq = seq;
+    }
+    // What is stored is now the boundary the page shows.
+    if (ok)
+        m_coords.stored();
+    return ok;
+}
+
+bool MiningRight::refuse(int box, const QString& text, const QString& title, bool critical) {
+    platform::ui::msgBox(text, critical ? Icon::Critical : Icon::Warning, title);
+    focusBox = box;
+    return false;
+}
+
+// ---- existing mining rights ----
+
+SettedMiningRight::SettedMiningRight()
+    : MiningRight(RightTable::settedMining(), kBoxes, 3), scaleUnitsOf(&common::scaleUnits),
+      authorityName(&common::Get_XZQFullName) {}
+
+int SettedMiningRight::maxLength(int box) const {
+    switch (box) {
+    case Licence:
+        return 30;
+    case GovCode:
+        return 6;
+    case MapNo:
+        return 10;
+    case MineName:
+    case Holder:
+    case GovName:
+        return 255;
+    default:
+        return 0;
+    }
+}
+
+void SettedMiningRight::boxChanged(int i) {
+    if (i == GovCode) {
+        const QString code = p1DATA(GovCode);
+        setBoxQuiet(GovName, code.size() == 6 ? authorityName(code) : QString());
+    }
+    edited();
+}
+
+void SettedMiningRight::setChTXT(int i, const QString& text) {
+    MiningRight::setChTXT(i, text);
+    if (i == 1) {
+        m_cboItems = scaleUnitsOf(text);
+        m_cboIndex = -1;
+    }
+}
+
+QString SettedMiningRight::licenceAuthority(const QString& licence) {
+    if (licence.size() == 13)
+        return licence.left(6);
+    if (licence.size() == 23)
+        return licence.mid(1, 6);
+    return {};
+}
+
+void SettedMiningRight::p1DATA_DblClick(int i) {
+    if (i != GovCode)
+        return;
+    const QString code = licenceAuthority(p1DATA(Licence));
+    if (code.isEmpty())
+        return;
+    setP1DATA(GovCode, code);
+    edited();
+}
+
+bool SettedMiningRight::Check01() {
+    focusBox = -1;
+    const QString lic = p1DATA(Licence);
+    if (!lic.isEmpty() && lic.size() != 13 && lic.size() != 23)
+        return refuse(Licence, QStringLiteral("许可证号位数错误！"), QStringLiteral("错误"), true);
+    if (!p1DATA(ValidFrom).isEmpty() && !common::IsDate(p1DATA(ValidFrom)))
+        return refuse(ValidFrom, QStringLiteral("有效期起填写错误！"), QStringLiteral("错误"),
+                      true);
+    if (!p1DATA(ValidTo).isEmpty() && !common::IsDate(p1DATA(ValidTo)))
+        return refuse(ValidTo, QStringLiteral("有效期止填写错误！"), QStringLiteral("错误"), true);
+    // A number the row cannot take would be dropped without a word.
+    const std::pair<int, const char*> numbers[] = {{Area, "区域面积"},
+                                                   {DesignScope, "开采设计规模"},
+                                                   {FactScope, "实际产能"},
+                                                   {ServiceYear, "服务年限"}};
+    for (const auto& [box, caption] : numbers)
+        if (!p1DATA(box).isEmpty() && !common::IsNumeric(p1DATA(box)))
+            return refuse(box, QString::fromUtf8(caption) + QStringLiteral("非数值型数据！"),
+                          QStringLiteral("警告"), true);
+    return true;
+}
+
+void SettedMiningRight::showFields(Recordset& rs) {
+    setChTXT(1, str(rs, "QT_MAIN_MINE"));
+    m_p1[MineName] = str(rs, "NA_MINE_NAME");
+    m_p1[Area] = fmt(rs, "QT_DIGINGS_AREA", "0.0###");
+    m_cboIndex = matchEntry(m_cboItems, str(rs, "NA_SCOPE_UNIT"));
+    m_p1[Licence] = str(rs, "ID_LICENCEID");
+    m_p1[ValidFrom] = str(rs, "DT_USEFULLIFE_START");
+    m_p1[ValidTo] = str(rs, "DT_USEFULLIFE_END");
+    m_p1[Holder] = str(rs, "NA_APPLY_PERSON");
+    m_p1[GovCode] = str(rs, "NA_GOV_CODE");
+    m_p1[GovName] = str(rs, "NA_GOV_NAME");
+    m_p1[MapNo] = str(rs, "NA_MAP_NO");
+    m_p1[Remarks] = str(rs, "NA_APPENDIX");
+    m_p1[DesignScope] = fmt(rs, "QT_DESIGN_SCOPE", "0.000");
+    m_p1[FactScope] = fmt(rs, "QT_FACT_SCOPE", "0.000");
+    m_p1[ServiceYear] = str(rs, "QT_SERVICE_YEAR");
+}
+
+void SettedMiningRight::putFields(Recordset& rs) {
+    setText(rs, "NA_MINE_NAME", p1DATA(MineName));
+    setNum(rs, "QT_DIGINGS_AREA", p1DATA(Area));
+    setText(rs, "NA_SCOPE_UNIT", ChCBOText());
+    setText(rs, "ID_LICENCEID", p1DATA(Licence));
+    setDate(rs, "DT_USEFULLIFE_START", p1DATA(ValidFrom));
+    setDate(rs, "DT_USEFULLIFE_END", p1DATA(ValidTo));
+    setText(rs, "NA_APPLY_PERSON", p1DATA(Holder));
+    setText(rs, "NA_GOV_CODE", p1DATA(GovCode));
+    setText(rs, "NA_GOV_NAME", p1DATA(GovName));
+    setText(rs, "NA_MAP_NO", p1DATA(MapNo));
+    setText(rs, "NA_APPENDIX", p1DATA(Remarks));
+    setNum(rs, "QT_DESIGN_SCOPE", p1DATA(DesignScope));
+    setNum(rs, "QT_FACT_SCOPE", p1DATA(FactScope));
+    setNum(rs, "QT_SERVICE_YEAR", p1DATA(ServiceYear));
+}
+
+bool SettedMiningRight::SAVE_Data(QString& key) {
+    if (!Check01())
+        return false;
+    return store(key);
+}
+
+void SettedMiningRight::putMainMineral(Recordset& rs, bool) {
+    rs.field(QStringLiteral("QT_MAIN_MINE")).setValue(static_cast<qint64>(common::Val(ChTXT(1))));
+}
+
+void SettedMiningRight::fillMineralBoxes(const QString& key) {
+    setChQuiet(0, common::Get_ItemMineNames(m_table.mineKind, key));
+}
+
+void SettedMiningRight::takeMinerals(const minerals::MineralHandBack& back) {
+    if (!back.saved)
+        return;
+    setChQuiet(0, back.names);
+    setChTXT(1, back.codes);
+}
+
+// ---- planned mining rights ----
+
+const QStringList& PlanMiningRight::settingTypes() {
+    static const QStringList t{QStringLiteral("1、空白区新设"), QStringLiteral("2、探矿权转采矿权"),
+                               QStringLiteral("3、已设采矿权保留"),
+                               QStringLiteral("4、已设采矿权调整"),
+                               QStringLiteral("5、已设采矿权整合")};
+    return t;
+}
+
+const QStringList& PlanMiningRight::controlledMinerals() {
+    static const QStringList t{QStringLiteral("钨矿"), QStringLiteral("锑矿"),
+                               QStringLiteral("稀土矿")};
+    return t;
+}
+
+PlanMiningRight::PlanMiningRight() : MiningRight(RightTable::planMining(), kBoxes, 2) {
+    m_cboItems = settingTypes();
+}
+
+int PlanMiningRight::maxLength(int box) const {
+    switch (box) {
+    case MapNo:
+        return 10;
+    case MineName:
+    case ControlMine:
+        return 255;
+    default:
+        return 0;
+    }
+}
+
+bool PlanMiningRight::Check01() {
+    focusBox = -1;
+    if (!p1DATA(Area).isEmpty() && !common::IsNumeric(p1DATA(Area)))
+        return refuse(Area, QStringLiteral("矿区面积非数值型数据！"), QStringLiteral("警告"), true);
+    const QString code = common::Trim(ChTXT(1));
+    const bool controlled = isControlledMineral(code);
+    const QString type = ChCBOText();
+    const bool newRight =
+        type == QStringLiteral("1、空白区新设") || type == QStringLiteral("2、探矿权转采矿权");
+    if (newRight && !code.isEmpty() && (controlled || !p1DATA(ControlMine).isEmpty()))
+        platform::ui::msgBox(QStringLiteral("新设采矿权开采主矿种不应为开采总量控制矿种！"),
+                             Icon::Warning, QStringLiteral("错误"));
+    if (code.isEmpty() || !controlled || !p1DATA(ControlMine).isEmpty())
+        return true;
+    return refuse(ControlMine, QStringLiteral("涉及开采总量控制矿种未填写！"),
+                  QStringLiteral("错误"), false);
+}
+
+bool PlanMiningRight::isControlledMineral(const QString& codes) {
+    return minerals::isControlledMineral(codes, controlList());
+}
+
+void PlanMiningRight::showFields(Recordset& rs) {
+    m_p1[MineName] = str(rs, "NA_MINE_NAME");
+    m_p1[Area] = fmt(rs, "QT_DIGINGS_AREA", "0.0###");
+    m_cboIndex = matchEntry(m_cboItems, str(rs, "NA_SETTING_TYPE"));
+    m_p1[ControlMine] = str(rs, "NA_CONTROL_MINE");
+    m_p1[MapNo] = str(rs, "NA_MAP_NO");
+    m_p1[Remarks] = str(rs, "NA_APPENDIX");
+}
+
+void PlanMiningRight::putFields(Recordset& rs) {
+    setText(rs, "NA_MINE_NAME", p1DATA(MineName));
+    setNum(rs, "QT_DIGINGS_AREA", p1DATA(Area));
+    rs.field(QStringLiteral("NA_SETTING_TYPE"))
+        .setValue(m_cboIndex >= 0 ? QVariant(ChCBOText().mid(2)) : QVariant());
+    setText(rs, "NA_CONTROL_MINE", p1DATA(ControlMine));
+    setText(rs, "NA_MAP_NO", p1DATA(MapNo));
+    setText(rs, "NA_APPENDIX", p1DATA(Remarks));
+}
+
+bool PlanMiningRight::SAVE_Data(QString& key) {
+    return store(key);
+}
+
+void PlanMiningRight::putMainMineral(Recordset& rs, bool adding) {
+    // A rewrite leaves the main mineral to the mineral dialog.
+    if (adding && !ChTXT(1).isEmpty())
+        rs.field(QStringLiteral("QT_MAIN_MINE"))
+            .setValue(static_cast<qint64>(common::Val(ChTXT(1))));
+}
+
+void PlanMiningRight::fillMineralBoxes(const QString& key) {
+    setChQuiet(0, common::Get_ItemMineNames(m_table.mineKind, key));
+    setChQuiet(1, common::Get_ItemMineCodes(m_table.mineKind, key));
+}
+
+void PlanMiningRight::takeMinerals(const minerals::MineralHandBack& back) {
+    if (!back.saved)
+        return;
+    setChQuiet(0, back.names);
+    setChQuiet(1, back.codes);
+}
+
+std::vector<bool> PlanMiningRight::controlTicks() const {
+    std::vector<bool> ticks;
+    for (const QString& m : controlledMinerals())
+        ticks.push_back(p1DATA(ControlMine).contains(m));
+    return ticks;
+}
+
+void PlanMiningRight::tickControl(int item, bool on) {
+    std::vector<bool> ticks = controlTicks();
+    if (item < 0 || item >= static_cast<int>(ticks.size()))
+        return;
+    ticks[static_cast<size_t>(item)] = on;
+    QStringList names;
+    for (size_t i = 0; i < ticks.size(); ++i)
+        if (ticks[i])
+            names << controlledMinerals()[static_cast<qsizetype>(i)];
+    setP1DATA(ControlMine, names.join(QStringLiteral("、")));
+}
+
+} // namespace records::mining

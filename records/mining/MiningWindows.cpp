@@ -1,0 +1,548 @@
+#include "records/mining/MiningWindows.h"
+
+#include "common/AppState.h"
+#include "common/CommandRegistry.h"
+#include "common/CoordText.h"
+#include "common/RecordHelpers.h"
+#include "common/ui/Sketch.h"
+#include "platform/ui/Help.h"
+#include "records/minerals/MineralDialog.h"
+#include "records/mining/ID_SELECT_CK_SETTED.h"
+#include "records/mining/MiningCoordPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace records::mining {
+
+namespace {
+
+constexpr int kHelpTopic = 0; // no page of their own yet: the contents
+constexpr int kFormKind = 5;  // the record windows' Form_Open element
+
+// The pages' gradient, white at the top to light green at the bottom.
+void paintGradient(QWidget* w) {
+    QPainter p(w);
+    QLinearGradient g(0, 0, 0, w->height());
+    g.setColorAt(0, QColor(255, 255, 255));
+    g.setColorAt(1, QColor(150, 255, 150));
+    p.fillRect(w->rect(), g);
+}
+
+class GradientPage : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { paintGradient(this); }
+};
+
+QString textOf(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
+    return {};
+}
+
+void setTextOf(QWidget* w, const QString& s) {
+    if (textOf(w) == s)
+        return;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(s);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        t->setPlainText(s);
+}
+
+Frm_SETTED_MINING* g_setted = nullptr;
+Frm_PLAN_MINING* g_plan = nullptr;
+
+} // namespace
+
+// ---- sketch ----
+
+MineSketch::MineSketch(MiningCoords& coords, QWidget* parent) : QWidget(parent), m_coords(coords) {}
+
+void MineSketch::paintEvent(QPaintEvent*) {
+    paintGradient(this);
+    if (!common::Get_StrXY(m_coords.text(), common::Sketch_X, common::Sketch_Y,
+                           common::Sketch_Mark))
+        return;
+    const int margin = 20;
+    common::Sketch_Box = {margin, margin, std::max(width() - margin, margin + 1),
+                          std::max(height() - margin, margin + 1)};
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    common::Draw_AreaSketch2(p, 1);
+}
+
+// ---- shared form ----
+
+MiningWindow::MiningWindow(MiningWindowLogic& logic, QWidget* parent)
+    : RecordWindow(parent), m_logic(logic) {}
+
+MiningWindow::~MiningWindow() = default;
+
+void MiningWindow::makeBoxes(QWidget* page, const std::vector<int>& multiLine) {
+    MiningRight& r = m_logic.right();
+    for (int i = 0; i < r.p1Count(); ++i) {
+        QWidget* w = nullptr;
+        if (std::find(multiLine.begin(), multiLine.end(), i) != multiLine.end()) {
+            auto* t = new QPlainTextEdit(page);
+            t->setFixedHeight(72);
+            connect(t, &QPlainTextEdit::textChanged, this, [this, t, i]() {
+                if (!m_refreshing)
+                    m_logic.right().setP1DATA(i, t->toPlainText());
+            });
+            w = t;
+        } else {
+            auto* e = new QLineEdit(page);
+            if (r.maxLength(i) > 0)
+                e->setMaxLength(r.maxLength(i));
+            connect(e, &QLineEdit::textEdited, this, [this, i](const QString& s) {
+                m_logic.right().setP1DATA(i, s);
+                refresh();
+            });
+            // Enter moves on to the next field.
+            connect(e, &QLineEdit::returnPressed, this, [this]() { focusNextPrevChild(true); });
+            w = e;
+        }
+        w->setObjectName(QStringLiteral("p1DATA_%1").arg(i));
+        m_p1.push_back(w);
+    }
+    static_cast<QLineEdit*>(m_p1[7])->setReadOnly(true);
+    for (int i = 2; i <= 5; ++i)
+        m_p1[static_cast<size_t>(i)]->setEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        m_chTxt[static_cast<size_t>(i)] = new QLineEdit(page);
+        m_chTxt[static_cast<size_t>(i)]->setObjectName(QStringLiteral("ChTXT_%1").arg(i));
+        m_chTxt[static_cast<size_t>(i)]->setReadOnly(true);
+        if (i > 0)
+            m_chTxt[static_cast<size_t>(i)]->hide();
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QPushButton(QStringLiteral("▼"), page);
+        b->setObjectName(QStringLiteral("CommandCL_%1").arg(i));
+        b->setFixedWidth(24);
+        m_cl[static_cast<size_t>(i)] = b;
+    }
+    connect(m_cl[0], &QPushButton::clicked, this, [this]() {
+        m_logic.CommandCL_Click(0);
+        refresh();
+    });
+    m_chCbo = new QComboBox(page);
+    m_chCbo->setObjectName(QStringLiteral("ChCBO_0"));
+    connect(m_chCbo, &QComboBox::activated, this, [this](int i) {
+        m_logic.right().chooseChCBO(i);
+        refresh();
+    });
+}
+
+void MiningWindow::finishPages(QWidget* basic, QLayout* fields) {
+    MiningRight& r = m_logic.right();
+    auto* v = new QVBoxLayout(basic);
+    v->setContentsMargins(7, 7, 7, 7);
+    v->addLayout(fields);
+
+    m_sketch = new MineSketch(r.coords(), basic);
+    m_sketch->setObjectName(QStringLiteral("AreaSketch"));
+    m_sketch->setMinimumHeight(200);
+    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), basic);
+    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
+    connect(m_checkNote, &QCheckBox::clicked, this, [this](bool on) {
+        common::App().Show_PointNo = on;
+        m_sketch->update();
+    });
+    auto* sk = new QHBoxLayout;
+    sk->addWidget(new QLabel(QStringLiteral("区域简图"), basic));
+    sk->addStretch(1);
+    sk->addWidget(m_checkNote);
+    v->addLayout(sk);
+    v->addWidget(m_sketch, 1);
+
+    m_zframe2 = new QGroupBox(basic);
+    m_zframe2->setObjectName(QStringLiteral("ZFRAME2"));
+    auto* z = new QGridLayout(m_zframe2);
+    z->addWidget(new QLabel(QStringLiteral("区域面积"), m_zframe2), 0, 0);
+    auto* areaLine = new QHBoxLayout;
+    areaLine->addWidget(m_p1[1]);
+    areaLine->addWidget(new QLabel(QStringLiteral("（平方公里）"), m_zframe2));
+    areaLine->addStretch(1);
+    z->addLayout(areaLine, 0, 1);
+    z->addWidget(new QLabel(QStringLiteral("四至坐标：东经"), m_zframe2), 1, 0);
+    auto* box = new QHBoxLayout;
+    const char* between[] = {"至", "，北纬", "至"};
+    for (int i = 2; i <= 5; ++i) {
+        box->addWidget(m_p1[static_cast<size_t>(i)]);
+        if (i < 5)
+            box->addWidget(new QLabel(QString::fromUtf8(between[i - 2]), m_zframe2));
+    }
+    z->addLayout(box, 1, 1);
+    m_p1[1]->setToolTip(QStringLiteral("矿区面积"));
+    const char* tips[] = {"东经起", "东经止", "北纬起", "北纬止"};
+    for (int i = 2; i <= 5; ++i)
+        m_p1[static_cast<size_t>(i)]->setToolTip(QString::fromUtf8(tips[i - 2]));
+    v->addWidget(m_zframe2);
+
+    auto* coordPage = new QWidget;
+    coordPage->setObjectName(QStringLiteral("Pic2_1"));
+    auto* cv = new QVBoxLayout(coordPage);
+    cv->setContentsMargins(4, 4, 4, 4);
+    m_coordPage = new MiningCoordPage(r.coords(), coordPage);
+    cv->addWidget(m_coordPage);
+    m_coordPage->onEdited = [this]() {
+        m_logic.markEdited();
+        refresh();
+    };
+    m_coordPage->onFace = [this](bool drawing) { m_zframe2->setVisible(!drawing); };
+
+    basic->setMinimumSize(567, 640);
+    coordPage->setMinimumSize(567, 560);
+    addPage(QStringLiteral("基本情况"), QStringLiteral("Area_Range"), basic);
+    addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Map"), coordPage);
+
+    // The title of the attached table on the toolbar.
+    auto* table = new QLabel(r.table().title, Tool1());
+    table->setObjectName(QStringLiteral("LabelTable"));
+    table->setStyleSheet(QStringLiteral(
+        "QLabel { color: red; font-weight: bold; font-size: 15px; padding-left: 13px; }"));
+    Tool1()->addWidget(table);
+
+    m_logic.onChanged = [this]() {
+        if (!m_refreshing)
+            refresh();
+    };
+    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
+    setHelpTopic(kHelpTopic);
+    common::Form_Open[kFormKind] = true;
+}
+
+void MiningWindow::refreshFields() {
+    MiningRight& r = m_logic.right();
+    for (int i = 0; i < r.p1Count(); ++i)
+        setTextOf(m_p1[static_cast<size_t>(i)], r.p1DATA(i));
+    for (int i = 0; i < r.chCount(); ++i)
+        m_chTxt[static_cast<size_t>(i)]->setText(r.ChTXT(i));
+    QStringList items;
+    for (int i = 0; i < m_chCbo->count(); ++i)
+        items << m_chCbo->itemText(i);
+    if (items != r.ChCBOItems()) {
+        m_chCbo->clear();
+        m_chCbo->addItems(r.ChCBOItems());
+    }
+    m_chCbo->setCurrentIndex(r.ChCBOIndex());
+    m_checkNote->setChecked(common::App().Show_PointNo);
+    m_sketch->update();
+}
+
+void MiningWindow::closed() {
+    common::Form_Open[kFormKind] = false;
+}
+
+// ---- existing mining rights ----
+
+Frm_SETTED_MINING* Frm_SETTED_MINING::instance() {
+    return g_setted;
+}
+
+Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, parent) {
+    g_setted = this;
+    setupFrame(m_setted);
+    setObjectName(QStringLiteral("Frm_SETTED_MINING"));
+    setWindowTitle(QStringLiteral("已设采矿权项目"));
+    auto* page = new GradientPage;
+    page->setObjectName(QStringLiteral("Pic2_0"));
+    makeBoxes(page, {SettedMiningRight::Remarks});
+    auto* cmd3 = new QPushButton(QStringLiteral("调采矿权库"), page);
+    cmd3->setObjectName(QStringLiteral("Command3"));
+    connect(cmd3, &QPushButton::clicked, this, [this]() { m_setted.Command3_Click(); });
+    auto* xzq = new QPushButton(QStringLiteral(">>"), page);
+    xzq->setObjectName(QStringLiteral("CommandXZQ_0"));
+    xzq->setFixedWidth(28);
+    connect(xzq, &QPushButton::clicked, this, [this]() {
+        m_setted.CommandXZQ_Click();
+        fillTree();
+        refresh();
+        m_tree->setFocus();
+    });
+    m_unitCaption = new QLabel(page);
+    m_unitCaption->setObjectName(QStringLiteral("Label1_12"));
+    m_cl[1]->hide();
+    // The authority code's double click takes the code from the licence.
+    m_p1[SettedMiningRight::GovCode]->installEventFilter(this);
+    static_cast<QLineEdit*>(m_p1[SettedMiningRight::MapNo])->setMaxLength(10);
+
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(4);
+    auto lbl = [page](const char* t) { return new QLabel(QString::fromUtf8(t), page); };
+    auto row = [&](int r, const char* a, QList<QWidget*> wa, const char* b, QList<QWidget*> wb) {
+        g->addWidget(lbl(a), r, 0);
+        auto* h = new QHBoxLayout;
+        for (auto* w : wa)
+            h->addWidget(w, qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ? 0 : 1);
+        g->addLayout(h, r, 1);
+        if (b) {
+            g->addWidget(lbl(b), r, 2);
+            auto* h2 = new QHBoxLayout;
+            for (auto* w : wb)
+                h2->addWidget(w, qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ? 0 : 1);
+            g->addLayout(h2, r, 3);
+        }
+    };
+    using B = SettedMiningRight;
+    row(0, "矿山名称", {m_p1[B::MineName], cmd3}, nullptr, {});
+    row(1, "申 请 人", {m_p1[B::Holder]}, "许可证号", {m_p1[B::Licence]});
+    row(2, "区划名称", {m_p1[B::ZoningName]}, "图面号", {m_p1[B::MapNo]});
+    row(3, "开采主矿种", {m_chTxt[0], m_cl[0]}, "开采设计规模", {m_p1[B::DesignScope], m_chCbo});
+    row(4, "有效期起", {m_p1[B::ValidFrom], lbl("有效期止"), m_p1[B::ValidTo]}, "实际产能",
+        {m_p1[B::FactScope], m_unitCaption});
+    row(5, "登记发证机关", {m_p1[B::GovCode], m_p1[B::GovName], xzq}, "服务年限",
+        {m_p1[B::ServiceYear], lbl("年")});
+    row(6, "备注", {m_p1[B::Remarks]}, nullptr, {});
+    m_p1[B::GovCode]->setMaximumWidth(70);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 2);
+
+    m_tree = new QTreeWidget(page);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->hide();
+    m_tree->installEventFilter(this);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
+        m_setted.TreeView1_NodeClick(it->data(0, Qt::UserRole).toString());
+        refresh();
+    });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*) {
+        m_setted.TreeView1_DblClick();
+        refresh();
+        m_p1[SettedMiningRight::GovCode]->setFocus();
+    });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
+        m_setted.TreeView1_Expand(it->data(0, Qt::UserRole).toString());
+        fillTree();
+    });
+
+    finishPages(page, g);
+    m_setted.onMineralDialog = [this](const MineralRequest& r) {
+        minerals::FrmKszlCK1 dlg(*common::App().Main_Conn, r.input, this);
+        if (r.prefill)
+            dlg.logic().prefillFirstRow(r.code, r.name, r.type, r.metalUnit);
+        dlg.refresh();
+        dlg.exec();
+        return dlg.logic().handBack();
+    };
+    m_setted.Form_Load();
+    selectTab(0);
+    refresh();
+}
+
+Frm_SETTED_MINING::~Frm_SETTED_MINING() {
+    m_setted.onChanged = nullptr;
+    if (g_setted == this)
+        g_setted = nullptr;
+}
+
+void Frm_SETTED_MINING::fillTree() {
+    // The tree mirrors the logic's nodes; the open branches stay open.
+    QSet<QString> open;
+    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* it) {
+        if (it->isExpanded())
+            open.insert(it->data(0, Qt::UserRole).toString());
+        for (int i = 0; i < it->childCount(); ++i)
+            collect(it->child(i));
+    };
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        collect(m_tree->topLevelItem(i));
+    const QSignalBlocker block(m_tree);
+    m_tree->clear();
+    QHash<QString, QTreeWidgetItem*> items;
+    for (const auto& n : m_setted.tree.nodes()) {
+        QTreeWidgetItem* parent = items.value(n.parent);
+        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        it->setText(0, n.text);
+        it->setData(0, Qt::UserRole, n.key);
+        items.insert(n.key, it);
+    }
+    for (auto* it : std::as_const(items))
+        if (open.contains(it->data(0, Qt::UserRole).toString()) || !it->parent())
+            it->setExpanded(true);
+}
+
+void Frm_SETTED_MINING::refreshFields() {
+    MiningWindow::refreshFields();
+    m_unitCaption->setText(m_setted.setted().unitCaption());
+    if (m_setted.treeShown) {
+        QWidget* code = m_p1[SettedMiningRight::GovCode];
+        const QPoint at = code->mapTo(m_tree->parentWidget(), QPoint(0, code->height() + 2));
+        m_tree->setGeometry(at.x(), at.y(), 300, 200);
+        m_tree->show();
+        m_tree->raise();
+    } else {
+        m_tree->hide();
+    }
+}
+
+bool Frm_SETTED_MINING::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_p1[SettedMiningRight::GovCode] && e->type() == QEvent::MouseButtonDblClick) {
+        m_setted.setted().p1DATA_DblClick(SettedMiningRight::GovCode);
+        refresh();
+        return true;
+    }
+    if (o == m_tree && e->type() == QEvent::FocusOut) {
+        m_setted.TreeView1_LostFocus();
+        refresh();
+    }
+    return MiningWindow::eventFilter(o, e);
+}
+
+// ---- planned mining rights ----
+
+Frm_PLAN_MINING* Frm_PLAN_MINING::instance() {
+    return g_plan;
+}
+
+Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : MiningWindow(m_plan, parent) {
+    g_plan = this;
+    setupFrame(m_plan);
+    setObjectName(QStringLiteral("Frm_PLAN_MINING"));
+    setWindowTitle(QStringLiteral("拟设采矿权项目"));
+    auto* page = new GradientPage;
+    page->setObjectName(QStringLiteral("Pic2_0"));
+    makeBoxes(page, {PlanMiningRight::Remarks});
+    static_cast<QLineEdit*>(m_p1[PlanMiningRight::ControlMine])->setReadOnly(true);
+    static_cast<QLineEdit*>(m_p1[PlanMiningRight::MapNo])->setMaxLength(10);
+
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(4);
+    auto lbl = [page](const char* t) { return new QLabel(QString::fromUtf8(t), page); };
+    auto line = [&](int r, int c, const char* caption, QList<QWidget*> ws, int span = 1) {
+        g->addWidget(lbl(caption), r, c);
+        auto* h = new QHBoxLayout;
+        for (auto* w : ws)
+            h->addWidget(w, qobject_cast<QPushButton*>(w) ? 0 : 1);
+        g->addLayout(h, r, c + 1, 1, span);
+    };
+    using B = PlanMiningRight;
+    line(0, 0, "矿区名称", {m_p1[B::MineName]}, 3);
+    line(1, 0, "区划名称", {m_p1[B::ZoningName]});
+    line(1, 2, "图面号", {m_p1[B::MapNo]});
+    line(2, 0, "开采主矿种", {m_chTxt[0], m_cl[0]});
+    line(2, 2, "涉及开采总量控制矿种", {m_p1[B::ControlMine], m_cl[1]});
+    line(3, 0, "设置类型", {m_chCbo});
+    line(4, 0, "备注", {m_p1[B::Remarks]}, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    m_list1 = new QListWidget(page);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    for (const QString& m : PlanMiningRight::controlledMinerals()) {
+        auto* it = new QListWidgetItem(m, m_list1);
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    }
+    m_list1->hide();
+    m_list1->installEventFilter(this);
+    connect(m_cl[1], &QPushButton::clicked, this, [this]() {
+        m_plan.listShown = true;
+        refresh();
+        m_list1->setFocus();
+    });
+    connect(m_list1, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
+        if (m_refreshing)
+            return;
+        m_plan.plan().tickControl(m_list1->row(it), it->checkState() == Qt::Checked);
+        refresh();
+    });
+    connect(m_list1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
+        m_plan.listShown = false;
+        refresh();
+    });
+
+    finishPages(page, g);
+    m_plan.onMineralDialog = [this](const MineralRequest& r) {
+        minerals::FrmKszlCK2 dlg(*common::App().Main_Conn, r.input, m_plan.plan().ChCBOText(),
+                                 this);
+        if (r.prefill)
+            dlg.logic().prefillFirstRow(r.code, r.name);
+        dlg.refresh();
+        dlg.exec();
+        return dlg.logic().handBack();
+    };
+    m_plan.onCopyDialog = [this]() {
+        ID_SELECT_CK_SETTED dlg(*common::App().Main_Conn, common::App().Cur_FAQ_UID, this);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    m_plan.Form_Load();
+    selectTab(0);
+    refresh();
+}
+
+Frm_PLAN_MINING::~Frm_PLAN_MINING() {
+    m_plan.onChanged = nullptr;
+    if (g_plan == this)
+        g_plan = nullptr;
+}
+
+void Frm_PLAN_MINING::refreshFields() {
+    MiningWindow::refreshFields();
+    const auto ticks = m_plan.plan().controlTicks();
+    for (int i = 0; i < m_list1->count(); ++i)
+        m_list1->item(i)->setCheckState(ticks[static_cast<size_t>(i)] ? Qt::Checked
+                                                                      : Qt::Unchecked);
+    if (m_plan.listShown) {
+        QWidget* box = m_p1[PlanMiningRight::ControlMine];
+        const QPoint at = box->mapTo(m_list1->parentWidget(), QPoint(0, box->height()));
+        m_list1->setGeometry(at.x(), at.y(), 152, 102);
+        m_list1->show();
+        m_list1->raise();
+    } else {
+        m_list1->hide();
+    }
+}
+
+bool Frm_PLAN_MINING::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_list1 && e->type() == QEvent::FocusOut) {
+        m_plan.listShown = false;
+        refresh();
+    }
+    return MiningWindow::eventFilter(o, e);
+}
+
+// ---- commands ----
+
+namespace {
+
+template <class W> QWidget* openOnce(QWidget* parent) {
+    if (W* w = W::instance()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            sub->showNormal();
+            sub->setFocus();
+        }
+        w->activateWindow();
+        return nullptr;
+    }
+    return new W(parent);
+}
+
+} // namespace
+
+void registerWindows() {
+    auto& reg = common::CommandRegistry::instance();
+    reg.registerWindow(QStringLiteral("CKItem"), &openOnce<Frm_SETTED_MINING>);
+    reg.registerWindow(QStringLiteral("NewCItem"), &openOnce<Frm_PLAN_MINING>);
+}
+
+} // namespace records::mining

@@ -1,0 +1,118 @@
+#include "records/mining/RightStore.h"
+
+#include "common/RecordHelpers.h"
+#include "common/Runtime.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCoreApplication>
+
+namespace records::mining {
+
+using platform::db::CursorType;
+using platform::db::DbError;
+using platform::db::LockType;
+using platform::db::Recordset;
+
+RightTable RightTable::settedMining() {
+    return {QStringLiteral("DB_SETTED_MINING"), 0, QStringLiteral("已设采矿权项目"),
+            QStringLiteral("附表3 已设采矿权基本情况表")};
+}
+
+RightTable RightTable::planMining() {
+    return {QStringLiteral("DB_PLAN_MINING"), 2, QStringLiteral("拟设采矿权项目"),
+            QStringLiteral("附表5 拟设采矿权基本情况表")};
+}
+
+std::vector<RightListEntry> listRights(platform::db::Connection& conn, const RightTable& t,
+                                       const QString& faqUid, const QString& column) {
+    std::vector<RightListEntry> out;
+    Recordset rs;
+    rs.open(QStringLiteral("select ITEM_UID, %1 from %2 where FAQ_UID=? and ID_MINE_NO<2 "
+                           "order by QT_SEQUENCE")
+                .arg(platform::db::quoteIdentifier(column), t.table),
+            conn, CursorType::ForwardOnly, LockType::ReadOnly, {faqUid});
+    for (; !rs.eof(); rs.moveNext())
+        out.push_back({rs.text(QStringLiteral("ITEM_UID")), rs.text(column)});
+    return out;
+}
+
+QString dbErrorText(const QString& prefix, const DbError& e) {
+    return prefix + common::Str(e.number()) + QStringLiteral("\n\r") + e.description();
+}
+
+namespace {
+
+QString appTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Zenvora") : name;
+}
+
+} // namespace
+
+bool reportRefusedValue(const DbError& e) {
+    platform::ui::msgBox(dbErrorText(QStringLiteral("存记录时出错！存在非法数据。代码: "), e),
+                         platform::ui::Icon::None, appTitle());
+    return false;
+}
+
+int maxSequence(platform::db::Connection& conn, const QString& table) {
+    const QVariant v = conn.scalar(QStringLiteral("select max(QT_SEQUENCE) from %1").arg(table));
+    return v.isNull() ? 0 : common::CInt(common::ToNumber(v).value_or(0.0));
+}
+
+bool storeRight(platform::db::Connection& conn, const RightTable& t, QString& key,
+                const QString& faqUid, int& seq,
+                const std::function<bool(Recordset&, bool adding)>& fill) {
+    const bool adding = key.isEmpty();
+    try {
+        platform::db::Transaction tx(conn);
+        Recordset rs;
+        QString newKey;
+        int newSeq = seq;
+        if (adding) {
+            rs.open(QStringLiteral("select * from %1 where 1=0").arg(t.table), conn,
+                    CursorType::Keyset, LockType::Optimistic);
+            rs.addNew();
+            newKey = common::Get_GUID();
+            newSeq = maxSequence(conn, t.table) + 1;
+            rs.field(QStringLiteral("ITEM_UID")).setValue(newKey);
+            rs.field(QStringLiteral("FAQ_UID")).setValue(faqUid);
+            rs.field(QStringLiteral("QT_SEQUENCE")).setValue(newSeq);
+            rs.field(QStringLiteral("ID_MINE_NO")).setValue(1);
+        } else {
+            rs.open(
+                QStringLiteral("select * from %1 where ITEM_UID=? and ID_MINE_NO<2").arg(t.table),
+                conn, CursorType::Keyset, LockType::Optimistic, {key});
+            if (rs.eof())
+                throw DbError({platform::db::ErrNoCurrentRow, QStringLiteral("Zenvora"),
+                               QStringLiteral("该项目已不存在。")});
+        }
+        if (!fill(rs, adding)) {
+            if (rs.editPending())
+                rs.cancelUpdate();
+            return false;
+        }
+        rs.update();
+        tx.commit();
+        if (adding) {
+            key = newKey;
+            seq = newSeq;
+        }
+        return true;
+    } catch (const DbError& e) {
+        platform::ui::msgBox(dbErrorText(QStringLiteral("错误代码: "), e), platform::ui::Icon::None,
+                             appTitle());
+        return false;
+    }
+}
+
+void deleteRight(platform::db::Connection& conn, const RightTable& t, const QString& key,
+                 const QString& faqUid) {
+    platform::db::Transaction tx(conn);
+    // The key's index finds the rows; the zoning only confirms them.
+    conn.execute(QStringLiteral("delete from %1 where ITEM_UID=? and +FAQ_UID=?").arg(t.table),
+                 {key, faqUid});
+    tx.commit();
+}
+
+} // namespace records::mining

@@ -1,0 +1,59 @@
+// The row scheme of the right tables as the mining windows store it: one
+// right is the rows sharing its ITEM_UID, the main row (ID_MINE_NO 1) holds
+// every attribute, rows 2 to 10 one further mineral each. Listing, adding,
+// rewriting and deleting a right; every write is one transaction, and a
+// failed write stores nothing and says so.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace records::mining {
+
+struct RightTable {
+    QString table;
+    int mineKind = 0; // kind of Get_ItemMineNames / Get_ItemMineCodes
+    QString kindText; // status panel 1, "已设采矿权项目"
+    QString title;    // the attached table's title beside the toolbar
+
+    static RightTable settedMining();
+    static RightTable planMining();
+};
+
+struct RightListEntry {
+    QString key;
+    QString text;
+};
+
+// The zoning's rights in display order, each with the text of one column.
+// Reads the key and that column only. Throws DbError.
+std::vector<RightListEntry> listRights(platform::db::Connection& conn, const RightTable& t,
+                                       const QString& faqUid, const QString& column);
+
+// The text of "存记录时出错！存在非法数据。代码: ..." or "错误代码: ..." boxes.
+QString dbErrorText(const QString& prefix, const platform::db::DbError& e);
+// Shows a refused value of one column and gives false; the caller stores nothing.
+bool reportRefusedValue(const platform::db::DbError& e);
+
+// Adds (empty key) or rewrites the right's main row in one transaction.
+// fill writes the screen into the row and returns false when a value was
+// refused (after its message): then nothing is stored. A new right gets a
+// fresh key, the zoning, QT_SEQUENCE one above the whole table's largest
+// and ID_MINE_NO 1; key and seq receive them. Other failures are shown as
+// "错误代码: ..." and give false.
+bool storeRight(platform::db::Connection& conn, const RightTable& t, QString& key,
+                const QString& faqUid, int& seq,
+                const std::function<bool(platform::db::Recordset&, bool adding)>& fill);
+
+// Removes every row of the right in its zoning, in one transaction. Throws DbError.
+void deleteRight(platform::db::Connection& conn, const RightTable& t, const QString& key,
+                 const QString& faqUid);
+
+// Largest QT_SEQUENCE of the whole table, 0 when empty.
+int maxSequence(platform::db::Connection& conn, const QString& table);
+
+} // namespace records::mining
