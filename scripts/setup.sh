@@ -47,7 +47,9 @@ build_all() {
 
 run_sanitized() {
   [ "$san_tests" = none ] && return 0
-  cmake -S "$here" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEN_SANITIZE=ON
+  # -O1 -g1: the sanitizers need no more, and the second build costs half as much.
+  cmake -S "$here" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DZEN_SANITIZE=ON
   local regex=""
   if [ "$san_tests" = all ]; then
     cmake --build "$san_build" -j"$(nproc)"
