@@ -115,6 +115,9 @@ MineralDialog::MineralDialog(std::unique_ptr<MineralDialogLogic> logic, const La
         m_pop[static_cast<size_t>(i)] = b;
         auto* l = new QListWidget(this);
         l->setObjectName(QStringLiteral("List1_%1").arg(i));
+        // Picking must leave focus in the row: a focused list that hides hands
+        // focus on to the first box, and its focus-in makes the first row active.
+        l->setFocusPolicy(Qt::NoFocus);
         l->hide();
         connect(l, &QListWidget::itemClicked, this, [this, i, l](QListWidgetItem* it) {
             m_logic->List1_Click(i, l->row(it));

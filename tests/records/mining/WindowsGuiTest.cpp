@@ -56,6 +56,12 @@ void whenModal(const std::function<void(QWidget*)>& f) {
         if (QWidget* w = QApplication::activeModalWidget()) {
             timer->stop();
             timer->deleteLater();
+            // Offscreen, activation is queued and may go back to the window
+            // below; an inactive dialog gets no focus-in, so its rows would
+            // not follow the focus.
+            w->activateWindow();
+            if (!QTest::qWaitFor([w]() { return w->isActiveWindow(); }))
+                ADD_FAILURE() << "modal dialog never became active";
             f(w);
         }
     });
@@ -83,10 +89,7 @@ void enterMineral(MineralDialog* d, int row, const QString& name, const QString&
                   const QString& metal, const QString& ore) {
     QLineEdit* nameBox = d->box(row, Col::Name);
     nameBox->setFocus();
-    // Offscreen, a second modal dialog may not become the active window and
-    // then gets no focus events: run the row's focus handling as focus would.
-    d->logic().rowFocus(row);
-    d->refresh();
+    ASSERT_EQ(d->logic().activeRow, row);
     typeText(nameBox, name.left(1));
     ASSERT_TRUE(d->List1(0)->isVisible()) << name.toStdString();
     clickItem(d->List1(0), name);
@@ -148,9 +151,7 @@ const QString kThree = QStringLiteral("1|32014|主要矿产|4860|吨(WO3)|512|�
 
 } // namespace
 
-// Disabled with the planned path below: the dialog's popups miss clicks offscreen
-// in the full run (passes alone and under Xvfb).
-TEST_F(MiningGui, DISABLED_ExistingRightEnteredSavedAndShownAgain) {
+TEST_F(MiningGui, ExistingRightEnteredSavedAndShownAgain) {
     QString key;
     {
         Frm_SETTED_MINING w;
@@ -190,9 +191,7 @@ TEST_F(MiningGui, DISABLED_ExistingRightEnteredSavedAndShownAgain) {
     EXPECT_FALSE(again.logic().saveActive());
 }
 
-// Disabled: in the full run the planned dialog's type button of row 2 misses its
-// click offscreen (passes alone and under Xvfb); to be mended.
-TEST_F(MiningGui, DISABLED_PlannedRightAndExistingOnesReadIn) {
+TEST_F(MiningGui, PlannedRightAndExistingOnesReadIn) {
     conn().execute(
         QStringLiteral("insert into DB_SETTED_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO,"
                        "QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1,"
