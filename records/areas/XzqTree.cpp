@@ -8,33 +8,6 @@ const QString kTopName = QStringLiteral("Varnholt");
 
 } // namespace
 
-std::vector<XzqTree::Node> XzqTree::children(const QString& parentKey) const {
-    std::vector<Node> out;
-    for (const auto& n : m_nodes)
-        if (n.parent == parentKey)
-            out.push_back(n);
-    return out;
-}
-
-const XzqTree::Node* XzqTree::find(const QString& key) const {
-    for (const auto& n : m_nodes)
-        if (n.key == key)
-            return &n;
-    return nullptr;
-}
-
-bool XzqTree::add(const QString& key, const QString& parent, const QString& text) {
-    // As the tree control did: a duplicate key or a missing parent is refused.
-    if (find(key) || (!parent.isEmpty() && !find(parent)))
-        return false;
-    m_nodes.push_back({key, parent, text});
-    return true;
-}
-
-void XzqTree::remove(const QString& key) {
-    std::erase_if(m_nodes, [&](const Node& n) { return n.key == key; });
-}
-
 void XzqTree::fill(platform::db::Connection& dict, const QString& govCode) {
     if (filled())
         return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "records/frame/TreeNodes.h"
 
 #include <QString>
 
@@ -13,23 +14,12 @@
 
 namespace records::areas {
 
-class XzqTree {
+class XzqTree : public frame::TreeNodes {
 public:
     enum class Kind { Compiling, Approving };
-    struct Node {
-        QString key;
-        QString parent; // "" for a top node
-        QString text;
-    };
-
     explicit XzqTree(Kind kind) : m_kind(kind) {}
 
     Kind kind() const { return m_kind; }
-    bool filled() const { return !m_nodes.empty(); }
-    const std::vector<Node>& nodes() const { return m_nodes; }
-    std::vector<Node> children(const QString& parentKey) const;
-    const Node* find(const QString& key) const;
-
     // Fills the tree once (Init_TreeView1 / Init_TreeView3); a filled tree
     // is left as it is. Query failures leave the nodes read so far.
     void fill(platform::db::Connection& dict, const QString& govCode);
@@ -41,11 +31,7 @@ public:
     static QString codeOfNode(Kind kind, const QString& key, const QString& govCode);
 
 private:
-    bool add(const QString& key, const QString& parent, const QString& text);
-    void remove(const QString& key);
-
     Kind m_kind;
-    std::vector<Node> m_nodes;
 };
 
 } // namespace records::areas

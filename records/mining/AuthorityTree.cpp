@@ -10,29 +10,6 @@ using platform::db::CursorType;
 using platform::db::LockType;
 using platform::db::Recordset;
 
-std::vector<AuthorityTree::Node> AuthorityTree::children(const QString& key) const {
-    std::vector<Node> out;
-    for (const Node& n : m_nodes)
-        if (n.parent == key)
-            out.push_back(n);
-    return out;
-}
-
-const AuthorityTree::Node* AuthorityTree::find(const QString& key) const {
-    for (const Node& n : m_nodes)
-        if (n.key == key)
-            return &n;
-    return nullptr;
-}
-
-bool AuthorityTree::add(const QString& key, const QString& parent, const QString& text) {
-    // As a tree control does: a used key or a missing parent is refused.
-    if (find(key) || (!parent.isEmpty() && !find(parent)))
-        return false;
-    m_nodes.push_back({key, parent, text});
-    return true;
-}
-
 void AuthorityTree::fill(platform::db::Connection& dict, const QString& govCode) {
     if (filled())
         return;

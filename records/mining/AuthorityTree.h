@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "records/frame/TreeNodes.h"
 
 #include <QString>
 
@@ -13,18 +14,8 @@
 
 namespace records::mining {
 
-class AuthorityTree {
+class AuthorityTree : public frame::TreeNodes {
 public:
-    struct Node {
-        QString key;
-        QString parent; // "" for the root
-        QString text;
-    };
-
-    bool filled() const { return !m_nodes.empty(); }
-    const std::vector<Node>& nodes() const { return m_nodes; }
-    std::vector<Node> children(const QString& key) const;
-
     // Fill_XZQ_Tree: once for the life of the window. govCode is the
     // managing authority's code; only its first two characters count.
     void fill(platform::db::Connection& dict, const QString& govCode);
@@ -33,12 +24,6 @@ public:
     bool expand(platform::db::Connection& dict, const QString& key);
     // The six-digit code a click on the node writes into the code box.
     static QString codeOfNode(const QString& key);
-
-private:
-    const Node* find(const QString& key) const;
-    bool add(const QString& key, const QString& parent, const QString& text);
-
-    std::vector<Node> m_nodes;
 };
 
 } // namespace records::mining
