@@ -6,6 +6,7 @@
 #include "common/RecordHelpers.h"
 #include "common/ui/Sketch.h"
 #include "platform/ui/Help.h"
+#include "records/frame/OpenOnce.h"
 #include "records/minerals/MineralDialog.h"
 #include "records/mining/ID_SELECT_CK_SETTED.h"
 #include "records/mining/MiningCoordPage.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -523,26 +523,10 @@ bool Frm_PLAN_MINING::eventFilter(QObject* o, QEvent* e) {
 
 // ---- commands ----
 
-namespace {
-
-template <class W> QWidget* openOnce(QWidget* parent) {
-    if (W* w = W::instance()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-            sub->showNormal();
-            sub->setFocus();
-        }
-        w->activateWindow();
-        return nullptr;
-    }
-    return new W(parent);
-}
-
-} // namespace
-
 void registerWindows() {
     auto& reg = common::CommandRegistry::instance();
-    reg.registerWindow(QStringLiteral("CKItem"), &openOnce<Frm_SETTED_MINING>);
-    reg.registerWindow(QStringLiteral("NewCItem"), &openOnce<Frm_PLAN_MINING>);
+    reg.registerWindow(QStringLiteral("CKItem"), &frame::openOnce<Frm_SETTED_MINING>);
+    reg.registerWindow(QStringLiteral("NewCItem"), &frame::openOnce<Frm_PLAN_MINING>);
 }
 
 } // namespace records::mining
