@@ -6,10 +6,10 @@
 // work grows linearly (a quadratic one shows the size ratio itself).
 //
 //   bench_coordtext [--quick]    --quick stops at 10k
+#include "gridgraph/AreaCoordText.h"
 #include "gridgraph/BlockCommands.h"
 #include "gridgraph/CellTable.h"
 #include "gridgraph/MineCoordText.h"
-#include "records/areas/coords/AreaCoordText.h"
 
 #include <QGuiApplication>
 
@@ -120,7 +120,7 @@ double readArea(int n) {
     return timeIt(
         [&] {
             return [copy = text]() mutable {
-                const QString rows = records::areas::Get_XY_Area(copy);
+                const QString rows = gridgraph::area::Get_XY_Area(copy);
                 if (rows.isEmpty())
                     std::fprintf(stderr, "area text not read\n");
             };

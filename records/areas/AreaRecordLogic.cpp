@@ -2,8 +2,8 @@
 
 #include "common/AppState.h"
 #include "common/CoordText.h"
+#include "gridgraph/AreaCoordText.h"
 #include "platform/ui/MessageBox.h"
-#include "records/areas/coords/AreaCoordText.h"
 
 namespace records::areas {
 
@@ -15,7 +15,7 @@ const char* const kBoxFields[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_L
 } // namespace
 
 AreaRecordLogic::AreaRecordLogic(int formKind) : m_grid(formKind) {
-    AreaGridHooks h;
+    gridgraph::area::AreaGridHooks h;
     h.changed = [this]() {
         m_boundaryEdited = true;
         markEdited();
@@ -45,11 +45,11 @@ void AreaRecordLogic::reportUnreadBoundary() {
 }
 
 QString AreaRecordLogic::Put_XY_Area() const {
-    return records::areas::Put_XY_Area(m_grid.grid());
+    return gridgraph::area::Put_XY_Area(m_grid.grid());
 }
 
 QString AreaRecordLogic::Get_XY_Area(QString& text) {
-    return records::areas::Get_XY_Area(text);
+    return gridgraph::area::Get_XY_Area(text);
 }
 
 bool AreaRecordLogic::putBoundary(platform::db::Recordset& rs) const {
@@ -75,7 +75,7 @@ std::array<double, 4> AreaRecordLogic::showBoundary() {
     } else {
         stored = coord.toString();
         QString t = stored;
-        Point_Text = Get_XY_Area(t);
+        Point_Text = gridgraph::area::Get_XY_Area(t);
     }
     Init_para();
     if (!stored.trimmed().isEmpty() && Point_Text.isEmpty()) {

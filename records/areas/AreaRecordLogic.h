@@ -4,7 +4,7 @@
 // box QT_LONGEAST_START ... QT_LATNORTH_END).
 #pragma once
 
-#include "records/areas/coords/AreaGridEditor.h"
+#include "gridgraph/AreaGridEditor.h"
 #include "records/frame/RecordFrame.h"
 
 #include <QString>
@@ -22,7 +22,7 @@ public:
     bool& Is_Modified = m_modified;
     platform::db::Recordset& Cur_Rec = shownRow;
 
-    AreaGridEditor& grid() { return m_grid; }
+    gridgraph::area::AreaGridEditor& grid() { return m_grid; }
     QString Point_Text;
     bool CheckNote = true; // 显示拐点号
     void CheckNote_Click(bool checked);
@@ -58,7 +58,7 @@ protected:
     // Tells the user that a boundary text cannot be shown.
     static void reportUnreadBoundary();
 
-    AreaGridEditor m_grid;
+    gridgraph::area::AreaGridEditor m_grid;
     bool m_boundaryUnread = false;
     bool m_boundaryEdited = false;
 };

@@ -4,9 +4,9 @@
 #include "common/CommandRegistry.h"
 #include "common/Host.h"
 #include "common/RecordHelpers.h"
+#include "gridgraph/AreaFlex.h"
 #include "platform/ui/Help.h"
 #include "records/areas/SketchView.h"
-#include "records/areas/coords/AreaFlex.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -23,9 +23,9 @@ constexpr int kFormKind = 5;  // Form_Open element of the area windows
 AreaWindow::AreaWindow(AreaRecordLogic& logic, int editTarget, QWidget* parent)
     : RecordWindow(parent), m_area(logic), m_editTarget(editTarget) {}
 
-AreaFlex* AreaWindow::makeFlex(QWidget* page) {
-    m_flex = new AreaFlex(m_area.grid(), page);
-    connect(m_flex, &AreaFlex::rightClicked, this, &AreaWindow::showEditMenu);
+gridgraph::area::AreaFlex* AreaWindow::makeFlex(QWidget* page) {
+    m_flex = new gridgraph::area::AreaFlex(m_area.grid(), page);
+    connect(m_flex, &gridgraph::area::AreaFlex::rightClicked, this, &AreaWindow::showEditMenu);
     return m_flex;
 }
 

@@ -9,15 +9,18 @@
 
 class QCheckBox;
 
+namespace gridgraph::area {
+class AreaFlex;
+}
+
 namespace records::areas {
 
-class AreaFlex;
 class SketchView;
 
 class AreaWindow : public records::frame::RecordWindow {
     Q_OBJECT
 public:
-    AreaFlex* Area_Flex() const { return m_flex; }
+    gridgraph::area::AreaFlex* Area_Flex() const { return m_flex; }
     QCheckBox* CheckNote() const { return m_checkNote; }
 
 protected:
@@ -26,7 +29,7 @@ protected:
     AreaWindow(AreaRecordLogic& logic, int editTarget, QWidget* parent);
 
     // The grid widget on page.
-    AreaFlex* makeFlex(QWidget* page);
+    gridgraph::area::AreaFlex* makeFlex(QWidget* page);
     // The sketch and its "显示拐点号" switch on page.
     void makeSketch(QWidget* page);
     // Once the pages stand: the logic's refresh, sketch, help and find hooks,
@@ -41,7 +44,7 @@ protected:
     bool commitPendingEdits() override;
     void closed() override;
 
-    AreaFlex* m_flex = nullptr;
+    gridgraph::area::AreaFlex* m_flex = nullptr;
     SketchView* m_sketch = nullptr;
     QCheckBox* m_checkNote = nullptr;
 

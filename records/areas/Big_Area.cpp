@@ -1,8 +1,8 @@
 #include "records/areas/Big_Area.h"
 
+#include "gridgraph/AreaFlex.h"
 #include "records/areas/FORMULA_AreaLogic.h"
 #include "records/areas/SketchView.h"
-#include "records/areas/coords/AreaFlex.h"
 
 #include <QCheckBox>
 #include <QComboBox>

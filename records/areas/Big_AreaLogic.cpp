@@ -3,9 +3,9 @@
 #include "common/AppState.h"
 #include "common/Coordinates.h"
 #include "common/Runtime.h"
+#include "gridgraph/AreaCoordText.h"
 #include "platform/ui/MessageBox.h"
 #include "records/areas/Services.h"
-#include "records/areas/coords/AreaCoordText.h"
 
 namespace records::areas {
 
@@ -104,7 +104,7 @@ bool Big_AreaLogic::Check01() {
         platform::ui::msgBox(text, Icon::Warning, QStringLiteral("错误"));
         ok = false;
     };
-    if (separatorRows(m_grid.grid()) > 1) {
+    if (gridgraph::area::separatorRows(m_grid.grid()) > 1) {
         refuse(QStringLiteral("请检查区域坐标是否存在分离区或其他异常！"));
         return false;
     }
@@ -117,7 +117,7 @@ bool Big_AreaLogic::Check01() {
         refuse(QStringLiteral("设立时间非日期型数据！"));
     if (!p1DATA(1).trimmed().isEmpty() && !common::IsNumeric(p1DATA(1)))
         refuse(QStringLiteral("区域面积非数值型数据！"));
-    if (ok && readsBackEmpty(Put_XY_Area()))
+    if (ok && gridgraph::area::readsBackEmpty(Put_XY_Area()))
         refuse(QStringLiteral("区域坐标中每个区域至少应有三个拐点！"));
     return ok;
 }

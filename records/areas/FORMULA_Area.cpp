@@ -1,9 +1,9 @@
 #include "records/areas/FORMULA_Area.h"
 
 #include "common/AppState.h"
+#include "gridgraph/AreaFlex.h"
 #include "records/areas/AreaPickers.h"
 #include "records/areas/SketchView.h"
-#include "records/areas/coords/AreaFlex.h"
 #include "records/frame/FrmKZ.h"
 
 #include <QCheckBox>

@@ -4,9 +4,9 @@
 #include "common/Coordinates.h"
 #include "common/Host.h"
 #include "common/Runtime.h"
+#include "gridgraph/AreaCoordText.h"
 #include "platform/ui/MessageBox.h"
 #include "records/areas/Services.h"
-#include "records/areas/coords/AreaCoordText.h"
 
 #include <QDate>
 
@@ -122,7 +122,7 @@ void FORMULA_AreaLogic::loadPickedArea(const QString& name, const QString& key, 
     setBox(16, key);
     setBox(1, area);
     QString text = coordText;
-    const QString rows = Get_XY_Area(text);
+    const QString rows = gridgraph::area::Get_XY_Area(text);
     // An area whose boundary cannot be read leaves the grid as it was.
     if (!coordText.trimmed().isEmpty() && rows.isEmpty())
         reportUnreadBoundary();
@@ -156,7 +156,7 @@ bool FORMULA_AreaLogic::Check01() {
     }
     for (const auto& b : kBoxColumns)
         ok &= checkLength(QString::fromLatin1(b.column), p1DATA(b.box));
-    if (separatorRows(m_grid.grid()) > 1) {
+    if (gridgraph::area::separatorRows(m_grid.grid()) > 1) {
         platform::ui::msgBox(QStringLiteral("请检查区域坐标是否存在分离区或其他异常！"),
                              Icon::Warning, QStringLiteral("错误"));
         ok = false;
@@ -173,7 +173,7 @@ bool FORMULA_AreaLogic::Check01() {
         ok = false;
     }
     // A boundary that would read back as an empty grid must not be stored.
-    if (ok && readsBackEmpty(Put_XY_Area())) {
+    if (ok && gridgraph::area::readsBackEmpty(Put_XY_Area())) {
         platform::ui::msgBox(QStringLiteral("区域坐标中每个区域至少应有三个拐点！"), Icon::Warning,
                              QStringLiteral("错误"));
         ok = false;

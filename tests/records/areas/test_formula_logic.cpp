@@ -1,8 +1,8 @@
 // The zoning-area window's logic against a real plan database: the record
 // list and its save question, the stored field values, the checks, the
 // current zoning, the delete with the zoning's rights, the authority trees.
+#include "gridgraph/AreaCoordText.h"
 #include "records/areas/FORMULA_AreaLogic.h"
-#include "records/areas/coords/AreaCoordText.h"
 
 #include "PlanFixture.h"
 #include "PrintQt.h"

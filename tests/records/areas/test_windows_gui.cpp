@@ -2,11 +2,11 @@
 // them: a zoning with a two-ring boundary typed and pasted, minerals from the
 // mineral dialog, saved, edited, deleted with its rights; a major area saved.
 // Screenshots go to /work/screens when that folder exists.
+#include "gridgraph/AreaFlex.h"
 #include "records/areas/AreaPickers.h"
 #include "records/areas/Big_Area.h"
 #include "records/areas/FORMULA_Area.h"
 #include "records/areas/Register.h"
-#include "records/areas/coords/AreaFlex.h"
 #include "records/frame/FrmKZ.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MineSetMain.h"
@@ -66,7 +66,7 @@ void typeText(QWidget* w, const QString& text) {
 }
 
 // Types a value into the current cell of the grid and presses Enter.
-void typeCell(AreaFlex* flex, const QString& text) {
+void typeCell(gridgraph::area::AreaFlex* flex, const QString& text) {
     if (!flex->TxtEdit()->isVisible()) {
         QTest::keyClicks(flex, text.left(1));
         QTest::keyClicks(flex->TxtEdit(), text.mid(1));
@@ -139,7 +139,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
 
     // Boundary: a ring typed with its "0" row, more points pasted into it.
     w.Tab1()->setCurrentIndex(1);
-    AreaFlex* flex = w.Area_Flex();
+    gridgraph::area::AreaFlex* flex = w.Area_Flex();
     flex->setFocus();
     flex->setCurrentCell(0, 1);
     const QStringList ring1{"118.1230", "30.12",   "118.15", "30.12", "118.15",

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace records::areas {
+namespace gridgraph::area {
 
 struct AreaGridHooks {
     std::function<void()> changed;         // a cell changed: record modified, SAVE active
@@ -37,6 +37,10 @@ public:
     AreaGridEditor& operator=(const AreaGridEditor&) = delete;
 
     void setHooks(AreaGridHooks hooks);
+    // The exploration grids' corner rule instead of the zoning grids' one:
+    // after two points on one meridian (parallel) the entry row that the
+    // cursor advances to gets the latitude (longitude) of the last point.
+    void setCornerPrefill(bool on) { m_cornerPrefill = on; }
     // The hooks are read at each call, so a window may fill them in later.
     AreaGridHooks& hooks() { return m_hooks; }
 
@@ -86,13 +90,17 @@ private:
     void openEditor(int keyAscii);
     void hideEditor();
     void changed() { call(m_hooks.changed); }
+    void takeEntryRow(int r);
+    void repeatLatitude(int r);
+    void prefillCorner(int r);
 
     int m_formKind;
     AreaGridHooks m_hooks;
     gridgraph::CellTable m_grid{2, 3};
     std::optional<gridgraph::BlockCommands> m_block;
     bool m_editorVisible = false;
+    bool m_cornerPrefill = false;
     QString m_editorText;
 };
 
-} // namespace records::areas
+} // namespace gridgraph::area

@@ -1,8 +1,8 @@
 // The boundary text of areas, its round trip through the grid, the value
 // rule of the cell editor, the save-check count and the paste layouts.
-#include "PrintQt.h"
-#include "records/areas/coords/AreaCoordText.h"
-#include "records/areas/coords/AreaGridEditor.h"
+#include "GridFixture.h"
+#include "gridgraph/AreaCoordText.h"
+#include "gridgraph/AreaGridEditor.h"
 
 #include "common/AppState.h"
 #include "platform/ui/MessageBox.h"
@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-using namespace records::areas;
+using namespace gridgraph::area;
 using gridgraph::CellTable;
 
 namespace {
@@ -227,7 +227,7 @@ TEST(AreaCoordText, ReadsBackEmpty) {
 
 namespace {
 
-struct EditorFixture : ::testing::Test {
+struct AreaEditor : ::testing::Test {
     platform::ui::MessageScript script;
     AreaGridEditor ed{2};
     int changes = 0;
@@ -247,7 +247,7 @@ struct EditorFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(EditorFixture, TypingIntoTheEntryRowGrowsTheGrid) {
+TEST_F(AreaEditor, TypingIntoTheEntryRowGrowsTheGrid) {
     ed.grid().setCurrent(1, 1);
     type("116.3025");
     EXPECT_EQ(ed.grid().text(1, 1), "116.3025");
@@ -266,7 +266,7 @@ TEST_F(EditorFixture, TypingIntoTheEntryRowGrowsTheGrid) {
     EXPECT_GE(changes, 2);
 }
 
-TEST_F(EditorFixture, EnterOnAnEmptyEntryRowAddsNothing) {
+TEST_F(AreaEditor, EnterOnAnEmptyEntryRowAddsNothing) {
     ed.grid().setCurrent(1, 1);
     ed.Area_Flex_KeyPress(13);
     ed.EDIT_CONTROL_KEY(13, 0);
@@ -275,7 +275,7 @@ TEST_F(EditorFixture, EnterOnAnEmptyEntryRowAddsNothing) {
     EXPECT_EQ(ed.grid().rows(), 2);
 }
 
-TEST_F(EditorFixture, TypoIsRefusedAndTheCellKept) {
+TEST_F(AreaEditor, TypoIsRefusedAndTheCellKept) {
     ed.grid().setCurrent(1, 1);
     type("116.3");
     ed.EDIT_CONTROL_KEY(27, 0);
@@ -291,7 +291,7 @@ TEST_F(EditorFixture, TypoIsRefusedAndTheCellKept) {
     EXPECT_EQ(ed.editorText(), "11x.3");
 }
 
-TEST_F(EditorFixture, ClearedDataCellBecomesMarkerAndEscKeepsCell) {
+TEST_F(AreaEditor, ClearedDataCellBecomesMarkerAndEscKeepsCell) {
     CellTable& g = ed.grid();
     ed.Init_para(QStringLiteral("1\r\n116.1000,39.2000,\r\n"));
     g.setCurrent(1, 2);
@@ -305,7 +305,7 @@ TEST_F(EditorFixture, ClearedDataCellBecomesMarkerAndEscKeepsCell) {
     EXPECT_EQ(g.text(1, 2), "0");
 }
 
-TEST_F(EditorFixture, RepeatedPointOffersItsLatitude) {
+TEST_F(AreaEditor, RepeatedPointOffersItsLatitude) {
     ed.Init_para(QStringLiteral("1\r\n116.1000,39.2000,\r\n"));
     ed.grid().setCurrent(2, 1);
     type("116.1");
@@ -317,7 +317,64 @@ TEST_F(EditorFixture, RepeatedPointOffersItsLatitude) {
     EXPECT_EQ(ed.grid().col(), 1);
 }
 
-TEST_F(EditorFixture, CtrlArrowsMoveBetweenColumns) {
+// The exploration grids' corner rule: two points typed, the cursor advances
+// to the entry row, which gets the next corner's value when the last two
+// points lie on one meridian or parallel.
+struct CornerCase {
+    const char* name;
+    QString stored;           // rows already there (Coord_Row_Text)
+    QString lon, lat;         // the point typed into the entry row
+    QString nextLon, nextLat; // what the new entry row shows afterwards
+    int pointRows;
+};
+
+class CornerPrefill : public AreaEditor, public ::testing::WithParamInterface<CornerCase> {};
+
+TEST_P(CornerPrefill, FillsTheNextCornerAlongMeridianOrParallel) {
+    const CornerCase& c = GetParam();
+    ed.setCornerPrefill(true);
+    ed.Init_para(c.stored);
+    const int entry = ed.Point_Rows + 1;
+    ed.grid().setCurrent(entry, 1);
+    const int before = changes;
+    type(c.lon);
+    type(c.lat);
+    EXPECT_EQ(ed.grid().text(entry + 1, 1), c.nextLon) << c.name;
+    EXPECT_EQ(ed.grid().text(entry + 1, 2), c.nextLat) << c.name;
+    EXPECT_EQ(ed.Point_Rows, c.pointRows) << c.name;
+    EXPECT_EQ(ed.grid().rows(), c.pointRows + 2) << c.name;
+    EXPECT_GT(changes, before) << c.name;
+    if (c.pointRows == entry + 1)
+        EXPECT_EQ(ed.grid().text(entry + 1, 0), QString::number(entry + 1)) << c.name;
+}
+
+const QString kOnePoint = QStringLiteral("1\r\n116.1000,39.2000,\r\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    Exploration, CornerPrefill,
+    ::testing::Values(CornerCase{"meridian", kOnePoint, "116.1", "39.3", "", "39.3000", 3},
+                      CornerCase{"parallel", kOnePoint, "116.2", "39.2", "116.2000", "", 3},
+                      CornerCase{"diagonal", kOnePoint, "116.2", "39.3", "", "", 2},
+                      // The zoning rule's case (the same point twice) is no corner here.
+                      CornerCase{"same point", kOnePoint, "116.1", "39.2", "", "", 2},
+                      // A ring end above never qualifies.
+                      CornerCase{"after a ring end", QStringLiteral("1\r\n0,0,\r\n"), "0", "0", "",
+                                 "", 2}),
+    [](const auto& info) {
+        QString n = QString::fromLatin1(info.param.name);
+        return n.replace(' ', '_').toStdString();
+    });
+
+TEST_F(AreaEditor, ZoningGridsKeepTheirOwnRule) {
+    ed.Init_para(QStringLiteral("1\r\n116.1000,39.2000,\r\n"));
+    ed.grid().setCurrent(2, 1);
+    type("116.1");
+    type("39.3");
+    EXPECT_EQ(ed.Point_Rows, 2);
+    EXPECT_TRUE(ed.grid().text(3, 2).isEmpty());
+}
+
+TEST_F(AreaEditor, CtrlArrowsMoveBetweenColumns) {
     ed.Init_para(QStringLiteral("2\r\n1,2,\r\n3,4,\r\n"));
     ed.grid().setCurrent(1, 1);
     ed.Area_Flex_DblClick();
@@ -331,7 +388,7 @@ TEST_F(EditorFixture, CtrlArrowsMoveBetweenColumns) {
     EXPECT_FALSE(ed.editorVisible());
 }
 
-TEST_F(EditorFixture, CopyAndPasteLayouts) {
+TEST_F(AreaEditor, CopyAndPasteLayouts) {
     ed.Init_para(QStringLiteral("2\r\n116.1000,39.2000,\r\n116.2000,,\r\n"));
     ed.grid().setSelection(1, 1, 2, 2);
     ed.Area_Flex_KeyDown(gridgraph::keys::Insert, gridgraph::keys::CtrlBit);
@@ -372,7 +429,7 @@ TEST_F(EditorFixture, CopyAndPasteLayouts) {
     EXPECT_EQ(ed.Point_Rows, 0);
 }
 
-TEST_F(EditorFixture, EditMenuCommandRunsOnTheGrid) {
+TEST_F(AreaEditor, EditMenuCommandRunsOnTheGrid) {
     ed.Init_para(QStringLiteral("2\r\n1,2,\r\n3,4,\r\n"));
     ed.grid().setCurrent(1, 1);
     ed.Area_Flex_MouseDown(2);

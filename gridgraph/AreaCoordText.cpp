@@ -1,11 +1,11 @@
-#include "records/areas/coords/AreaCoordText.h"
+#include "gridgraph/AreaCoordText.h"
 
 #include "gridgraph/CoordValue.h"
 
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
 
-namespace records::areas {
+namespace gridgraph::area {
 
 namespace {
 
@@ -199,4 +199,4 @@ bool readsBackEmpty(const QString& coordText) {
     return rows.isEmpty() || rows.startsWith(QLatin1String("0\r\n"));
 }
 
-} // namespace records::areas
+} // namespace gridgraph::area

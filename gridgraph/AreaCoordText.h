@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace records::areas {
+namespace gridgraph::area {
 
 // Columns of the longitude/latitude grid.
 inline constexpr int kColNo = 0;
@@ -59,4 +59,4 @@ int separatorRows(const gridgraph::CellTable& grid);
 // (a ring of fewer than three points); such a boundary must not be stored.
 bool readsBackEmpty(const QString& coordText);
 
-} // namespace records::areas
+} // namespace gridgraph::area

@@ -1,4 +1,4 @@
-#include "records/areas/coords/AreaFlex.h"
+#include "gridgraph/AreaFlex.h"
 
 #include "gridgraph/BlockCommands.h"
 #include "gridgraph/CellTableModel.h"
@@ -11,7 +11,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-namespace records::areas {
+namespace gridgraph::area {
 
 namespace {
 
@@ -240,4 +240,4 @@ void AreaFlex::scrollContentsBy(int dx, int dy) {
         guarded([&]() { m_logic.Area_Flex_Scroll(); });
 }
 
-} // namespace records::areas
+} // namespace gridgraph::area

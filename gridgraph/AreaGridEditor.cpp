@@ -1,12 +1,12 @@
-#include "records/areas/coords/AreaGridEditor.h"
+#include "gridgraph/AreaGridEditor.h"
 
 #include "common/AppState.h"
 #include "common/Runtime.h"
+#include "gridgraph/AreaCoordText.h"
 #include "gridgraph/CoordValue.h"
 #include "platform/ui/MessageBox.h"
-#include "records/areas/coords/AreaCoordText.h"
 
-namespace records::areas {
+namespace gridgraph::area {
 
 AreaGridEditor::AreaGridEditor(int formKind, AreaGridHooks hooks) : m_formKind(formKind) {
     setHooks(std::move(hooks));
@@ -37,7 +37,7 @@ void AreaGridEditor::setHooks(AreaGridHooks hooks) {
 
 void AreaGridEditor::Init_para(const QString& pointText) {
     hideEditor();
-    Point_Rows = records::areas::Init_para(m_grid, pointText);
+    Point_Rows = area::Init_para(m_grid, pointText);
     m_grid.setCurrent(0, 1);
     call(m_hooks.gridReloaded);
 }
@@ -128,6 +128,45 @@ void AreaGridEditor::EDIT_CONTROL_KEY(int keyCode, int shift) {
     }
 }
 
+void AreaGridEditor::takeEntryRow(int r) {
+    m_grid.setRows(m_grid.rows() + 1);
+    ++Point_Rows;
+    m_grid.setText(r, kColNo, QString::number(r));
+    changed();
+}
+
+// The zoning grids: the same point twice in a row offers its latitude again.
+void AreaGridEditor::repeatLatitude(int r) {
+    auto lonOf = [&](int row) { return m_grid.text(row, kColLon); };
+    auto latOf = [&](int row) { return m_grid.text(row, kColLat); };
+    if (lonOf(r - 1) == lonOf(r - 2) && common::Val(lonOf(r - 1)) > 0 &&
+        latOf(r - 1) == latOf(r - 2) && common::Val(latOf(r - 1)) > 0 &&
+        common::Val(latOf(r - 2)) > 0) {
+        m_grid.setText(r, kColLat, latOf(r - 1));
+        takeEntryRow(r);
+    }
+}
+
+// The exploration grids: boundaries run along meridians and parallels, so
+// after two points on one meridian the next corner keeps the latitude, and
+// after two on one parallel it keeps the longitude.
+void AreaGridEditor::prefillCorner(int r) {
+    const int p = r - 1, q = r - 2;
+    auto positive = [&](int row, int col) { return common::Val(m_grid.text(row, col)) > 0; };
+    auto along = [&](int same, int other) {
+        return positive(p, same) && m_grid.text(p, same) == m_grid.text(q, same) &&
+               positive(p, other) && positive(q, other) &&
+               m_grid.text(p, other) != m_grid.text(q, other);
+    };
+    for (const auto& [same, other] : {std::pair{kColLon, kColLat}, std::pair{kColLat, kColLon}}) {
+        if (!along(same, other))
+            continue;
+        m_grid.setText(r, other, m_grid.text(p, other));
+        takeEntryRow(r);
+        return;
+    }
+}
+
 bool AreaGridEditor::EDIT_FLEX_GRID() {
     if (!m_editorVisible)
         return true;
@@ -174,19 +213,13 @@ bool AreaGridEditor::EDIT_FLEX_GRID() {
     else
         m_grid.setCurrent(r + 1, 1);
 
-    // The same point twice in a row: offer the third copy's latitude.
     const int cr = m_grid.row();
-    auto lonOf = [&](int row) { return m_grid.text(row, kColLon); };
-    auto latOf = [&](int row) { return m_grid.text(row, kColLat); };
-    if (cr > 2 && cr == m_grid.rows() - 1 && lonOf(cr).isEmpty() && latOf(cr).isEmpty() &&
-        lonOf(cr - 1) == lonOf(cr - 2) && common::Val(lonOf(cr - 1)) > 0 &&
-        latOf(cr - 1) == latOf(cr - 2) && common::Val(latOf(cr - 1)) > 0 &&
-        common::Val(latOf(cr - 2)) > 0) {
-        m_grid.setText(cr, kColLat, latOf(cr - 1));
-        m_grid.setRows(m_grid.rows() + 1);
-        ++Point_Rows;
-        m_grid.setText(cr, kColNo, QString::number(cr));
-        changed();
+    if (cr > 2 && cr == m_grid.rows() - 1 && m_grid.text(cr, kColLon).isEmpty() &&
+        m_grid.text(cr, kColLat).isEmpty()) {
+        if (m_cornerPrefill)
+            prefillCorner(cr);
+        else
+            repeatLatitude(cr);
     }
     call(m_hooks.gridReloaded);
     Area_Flex_DblClick();
@@ -227,4 +260,4 @@ void AreaGridEditor::Area_Flex_MouseDown(int button) {
     common::App().Edit_Form_Kind = m_formKind;
 }
 
-} // namespace records::areas
+} // namespace gridgraph::area

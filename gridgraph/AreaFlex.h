@@ -3,7 +3,7 @@
 // click and focus change to it.
 #pragma once
 
-#include "records/areas/coords/AreaGridEditor.h"
+#include "gridgraph/AreaGridEditor.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -12,7 +12,7 @@ namespace gridgraph {
 class CellTableModel;
 }
 
-namespace records::areas {
+namespace gridgraph::area {
 
 class AreaFlex;
 
@@ -76,4 +76,4 @@ private:
     bool m_refreshing = false;
 };
 
-} // namespace records::areas
+} // namespace gridgraph::area
