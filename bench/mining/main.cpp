@@ -13,7 +13,7 @@
 #include "records/mining/CopySettedLogic.h"
 #include "records/mining/MiningRight.h"
 #include "records/mining/MiningWindowLogic.h"
-#include "records/mining/RightStore.h"
+#include "records/rights/RightStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -200,7 +200,7 @@ Figures run(int n) {
                         keys.push_back(key);
                 }
                 platform::db::Transaction tx(*conn);
-                int seq = maxSequence(*conn, QStringLiteral("DB_PLAN_MINING"));
+                int seq = records::rights::maxSequence(*conn, QStringLiteral("DB_PLAN_MINING"));
                 for (const QString& k : keys)
                     conn->execute(QStringLiteral(
                                       "insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"

@@ -7,7 +7,7 @@
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
 #include "platform/ui/MessageBox.h"
-#include "records/mining/RightStore.h"
+#include "records/rights/RightStore.h"
 
 #include <QSet>
 
@@ -75,7 +75,7 @@ void ID_SELECT_CK_SETTEDLogic::Form_Load() {
             m_entries.push_back(std::move(e));
         }
     } catch (const platform::db::DbError& e) {
-        platform::ui::msgBox(dbErrorText(QStringLiteral("错误代码: "), e), Icon::Critical,
+        platform::ui::msgBox(rights::dbErrorText(QStringLiteral("错误代码: "), e), Icon::Critical,
                              QStringLiteral("错误"));
     }
     Text1_Change(QString());
@@ -164,8 +164,9 @@ bool ID_SELECT_CK_SETTEDLogic::confirm() {
     try {
         Copy_Setted_To_Plan();
     } catch (const platform::db::DbError& e) {
-        platform::ui::msgBox(dbErrorText(QStringLiteral("读入失败，未读入任何项目。错误代码: "), e),
-                             Icon::Critical, QStringLiteral("错误"));
+        platform::ui::msgBox(
+            rights::dbErrorText(QStringLiteral("读入失败，未读入任何项目。错误代码: "), e),
+            Icon::Critical, QStringLiteral("错误"));
         return false;
     }
     common::App().Dlg_Return = 1;
@@ -176,7 +177,7 @@ void ID_SELECT_CK_SETTEDLogic::Copy_Setted_To_Plan() {
     m_created.clear();
     std::vector<std::pair<QString, int>> created;
     platform::db::Transaction tx(m_conn);
-    int seq = maxSequence(m_conn, QStringLiteral("DB_PLAN_MINING"));
+    int seq = rights::maxSequence(m_conn, QStringLiteral("DB_PLAN_MINING"));
     Recordset target;
     target.open(QStringLiteral("select * from DB_PLAN_MINING where 1=0"), m_conn,
                 CursorType::Keyset, LockType::Optimistic);

@@ -1,5 +1,7 @@
 #include "records/mining/MiningRight.h"
 
+#include "records/rights/ChoiceList.h"
+
 #include "common/AppState.h"
 #include "common/Coordinates.h"
 #include "common/Dict.h"
@@ -49,7 +51,7 @@ void setDate(Recordset& rs, const char* field, const QString& text) {
 
 // ---- shared ----
 
-MiningRight::MiningRight(RightTable table, int boxes, int chBoxes)
+MiningRight::MiningRight(rights::RightTable table, int boxes, int chBoxes)
     : m_table(std::move(table)), m_p1(static_cast<size_t>(boxes)),
       m_ch(static_cast<size_t>(chBoxes)) {}
 
@@ -84,16 +86,6 @@ void MiningRight::chooseChCBO(int index) {
     m_cboIndex = index;
     if (!m_showing)
         edited();
-}
-
-int MiningRight::matchEntry(const QStringList& items, const QString& stored) {
-    if (stored.isEmpty())
-        return -1;
-    int found = -1;
-    for (int i = 0; i < items.size(); ++i)
-        if (items[i].contains(stored))
-            found = i;
-    return found;
 }
 
 void MiningRight::Clear_Text() {
@@ -139,7 +131,7 @@ bool MiningRight::Put_Rec(Recordset& rs, bool adding) {
         putFields(rs);
         m_coords.put(rs, adding);
     } catch (const DbError& e) {
-        return reportRefusedValue(e);
+        return rights::reportRefusedValue(e);
     }
     return true;
 }
@@ -152,7 +144,7 @@ bool MiningRight::fillRow(Recordset& rs, bool adding) {
         }
         putMainMineral(rs, adding);
     } catch (const DbError& e) {
-        return reportRefusedValue(e);
+        return rights::reportRefusedValue(e);
     }
     return Put_Rec(rs, adding);
 }
@@ -173,8 +165,8 @@ bool MiningRight::store(QString& key) {
                     .value_or(0.0));
     } else {
         int seq = app.Cur_Seq;
-        ok = storeRight(*app.Main_Conn, m_table, key, app.Cur_FAQ_UID, seq,
-                        [&](Recordset& rs, bool add) { return fillRow(rs, add); });
+        ok = rights::storeRight(*app.Main_Conn, m_table, key, app.Cur_FAQ_UID, seq,
+                                [&](Recordset& rs, bool add) { return fillRow(rs, add); });
         if (ok)
             app.Cur_Seq = seq;
     }
@@ -193,7 +185,7 @@ bool MiningRight::refuse(int box, const QString& text, const QString& title, boo
 // ---- existing mining rights ----
 
 SettedMiningRight::SettedMiningRight()
-    : MiningRight(RightTable::settedMining(), kBoxes, 3), scaleUnitsOf(&common::scaleUnits),
+    : MiningRight(rights::RightTable::settedMining(), kBoxes, 3), scaleUnitsOf(&common::scaleUnits),
       authorityName(&common::Get_XZQFullName) {}
 
 int SettedMiningRight::maxLength(int box) const {
@@ -273,7 +265,7 @@ void SettedMiningRight::showFields(Recordset& rs) {
     setChTXT(1, str(rs, "QT_MAIN_MINE"));
     m_p1[MineName] = str(rs, "NA_MINE_NAME");
     m_p1[Area] = fmt(rs, "QT_DIGINGS_AREA", "0.0###");
-    m_cboIndex = matchEntry(m_cboItems, str(rs, "NA_SCOPE_UNIT"));
+    m_cboIndex = rights::matchEntry(m_cboItems, str(rs, "NA_SCOPE_UNIT"));
     m_p1[Licence] = str(rs, "ID_LICENCEID");
     m_p1[ValidFrom] = str(rs, "DT_USEFULLIFE_START");
     m_p1[ValidTo] = str(rs, "DT_USEFULLIFE_END");
@@ -341,7 +333,7 @@ const QStringList& PlanMiningRight::controlledMinerals() {
     return t;
 }
 
-PlanMiningRight::PlanMiningRight() : MiningRight(RightTable::planMining(), kBoxes, 2) {
+PlanMiningRight::PlanMiningRight() : MiningRight(rights::RightTable::planMining(), kBoxes, 2) {
     m_cboItems = settingTypes();
 }
 
@@ -382,7 +374,7 @@ bool PlanMiningRight::isControlledMineral(const QString& codes) {
 void PlanMiningRight::showFields(Recordset& rs) {
     m_p1[MineName] = str(rs, "NA_MINE_NAME");
     m_p1[Area] = fmt(rs, "QT_DIGINGS_AREA", "0.0###");
-    m_cboIndex = matchEntry(m_cboItems, str(rs, "NA_SETTING_TYPE"));
+    m_cboIndex = rights::matchEntry(m_cboItems, str(rs, "NA_SETTING_TYPE"));
     m_p1[ControlMine] = str(rs, "NA_CONTROL_MINE");
     m_p1[MapNo] = str(rs, "NA_MAP_NO");
     m_p1[Remarks] = str(rs, "NA_APPENDIX");
@@ -392,7 +384,7 @@ void PlanMiningRight::putFields(Recordset& rs) {
     setText(rs, "NA_MINE_NAME", p1DATA(MineName));
     setNum(rs, "QT_DIGINGS_AREA", p1DATA(Area));
     rs.field(QStringLiteral("NA_SETTING_TYPE"))
-        .setValue(m_cboIndex >= 0 ? QVariant(ChCBOText().mid(2)) : QVariant());
+        .setValue(rights::storedChoice(m_cboItems, m_cboIndex));
     setText(rs, "NA_CONTROL_MINE", p1DATA(ControlMine));
     setText(rs, "NA_MAP_NO", p1DATA(MapNo));
     setText(rs, "NA_APPENDIX", p1DATA(Remarks));

@@ -7,7 +7,7 @@
 
 #include "records/minerals/MineralDialogLogic.h"
 #include "records/mining/MiningCoords.h"
-#include "records/mining/RightStore.h"
+#include "records/rights/RightStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +24,7 @@ public:
     MiningRight(const MiningRight&) = delete;
     MiningRight& operator=(const MiningRight&) = delete;
 
-    const RightTable& table() const { return m_table; }
+    const rights::RightTable& table() const { return m_table; }
 
     // ---- boxes ----
     const QString& p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }
@@ -78,7 +78,7 @@ public:
     std::function<void()> onUnreadableBoundary;
 
 protected:
-    MiningRight(RightTable table, int boxes, int chBoxes);
+    MiningRight(rights::RightTable table, int boxes, int chBoxes);
     virtual void boxChanged(int i);
     virtual void showFields(platform::db::Recordset& rs) = 0;
     // Throws DbError for a refused value.
@@ -89,14 +89,12 @@ protected:
         if (onEdited)
             onEdited();
     }
-    // The entry whose text contains the stored text, the last such (-1: none).
-    static int matchEntry(const QStringList& items, const QString& stored);
     // The main mineral column as this window writes it on a save.
     virtual void putMainMineral(platform::db::Recordset& rs, bool adding) = 0;
     bool store(QString& key);
     bool refuse(int box, const QString& text, const QString& title, bool critical);
 
-    RightTable m_table;
+    rights::RightTable m_table;
     std::vector<QString> m_p1;
     std::vector<QString> m_ch;
     QStringList m_cboItems;

@@ -54,7 +54,7 @@ void MiningWindowLogic::recordShown() {
 
 bool MiningWindowLogic::deleteRecord(const QString& key) {
     try {
-        deleteRight(conn(), m_right.table(), key, common::App().Cur_FAQ_UID);
+        rights::deleteRight(conn(), m_right.table(), key, common::App().Cur_FAQ_UID);
     } catch (const platform::db::DbError& e) {
         showDbError(e);
         return false;

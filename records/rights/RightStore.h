@@ -1,4 +1,4 @@
-// The row scheme of the right tables as the mining windows store it: one
+// The row scheme of the four right tables as the right windows store it: one
 // right is the rows sharing its ITEM_UID, the main row (ID_MINE_NO 1) holds
 // every attribute, rows 2 to 10 one further mineral each. Listing, adding,
 // rewriting and deleting a right; every write is one transaction, and a
@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace records::mining {
+namespace records::rights {
 
 struct RightTable {
     QString table;
@@ -22,6 +22,8 @@ struct RightTable {
 
     static RightTable settedMining();
     static RightTable planMining();
+    static RightTable settedExploration();
+    static RightTable planExploration();
 };
 
 struct RightListEntry {
@@ -56,4 +58,4 @@ void deleteRight(platform::db::Connection& conn, const RightTable& t, const QStr
 // Largest QT_SEQUENCE of the whole table, 0 when empty.
 int maxSequence(platform::db::Connection& conn, const QString& table);
 
-} // namespace records::mining
+} // namespace records::rights

@@ -1,4 +1,4 @@
-#include "records/mining/RightStore.h"
+#include "records/rights/RightStore.h"
 
 #include "common/RecordHelpers.h"
 #include "common/Runtime.h"
@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-namespace records::mining {
+namespace records::rights {
 
 using platform::db::CursorType;
 using platform::db::DbError;
@@ -21,6 +21,16 @@ RightTable RightTable::settedMining() {
 RightTable RightTable::planMining() {
     return {QStringLiteral("DB_PLAN_MINING"), 2, QStringLiteral("拟设采矿权项目"),
             QStringLiteral("附表5 拟设采矿权基本情况表")};
+}
+
+RightTable RightTable::settedExploration() {
+    return {QStringLiteral("DB_SETTED_PERAMBULATE"), 1, QStringLiteral("已设探矿权项目"),
+            QStringLiteral("附表2 已设探矿权基本情况表")};
+}
+
+RightTable RightTable::planExploration() {
+    return {QStringLiteral("DB_PLAN_PERAMBULATE"), 3, QStringLiteral("拟设探矿权项目"),
+            QStringLiteral("附表4 拟设探矿权基本情况表")};
 }
 
 std::vector<RightListEntry> listRights(platform::db::Connection& conn, const RightTable& t,
@@ -115,4 +125,4 @@ void deleteRight(platform::db::Connection& conn, const RightTable& t, const QStr
     tx.commit();
 }
 
-} // namespace records::mining
+} // namespace records::rights
