@@ -40,8 +40,9 @@ install_packages() {
   fi
 }
 
+# build_all [cmake options]
 build_all() {
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$build" -j"$(nproc)"
 }
 
@@ -68,13 +69,14 @@ run_sanitized() {
 case "$mode" in
   demo)
     install_packages
-    build_all
+    build_all -DZEN_WERROR=OFF
     cd "$build/program"
     exec ./Zenvora
     ;;
   test)
     install_packages
-    build_all
+    # A warning fails the test run; the demo build only shows it.
+    build_all -DZEN_WERROR=ON
     # Tests that need a registration server start a throw-away PostgreSQL of their own.
     (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
     run_sanitized
