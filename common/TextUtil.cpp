@@ -4,9 +4,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace common {
+
+QString decodeSettingsText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder gbk("GB18030");
+    return gbk.isValid() ? gbk.decode(bytes) : QString::fromLocal8Bit(bytes);
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // "\" as separator; every function accepts both.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -18,6 +19,9 @@ QString Get_FileName(const QString& path);
 // separator appended ("C:" -> "C:\", "" for "/x" -> "/"); a bare file name
 // gives "\".
 QString Get_FileDir(const QString& path);
+// The text of a settings file: UTF-8, or the Chinese code page (GB18030)
+// in which older installations wrote it.
+QString decodeSettingsText(const QByteArray& bytes);
 // Bytes the text takes in the Chinese ANSI code page (GBK): 2 for a Chinese
 // character, 1 for ASCII.
 int Get_AnsiLen(const QString& text);

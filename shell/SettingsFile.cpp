@@ -2,35 +2,20 @@
 
 #include "common/AppState.h"
 
+#include "common/TextUtil.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace shell {
-
-namespace {
-
-// Files written by older installations are in the Chinese code page.
-QString decode(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder gbk("GB18030");
-    if (gbk.isValid())
-        return gbk.decode(bytes);
-    return QString::fromLocal8Bit(bytes);
-}
-
-} // namespace
 
 bool readSettingsFile(const QString& path, SettingsValues& out) {
     out = SettingsValues{};
     QFile f(path);
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return false;
-    const QString all = decode(f.readAll());
+    const QString all = common::decodeSettingsText(f.readAll());
     for (const QString& raw : all.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('\'')))

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace checktool {
 
@@ -54,15 +53,6 @@ bool Is_File_Exist(const QString& path) {
 
 namespace {
 
-QString decodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder gbk("GB18030");
-    return gbk.isValid() ? gbk.decode(bytes) : QString::fromLatin1(bytes);
-}
-
 std::int32_t longValue(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return 0;
@@ -75,7 +65,7 @@ std::optional<QString> readIniDsn(const QString& iniPath) {
     QFile f(iniPath);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QString text = decodeText(f.readAll());
+    QString text = common::decodeSettingsText(f.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -122,3 +123,14 @@ TEST(TextUtil, FileExists) {
 }
 
 } // namespace
+
+TEST(TextUtil, SettingsTextInEitherEncoding) {
+    const QString text = QStringLiteral("[DATABASE]\r\nDSN=demo/示范规划.mdb\r\n");
+    QStringEncoder gbk("GB18030");
+    ASSERT_TRUE(gbk.isValid());
+    const QByteArray legacy = gbk.encode(text);
+    ASSERT_NE(legacy, text.toUtf8()); // the case is only a case when the bytes differ
+    EXPECT_EQ(common::decodeSettingsText(text.toUtf8()), text);
+    EXPECT_EQ(common::decodeSettingsText(legacy), text);
+    EXPECT_EQ(common::decodeSettingsText(QByteArray()), QString());
+}
