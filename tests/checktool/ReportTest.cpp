@@ -66,8 +66,13 @@ std::optional<QJsonObject> readWorkbook(const QString& file) {
                      "ws.iter_rows() for c in r if c.value is not None} for ws in wb.worksheets},"
                      "ensure_ascii=False))"),
                  file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return std::nullopt;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        // A workbook openpyxl cannot read is a failure, not a missing tool.
+        QJsonObject failed;
+        failed.insert(QStringLiteral("error"),
+                      QString::fromUtf8(p.readAllStandardError()) + p.errorString());
+        return failed;
+    }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
@@ -79,7 +84,9 @@ TEST(CheckReport, WorkbookHoldsCoverSummariesAndShownRows) {
     ASSERT_TRUE(writeExcelReport(templatePath(), file, r.logic->lists(), QDate(2016, 2, 8)));
     const auto wb = readWorkbook(file);
     if (!wb)
-        GTEST_SKIP() << "openpyxl not available";
+        ZEN_MISSING("ZEN_TEST_NO_TOOLS", "python3 not installed");
+    ASSERT_FALSE(wb->contains(QStringLiteral("error")))
+        << wb->value("error").toString().toStdString();
     const QJsonObject cover = wb->value(s("封面")).toObject();
     EXPECT_EQ(cover.value("B4").toString(), s("测试区划"));
     EXPECT_EQ(cover.value("D11").toString(), QStringLiteral("2"));

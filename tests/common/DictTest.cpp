@@ -218,8 +218,7 @@ namespace {
 // The side databases the build puts into the program folder.
 TEST(ShippedDictionaries, LoadFromTheProgramFolder) {
     const QString dir = QStringLiteral(ZEN_PROGRAM_DIR);
-    if (!QFile::exists(dir + QStringLiteral("/dict.sys")))
-        GTEST_SKIP() << "dict.sys not built";
+    ASSERT_TRUE(QFile::exists(dir + QStringLiteral("/dict.sys"))) << "dict.sys not built";
     testsupport::ScopedAppState state;
     App().Program_Dir = dir;
     ASSERT_TRUE(Load_Dict());

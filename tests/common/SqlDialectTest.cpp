@@ -1,4 +1,5 @@
 #include "common/SqlDialect.h"
+#include "tests/support/TestSupport.h"
 
 #include "tests/support/PgFixture.h"
 
@@ -57,7 +58,7 @@ TEST(SqlDialect, NestedRightEnds) {
 TEST(SqlDialect, RewritesRunOnPostgreSql) {
     auto& pg = testsupport::PgFixture::shared();
     if (!pg.isRunning())
-        GTEST_SKIP() << pg.error().toStdString();
+        ZEN_MISSING("ZEN_TEST_NO_PG", pg.error().toStdString());
     QString out;
     ASSERT_TRUE(pg.psql(QStringLiteral("drop table if exists t; create table t (a text, b text); "
                                        "insert into t values ('HELLO', 'WORLD');"),

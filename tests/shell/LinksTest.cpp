@@ -8,6 +8,7 @@
 #include "shell/SysParmSetLogic.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/PgFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -321,7 +322,7 @@ TEST_F(SettingsDialogTest, ALinkThatFailsToReopenAfterCancelIsNotPassed) {
 TEST_F(SettingsDialogTest, DataSourceLinkToThePostgreSqlFixture) {
     auto& pg = testsupport::PgFixture::shared();
     if (!pg.isRunning())
-        GTEST_SKIP() << pg.error().toStdString();
+        ZEN_MISSING("ZEN_TEST_NO_PG", pg.error().toStdString());
     ASSERT_TRUE(
         pg.psql(QStringLiteral("CREATE TABLE IF NOT EXISTS 采矿申请登记 (许可证号 varchar(30));"
                                "CREATE TABLE IF NOT EXISTS 勘查项目登记 (许可证号 varchar(30));"

@@ -257,7 +257,7 @@ TEST(GridOutput, ExportedGridOpensInIndependentReaders) {
     const bool havePython = !probes::python().isEmpty();
     const bool haveCalc = !probes::soffice().isEmpty();
     if (!havePython && !haveCalc)
-        GTEST_SKIP() << "neither openpyxl nor LibreOffice installed";
+        ZEN_MISSING("ZEN_TEST_NO_TOOLS", "neither openpyxl nor LibreOffice installed");
     ProgramDir pd;
     QTemporaryDir dir;
     // Callers name the file .xls; readers go by the content.

@@ -163,7 +163,7 @@ TEST(WorkbookFile, OpenFailuresLeaveTheWorkbookAlone) {
 
 TEST(WorkbookFile, IndependentReaderSeesCellsMergesBordersAndFormats) {
     if (probes::python().isEmpty())
-        GTEST_SKIP() << "python3 with openpyxl not installed";
+        ZEN_MISSING("ZEN_TEST_NO_TOOLS", "python3 with openpyxl not installed");
     QTemporaryDir dir;
     const QString path = dir.filePath(s("probe.xlsx"));
     Workbook book;
@@ -221,7 +221,7 @@ TEST(WorkbookFile, IndependentReaderSeesCellsMergesBordersAndFormats) {
 
 TEST(WorkbookFile, ForeignWorkbookCanBeFilledAndSaved) {
     if (probes::python().isEmpty())
-        GTEST_SKIP() << "python3 with openpyxl not installed";
+        ZEN_MISSING("ZEN_TEST_NO_TOOLS", "python3 with openpyxl not installed");
     QTemporaryDir dir;
     const QString foreign = dir.filePath(s("foreign.xlsx"));
     QString err;
@@ -272,7 +272,7 @@ TEST(WorkbookFile, ForeignWorkbookCanBeFilledAndSaved) {
 
 TEST(WorkbookFile, LibreOfficeOpensTheWorkbook) {
     if (probes::soffice().isEmpty())
-        GTEST_SKIP() << "LibreOffice not installed";
+        ZEN_MISSING("ZEN_TEST_NO_TOOLS", "LibreOffice not installed");
     QTemporaryDir dir;
     const QString path = dir.filePath(s("calc.xlsx"));
     Workbook book;
