@@ -2,6 +2,7 @@
 // readers, which run them for every point of long texts.
 #pragma once
 
+#include <QStringView>
 #include <QtGlobal>
 
 namespace common {
@@ -17,6 +18,20 @@ double round15(double v);
 } // namespace common
 
 namespace common {
+
+// Shared by the number and date readers of the runtime conversions.
+namespace detail {
+
+inline bool isDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+inline void skipSpaces(QStringView t, qsizetype& i) {
+    while (i < t.size() && (t[i] == u' ' || t[i] == u'\t'))
+        ++i;
+}
+
+} // namespace detail
 
 // The packed-degree reader over ASCII text (Coordinates.cpp).
 double dmsToDegreeAscii(const char* text, int length);
