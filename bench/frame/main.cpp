@@ -1,7 +1,8 @@
 // The record-window frame's steps through the zoning window's logic, on plan
 // databases grown to 2,000 and 20,000 zonings with 100-point boundaries:
 // opening the window, moving to another record, saving an existing and a new
-// record, and loading the find dialog's items from the list. Prints the
+// record, loading the find dialog's items from the list, and the login's
+// integrity check of the whole file. Prints the
 // median of 9 runs of each step at both sizes and the growth between them
 // (10x the rows: 1.0 is flat, 10 is linear).
 #include "common/AppState.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -68,7 +70,8 @@ double timeIt(const std::function<void()>& step, const std::function<void()>& be
 }
 
 struct Figures {
-    double open, move, saveExisting, saveNew, find;
+    double open, move, saveExisting, saveNew, find, integrity;
+    double megabytes;
 };
 
 Figures run(int n) {
@@ -102,8 +105,11 @@ Figures run(int n) {
             items.load(w.listModel().texts());
         });
     }
+    // The login's integrity check reads every page of the file.
+    f.integrity = timeIt([&]() { conn->checkIntegrity(); });
     common::App().Main_Conn.reset();
     conn->close();
+    f.megabytes = QFileInfo(path).size() / 1048576.0;
     return f;
 }
 
@@ -127,5 +133,7 @@ int main(int argc, char** argv) {
     line("save existing", small.saveExisting, large.saveExisting);
     line("save new", small.saveNew, large.saveNew);
     line("find (load items)", small.find, large.find);
+    line("login integrity check", small.integrity, large.integrity);
+    std::printf("%-26s %9.1f MB %11.1f MB\n", "file size", small.megabytes, large.megabytes);
     return 0;
 }
