@@ -344,8 +344,9 @@ TEST_P(CornerPrefill, FillsTheNextCornerAlongMeridianOrParallel) {
     EXPECT_EQ(ed.Point_Rows, c.pointRows) << c.name;
     EXPECT_EQ(ed.grid().rows(), c.pointRows + 2) << c.name;
     EXPECT_GT(changes, before) << c.name;
-    if (c.pointRows == entry + 1)
+    if (c.pointRows == entry + 1) {
         EXPECT_EQ(ed.grid().text(entry + 1, 0), QString::number(entry + 1)) << c.name;
+    }
 }
 
 const QString kOnePoint = QStringLiteral("1\r\n116.1000,39.2000,\r\n");
