@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +167,7 @@ MineralDialog::MineralDialog(std::unique_ptr<MineralDialogLogic> logic, const La
     m_tree->setGeometry(px(1560), px(2000), std::min(px(4000), width() - px(1680)),
                         px(3500) > height() ? height() / 2 : px(3000));
     m_tree->hide();
+    m_tree->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
         m_logic->TreeView2_NodeClick(it->data(0, Qt::UserRole).toInt());
         refresh();
@@ -210,6 +212,11 @@ void MineralDialog::placePopups() {
 void MineralDialog::refresh() {
     if (m_refreshing)
         return;
+    // A tree hidden while it has the focus would hand it on to the first
+    // box, making row 1 the active row: give it back to the active row.
+    if (!m_logic->treeShown && m_tree->isVisible() && m_tree->hasFocus())
+        if (QLineEdit* back = box(std::max(0, m_logic->activeRow), Col::Name))
+            back->setFocus(Qt::OtherFocusReason);
     m_refreshing = true;
     for (int r = 0; r < MineralDialogLogic::kRows; ++r)
         for (int c = 0; c < MineralDialogLogic::kCols; ++c)
@@ -250,6 +257,16 @@ void MineralDialog::refresh() {
 }
 
 bool MineralDialog::eventFilter(QObject* o, QEvent* e) {
+    // The tree closes when the user moves on, not when another window
+    // (a message) takes the focus for a while.
+    if (o == m_tree && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason &&
+            m_logic->treeShown) {
+            m_logic->treeShown = false;
+            refresh();
+        }
+    }
     if (e->type() == QEvent::FocusIn)
         for (int r = 0; r < MineralDialogLogic::kRows; ++r)
             for (int c = 0; c < MineralDialogLogic::kCols; ++c)

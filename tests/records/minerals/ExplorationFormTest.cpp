@@ -9,12 +9,14 @@
 #include "common/Dict.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace records::minerals;
 using namespace minerals_test;
@@ -172,4 +174,47 @@ TEST_F(ExplorationForms, PlannedDialogEntersCodesOnly) {
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(stored(QStringLiteral("DB_PLAN_PERAMBULATE"), QStringLiteral("ID_MINE_NO")).size(),
               2);
+}
+
+// Picking from the tree with a double click closes it and leaves the row
+// that asked for it active: the next choice must not land in row 1.
+TEST_F(ExplorationForms, TreeClosesWithoutMovingTheActiveRow) {
+    addMain(QStringLiteral("DB_PLAN_PERAMBULATE"));
+    FrmKszl2 d(conn(), MineralDialogInput{kRight, kZoning, 7});
+    showActive(d);
+    chooseMineral(d, 0, QStringLiteral("钨矿"));
+    chooseMineral(d, 1, QStringLiteral("锡矿"));
+    d.box(2, Col::Name)->setFocus();
+    ASSERT_EQ(d.logic().activeRow, 2);
+    QTest::mouseClick(d.popup(0), Qt::LeftButton);
+    QTreeWidget* tree = d.TreeView2();
+    ASSERT_TRUE(tree->isVisible());
+    EXPECT_TRUE(tree->hasFocus());
+    QTreeWidgetItem* lead = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !lead; ++i)
+        for (int k = 0; k < tree->topLevelItem(i)->childCount(); ++k)
+            if (tree->topLevelItem(i)->child(k)->text(0).endsWith(QStringLiteral(" 铅矿"))) {
+                lead = tree->topLevelItem(i)->child(k);
+                tree->expandItem(lead->parent());
+                break;
+            }
+    ASSERT_TRUE(lead);
+    tree->scrollToItem(lead);
+    QApplication::processEvents(); // lays out the expanded branch
+    // A double click as the widgets see it: a click that picks, then the
+    // double click that closes the tree.
+    const QPoint at = tree->visualItemRect(lead).center();
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_EQ(d.box(2, Col::Name)->text(), QStringLiteral("铅矿"));
+    EXPECT_EQ(d.logic().activeRow, 2);
+    EXPECT_EQ(d.popup(0)->y(), d.box(2, Col::Name)->y());
+    // Moving on to another box closes an open tree too.
+    QTest::mouseClick(d.popup(0), Qt::LeftButton);
+    ASSERT_TRUE(tree->isVisible());
+    QTest::mouseClick(d.box(1, Col::Name), Qt::LeftButton);
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_EQ(d.logic().activeRow, 1);
 }
