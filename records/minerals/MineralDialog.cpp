@@ -2,8 +2,12 @@
 
 #include "platform/ui/Twips.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,29 +41,31 @@ MineralDialog::MineralDialog(std::unique_ptr<MineralDialogLogic> logic, const La
         "#9fc0e8); color: white; font-size: 15px; font-weight: bold; padding-left: 16px; }"));
     (new QLabel(t.prompt, this))->move(px(360), px(630));
 
-    // Column lefts and widths: code, name, type, then the reserve columns.
-    std::array<int, 2 * MineralDialogLogic::kCols> cols{1290, 765, 2100, 945, 3390, 1185};
-    for (int i = 0; i < 8; ++i)
-        cols[static_cast<size_t>(6 + i)] = layout.reserveCols[static_cast<size_t>(i)];
+    const MineralTable& table = m_logic->table();
+    auto has = [&table](int c) {
+        return c == Col::Code || c == Col::Name || (c == Col::Type && table.hasType) ||
+               (c >= Col::Metal && table.hasReserves);
+    };
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Shape1"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setGeometry(px(360), px(layout.frameTop), px(layout.frameWidth), px(layout.frameHeight));
+    frame->lower();
     const struct {
-        const char* text;
-        int left, top;
-    } heads[] = {{"序号", 600, 1320},
-                 {nullptr, 1770, 1320},
-                 {"矿产类型", 3720, 1320},
-                 {"金属量及单位", cols[6] + 390, 1350},
-                 {"矿石量及单位", cols[10] + 510, 1350}};
-    for (const auto& h : heads) {
-        const bool reserve = h.left >= cols[6];
-        if (reserve && !m_logic->table().hasReserves)
-            continue;
-        if (h.left == 3720 && !m_logic->table().hasType)
-            continue;
-        (new QLabel(h.text ? QString::fromUtf8(h.text) : t.codeHeader, this))
-            ->move(px(h.left), px(h.top));
-    }
-    if (!t.reserveHeader.isEmpty() && m_logic->table().hasReserves)
-        (new QLabel(t.reserveHeader, this))->move(px(cols[6] + 1500), px(1090));
+        QString text;
+        Layout::At at;
+        bool shown;
+    } heads[] = {
+        {QStringLiteral("序号"), layout.seqHead, true},
+        {t.codeHeader, layout.codeHead, true},
+        {QStringLiteral("矿产类型"), layout.typeHead, table.hasType},
+        {QStringLiteral("金属量及单位"), layout.metalHead, table.hasReserves},
+        {QStringLiteral("矿石量及单位"), layout.oreHead, table.hasReserves},
+        {t.reserveHeader, layout.reserveHead, table.hasReserves && !t.reserveHeader.isEmpty()}};
+    for (const auto& h : heads)
+        if (h.shown)
+            (new QLabel(h.text, this))->move(px(h.at.left), px(h.at.top));
 
     static const char* const names[] = {"Kn1Data", "KZText",  "Kn4Data", "Kn2Data",
                                         "Kn3Data", "Kn5Data", "Kn6Data"};
@@ -68,14 +74,13 @@ MineralDialog::MineralDialog(std::unique_ptr<MineralDialogLogic> logic, const La
         n->setObjectName(QStringLiteral("Label3_%1").arg(r));
         n->setGeometry(px(720), px(kRowTop + kRowPitch * r), px(375), px(kRowHeight));
         for (int c = 0; c < MineralDialogLogic::kCols; ++c) {
-            const bool reserve = c >= Col::Metal;
-            if ((reserve && !m_logic->table().hasReserves) ||
-                (c == Col::Type && !m_logic->table().hasType))
+            if (!has(c))
                 continue;
+            const Layout::Box& col = layout.cols[static_cast<size_t>(c)];
             auto* e = new QLineEdit(this);
             e->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names[c])).arg(r));
-            e->setGeometry(px(cols[static_cast<size_t>(2 * c)]), px(kRowTop + kRowPitch * r),
-                           px(cols[static_cast<size_t>(2 * c + 1)]), px(kRowHeight));
+            e->setGeometry(px(col.left), px(kRowTop + kRowPitch * r), px(col.width),
+                           px(kRowHeight));
             // Code, type and units are chosen, never typed.
             e->setReadOnly(c == Col::Code || c == Col::Type || c == Col::MetalUnit ||
                            c == Col::OreUnit);
@@ -105,16 +110,22 @@ MineralDialog::MineralDialog(std::unique_ptr<MineralDialogLogic> logic, const La
         done(m_logic->handBack().saved ? QDialog::Accepted : QDialog::Rejected);
     };
 
+    // Without a type column the ore-unit popup takes the type's place in the
+    // numbering (Command4, List1(2)).
+    const bool popupOf[4] = {true, table.hasReserves, table.hasType, table.hasReserves};
     for (int i = 0; i < 4; ++i) {
+        if (!popupOf[i])
+            continue;
+        const int number = i == 3 && !table.hasType ? 2 : i;
         auto* b = new QPushButton(QStringLiteral("▼"), this);
-        b->setObjectName(QStringLiteral("Command%1").arg(i + 2));
+        b->setObjectName(QStringLiteral("Command%1").arg(number + 2));
         b->setFixedSize(px(315), px(285));
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->hide();
         m_pop[static_cast<size_t>(i)] = b;
         auto* l = new QListWidget(this);
-        l->setObjectName(QStringLiteral("List1_%1").arg(i));
+        l->setObjectName(QStringLiteral("List1_%1").arg(number));
         // Picking must leave focus in the row: a focused list that hides hands
         // focus on to the first box, and its focus-in makes the first row active.
         l->setFocusPolicy(Qt::NoFocus);
@@ -139,24 +150,24 @@ MineralDialog::MineralDialog(std::unique_ptr<MineralDialogLogic> logic, const La
         refresh();
         m_tree->setFocus();
     });
-    connect(m_pop[1], &QPushButton::clicked, this, [this]() {
-        m_logic->Command3_Click();
-        refresh();
-    });
-    connect(m_pop[2], &QPushButton::clicked, this, [this]() {
-        m_logic->Command4_Click();
-        refresh();
-    });
-    connect(m_pop[3], &QPushButton::clicked, this, [this]() {
-        m_logic->Command5_Click();
-        refresh();
-    });
+    const std::array<void (MineralDialogLogic::*)(), 3> clicks{&MineralDialogLogic::Command3_Click,
+                                                               &MineralDialogLogic::Command4_Click,
+                                                               &MineralDialogLogic::Command5_Click};
+    for (int i = 1; i < 4; ++i)
+        if (QPushButton* b = m_pop[static_cast<size_t>(i)])
+            connect(b, &QPushButton::clicked, this,
+                    [this, f = clicks[static_cast<size_t>(i - 1)]]() {
+                        (m_logic.get()->*f)();
+                        refresh();
+                    });
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("TreeView2"));
     m_tree->setHeaderHidden(true);
-    m_tree->setGeometry(px(1560), px(2000), px(4000),
+    // The narrow dialogs get a tree that still fits inside them.
+    m_tree->setGeometry(px(1560), px(2000), std::min(px(4000), width() - px(1680)),
                         px(3500) > height() ? height() / 2 : px(3000));
     m_tree->hide();
+    m_tree->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
         m_logic->TreeView2_NodeClick(it->data(0, Qt::UserRole).toInt());
         refresh();
@@ -185,7 +196,7 @@ void MineralDialog::placePopups() {
     const int top = px(kRowTop + kRowPitch * r);
     const Col beside[4] = {Col::Name, Col::MetalUnit, Col::Type, Col::OreUnit};
     for (int i = 0; i < 4; ++i)
-        if (QLineEdit* b = box(r, beside[i]))
+        if (QLineEdit* b = box(r, beside[i]); b && m_pop[static_cast<size_t>(i)])
             m_pop[static_cast<size_t>(i)]->move(b->geometry().right() + 1, top);
     // The name list below the row that searched, the others below their button.
     const int nr = m_logic->nameListRow >= 0 ? m_logic->nameListRow : r;
@@ -193,7 +204,7 @@ void MineralDialog::placePopups() {
         m_lists[0]->setGeometry(code->x(), px(kRowTop + kRowPitch * (nr + 1)), px(2000), px(1000));
     const Col under[4] = {Col::Name, Col::MetalUnit, Col::Type, Col::OreUnit};
     for (int i = 1; i < 4; ++i)
-        if (QLineEdit* b = box(r, under[i]))
+        if (QLineEdit* b = box(r, under[i]); b && m_lists[static_cast<size_t>(i)])
             m_lists[static_cast<size_t>(i)]->setGeometry(b->x(), top + px(285),
                                                          b->width() + px(315), px(1500));
 }
@@ -201,6 +212,11 @@ void MineralDialog::placePopups() {
 void MineralDialog::refresh() {
     if (m_refreshing)
         return;
+    // A tree hidden while it has the focus would hand it on to the first
+    // box, making row 1 the active row: give it back to the active row.
+    if (!m_logic->treeShown && m_tree->isVisible() && m_tree->hasFocus())
+        if (QLineEdit* back = box(std::max(0, m_logic->activeRow), Col::Name))
+            back->setFocus(Qt::OtherFocusReason);
     m_refreshing = true;
     for (int r = 0; r < MineralDialogLogic::kRows; ++r)
         for (int c = 0; c < MineralDialogLogic::kCols; ++c)
@@ -214,13 +230,14 @@ void MineralDialog::refresh() {
     m_cmd[0]->setEnabled(m_logic->saveEnabled);
     m_cmd[1]->setEnabled(m_logic->clearEnabled);
     placePopups();
-    const bool reserves = m_logic->table().hasReserves;
-    m_pop[0]->setVisible(m_logic->buttonsShown);
-    m_pop[1]->setVisible(m_logic->buttonsShown && reserves && m_logic->metalButtonShown);
-    m_pop[2]->setVisible(m_logic->buttonsShown && m_logic->table().hasType);
-    m_pop[3]->setVisible(m_logic->buttonsShown && reserves && m_logic->oreButtonShown);
+    const bool popupShown[4] = {true, m_logic->metalButtonShown, true, m_logic->oreButtonShown};
+    for (int i = 0; i < 4; ++i)
+        if (QPushButton* b = m_pop[static_cast<size_t>(i)])
+            b->setVisible(m_logic->buttonsShown && popupShown[i]);
     for (int i = 0; i < 4; ++i) {
         QListWidget* l = m_lists[static_cast<size_t>(i)];
+        if (!l)
+            continue;
         const QStringList& items = m_logic->lists[static_cast<size_t>(i)];
         QStringList now;
         for (int k = 0; k < l->count(); ++k)
@@ -240,11 +257,21 @@ void MineralDialog::refresh() {
 }
 
 bool MineralDialog::eventFilter(QObject* o, QEvent* e) {
+    // The tree closes when the user moves on, not when another window
+    // (a message) takes the focus for a while.
+    if (o == m_tree && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason &&
+            m_logic->treeShown) {
+            m_logic->treeShown = false;
+            refresh();
+        }
+    }
     if (e->type() == QEvent::FocusIn)
         for (int r = 0; r < MineralDialogLogic::kRows; ++r)
             for (int c = 0; c < MineralDialogLogic::kCols; ++c)
                 if (box(r, static_cast<Col>(c)) == o) {
-                    m_logic->rowFocus(r);
+                    m_logic->rowFocus(r, static_cast<Col>(c));
                     refresh();
                 }
     return QDialog::eventFilter(o, e);
@@ -278,15 +305,64 @@ namespace {
 
 MineralDialog::Layout ck1Layout() {
     MineralDialog::Layout l;
-    l.reserveCols = {4920, 915, 5880, 1125, 7410, 915, 8370, 1125};
+    l.cols = {{{1290, 765},
+               {2100, 945},
+               {3390, 1185},
+               {4920, 915},
+               {5880, 1125},
+               {7410, 915},
+               {8370, 1125}}};
+    l.metalHead = {5310, 1350};
+    l.oreHead = {7920, 1350};
+    l.reserveHead = {6870, 1080};
     return l;
 }
 
 MineralDialog::Layout ck2Layout() {
-    MineralDialog::Layout l;
-    l.reserveCols = {4920, 1035, 6000, 1425, 7860, 1035, 8940, 1425};
+    MineralDialog::Layout l = ck1Layout();
+    l.cols[Col::Metal] = {4920, 1035};
+    l.cols[Col::MetalUnit] = {6000, 1425};
+    l.cols[Col::Ore] = {7860, 1035};
+    l.cols[Col::OreUnit] = {8940, 1425};
+    l.seqHead.top = l.codeHead.top = l.typeHead.top = 1230;
+    l.metalHead = {5760, 1350};
+    l.oreHead = {8490, 1350};
+    l.reserveHead = {6300, 1110};
+    l.frameTop = 1080;
+    l.frameWidth = 10395;
+    l.frameHeight = 3255;
     l.width = 11115;
     l.buttonLefts = {7050, 8280, 9510};
+    return l;
+}
+
+MineralDialog::Layout kszlLayout() {
+    MineralDialog::Layout l = ck1Layout();
+    l.cols[Col::Metal] = {3420, 1095};
+    l.cols[Col::MetalUnit] = {4560, 1425};
+    l.cols[Col::Ore] = {6360, 1095};
+    l.cols[Col::OreUnit] = {7500, 1425};
+    l.seqHead = {600, 1230};
+    l.codeHead = {1770, 1200};
+    l.metalHead = {4140, 1380};
+    l.oreHead = {7020, 1380};
+    l.reserveHead = {5820, 1080};
+    l.frameWidth = 8925;
+    l.width = 9735;
+    l.buttonLefts = {5340, 6570, 7800};
+    return l;
+}
+
+// Code and a name box about twice as wide as the others'; the dialog is only
+// as wide as these two columns, their popup button and the buttons need.
+MineralDialog::Layout kszl2Layout() {
+    MineralDialog::Layout l = ck1Layout();
+    l.cols[Col::Name] = {2100, 1890};
+    l.seqHead = {600, 1230};
+    l.codeHead = {2120, 1200};
+    l.frameWidth = 4200;
+    l.width = 4920;
+    l.buttonLefts = {975, 2205, 3435};
     return l;
 }
 
@@ -302,6 +378,16 @@ FrmKszlCK2::FrmKszlCK2(platform::db::Connection& conn, const MineralDialogInput&
                        const QString& settingType, QWidget* parent)
     : MineralDialog(std::make_unique<FrmKszlCK2Logic>(conn, in, settingType), ck2Layout(), parent) {
     setObjectName(QStringLiteral("FrmKszlCK2"));
+}
+
+FrmKszl::FrmKszl(platform::db::Connection& conn, const MineralDialogInput& in, QWidget* parent)
+    : MineralDialog(std::make_unique<FrmKszlLogic>(conn, in), kszlLayout(), parent) {
+    setObjectName(QStringLiteral("FrmKszl"));
+}
+
+FrmKszl2::FrmKszl2(platform::db::Connection& conn, const MineralDialogInput& in, QWidget* parent)
+    : MineralDialog(std::make_unique<FrmKszl2Logic>(conn, in), kszl2Layout(), parent) {
+    setObjectName(QStringLiteral("FrmKszl2"));
 }
 
 } // namespace records::minerals

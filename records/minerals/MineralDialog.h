@@ -1,7 +1,7 @@
-// The mineral dialog "开采矿种输入" of a right: ten rows of seven boxes, the
-// popup buttons and lists that follow the active row, the mineral tree. One
-// form for the family; FrmKszlCK1 and FrmKszlCK2 choose the logic and the
-// column widths. After exec(), logic().handBack() says what was saved.
+// The mineral dialog of a right: ten rows of up to seven boxes, the popup
+// buttons and lists that follow the active row, the mineral tree. One form
+// for the family; FrmKszlCK1, FrmKszlCK2, FrmKszl and FrmKszl2 choose the
+// logic and the layout. After exec(), logic().handBack() says what was saved.
 #pragma once
 
 #include "records/minerals/MineralDialogLogic.h"
@@ -22,10 +22,18 @@ namespace records::minerals {
 class MineralDialog : public QDialog {
     Q_OBJECT
 public:
-    // Left and width (twips) of the metal, metal-unit, ore and ore-unit columns,
-    // the client size and the buttons' lefts.
+    // Positions in twips. A column whose table lacks it is not built.
     struct Layout {
-        std::array<int, 8> reserveCols; // left, width x 4
+        struct Box {
+            int left = 0, width = 0;
+        };
+        struct At {
+            int left = 0, top = 0;
+        };
+        std::array<Box, MineralDialogLogic::kCols> cols{}; // in Col order
+        At seqHead{600, 1320}, codeHead{1770, 1320}, typeHead{3720, 1320};
+        At metalHead, oreHead, reserveHead;
+        int frameTop = 1020, frameWidth = 9495, frameHeight = 3315; // left 360
         int width = 10230, height = 5325;
         std::array<int, 3> buttonLefts{6030, 7260, 8490};
     };
@@ -36,7 +44,9 @@ public:
     MineralDialogLogic& logic() { return *m_logic; }
     QLineEdit* box(int row, MineralDialogLogic::Col c) const;
     QPushButton* Command1(int i) const { return m_cmd[static_cast<size_t>(i)]; }
-    QPushButton* popup(int i) const { return m_pop[static_cast<size_t>(i)]; } // Command2..5
+    // Popups by role: 0 mineral, 1 metal unit, 2 type, 3 ore unit; lists: 0 names,
+    // 1 metal units, 2 types, 3 ore units. Null where the dialog has none.
+    QPushButton* popup(int i) const { return m_pop[static_cast<size_t>(i)]; }
     QListWidget* List1(int i) const { return m_lists[static_cast<size_t>(i)]; }
     QTreeWidget* TreeView2() const { return m_tree; }
 
@@ -77,6 +87,22 @@ class FrmKszlCK2 : public MineralDialog {
 public:
     FrmKszlCK2(platform::db::Connection& conn, const MineralDialogInput& in,
                const QString& settingType, QWidget* parent = nullptr);
+};
+
+// Minerals of an existing exploration right (no type column).
+class FrmKszl : public MineralDialog {
+    Q_OBJECT
+public:
+    FrmKszl(platform::db::Connection& conn, const MineralDialogInput& in,
+            QWidget* parent = nullptr);
+};
+
+// Minerals of a planned exploration right (codes and names only).
+class FrmKszl2 : public MineralDialog {
+    Q_OBJECT
+public:
+    FrmKszl2(platform::db::Connection& conn, const MineralDialogInput& in,
+             QWidget* parent = nullptr);
 };
 
 } // namespace records::minerals

@@ -138,7 +138,7 @@ bool MineralDialogLogic::Check_MineRows() {
         for (int i = 0; i < kRows; ++i) {
             MineralRow& r = m_rows[static_cast<size_t>(i)];
             if (!r.metal.isEmpty() && r.metalUnit.isEmpty()) {
-                if (emptiesRefusedQuantity()) {
+                if (emptiesRefusedQuantity() || !quantityEnabled(i, Metal)) {
                     r.metal.clear();
                     saveEnabled = true;
                 }
@@ -147,7 +147,7 @@ bool MineralDialogLogic::Check_MineRows() {
                               QStringLiteral("组数据金属量不必填写！"));
             }
             if (!r.ore.isEmpty() && r.oreUnit.isEmpty()) {
-                if (emptiesRefusedQuantity()) {
+                if (emptiesRefusedQuantity() || !quantityEnabled(i, Ore)) {
                     r.ore.clear();
                     saveEnabled = true;
                 }
@@ -174,7 +174,7 @@ QString MineralDialogLogic::duplicateText(int n, int m) const {
 }
 
 QString MineralDialogLogic::handBackCodes(const QStringList& codes) const {
-    return codes.front();
+    return codes.join(QStringLiteral("、"));
 }
 
 bool MineralDialogLogic::Save_MineRows() {
@@ -280,7 +280,7 @@ void MineralDialogLogic::setText(int r, Col c, const QString& t) {
 void MineralDialogLogic::codeChanged(int r) {
     saveEnabled = true;
     activeRow = command3Tag = command4Tag = r;
-    if (m_rows[static_cast<size_t>(r)].code.isEmpty())
+    if (m_rows[static_cast<size_t>(r)].code.isEmpty() || !table().hasReserves)
         return;
     refreshUnits(true);
     refreshUnits(false);
@@ -339,15 +339,24 @@ void MineralDialogLogic::fillMineral(int r, const QString& code, const QString& 
     saveEnabled = true;
 }
 
-void MineralDialogLogic::rowFocus(int r) {
+void MineralDialogLogic::rowFocus(int r, Col c) {
     if (r < 0 || r >= kRows)
         return;
-    if (r > 0 && m_rows[static_cast<size_t>(r - 1)].code.isEmpty())
+    const FocusRule rule = focusRule(c);
+    if (r > 0 && m_rows[static_cast<size_t>(r - 1)].code.isEmpty()) {
+        // The popups stay with the last row that had a mineral above it.
+        if (rule.hidesListsAtGuard) {
+            listShown = {};
+            changed();
+        }
         return;
+    }
     activeRow = command3Tag = command4Tag = command5Tag = r;
     buttonsShown = true;
-    clearEnabled = !m_rows[static_cast<size_t>(r)].code.isEmpty();
-    listShown = {};
+    if (rule.setsClear)
+        clearEnabled = !m_rows[static_cast<size_t>(r)].code.isEmpty();
+    if (rule.hidesLists)
+        listShown = {};
     changed();
 }
 
@@ -467,6 +476,10 @@ MineralDialogTexts FrmKszlCK1Logic::texts() const {
             QStringLiteral("占用资源储量"), QStringLiteral("开采主矿种")};
 }
 
+QString FrmKszlCK1Logic::handBackCodes(const QStringList& codes) const {
+    return codes.front(); // the window keeps the main mineral's code only
+}
+
 FrmKszlCK2Logic::FrmKszlCK2Logic(platform::db::Connection& conn, MineralDialogInput in,
                                  QString settingTypeText)
     : MineralDialogLogic(conn, std::move(in)), m_settingType(std::move(settingTypeText)) {}
@@ -498,8 +511,53 @@ void FrmKszlCK2Logic::adviseAfterCheck() {
     }
 }
 
-QString FrmKszlCK2Logic::handBackCodes(const QStringList& codes) const {
-    return codes.join(QStringLiteral("、"));
+// ---- the two exploration dialogs ----
+
+const MineralTable& FrmKszlLogic::table() const {
+    static const MineralTable t = MineralTable::settedExploration();
+    return t;
+}
+
+MineralDialogTexts FrmKszlLogic::texts() const {
+    return {QStringLiteral("勘查矿种输入"), QStringLiteral("勘查主矿种及资源储量输入"),
+            QStringLiteral("请输入已设探矿权勘查主矿种及资源储量。"),
+            QStringLiteral("预获资源储量"), QStringLiteral("勘查主矿种")};
+}
+
+MineralDialogLogic::FocusRule FrmKszlLogic::focusRule(Col c) const {
+    // The name box keeps an open search list open; the other boxes close
+    // the lists even where the guard keeps the popups in place.
+    if (c == Name)
+        return {false, false, true};
+    return {true, true, true};
+}
+
+QString FrmKszlLogic::duplicateText(int n, int m) const {
+    return QStringLiteral("第") + num(n) + QStringLiteral("组数据和第") + num(m) +
+           QStringLiteral("组数据勘查主矿种不应相同！");
+}
+
+const MineralTable& FrmKszl2Logic::table() const {
+    static const MineralTable t = MineralTable::planExploration();
+    return t;
+}
+
+MineralDialogTexts FrmKszl2Logic::texts() const {
+    return {QStringLiteral("勘查矿种输入"), QStringLiteral("勘查主矿种输入"),
+            QStringLiteral("请输入拟设探矿权勘查主矿种。"), QString(),
+            QStringLiteral("勘查主矿种")};
+}
+
+MineralDialogLogic::FocusRule FrmKszl2Logic::focusRule(Col c) const {
+    // Typing a name leaves the clear button and the search list alone.
+    if (c == Name)
+        return {false, false, false};
+    return {true, true, true};
+}
+
+QString FrmKszl2Logic::duplicateText(int n, int m) const {
+    return QStringLiteral("第") + num(n) + QStringLiteral("组数据和第") + num(m) +
+           QStringLiteral("组数据勘查矿种不应相同！");
 }
 
 } // namespace records::minerals

@@ -1,10 +1,9 @@
 // The mineral dialog of a right: ten screen rows of mineral code, name, type
-// and two reserve quantities with their units, loaded from the right's
-// mineral rows, checked, rewritten as one transaction and handed back to the
-// record window as a typed result. The four dialogs (existing and planned
-// mining and exploration rights) share this logic; each states its table,
-// texts, hand-back and any extra check by overriding the few members below.
-// Plain logic without widgets: the form mirrors the state (onChanged).
+// and two reserve quantities with their units (as far as its table has them), loaded from the
+// right's mineral rows, checked, rewritten as one transaction and handed back to the record window
+// as a typed result. The four dialogs (existing and planned mining and exploration rights) share
+// this logic; each states its table, texts, hand-back and any extra check by overriding the few
+// members below. Plain logic without widgets: the form mirrors the state (onChanged).
 #pragma once
 
 #include "common/Dict.h"
@@ -102,7 +101,8 @@ public:
                          const QString& metalUnit = {});
 
     // ---- row editing ----
-    void rowFocus(int row);
+    // A box of the row got the focus; c is its column.
+    void rowFocus(int row, Col c = Code);
     void List1_Click(int list, int item);
     void hideList(int list);
     void Command2_Click(); // the mineral tree
@@ -121,14 +121,23 @@ public:
     std::function<void()> onClose;
 
 protected:
+    // How a focused box of a column moves the popups; the dialogs differ.
+    struct FocusRule {
+        bool hidesListsAtGuard = false; // lists hidden even when the guard stops
+        bool hidesLists = true;         // lists hidden past the guard
+        bool setsClear = true;          // "删 除" follows the row's code
+    };
+    virtual FocusRule focusRule(Col) const { return {}; }
     // Runs after the blocking rules passed; may warn, never blocks.
     virtual void adviseAfterCheck() {}
-    // Where the dialogs of the family differ in their row check.
+    // Where the dialogs of the family differ in their row check. A refused
+    // quantity whose box is locked (its mineral has no such unit) is always
+    // emptied: it could neither be stored nor be corrected.
     virtual bool checksCompleteness() const { return true; }
     virtual bool emptiesRefusedQuantity() const { return true; }
     virtual QString duplicateText(int n, int m) const;
     // The code text handed back from the codes of the written rows (at
-    // least one): here the main mineral's.
+    // least one): here all of them joined with "、".
     virtual QString handBackCodes(const QStringList& codes) const;
 
     platform::db::Connection& m_conn;
@@ -161,6 +170,9 @@ public:
     using MineralDialogLogic::MineralDialogLogic;
     const MineralTable& table() const override;
     MineralDialogTexts texts() const override;
+
+protected:
+    QString handBackCodes(const QStringList& codes) const override;
 };
 
 // Minerals of a planned mining right: hands back every code, and warns about
@@ -173,10 +185,36 @@ public:
 
 protected:
     void adviseAfterCheck() override;
-    QString handBackCodes(const QStringList& codes) const override;
 
 private:
     QString m_settingType;
+};
+
+// Minerals of an existing exploration right: no type; a quantity refused for
+// its missing unit stays in its box for the user to give the unit.
+class FrmKszlLogic : public MineralDialogLogic {
+public:
+    using MineralDialogLogic::MineralDialogLogic;
+    const MineralTable& table() const override;
+    MineralDialogTexts texts() const override;
+
+protected:
+    FocusRule focusRule(Col c) const override;
+    bool emptiesRefusedQuantity() const override { return false; }
+    QString duplicateText(int n, int m) const override;
+};
+
+// Minerals of a planned exploration right: codes only, checked for doubles.
+class FrmKszl2Logic : public MineralDialogLogic {
+public:
+    using MineralDialogLogic::MineralDialogLogic;
+    const MineralTable& table() const override;
+    MineralDialogTexts texts() const override;
+
+protected:
+    FocusRule focusRule(Col c) const override;
+    bool checksCompleteness() const override { return false; }
+    QString duplicateText(int n, int m) const override;
 };
 
 // True when the code is one of the controlled codes (an exact match, never

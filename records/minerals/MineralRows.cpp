@@ -106,6 +106,10 @@ void writeMineralRows(platform::db::Connection& conn, const MineralTable& t, con
         throw DbError({platform::db::ErrNoCurrentRow, QStringLiteral("Zenvora"),
                        QStringLiteral("该项目尚未保存，找不到它的主记录。")});
     conn.execute(QStringLiteral("delete from %1%2 and ID_MINE_NO>1").arg(t.table, where), key);
+    // Every row of a right shares its main row's position in the list, whatever
+    // position the opening window last held.
+    const QVariant mainSeq = main.value(QStringLiteral("QT_SEQUENCE"));
+    const QVariant rowSeq = mainSeq.isNull() ? QVariant(seq) : mainSeq;
 
     // The main row's mineral columns start from their reset values.
     main.field(t.codeField).setValue(0);
@@ -132,7 +136,7 @@ void writeMineralRows(platform::db::Connection& conn, const MineralTable& t, con
             add.addNew();
             add.field(QStringLiteral("FAQ_UID")).setValue(faqUid);
             add.field(QStringLiteral("ITEM_UID")).setValue(itemUid);
-            add.field(QStringLiteral("QT_SEQUENCE")).setValue(seq);
+            add.field(QStringLiteral("QT_SEQUENCE")).setValue(rowSeq);
             add.field(QStringLiteral("ID_MINE_NO")).setValue(k);
             writeMinerals(add, t, r);
             add.update();

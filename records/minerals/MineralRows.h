@@ -50,7 +50,8 @@ std::vector<MineralRow> readMineralRows(platform::db::Connection& conn, const Mi
 
 // Rewrites the right's mineral rows from the written screen rows, closed up
 // and numbered 1, 2, ...: rows above 1 are removed, the main row's mineral
-// columns are reset and rewritten, further rows are added with seq. Only the
+// columns are reset and rewritten, further rows are added with the main row's
+// QT_SEQUENCE (seq only where the main row has none). Only the
 // rows of this right in this zoning are touched. One transaction; throws
 // DbError (nothing changed) on failure, including a right without main row.
 void writeMineralRows(platform::db::Connection& conn, const MineralTable& t, const QString& itemUid,

@@ -4,36 +4,19 @@
 // controlled-mineral warning and the row editing rules.
 #include "records/minerals/MineralDialogLogic.h"
 
-#include "common/AppState.h"
+#include "MineralFixture.h"
+
 #include "common/Dict.h"
-#include "common/RecordHelpers.h"
-#include "platform/ui/MessageBox.h"
-#include "tests/support/PlanFixture.h"
 #include "tests/support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 using namespace records::minerals;
+using namespace minerals_test;
 using platform::ui::Answer;
-using platform::ui::MessageScript;
 using Col = MineralDialogLogic::Col;
 
 namespace {
 
-const QString kRight = QStringLiteral("A0000000000000000000000000000001");
-const QString kZoning = QStringLiteral("Z0000000000000000000000000000001");
-const QString kOther = QStringLiteral("Z0000000000000000000000000000002");
-
-struct MineralTest : ::testing::Test {
-    testsupport::PlanFixture plan;
-    MessageScript script;
-
-    void SetUp() override {
-        ASSERT_TRUE(plan.ok());
-        plan.makeMain();
-        common::App().Control_Mine_Codes = QString::fromLatin1(common::kControlMineCodes);
-    }
-    platform::db::Connection& conn() { return *plan.conn(); }
+struct MineralTest : MineralDb {
     void addRow(const QString& table, const QString& faq, int no, const QVariant& code,
                 const QVariant& metal = {}, const QString& unit = {}) {
         conn().execute(QStringLiteral("insert into %1 (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO,"
@@ -48,23 +31,7 @@ struct MineralTest : ::testing::Test {
     template <class D, class... A> std::unique_ptr<D> open(A&&... extra) {
         auto d = std::make_unique<D>(conn(), MineralDialogInput{kRight, kZoning, 7},
                                      std::forward<A>(extra)...);
-        d->minerals = {{3, 32014, QStringLiteral("钨矿")},
-                       {3, 32015, QStringLiteral("锡矿")},
-                       {3, 31100, QStringLiteral("铁矿")},
-                       {1, 10100, QStringLiteral("煤")}};
-        d->classes = {{1, QStringLiteral("能源矿产"), {}}, {3, QStringLiteral("金属矿产"), {}}};
-        d->metalUnitsOf = [](const QString& c) {
-            if (c == QLatin1String("32014"))
-                return QStringList{QStringLiteral("吨(WO3)")};
-            if (c == QLatin1String("32015"))
-                return QStringList{QStringLiteral("吨"), QStringLiteral("千克")};
-            if (c == QLatin1String("31100"))
-                return QStringList{QString()};
-            return QStringList{};
-        };
-        d->oreUnitsOf = [](const QString& c) {
-            return c.isEmpty() ? QStringList{} : QStringList{QStringLiteral("万吨")};
-        };
+        useTestDictionaries(*d);
         d->Form_Load();
         return d;
     }
@@ -82,22 +49,12 @@ struct MineralTest : ::testing::Test {
             d.setText(r, Col::Ore, ore);
     }
     QVariantList stored(const QString& table, const QString& faq = kZoning) {
-        QVariantList out;
-        platform::db::Recordset rs;
-        rs.open(QStringLiteral("select ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,"
-                               "NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1,NA_RESOURCE_RESERVES2,"
-                               "NA_RESERVES_UNIT2,QT_SEQUENCE,NA_MINE_NAME from %1 where "
-                               "ITEM_UID=? and FAQ_UID=? order by ID_MINE_NO")
-                    .arg(table),
-                conn(), platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
-                {kRight, faq});
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row << common::Get_FieldStr(rs.field(i));
-            out << row.join(QLatin1Char('|'));
-        }
-        return out;
+        return MineralDb::stored(table,
+                                 QStringLiteral("ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,"
+                                                "NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1,"
+                                                "NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,"
+                                                "QT_SEQUENCE,NA_MINE_NAME"),
+                                 faq);
     }
 };
 
