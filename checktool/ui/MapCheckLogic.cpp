@@ -316,14 +316,21 @@ void MapCheckLogic::Print_Diagram(QPagedPaintDevice& device, bool labelMapNos) c
             const AreaDrawRec& a = m_areas[k];
             if (!a.Shown || m_list[k].mapNo.isEmpty())
                 continue;
-            QRectF box;
-            for (std::size_t i = 0; i < a.Pt_Lon.size(); ++i)
-                if (a.Pt_Lon[i] != 0) {
-                    const QPointF q = toPicture(f, a.Pt_Lon[i], a.Pt_Lat[i]);
-                    box = box.isNull() ? QRectF(q, QSizeF(0.01, 0.01)) : box.united({q, q});
-                }
-            if (box.isNull())
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            bool any = false;
+            for (std::size_t i = 0; i < a.Pt_Lon.size(); ++i) {
+                if (a.Pt_Lon[i] == 0)
+                    continue;
+                const QPointF q = toPicture(f, a.Pt_Lon[i], a.Pt_Lat[i]);
+                x0 = any ? std::min(x0, q.x()) : q.x();
+                x1 = any ? std::max(x1, q.x()) : q.x();
+                y0 = any ? std::min(y0, q.y()) : q.y();
+                y1 = any ? std::max(y1, q.y()) : q.y();
+                any = true;
+            }
+            if (!any)
                 continue;
+            const QRectF box(QPointF(x0, y0), QPointF(x1, y1));
             p.setPen(Qt::black);
             p.drawText(QRectF(box.center() - QPointF(cm(2), cm(0.3)), QSizeF(cm(4), cm(0.6))),
                        Qt::AlignCenter, m_list[k].mapNo);
@@ -338,13 +345,11 @@ void MapCheckLogic::Print_Diagram(QPagedPaintDevice& device, bool labelMapNos) c
     p.setPen(Qt::black);
     const QFontMetricsF fm(tableFont, &device);
     const double line = cm(0.4); // 22 lines fit under the frame
-    const QString header = QStringLiteral("  序号   图层名称        图面号         区域名称");
-    const auto columnAt = [&](const QString& word) {
-        return fm.horizontalAdvance(header.left(header.indexOf(word)));
-    };
-    const double cols[4] = {columnAt(QStringLiteral("序号")), columnAt(QStringLiteral("图层名称")),
-                            columnAt(QStringLiteral("图面号")),
-                            columnAt(QStringLiteral("区域名称"))};
+    // Header words at the columns of the rows beneath them.
+    const QStringList header = QStringLiteral("  序号   图层名称        图面号         区域名称")
+                                   .simplified()
+                                   .split(QLatin1Char(' '));
+    const double cols[4] = {cm(0.2), cm(1.4), cm(4.3), cm(7.3)};
     const double x = cm(1.5);
     const double pageBottom = device.pageLayout().fullRectPoints().height() / 72.0 * 2.54 - 1.0;
     double y = cm(19.5);
@@ -352,9 +357,11 @@ void MapCheckLogic::Print_Diagram(QPagedPaintDevice& device, bool labelMapNos) c
         p.drawText(QRectF(at, y, cm(19.0), line), Qt::AlignLeft | Qt::AlignVCenter, t);
     };
     const auto tableHead = [&] {
-        text(x, header);
+        for (int c = 0; c < 4 && c < header.size(); ++c)
+            text(x + cols[c], header[c]);
         y += line;
-        text(x, QString(64, QLatin1Char('-')));
+        const double dash = std::max(1.0, fm.horizontalAdvance(QLatin1Char('-')));
+        text(x, QString(int((cm(18.2) - x) / dash), QLatin1Char('-')));
         y += line;
     };
     const bool ownPages = m_list.size() > 20;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -253,10 +254,19 @@ FrmMapCheck::FrmMapCheck(std::vector<CheckAreaRec> areas, int printerCount, QWid
     Place_Picture();
     syncScrollBars();
     updateCursor();
-    resize(px(7900) + px(8600) + 80, px(5900) + 120);
+    // Wide enough for the whole list, within the screen.
+    int listWidth = 2 * BGlist->frameWidth() + 2;
+    for (int c = 0; c < BGlist->columnCount(); ++c)
+        listWidth += BGlist->columnWidth(c);
+    int width = px(7900 + 60) + 16 + listWidth + 40;
     if (const QScreen* s = screen()) {
         const QRect g = s->availableGeometry();
-        move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 3);
+        width = std::min(width, g.width());
+        resize(width, px(5900) + 120);
+        move(g.left() + (g.width() - this->width()) / 2,
+             g.top() + (g.height() - this->height()) / 3);
+    } else {
+        resize(width, px(5900) + 120);
     }
 }
 
@@ -288,6 +298,15 @@ void FrmMapCheck::Load_Area_List() {
             BGlist->setItem(r, c, item);
         }
         BGlist->item(r, 5)->setBackground(rgb(a.colour));
+    }
+    // Licence numbers and map numbers are longer than their given widths:
+    // those two columns grow to their longest text.
+    const QFontMetrics fm(BGlist->font());
+    for (int c : {3, 4}) {
+        int need = px(widths[c]);
+        for (int r = 0; r < BGlist->rowCount(); ++r)
+            need = std::max(need, fm.horizontalAdvance(BGlist->item(r, c)->text()) + 12);
+        BGlist->setColumnWidth(c, need);
     }
     connect(BGlist, &QTableWidget::cellClicked, this, &FrmMapCheck::BGlist_Click);
 }

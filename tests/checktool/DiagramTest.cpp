@@ -1,6 +1,7 @@
 // The overlap diagram's logic: reading the areas, the fit, the zoom levels
 // with their scroll ranges, and the print command with its page(s).
 #include "checktool/ui/MapCheckLogic.h"
+#include "common/Coordinates.h"
 #include "platform/core/Notify.h"
 
 #include <QFile>
@@ -93,6 +94,11 @@ TEST(DiagramFit, TallIsCentredAcrossWideIsCentredDown) {
         const QPointF nw = l.toPicture(f, l.Ext_Min_Lon, l.Ext_Max_Lat);
         EXPECT_NEAR(nw.x(), f.x0, 1e-9);
         EXPECT_NEAR(nw.y(), f.y0, 1e-9);
+        // The read-out turns a picture point back into its position.
+        const QPointF q = l.toPicture(f, l.Ext_Min_Lon + 50, l.Ext_Min_Lat + 50);
+        EXPECT_EQ(l.readOut(f, q.x(), q.y()), common::Degree_To_DMSText(115.0005) +
+                                                  QLatin1Char(',') +
+                                                  common::Degree_To_DMSText(25.0005));
     }
 }
 

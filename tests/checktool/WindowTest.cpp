@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -217,9 +218,32 @@ TEST(CheckWindow, OverlapDiagramShowsTheRightAndWhatItOverlaps) {
         EXPECT_EQ(dlg->windowTitle(), s("简图"));
         EXPECT_EQ(dlg->tool(), FrmMapCheck::Pointer);
         layers = dlg->BGlist->rowCount();
+        for (int r = 0; r < layers; ++r) // map numbers and licences readable whole
+            for (int c : {3, 4})
+                EXPECT_GE(dlg->BGlist->columnWidth(c), dlg->BGlist->fontMetrics().horizontalAdvance(
+                                                           dlg->BGlist->item(r, c)->text()) +
+                                                           4);
         firstLayer = dlg->BGlist->item(0, 1)->text();
         secondLayer = layers > 1 ? dlg->BGlist->item(1, 1)->text() : QString();
         snap(dlg, "overlap_diagram");
+
+        // Unticking the tested right leaves only what it overlaps drawn.
+        const auto redPixels = [dlg] {
+            const QImage img = dlg->MinePic->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    n += c.red() > 200 && c.green() < 100 && c.blue() < 100;
+                }
+            return n;
+        };
+        EXPECT_GT(redPixels(), 100);
+        dlg->BGlist_Click(0, 0);
+        EXPECT_EQ(dlg->BGlist->item(0, 0)->text(), QString());
+        EXPECT_EQ(redPixels(), 0);
+        dlg->BGlist_Click(0, 0);
+        EXPECT_EQ(dlg->BGlist->item(0, 0)->text(), s("√"));
     });
     w.window->MEDFLEX_DblClick(4, row + 1, ColSpatialShown);
     EXPECT_GE(layers, 2);
