@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -410,8 +411,9 @@ void FrmMapCheck::Command1_Click(int index) {
 
 bool FrmMapCheck::printOn(QPrinter& printer) {
     const auto& list = m_logic.list();
-    const QString proposed =
-        (list.empty() ? QString() : list.front().name) + QStringLiteral("重叠示意图.pdf");
+    // Proposed in the user's home folder, never in the program folder.
+    const QString proposed = QDir::home().filePath((list.empty() ? QString() : list.front().name) +
+                                                   QStringLiteral("重叠示意图.pdf"));
     PrinterTarget target(printer, &printer == &common::Current_Printer(), this, proposed);
     return m_logic.printCommand(m_printerCount, target);
 }
