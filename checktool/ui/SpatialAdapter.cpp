@@ -6,8 +6,8 @@ namespace checktool {
 
 namespace {
 
-// One refusal per record is enough to tell the user: a long candidate
-// strip would otherwise ask once for every right tested against it.
+// One refusal per record is enough to tell the user: a mining right would
+// otherwise ask once for each of its pieces.
 class OncePerRecord : public spatial::SpatialReporter {
 public:
     spatial::SpatialReporter* target = nullptr;

@@ -318,28 +318,37 @@ TEST(CheckWindow, OverlapDiagramScrollsAndPrints) {
     EXPECT_EQ(second, FrmMapCheck::Pointer);
 }
 
-// The engine's refusal of an area (wider than 150 times its height) is told
-// during the run, once for each record that meets it.
+// The engine's refusal of an area (more than 150 times as wide as it is
+// high) is told during the run, once for each record that meets it: the
+// planned exploration strip, and the planned mining right of two such strips
+// once, not once per strip.
 TEST(CheckWindow, UnreasonableAreaIsToldDuringTheRun) {
     checktest::CheckFixture f;
     ASSERT_TRUE(f.ok());
     f.insert(QStringLiteral("DB_FORMULA_AREA_MESS"), checktest::cleanZoning());
-    const QString strip = QStringLiteral(
-        "1,4,115.0000,25.5800,115.3800,25.5800,115.3800,25.5810,115.0000,25.5810,0,0,0,");
-    const char* keys[] = {"00000000000000000000000000000A01", "00000000000000000000000000000A02",
-                          "00000000000000000000000000000A03"};
-    for (int i = 0; i < 3; ++i) {
-        checktest::Row r = checktest::cleanRight(3, QString::fromLatin1(keys[i]));
-        r["NA_SETTING_TYPE"] = s("空白区新设");
-        if (i < 2) // two strips away from each other and from the ordinary right
-            r["NA_AREA_COORDINATE"] = QString(strip).replace(
-                QStringLiteral("25.58"), i ? QStringLiteral("26.58") : QStringLiteral("27.58"));
-        f.insertRight(3, r);
-    }
+    // 114°26′ to 115°04′10″ by 10″: 153 cells by one.
+    checktest::Row strip =
+        checktest::cleanRight(3, QStringLiteral("00000000000000000000000000000A01"));
+    strip["NA_SETTING_TYPE"] = s("空白区新设");
+    strip["NA_AREA_COORDINATE"] = QStringLiteral(
+        "1,4,114.2600,25.5800,115.0410,25.5800,115.0410,25.5810,114.2600,25.5810,0,0,0,");
+    f.insertRight(3, strip);
+    checktest::Row twoStrips =
+        checktest::cleanRight(4, QStringLiteral("00000000000000000000000000000A02"));
+    twoStrips["NA_SETTING_TYPE"] = s("空白区新设");
+    twoStrips["NA_AREA_COORDINATE"] = QStringLiteral(
+        "2,4,1,114.2600,25.5800,2,115.0410,25.5800,3,115.0410,25.5810,4,114.2600,25.5810,0,0,0,1,"
+        "4,1,114.2600,25.5820,2,115.0410,25.5820,3,115.0410,25.5830,4,114.2600,25.5830,0,0,0,1,");
+    f.insertRight(4, twoStrips);
+    checktest::Row plain =
+        checktest::cleanRight(4, QStringLiteral("00000000000000000000000000000A03"));
+    plain["NA_SETTING_TYPE"] = s("空白区新设");
+    f.insertRight(4, plain);
+
     ui::MessageScript script;
     DC_Test window(f.data(), f.ctx(), QStringLiteral("V3.1.0"));
     window.Form_Load();
-    ASSERT_EQ(window.logic().table(3).rowCount(), 4);
+    ASSERT_EQ(window.logic().table(4).rowCount(), 3);
     window.toolAction(QStringLiteral("TEST"))->trigger();
     ASSERT_EQ(script.shown().size(), 2u);
     for (const ui::Message& m : script.shown()) {
