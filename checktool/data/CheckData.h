@@ -72,6 +72,7 @@ public:
 
     // State of the tool, alive for the whole process.
     QString DB_Path;
+    int Printer_Count = 0; // installed printers and the PDF printer, counted at start
     QString Gov_Code;
     QString Gov_Name;
     platform::db::ConnectionPtr Main_Conn;

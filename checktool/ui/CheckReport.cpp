@@ -1,8 +1,8 @@
 #include "checktool/ui/CheckReport.h"
 
-#include "common/ui/GridOutput.h"
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
+#include "common/ui/GridOutput.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QDir>

@@ -5,14 +5,15 @@
 #include "checktool/ui/ExportSequence.h"
 #include "checktool/ui/OverlapDiagram.h"
 #include "checktool/ui/SpatialAdapter.h"
+#include "platform/ui/LOADPROM.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/LOADPROM.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -60,6 +61,23 @@ private:
     QAction* m_labelAction;
 };
 
+} // namespace
+
+// The overlap engine's refusal of an area, shown as it comes during a run.
+class AreaMessage : public spatial::SpatialReporter {
+public:
+    explicit AreaMessage(QWidget* parent) : m_parent(parent) {}
+    void unreasonableArea() override {
+        ui::msgBox(QStringLiteral("区域坐标数据不合理..."), ui::Icon::Warning,
+                   QStringLiteral("提示"), ui::Buttons::Ok, m_parent);
+    }
+
+private:
+    QWidget* m_parent;
+};
+
+namespace {
+
 struct ToolButton {
     const char* caption;
     const char* key;
@@ -93,6 +111,8 @@ DC_Test::DC_Test(CheckData& data, CheckContext ctx, QString version, QWidget* pa
     setObjectName(QStringLiteral("DC_Test"));
     m_spatial = std::make_unique<SpatialAdapter>(data.Main_Conn, m_logic.context().Cur_FAQ_UID);
     m_logic.setSpatialChecker(m_spatial.get());
+    m_areaMessage = std::make_unique<AreaMessage>(this);
+    m_spatial->setReporter(m_areaMessage.get());
     buildUi();
 }
 
@@ -196,6 +216,17 @@ void DC_Test::Form_Load() {
     Label2->setText(m_logic.context().Zoning_Name);
     for (auto* m : m_models)
         m->reload();
+    // 18 mm cuts a map number off at this font: widen that column to its
+    // longest text, never below the given width.
+    for (int k = 0; k < kTableCount; ++k) {
+        QTableView* v = m_views[k];
+        const ResultTable& t = m_logic.table(k);
+        const QFontMetrics fm(v->font());
+        int need = px(resultColumnWidth(ColMapNo));
+        for (int r = 0; r < t.rowCount(); ++r)
+            need = std::max(need, fm.horizontalAdvance(t.cell(r, ColMapNo)) + 12);
+        v->setColumnWidth(ColMapNo, need);
+    }
     for (int i = 0; i < 9; ++i)
         if (!m_popupActions[i]->isSeparator())
             m_popupActions[i]->setChecked(m_logic.popupTicked(i));
@@ -334,7 +365,7 @@ void DC_Test::openDiagram(const CheckAreaRec& area, bool withOverlaps) {
             // The diagram still shows the right itself.
         }
     }
-    showOverlapDiagram(this, areas);
+    showOverlapDiagram(this, areas, m_logic.data().Printer_Count);
 }
 
 } // namespace checktool

@@ -21,6 +21,7 @@ class QToolBar;
 namespace checktool {
 
 class SpatialAdapter;
+class AreaMessage;
 
 class DC_Test : public QMainWindow {
     Q_OBJECT
@@ -55,6 +56,7 @@ private:
     CheckWindowLogic m_logic;
     QString m_version;
     std::unique_ptr<SpatialAdapter> m_spatial;
+    std::unique_ptr<AreaMessage> m_areaMessage;
     std::array<QTableView*, kTableCount> m_views{};
     std::array<ResultModel*, kTableCount> m_models{};
     std::array<QLabel*, 4> m_panels{};

@@ -3,6 +3,7 @@
 #include "checktool/rules/FieldChecks.h"
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
+#include "platform/ui/Twips.h"
 
 namespace checktool {
 
@@ -171,6 +172,12 @@ std::optional<CheckAreaRec> CheckWindowLogic::loadDiagramItem(int k, const QStri
         rs.text(k <= 2 ? QStringLiteral("ID_LICENCEID") : QStringLiteral("NA_SETTING_TYPE"));
     a.colour = 0xFF0000;
     return a;
+}
+
+QPoint projectFinderPos(const QPoint& checkFramePos, int checkInnerWidth, int finderInnerWidth) {
+    using platform::ui::px;
+    return {checkFramePos.x() + checkInnerWidth - finderInnerWidth - px(50),
+            checkFramePos.y() + px(1600)};
 }
 
 QString CheckWindowLogic::reportFileName() const {

@@ -7,6 +7,8 @@
 #include "checktool/rules/CheckContext.h"
 #include "checktool/rules/PlanListing.h"
 
+#include <QPoint>
+
 #include <optional>
 
 namespace checktool {
@@ -22,6 +24,11 @@ struct CheckAreaRec {
     unsigned colour = 0xFF0000;
     bool mining = false;
 };
+
+// Where the project finder opens: 1600 twips below the check window's top
+// edge, its right side 50 twips inside the check window's inner width.
+// Frame positions and inner widths in pixels.
+QPoint projectFinderPos(const QPoint& checkFramePos, int checkInnerWidth, int finderInnerWidth);
 
 class CheckWindowLogic {
 public:

@@ -1,10 +1,11 @@
 #include "checktool/ui/ErrorWindows.h"
 
 #include "checktool/ui/CheckReport.h"
+#include "checktool/ui/CheckWindowLogic.h"
 #include "checktool/ui/ExportSequence.h"
-#include "common/ui/GridOutput.h"
 #include "common/Pinyin.h"
 #include "common/Runtime.h"
+#include "common/ui/GridOutput.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -218,10 +219,8 @@ void showErrorSummary(QWidget* parent, const CheckData& data, const PlanLists& l
 
 QString showProjectFinder(QWidget* parent, const QStringList& items) {
     Proj_Find dlg(items, parent);
-    if (parent) {
-        const QRect g = parent->geometry();
-        dlg.move(g.right() - dlg.width() - 4, g.top() + px(1600));
-    }
+    if (parent)
+        dlg.move(projectFinderPos(parent->frameGeometry().topLeft(), parent->width(), dlg.width()));
     dlg.exec();
     return dlg.Find_Item_Text;
 }

@@ -1,40 +1,71 @@
-// The overlap diagram FrmMapCheck: a right and the areas that it overlaps,
-// drawn from their coordinate texts, with a layer list and zoom and pan tools.
+// The overlap diagram FrmMapCheck: a right and the areas that it overlaps as
+// outlines, with the layer list, zoom, pan and read-out tools, scroll bars
+// over the enlarged picture and printing. Decisions are MapCheckLogic's.
 #pragma once
 
-#include "checktool/ui/CheckWindowLogic.h"
+#include "checktool/ui/MapCheckLogic.h"
 
 #include <QDialog>
-#include <QPointF>
-#include <QRectF>
 
-#include <vector>
+#include <array>
 
-class QTreeWidget;
+class QCheckBox;
+class QPrinter;
+class QPushButton;
+class QScrollBar;
+class QTableWidget;
+class QToolBar;
 
 namespace checktool {
-
-// Rings of a coordinate text in decimal degrees (x longitude, y latitude);
-// empty when the text cannot be read.
-std::vector<std::vector<QPointF>> diagramRings(const QString& text, bool miningLayout);
-
-class DiagramCanvas;
 
 class FrmMapCheck : public QDialog {
     Q_OBJECT
 public:
-    FrmMapCheck(std::vector<CheckAreaRec> areas, QWidget* parent = nullptr);
-    enum Tool { Pointer = 0, ZoomIn = 1, ZoomOut = 2, Pan = 3 };
-    void setTool(Tool t);
-    Tool tool() const { return m_tool; }
-    void reset();
-    QTreeWidget* BGlist = nullptr;
-    DiagramCanvas* MinePic = nullptr;
+    // printerCount: Printer_Count of the tool.
+    FrmMapCheck(std::vector<CheckAreaRec> areas, int printerCount, QWidget* parent = nullptr);
+    ~FrmMapCheck() override;
+
+    using Tool = MapCheckLogic::Tool;
+    static constexpr Tool Pointer = MapCheckLogic::Pointer;
+    static constexpr Tool ZoomIn = MapCheckLogic::ZoomIn;
+    static constexpr Tool ZoomOut = MapCheckLogic::ZoomOut;
+    static constexpr Tool Pan = MapCheckLogic::Pan;
+
+    void Toolbar1_ButtonClick(const QString& key);
+    Tool tool() const { return Tool(m_logic.Cur_Tool); }
+    // A click of the current tool at a point of the picture (pixels).
+    void MinePic_Click(const QPoint& at);
+    // The picture and the scroll bars moved to the logic's geometry.
+    void refreshPicture();
+    void BGlist_Click(int row, int column);
+    void Command1_Click(int index);
+    // The print command on a given printer (the "打 印" button uses the
+    // tool's printer).
+    bool printOn(QPrinter& printer);
+
+    MapCheckLogic& logic() { return m_logic; }
+    QToolBar* Toolbar1 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QWidget* Picture1 = nullptr;
+    QWidget* MinePic = nullptr; // the drawing surface
+    QScrollBar* HScroll1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QTableWidget* BGlist = nullptr;
+    std::array<QPushButton*, 2> Command1{};
+
+protected:
+    void done(int r) override;
 
 private:
-    Tool m_tool = Pointer;
+    void Load_Area_List();
+    void Place_Picture();
+    void syncScrollBars();
+    void updateCursor();
+
+    MapCheckLogic m_logic;
+    int m_printerCount;
 };
 
-void showOverlapDiagram(QWidget* parent, const std::vector<CheckAreaRec>& areas);
+void showOverlapDiagram(QWidget* parent, const std::vector<CheckAreaRec>& areas, int printerCount);
 
 } // namespace checktool

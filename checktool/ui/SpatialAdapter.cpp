@@ -4,10 +4,30 @@
 
 namespace checktool {
 
+namespace {
+
+// One refusal per record is enough to tell the user: a mining right would
+// otherwise ask once for each of its pieces.
+class OncePerRecord : public spatial::SpatialReporter {
+public:
+    spatial::SpatialReporter* target = nullptr;
+    bool told = false;
+    void unreasonableArea() override {
+        if (target && !told)
+            target->unreasonableArea();
+        told = true;
+    }
+};
+
+} // namespace
+
 struct SpatialAdapter::Impl {
     spatial::SpatialChecker checker;
+    OncePerRecord once;
     Impl(platform::db::ConnectionPtr plan, const QString& zoning)
-        : checker(std::move(plan), zoning) {}
+        : checker(std::move(plan), zoning) {
+        checker.setReporter(&once);
+    }
 };
 
 SpatialAdapter::SpatialAdapter(platform::db::ConnectionPtr plan, const QString& zoningUid)
@@ -17,6 +37,7 @@ void SpatialAdapter::checkRecord(platform::db::Recordset& record, int tableIndex
                                  ErrList& errors) {
     d->checker.setZoningCoordText(ctx.Zoning_Coord_Text);
     d->checker.setOverlapMode(ctx.Overlap_Mode);
+    d->once.told = false;
     const auto rec = spatial::SpatialRecord::fromRecordset(record);
     if (tableIndex >= 3)
         ctx.Sel_Item_UID = rec.itemUid;
@@ -27,12 +48,17 @@ bool SpatialAdapter::overlapping(const CheckAreaRec& area, const CheckContext& c
                                  std::vector<CheckAreaRec>& found) {
     d->checker.setZoningCoordText(ctx.Zoning_Coord_Text);
     d->checker.setOverlapMode(ctx.Overlap_Mode);
+    d->once.told = false;
     std::vector<spatial::CheckAreaRec> list;
     const bool hit = d->checker.checkOverlap(area.coord, area.mining, area.key, &list);
     for (const auto& a : list)
         found.push_back({a.layerName, a.coordinate, a.name, a.mapNo, a.itemUid, a.licenceOrType,
                          a.colour, a.miningLayout});
     return hit;
+}
+
+void SpatialAdapter::setReporter(spatial::SpatialReporter* reporter) {
+    d->once.target = reporter;
 }
 
 SpatialAdapter::~SpatialAdapter() = default;

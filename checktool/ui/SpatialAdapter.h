@@ -1,9 +1,11 @@
 // The spatial and overlap checks of the check tool behind the field checks'
 // interface; the check window's overlap diagram asks it for the rights that
-// overlap a right.
+// overlap a right. The engine's refusal of an area reaches the reporter at
+// most once per checked record (or per diagram opening).
 #pragma once
 
 #include "checktool/rules/CheckContext.h"
+#include "checktool/spatial/SpatialCheck.h"
 #include "checktool/ui/CheckWindowLogic.h"
 
 #include <memory>
@@ -20,6 +22,8 @@ public:
     // The rights that overlap the area (the right itself left out).
     bool overlapping(const CheckAreaRec& area, const CheckContext& ctx,
                      std::vector<CheckAreaRec>& found);
+    // Not owned; may be null.
+    void setReporter(spatial::SpatialReporter* reporter);
 
 private:
     struct Impl;

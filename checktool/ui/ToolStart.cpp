@@ -1,8 +1,9 @@
 #include "checktool/ui/ToolStart.h"
 
 #include "checktool/ui/StartupLogic.h"
-#include "platform/ui/MessageBox.h"
+#include "common/ui/PrinterPaper.h"
 #include "platform/ui/LOADPROM.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -86,6 +87,7 @@ QString readPasswordFromStdin() {
 std::optional<ToolSession> startTool(const QString& programDir, const QString& accessWord,
                                      const QStringList& args,
                                      const std::function<QString()>& readPassword) {
+    const int printers = common::countPrinters();
     StartupLogic start(programDir, accessWord);
     std::optional<platform::ui::ProgressGuard> wait;
     const auto outcome = start.start(args.join(QLatin1Char(' ')), readPassword);
@@ -122,6 +124,7 @@ std::optional<ToolSession> startTool(const QString& programDir, const QString& a
     const CheckContext ctx = start.context();
     const QString version = start.version();
     s.data = start.takeData();
+    s.data->Printer_Count = printers;
     wait.emplace();
     s.window = std::make_unique<DC_Test>(*s.data, ctx, version);
     s.window->Form_Load();

@@ -6,20 +6,25 @@
 #include "checktool/ui/ExportSequence.h"
 #include "checktool/ui/OverlapDiagram.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+#include "tests/checktool/CheckFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +111,15 @@ TEST(CheckWindow, RunsTheCheckAndListsTheFindings) {
     EXPECT_EQ(w.cell(4, overlapRow, ColSpatialShown), s("区域坐标[与其他区域重叠]"));
     const int hazardRow = w.rowOf(3, QStringLiteral("G50E009009"));
     EXPECT_EQ(w.cell(3, hazardRow, ColFieldShown), s("风险类别[风险类别为空]"));
+    // The map number is readable whole; the other columns keep their widths.
+    for (int k = 0; k < kTableCount; ++k) {
+        const QTableView* view = w.window->MEDFLEX(k);
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            EXPECT_GE(view->columnWidth(ColMapNo),
+                      view->fontMetrics().horizontalAdvance(w.cell(k, r, ColMapNo)) + 4);
+        EXPECT_GE(view->columnWidth(ColMapNo), ui::px(resultColumnWidth(ColMapNo)));
+        EXPECT_EQ(view->columnWidth(ColName), ui::px(resultColumnWidth(ColName)));
+    }
 
     // Codes instead of descriptions, then only rows with findings.
     w.window->toolAction(QStringLiteral("TAB5"))->trigger();
@@ -168,9 +182,13 @@ TEST(CheckWindow, ErrorListSummaryAndFinder) {
     // becomes the current row.
     w.window->toolAction(QStringLiteral("TAB3"))->trigger();
     int listed = -1;
+    QPoint finderPos;
+    int finderWidth = 0;
     onNextModal([&](QWidget* m) {
         auto* dlg = qobject_cast<Proj_Find*>(m);
         ASSERT_TRUE(dlg);
+        finderPos = dlg->pos();
+        finderWidth = dlg->width();
         listed = dlg->List1->count();
         dlg->NCCD->setText(QStringLiteral("G50E009007"));
         ASSERT_EQ(dlg->List1->count(), 1);
@@ -179,6 +197,10 @@ TEST(CheckWindow, ErrorListSummaryAndFinder) {
     });
     w.window->toolAction(QStringLiteral("Find"))->trigger();
     EXPECT_EQ(listed, w.window->MEDFLEX(2)->model()->rowCount());
+    // Near the check window's right edge, 1600 twips below its top.
+    const QRect frame = w.window->frameGeometry();
+    EXPECT_EQ(finderPos,
+              QPoint(frame.left() + w.window->width() - finderWidth - 3, frame.top() + 106));
     const QModelIndex current = w.window->MEDFLEX(2)->currentIndex();
     EXPECT_EQ(w.cell(2, current.row(), ColMapNo), QStringLiteral("G50E009007"));
 }
@@ -189,23 +211,151 @@ TEST(CheckWindow, OverlapDiagramShowsTheRightAndWhatItOverlaps) {
     w.window->toolAction(QStringLiteral("TEST"))->trigger();
     const int row = w.rowOf(4, QStringLiteral("G50E009005"));
     int layers = 0;
-    QString first;
+    QString firstLayer, secondLayer;
     onNextModal([&](QWidget* m) {
         auto* dlg = qobject_cast<FrmMapCheck*>(m);
         ASSERT_TRUE(dlg);
+        EXPECT_EQ(dlg->windowTitle(), s("简图"));
         EXPECT_EQ(dlg->tool(), FrmMapCheck::Pointer);
-        layers = dlg->BGlist->topLevelItemCount();
-        dlg->resize(900, 700);
+        layers = dlg->BGlist->rowCount();
+        for (int r = 0; r < layers; ++r) // map numbers and licences readable whole
+            for (int c : {3, 4})
+                EXPECT_GE(dlg->BGlist->columnWidth(c), dlg->BGlist->fontMetrics().horizontalAdvance(
+                                                           dlg->BGlist->item(r, c)->text()) +
+                                                           4);
+        firstLayer = dlg->BGlist->item(0, 1)->text();
+        secondLayer = layers > 1 ? dlg->BGlist->item(1, 1)->text() : QString();
         snap(dlg, "overlap_diagram");
-        first = dlg->BGlist->topLevelItem(0)->text(0);
+
+        // Unticking the tested right leaves only what it overlaps drawn.
+        const auto redPixels = [dlg] {
+            const QImage img = dlg->MinePic->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    n += c.red() > 200 && c.green() < 100 && c.blue() < 100;
+                }
+            return n;
+        };
+        EXPECT_GT(redPixels(), 100);
+        dlg->BGlist_Click(0, 0);
+        EXPECT_EQ(dlg->BGlist->item(0, 0)->text(), QString());
+        EXPECT_EQ(redPixels(), 0);
+        dlg->BGlist_Click(0, 0);
+        EXPECT_EQ(dlg->BGlist->item(0, 0)->text(), s("√"));
     });
     w.window->MEDFLEX_DblClick(4, row + 1, ColSpatialShown);
     EXPECT_GE(layers, 2);
-    EXPECT_TRUE(first.endsWith(s("拟设采矿权区")));
+    EXPECT_EQ(firstLayer, s("拟设采矿权区"));
+    EXPECT_FALSE(secondLayer.isEmpty());
 
     // Another column opens nothing.
     w.window->MEDFLEX_DblClick(4, row + 1, ColFieldShown);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The diagram as a user works it: zoom in, scroll, zoom back out, print to
+// a PDF file, and the next opening starts with the plain pointer again.
+TEST(CheckWindow, OverlapDiagramScrollsAndPrints) {
+    ui::MessageScript script;
+    DemoWindow w;
+    w.window->toolAction(QStringLiteral("TEST"))->trigger();
+    const int row = w.rowOf(4, QStringLiteral("G50E009005"));
+    w.data.Printer_Count = 1; // the PDF printer
+    QTemporaryDir out;
+    const QString pdf = out.filePath(s("简图.pdf"));
+    onNextModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<FrmMapCheck*>(m);
+        ASSERT_TRUE(dlg);
+        EXPECT_FALSE(dlg->HScroll1->isVisible());
+        dlg->Toolbar1_ButtonClick(QStringLiteral("ZOOMIN"));
+        const QPoint centre(dlg->MinePic->width() / 2, dlg->MinePic->height() / 2);
+        dlg->MinePic_Click(centre);
+        dlg->MinePic_Click(centre);
+        EXPECT_EQ(dlg->logic().Zoom_Level, 18);
+        EXPECT_TRUE(dlg->HScroll1->isVisible());
+        EXPECT_TRUE(dlg->VScroll1->isVisible());
+        // Maximum: picture minus the frame plus 60 twips.
+        EXPECT_EQ(dlg->HScroll1->maximum(), 18 * 790 - dlg->Picture1->width() * 15 + 60);
+        EXPECT_EQ(dlg->VScroll1->maximum(), 18 * 590 - dlg->Picture1->height() * 15 + 60);
+        EXPECT_EQ(dlg->MinePic->width(), 18 * 790 / 15);
+        dlg->HScroll1->setValue(3000);
+        EXPECT_EQ(dlg->MinePic->x(), (30 - 3000) / 15);
+        dlg->VScroll1->setValue(dlg->VScroll1->maximum());
+        EXPECT_EQ(dlg->MinePic->y(), (30 - dlg->VScroll1->maximum()) / 15);
+        snap(dlg, "overlap_diagram_zoomed");
+
+        dlg->Toolbar1_ButtonClick(QStringLiteral("RESET"));
+        EXPECT_FALSE(dlg->HScroll1->isVisible());
+        EXPECT_EQ(dlg->MinePic->pos(), QPoint(2, 2));
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        script.clear();
+        script.queue(ui::Answer::Yes); // label the map numbers
+        EXPECT_TRUE(dlg->printOn(printer));
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text, s("是否标注[图面号]标识"));
+        // The printer's own paper comes back after the job.
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+        dlg->Toolbar1_ButtonClick(QStringLiteral("ZOOMIN"));
+    });
+    w.window->MEDFLEX_DblClick(4, row + 1, ColSpatialShown);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1);
+    // A4 portrait: 595 x 842 points.
+    EXPECT_TRUE(bytes.contains("/MediaBox [0 0 595") || bytes.contains("/MediaBox [0 0 594"));
+
+    FrmMapCheck::Tool second = FrmMapCheck::ZoomIn;
+    onNextModal([&](QWidget* m) { second = qobject_cast<FrmMapCheck*>(m)->tool(); });
+    w.window->MEDFLEX_DblClick(4, row + 1, ColSpatialShown);
+    EXPECT_EQ(second, FrmMapCheck::Pointer);
+}
+
+// The engine's refusal of an area (more than 150 times as wide as it is
+// high) is told during the run, once for each record that meets it: the
+// planned exploration strip, and the planned mining right of two such strips
+// once, not once per strip.
+TEST(CheckWindow, UnreasonableAreaIsToldDuringTheRun) {
+    checktest::CheckFixture f;
+    ASSERT_TRUE(f.ok());
+    f.insert(QStringLiteral("DB_FORMULA_AREA_MESS"), checktest::cleanZoning());
+    // 114°26′ to 115°04′10″ by 10″: 153 cells by one.
+    checktest::Row strip =
+        checktest::cleanRight(3, QStringLiteral("00000000000000000000000000000A01"));
+    strip["NA_SETTING_TYPE"] = s("空白区新设");
+    strip["NA_AREA_COORDINATE"] = QStringLiteral(
+        "1,4,114.2600,25.5800,115.0410,25.5800,115.0410,25.5810,114.2600,25.5810,0,0,0,");
+    f.insertRight(3, strip);
+    checktest::Row twoStrips =
+        checktest::cleanRight(4, QStringLiteral("00000000000000000000000000000A02"));
+    twoStrips["NA_SETTING_TYPE"] = s("空白区新设");
+    twoStrips["NA_AREA_COORDINATE"] = QStringLiteral(
+        "2,4,1,114.2600,25.5800,2,115.0410,25.5800,3,115.0410,25.5810,4,114.2600,25.5810,0,0,0,1,"
+        "4,1,114.2600,25.5820,2,115.0410,25.5820,3,115.0410,25.5830,4,114.2600,25.5830,0,0,0,1,");
+    f.insertRight(4, twoStrips);
+    checktest::Row plain =
+        checktest::cleanRight(4, QStringLiteral("00000000000000000000000000000A03"));
+    plain["NA_SETTING_TYPE"] = s("空白区新设");
+    f.insertRight(4, plain);
+
+    ui::MessageScript script;
+    DC_Test window(f.data(), f.ctx(), QStringLiteral("V3.1.0"));
+    window.Form_Load();
+    ASSERT_EQ(window.logic().table(4).rowCount(), 3);
+    window.toolAction(QStringLiteral("TEST"))->trigger();
+    ASSERT_EQ(script.shown().size(), 2u);
+    for (const ui::Message& m : script.shown()) {
+        EXPECT_EQ(m.text, s("区域坐标数据不合理..."));
+        EXPECT_EQ(m.title, s("提示"));
+        EXPECT_EQ(m.icon, ui::Icon::Warning);
+    }
 }
 
 TEST(CheckWindow, SaveWritesTheReportWorkbook) {
