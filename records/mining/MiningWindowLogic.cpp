@@ -158,7 +158,7 @@ void Frm_SETTED_MININGLogic::TreeView1_Expand(const QString& key) {
 }
 
 void Frm_SETTED_MININGLogic::TreeView1_NodeClick(const QString& key) {
-    m_setted.setP1DATA(SettedMiningRight::GovCode, AuthorityTree::codeOfNode(key));
+    m_setted.setP1DATA(SettedMiningRight::GovCode, rights::AuthorityTree::codeOfNode(key));
     changed();
 }
 

@@ -8,8 +8,8 @@
 
 #include "records/frame/RecordFrame.h"
 #include "records/minerals/MineralDialogLogic.h"
-#include "records/mining/AuthorityTree.h"
 #include "records/mining/MiningRight.h"
+#include "records/rights/AuthorityTree.h"
 
 #include <functional>
 
@@ -85,7 +85,7 @@ public:
     std::function<void()> onImportRegistered;
 
     // ---- the authority chooser ----
-    AuthorityTree tree;
+    rights::AuthorityTree tree;
     bool treeShown = false;
     void CommandXZQ_Click();
     void TreeView1_Expand(const QString& key);

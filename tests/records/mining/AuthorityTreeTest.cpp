@@ -1,9 +1,9 @@
 // The issuing-authority tree read from the dictionary's divisions.
-#include "records/mining/AuthorityTree.h"
+#include "records/rights/AuthorityTree.h"
 
 #include "MiningFixture.h"
 
-using namespace records::mining;
+using records::rights::AuthorityTree;
 using namespace mining_test;
 
 TEST_F(MiningDb, AuthorityTreeOfAProvince) {

@@ -1,10 +1,10 @@
-#include "records/mining/AuthorityTree.h"
+#include "records/rights/AuthorityTree.h"
 
 #include "common/RecordHelpers.h"
 
 #include <algorithm>
 
-namespace records::mining {
+namespace records::rights {
 
 using platform::db::CursorType;
 using platform::db::LockType;
@@ -81,4 +81,4 @@ QString AuthorityTree::codeOfNode(const QString& key) {
     return k;
 }
 
-} // namespace records::mining
+} // namespace records::rights

@@ -1,8 +1,8 @@
-// The issuing-authority chooser of the existing-mining-right window: the
-// administrative divisions of the managing authority's province (or of the
-// whole country for the national level) read from 行政区代码, prefectures
-// with a "NULL" placeholder until they are first opened, then their
-// counties. Node lists only; the form mirrors them.
+// The issuing-authority tree of the existing mining- and exploration-right
+// windows: the administrative divisions of the managing authority's province
+// (or of the whole country for the national level) read from 行政区代码,
+// prefectures with a "NULL" placeholder until they are first opened, then
+// their counties. Node lists only; the form mirrors them.
 #pragma once
 
 #include "platform/db/Database.h"
@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace records::mining {
+namespace records::rights {
 
 class AuthorityTree : public frame::TreeNodes {
 public:
@@ -26,4 +26,4 @@ public:
     static QString codeOfNode(const QString& key);
 };
 
-} // namespace records::mining
+} // namespace records::rights
