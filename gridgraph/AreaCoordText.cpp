@@ -31,7 +31,7 @@ bool isRingMarker(const QString& cellText) {
     return t == QLatin1String("0") || t == QLatin1String("-1") || t == QLatin1String("-2");
 }
 
-void Put_XY_Area(const gridgraph::CellTable& grid, QString& text) {
+void Put_XY_Area(const gridgraph::CellTable& grid, QString& text, OpenRingClose close) {
     text.clear();
     if (grid.rows() < 3)
         return;
@@ -57,16 +57,17 @@ void Put_XY_Area(const gridgraph::CellTable& grid, QString& text) {
         }
     }
     if (!isRingMarker(grid.text(last, kColLon))) {
-        ring += zeroSeen ? QStringLiteral("-1,0,0") : QStringLiteral("0,0,0,");
+        const bool hole = zeroSeen && close == OpenRingClose::Marked;
+        ring += hole ? QStringLiteral("-1,0,0") : QStringLiteral("0,0,0,");
         ++rings;
         text += QString::number(points) + QLatin1Char(',') + ring;
     }
     text.prepend(QString::number(rings) + QLatin1Char(','));
 }
 
-QString Put_XY_Area(const gridgraph::CellTable& grid) {
+QString Put_XY_Area(const gridgraph::CellTable& grid, OpenRingClose close) {
     QString t;
-    Put_XY_Area(grid, t);
+    Put_XY_Area(grid, t, close);
     return t;
 }
 

@@ -21,9 +21,16 @@ inline constexpr int kColLat = 2;
 // around them ignored). "0.0", "00" and "1" are point values.
 bool isRingMarker(const QString& cellText);
 
+// How the writer closes a last ring the grid leaves open. Marked: "0,0,0,",
+// or "-1,0,0" once a ring was ended by a "0" row, as the zoning grids have
+// always written it. Outer: always "0,0,0,", so that a further ring the user
+// typed stays an outer ring instead of becoming a hole of the one before.
+enum class OpenRingClose { Marked, Outer };
+
 // Grid rows to Area_Coord_String; "" when the grid has no data row.
-void Put_XY_Area(const gridgraph::CellTable& grid, QString& text);
-QString Put_XY_Area(const gridgraph::CellTable& grid);
+void Put_XY_Area(const gridgraph::CellTable& grid, QString& text,
+                 OpenRingClose close = OpenRingClose::Marked);
+QString Put_XY_Area(const gridgraph::CellTable& grid, OpenRingClose close = OpenRingClose::Marked);
 
 // Area_Coord_String to the row text (Coord_Row_Text): the line count, then
 // one line per grid row, every line ended by CR LF. "" when the text cannot

@@ -78,6 +78,23 @@ TEST(AreaCoordText, WorkedTwoRingExampleRoundTrip) {
     EXPECT_EQ(rowTextOf(Put_XY_Area(g)).left(2), QStringLiteral("9\r"));
 }
 
+TEST(AreaCoordText, OuterCloseKeepsAFurtherRingOuter) {
+    // The exploration windows: the open ring after a "0" ring is another
+    // outer ring, closed with "0" like the first, not a hole ("-1").
+    QString outer = kTwoRingText;
+    outer.chop(QStringLiteral("-1,0,0").size());
+    EXPECT_EQ(Put_XY_Area(twoRings(), OpenRingClose::Outer), outer + "0,0,0,");
+    // Read back, the grid shows the closing row, and writing it again
+    // gives the same text.
+    CellTable g;
+    EXPECT_EQ(Init_para(g, rowTextOf(outer + "0,0,0,")), 9);
+    EXPECT_EQ(g.text(9, 1), "0");
+    EXPECT_EQ(Put_XY_Area(g, OpenRingClose::Outer), outer + "0,0,0,");
+    // A grid without a "0" ring is written alike either way.
+    const CellTable one = gridOf({{"1", "1"}, {"2", "2"}, {"3", "3"}});
+    EXPECT_EQ(Put_XY_Area(one, OpenRingClose::Outer), Put_XY_Area(one));
+}
+
 struct PutCase {
     const char* name;
     std::vector<std::pair<QString, QString>> rows;
