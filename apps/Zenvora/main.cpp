@@ -1,6 +1,7 @@
 #include "common/AppState.h"
 #include "platform/ui/Application.h"
 #include "records/areas/Register.h"
+#include "records/exploration/SettedWindows.h"
 #include "records/mining/MiningWindows.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ModuleMain.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     // A command without a window answers that the window is not built yet.
     records::areas::registerWindows();
     records::mining::registerWindows();
+    records::exploration::registerSettedWindows();
 
     shell::Main();
     return app.exec();

@@ -1,0 +1,565 @@
+#include "records/exploration/SettedLogic.h"
+
+#include "common/AppState.h"
+#include "common/CoordText.h"
+#include "common/Coordinates.h"
+#include "common/Dict.h"
+#include "common/RecordHelpers.h"
+#include "common/Runtime.h"
+#include "gridgraph/AreaCoordText.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QHash>
+
+namespace records::exploration {
+
+using platform::db::DbError;
+using platform::db::Recordset;
+using platform::ui::Icon;
+
+namespace {
+
+const QString kSep = QStringLiteral("、");
+
+QString str(Recordset& rs, const char* field) {
+    return common::Get_FieldStr(rs.field(QString::fromLatin1(field)));
+}
+
+void setText(Recordset& rs, const char* field, const QString& text) {
+    rs.field(QString::fromLatin1(field)).setValue(text);
+}
+
+// A date box: its date when it holds one, Null when emptied (Check01 has
+// refused anything else).
+void setDate(Recordset& rs, const char* field, const QString& text) {
+    const auto d = common::CDate(QStringView(text));
+    if (text.trimmed().isEmpty())
+        rs.field(QString::fromLatin1(field)).setValue(QVariant());
+    else if (d)
+        rs.field(QString::fromLatin1(field)).setValue(d->date());
+}
+
+// Text columns and the boxes they come from, for the length check.
+struct TextColumn {
+    const char* column;
+    int box; // -1: the phase
+    const char* caption;
+};
+constexpr TextColumn kTextColumns[] = {
+    {"NA_ITEM_NAME", 0, "项目名称"},     {"NA_PERAMBULATE_PHASE", -1, "勘查阶段"},
+    {"ID_LICENCEID", 6, "许可证号"},     {"NA_APPLY_PERSON", 10, "申请人"},
+    {"NA_GOV_CODE", 11, "登记发证机关"}, {"NA_GOV_NAME", 12, "登记发证机关"},
+    {"NA_MAP_NO", 13, "图面号"},         {"NA_APPENDIX", 14, "备注"},
+};
+
+} // namespace
+
+const QStringList& Frm_SETTED_PERAMBULATELogic::phases() {
+    static const QStringList p{QStringLiteral("1、预查"), QStringLiteral("2、普查"),
+                               QStringLiteral("3、详查"), QStringLiteral("4、勘探（勘查区）")};
+    return p;
+}
+
+Frm_SETTED_PERAMBULATELogic::Frm_SETTED_PERAMBULATELogic()
+    : authorityName(&common::Get_XZQFullName), m_grid(kFormKind) {
+    m_grid.setCornerPrefill(true);
+    m_grid.hooks().changed = [this]() {
+        m_gridEdited = true;
+        markEdited();
+        sketch();
+    };
+}
+
+Frm_SETTED_PERAMBULATELogic::~Frm_SETTED_PERAMBULATELogic() = default;
+
+std::vector<frame::ToolDef> Frm_SETTED_PERAMBULATELogic::toolbar() const {
+    return frame::sevenButtonToolbar(QStringLiteral("导入"), QStringLiteral("读报盘申请"));
+}
+
+std::vector<frame::DisplayField> Frm_SETTED_PERAMBULATELogic::listFields() const {
+    return {{QStringLiteral("项目名称"), QStringLiteral("NA_ITEM_NAME")},
+            {QStringLiteral("许可证号"), QStringLiteral("ID_LICENCEID")},
+            {QStringLiteral("图面号"), QStringLiteral("NA_MAP_NO")}};
+}
+
+QString Frm_SETTED_PERAMBULATELogic::listFilter(QVariantList& params) const {
+    params = {common::App().Cur_FAQ_UID};
+    return QStringLiteral("FAQ_UID=?");
+}
+
+QString Frm_SETTED_PERAMBULATELogic::fieldCaption(const QString& column) const {
+    for (const auto& c : kTextColumns)
+        if (column.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(c.caption);
+    if (column.compare(QLatin1String("QT_TOTAL_AREA"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("区域面积");
+    return column;
+}
+
+int Frm_SETTED_PERAMBULATELogic::maxLength(int box) {
+    return box == GovCode ? 6 : 0;
+}
+
+void Frm_SETTED_PERAMBULATELogic::Form_Load() {
+    openRecords();
+}
+
+// ---- boxes ----
+
+void Frm_SETTED_PERAMBULATELogic::setP1DATA(int i, const QString& text) {
+    if (i < 0 || i >= kBoxes)
+        return;
+    const int max = maxLength(i);
+    const QString t = max > 0 ? text.left(max) : text;
+    if (m_p1[static_cast<size_t>(i)] == t)
+        return;
+    m_p1[static_cast<size_t>(i)] = t;
+    if (i == GovCode)
+        m_p1[GovName] = t.size() == 6 && authorityName ? authorityName(t) : QString();
+    if (!m_showing)
+        markEdited();
+}
+
+void Frm_SETTED_PERAMBULATELogic::setChCBOText(const QString& text) {
+    if (m_phase == text)
+        return;
+    m_phase = text;
+    if (!m_showing)
+        markEdited();
+}
+
+QVariant Frm_SETTED_PERAMBULATELogic::storedPhase(const QString& text) {
+    QString t = text.trimmed();
+    // "2、普查" stores 普查; a phase typed without the numbering is kept whole.
+    if (t.size() >= 2 && t[0].isDigit() && t[1] == kSep[0])
+        t = t.mid(2).trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QString Frm_SETTED_PERAMBULATELogic::shownPhase(const QString& stored) {
+    if (stored.isEmpty())
+        return {};
+    QString found;
+    for (const QString& p : phases())
+        if (p.contains(stored))
+            found = p;
+    return found.isEmpty() ? stored : found;
+}
+
+QString Frm_SETTED_PERAMBULATELogic::licenceAuthority(const QString& licence) {
+    QString code;
+    if (licence.size() == 13)
+        code = licence.left(2);
+    else if (licence.size() == 18)
+        code = licence.mid(1, 2);
+    else
+        return {};
+    if (code == QLatin1String("01"))
+        code = QStringLiteral("10");
+    return code + QStringLiteral("0000");
+}
+
+void Frm_SETTED_PERAMBULATELogic::p1DATA_DblClick(int i) {
+    if (i != GovCode || p1DATA(Licence).isEmpty())
+        return;
+    const QString code = licenceAuthority(p1DATA(Licence));
+    if (code.isEmpty())
+        return;
+    setP1DATA(GovCode, code);
+    markEdited();
+}
+
+void Frm_SETTED_PERAMBULATELogic::CheckNote_Click(bool ticked) {
+    common::App().Show_PointNo = ticked;
+    sketch();
+}
+
+// ---- checks ----
+
+bool Frm_SETTED_PERAMBULATELogic::refuse(int box, const QString& text, const QString& title) {
+    platform::ui::msgBox(text, Icon::Critical, title);
+    focusBox = box;
+    return false;
+}
+
+bool Frm_SETTED_PERAMBULATELogic::Check01() {
+    focusBox = -1;
+    const QString lic = p1DATA(Licence);
+    if (!lic.isEmpty() && lic.size() != 13 && lic.size() != 18)
+        return refuse(Licence, QStringLiteral("许可证号位数错误！"), QStringLiteral("错误"));
+    if (!p1DATA(ValidFrom).trimmed().isEmpty() && !common::IsDate(p1DATA(ValidFrom)))
+        return refuse(ValidFrom, QStringLiteral("有效期起填写错误！"), QStringLiteral("错误"));
+    if (!p1DATA(ValidTo).trimmed().isEmpty() && !common::IsDate(p1DATA(ValidTo)))
+        return refuse(ValidTo, QStringLiteral("有效期止填写错误！"), QStringLiteral("错误"));
+    // A number the row cannot take would be dropped without a word.
+    if (!p1DATA(Area).trimmed().isEmpty() && !common::IsNumeric(p1DATA(Area)))
+        return refuse(Area, QStringLiteral("区域面积非数值型数据！"), QStringLiteral("警告"));
+    // A ring of fewer than three points would come back as an empty grid.
+    if ((!m_unreadable || m_gridEdited) &&
+        gridgraph::area::readsBackEmpty(gridgraph::area::Put_XY_Area(m_grid.grid())))
+        return refuse(-2, QStringLiteral("区域坐标中每个区域至少应有三个拐点！"),
+                      QStringLiteral("错误"));
+    return true;
+}
+
+// ---- screen ----
+
+void Frm_SETTED_PERAMBULATELogic::Clear_Text() {
+    const bool was = m_showing;
+    m_showing = true;
+    for (auto& b : m_p1)
+        b.clear();
+    m_p1[ZoningName] = common::App().Cur_Area_Name;
+    m_ch = {};
+    m_phase.clear();
+    m_codesHandedIn = false;
+    Point_Text.clear();
+    m_storedBoundary.clear();
+    m_unreadable = m_gridEdited = false;
+    Init_para();
+    m_showing = was;
+    m_modified = false;
+    Set_ToolHot(false);
+    sketch();
+}
+
+void Frm_SETTED_PERAMBULATELogic::Init_para() {
+    m_grid.Init_para(Point_Text);
+}
+
+bool Frm_SETTED_PERAMBULATELogic::showBoundary(const QVariant& stored) {
+    m_storedBoundary = stored.isNull() ? QString() : stored.toString();
+    Point_Text =
+        m_storedBoundary.isEmpty() ? QString() : gridgraph::area::rowTextOf(m_storedBoundary);
+    m_unreadable = !m_storedBoundary.trimmed().isEmpty() &&
+                   (Point_Text.isEmpty() || gridgraph::area::readsBackEmpty(m_storedBoundary));
+    if (m_unreadable)
+        Point_Text.clear();
+    m_gridEdited = false;
+    Init_para();
+    return !m_unreadable;
+}
+
+void Frm_SETTED_PERAMBULATELogic::takeBoundary(const QString& coordText) {
+    const QString rows = gridgraph::area::rowTextOf(coordText);
+    if (rows.isEmpty() || gridgraph::area::readsBackEmpty(coordText)) {
+        platform::ui::msgBox(QStringLiteral("登记的区域坐标无法读出，区域坐标未改变。"),
+                             Icon::Warning, QStringLiteral("提示"));
+        return;
+    }
+    Point_Text = rows;
+    Init_para();
+    m_gridEdited = true;
+    markEdited();
+    sketch();
+}
+
+QString Frm_SETTED_PERAMBULATELogic::boundaryText() const {
+    if (m_unreadable && !m_gridEdited)
+        return m_storedBoundary;
+    return gridgraph::area::Put_XY_Area(m_grid.grid(), gridgraph::area::OpenRingClose::Outer);
+}
+
+void Frm_SETTED_PERAMBULATELogic::Show_Rec() {
+    Recordset& rs = shownRow;
+    m_showing = true;
+    Clear_Text();
+    m_showing = true;
+    auto& app = common::App();
+    m_seq = common::CInt(common::ToNumber(rs.value(QStringLiteral("QT_SEQUENCE"))).value_or(0));
+    app.Cur_Seq = m_seq;
+    m_ch[1] = str(rs, "QT_PERAMBULATE_MINE");
+    m_p1[ItemName] = str(rs, "NA_ITEM_NAME");
+    m_p1[Area] = common::Format(rs.value(QStringLiteral("QT_TOTAL_AREA")), QStringLiteral("0.0##"));
+    m_phase = shownPhase(str(rs, "NA_PERAMBULATE_PHASE"));
+    m_p1[Licence] = str(rs, "ID_LICENCEID");
+    m_p1[ZoningName] = app.Cur_Area_Name;
+    m_p1[ValidFrom] = str(rs, "DT_USEFULLIFE_START");
+    m_p1[ValidTo] = str(rs, "DT_USEFULLIFE_END");
+    m_p1[Applicant] = str(rs, "NA_APPLY_PERSON");
+    m_p1[GovCode] = str(rs, "NA_GOV_CODE");
+    m_p1[GovName] = str(rs, "NA_GOV_NAME");
+    m_p1[MapNo] = str(rs, "NA_MAP_NO");
+    m_p1[Remarks] = str(rs, "NA_APPENDIX");
+    const bool readable = showBoundary(rs.value(QStringLiteral("NA_AREA_COORDINATE")));
+    std::array<double, 4> range{0, 0, 0, 0};
+    const char* const box[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
+                                "QT_LATNORTH_END"};
+    for (size_t i = 0; i < 4; ++i) {
+        const QVariant v = rs.value(QString::fromLatin1(box[i]));
+        if (!v.isNull())
+            range[i] = common::ToNumber(v).value_or(0.0);
+        m_p1[EastFrom + i] = common::Degree_To_DMSText(range[i]);
+    }
+    app.Cur_Range = {range[0], range[1], range[2], range[3]};
+    m_showing = false;
+    m_modified = false;
+    setRecordStatus(m_p1[ItemName]);
+    if (!readable)
+        platform::ui::msgBox(QStringLiteral("该项目存储的区域坐标无法读出，图中不能显示；"
+                                            "未输入新坐标前，保存时保留原坐标。"),
+                             Icon::Warning, QStringLiteral("提示"));
+}
+
+void Frm_SETTED_PERAMBULATELogic::recordShown() {
+    m_ch[0] = common::Get_ItemMineNames(1, currentKey);
+}
+
+void Frm_SETTED_PERAMBULATELogic::listClickDone() {
+    sketch();
+}
+
+// ---- saving ----
+
+bool Frm_SETTED_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
+    try {
+        if (adding) {
+            rs.field(QStringLiteral("FAQ_UID")).setValue(common::App().Cur_FAQ_UID);
+            rs.field(QStringLiteral("ID_MINE_NO")).setValue(1);
+        }
+        rs.field(QStringLiteral("QT_PERAMBULATE_MINE")).setValue(common::Val(ChTXT(1)));
+        setText(rs, "NA_ITEM_NAME", p1DATA(ItemName));
+        common::Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(Area).trimmed());
+        rs.field(QStringLiteral("NA_PERAMBULATE_PHASE")).setValue(storedPhase(m_phase));
+        setText(rs, "ID_LICENCEID", p1DATA(Licence));
+        setDate(rs, "DT_USEFULLIFE_START", p1DATA(ValidFrom));
+        setDate(rs, "DT_USEFULLIFE_END", p1DATA(ValidTo));
+        setText(rs, "NA_APPLY_PERSON", p1DATA(Applicant));
+        setText(rs, "NA_GOV_CODE", p1DATA(GovCode));
+        setText(rs, "NA_GOV_NAME", p1DATA(GovName));
+        setText(rs, "NA_MAP_NO", p1DATA(MapNo));
+        setText(rs, "NA_APPENDIX", p1DATA(Remarks));
+        // A stored boundary the grid could not show stays as stored until
+        // the user enters a new one.
+        if (adding || !m_unreadable || m_gridEdited) {
+            const QString t = boundaryText();
+            common::ZB_Box box{};
+            if (common::Get_ZB_Range(t, false, box)) {
+                rs.field(QStringLiteral("QT_LONGEAST_START")).setValue(box[0]);
+                rs.field(QStringLiteral("QT_LONGEAST_END")).setValue(box[1]);
+                rs.field(QStringLiteral("QT_LATNORTH_START")).setValue(box[2]);
+                rs.field(QStringLiteral("QT_LATNORTH_END")).setValue(box[3]);
+            }
+            rs.field(QStringLiteral("NA_AREA_COORDINATE")).setValue(t);
+        }
+    } catch (const DbError& e) {
+        platform::ui::msgBox(
+            frame::errorCodeText(QStringLiteral("存记录时出错！存在非法数据。代码: "), e.number(),
+                                 e.description()),
+            Icon::None, frame::defaultBoxTitle());
+        return false;
+    }
+    return true;
+}
+
+std::vector<frame::RecordFrame::RowFill>
+Frm_SETTED_PERAMBULATELogic::mineralRowsOf(const QString& key) const {
+    QStringList codes;
+    for (const QString& c : ChTXT(1).split(kSep))
+        if (common::Val(c.trimmed()) > 0)
+            codes << c.trimmed();
+    // Reserves already entered for a code stay with it.
+    struct Reserves {
+        QVariant r1, u1, r2, u2;
+    };
+    QHash<QString, Reserves> known;
+    if (!key.isEmpty()) {
+        Recordset rs;
+        rs.open(QStringLiteral("select QT_PERAMBULATE_MINE, NA_RESOURCE_RESERVES1, "
+                               "NA_RESERVES_UNIT1, NA_RESOURCE_RESERVES2, NA_RESERVES_UNIT2 from "
+                               "DB_SETTED_PERAMBULATE where ITEM_UID=? and ID_MINE_NO>=2"),
+                conn(), platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
+                {key});
+        for (; !rs.eof(); rs.moveNext())
+            known.insert(QString::number(common::Val(common::Get_FieldStr(rs.field(0)))),
+                         {rs.value(1), rs.value(2), rs.value(3), rs.value(4)});
+    }
+    std::vector<RowFill> rows;
+    const QString faq = common::App().Cur_FAQ_UID;
+    for (qsizetype i = 1; i < codes.size() && i < 10; ++i) {
+        const double code = common::Val(codes[i]);
+        const Reserves r = known.value(QString::number(code));
+        rows.push_back([faq, code, r](Recordset& rs) {
+            rs.field(QStringLiteral("FAQ_UID")).setValue(faq);
+            rs.field(QStringLiteral("QT_PERAMBULATE_MINE")).setValue(code);
+            if (!r.r1.isNull() || !r.u1.isNull() || !r.r2.isNull() || !r.u2.isNull()) {
+                rs.field(QStringLiteral("NA_RESOURCE_RESERVES1")).setValue(r.r1);
+                rs.field(QStringLiteral("NA_RESERVES_UNIT1")).setValue(r.u1);
+                rs.field(QStringLiteral("NA_RESOURCE_RESERVES2")).setValue(r.r2);
+                rs.field(QStringLiteral("NA_RESERVES_UNIT2")).setValue(r.u2);
+            }
+            return true;
+        });
+    }
+    return rows;
+}
+
+bool Frm_SETTED_PERAMBULATELogic::SAVE_Data(QString& key) {
+    if (!Check01())
+        return false;
+    for (const auto& c : kTextColumns)
+        if (!checkLength(QString::fromLatin1(c.column),
+                         c.box < 0 ? storedPhase(m_phase).toString() : p1DATA(c.box))) {
+            focusBox = c.box;
+            return false;
+        }
+    const bool adding = key.isEmpty();
+    auto fill = [this, adding](Recordset& rs) { return Put_Rec(rs, adding); };
+    bool ok = false;
+    if (m_codesHandedIn) {
+        std::vector<RowFill> rows;
+        try {
+            rows = mineralRowsOf(key);
+        } catch (const DbError& e) {
+            showDbError(e);
+            return false;
+        }
+        ok = storeRecord(key, fill, rows);
+    } else {
+        ok = storeRecord(key, fill);
+    }
+    if (!ok)
+        return false;
+    auto& app = common::App();
+    if (adding) {
+        m_seq = common::CInt(
+            common::ToNumber(
+                conn().scalar(QStringLiteral("select QT_SEQUENCE from DB_SETTED_PERAMBULATE "
+                                             "where ITEM_UID=? and ID_MINE_NO=1"),
+                              {key}))
+                .value_or(0.0));
+    }
+    app.Cur_Seq = m_seq;
+    // What is stored is the right's boundary now.
+    if (adding || !m_unreadable || m_gridEdited) {
+        m_storedBoundary = boundaryText();
+        m_unreadable = m_gridEdited = false;
+    }
+    m_codesHandedIn = false;
+    return true;
+}
+
+bool Frm_SETTED_PERAMBULATELogic::deleteRecord(const QString& key) {
+    try {
+        platform::db::Transaction tx(conn());
+        // The key's index finds the rows; the zoning only confirms them.
+        conn().execute(QStringLiteral("delete from DB_SETTED_PERAMBULATE where ITEM_UID=? and "
+                                      "+FAQ_UID=?"),
+                       {key, common::App().Cur_FAQ_UID});
+        tx.commit();
+    } catch (const DbError& e) {
+        showDbError(e);
+        return false;
+    }
+    return true;
+}
+
+// ---- commands ----
+
+bool Frm_SETTED_PERAMBULATELogic::registrationLinked() const {
+    if (common::App().Ext_Link[1].Conn)
+        return true;
+    platform::ui::msgBox(QStringLiteral("请先连接探矿权登记数据库！（系统设置-探矿权数据库）"),
+                         Icon::Information, QStringLiteral("提示"));
+    return false;
+}
+
+namespace {
+
+// Opens a window of another library, or says that it is not built yet.
+void openOrSay(const QString& caption, const std::function<void()>& open) {
+    if (open)
+        open();
+    else
+        platform::ui::msgBox(QStringLiteral("“%1”的窗口尚未建立。").arg(caption), Icon::Information,
+                             QStringLiteral("提示"));
+}
+
+} // namespace
+
+void Frm_SETTED_PERAMBULATELogic::Command3_Click() {
+    if (registrationLinked())
+        openOrSay(QStringLiteral("调探矿权库"), onPickRegistered);
+}
+
+void Frm_SETTED_PERAMBULATELogic::onTool(const QString& key) {
+    if (key == QLatin1String("ReadDisk")) {
+        if (registrationLinked())
+            openOrSay(QStringLiteral("导入"), onImportRegistered);
+    } else if (key == QLatin1String("Map")) {
+        openOrSay(QStringLiteral("图查询"),
+                  onMap ? [this]() { onMap(currentKey); } : std::function<void()>());
+    }
+}
+
+void Frm_SETTED_PERAMBULATELogic::CommandCL_Click(int index) {
+    if (index != 0)
+        return;
+    if (p1DATA(ItemName).isEmpty()) {
+        platform::ui::msgBox(QStringLiteral("请先输入项目名称并保存！"), Icon::Information,
+                             QStringLiteral("提示"));
+        return;
+    }
+    if (saveActive()) {
+        // A new right gets its key and number here, before its minerals.
+        if (!Check01() || !SAVE_Data(currentKey))
+            return;
+        INI_Combo();
+    }
+    if (currentKey.isEmpty() || !onMineralDialog)
+        return;
+    auto& app = common::App();
+    app.Cur_ITEM_UID = currentKey;
+    SettedMineralRequest r;
+    r.input = {currentKey, app.Cur_FAQ_UID, m_seq};
+    r.prefill = !ChTXT(0).isEmpty() && !ChTXT(0).contains(kSep);
+    r.code = ChTXT(1);
+    r.name = ChTXT(0);
+    const minerals::MineralHandBack back = onMineralDialog(r);
+    if (back.saved) {
+        m_ch[0] = back.names;
+        m_ch[1] = back.codes;
+        m_codesHandedIn = false;
+    }
+    changed();
+}
+
+void Frm_SETTED_PERAMBULATELogic::takeRegisteredMinerals(const QString& names,
+                                                         const QString& codes) {
+    m_ch[0] = names;
+    m_ch[1] = codes;
+    m_codesHandedIn = true;
+    markEdited();
+}
+
+// ---- the authority tree ----
+
+void Frm_SETTED_PERAMBULATELogic::CommandXZQ_Click() {
+    treeShown = true;
+    if (common::App().Dict_Conn)
+        tree.fill(*common::App().Dict_Conn, common::App().Gov_Code);
+    changed();
+}
+
+void Frm_SETTED_PERAMBULATELogic::TreeView1_Expand(const QString& key) {
+    if (common::App().Dict_Conn && tree.expand(*common::App().Dict_Conn, key))
+        changed();
+}
+
+void Frm_SETTED_PERAMBULATELogic::TreeView1_NodeClick(const QString& key) {
+    setP1DATA(GovCode, rights::AuthorityTree::codeOfNode(key));
+    changed();
+}
+
+void Frm_SETTED_PERAMBULATELogic::TreeView1_DblClick() {
+    markEdited();
+    treeShown = false;
+    changed();
+}
+
+void Frm_SETTED_PERAMBULATELogic::TreeView1_LostFocus() {
+    treeShown = false;
+    changed();
+}
+
+} // namespace records::exploration

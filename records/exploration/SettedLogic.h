@@ -1,0 +1,190 @@
+// The logic of the existing exploration-right window "已设探矿权项目" on the
+// record-window frame: the zoning's rights listed by their main rows, the
+// boxes of the basic page, Check01, Clear_Text, Show_Rec, Put_Rec and
+// SAVE_Data, the longitude/latitude grid with its boundary text, the
+// authority tree, the mineral button and the registration commands. Dialogs
+// and other windows are reached through hooks the form sets, so the logic
+// runs without widgets.
+#pragma once
+
+#include "gridgraph/AreaGridEditor.h"
+#include "records/frame/RecordFrame.h"
+#include "records/minerals/MineralDialogLogic.h"
+#include "records/rights/AuthorityTree.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace records::exploration {
+
+// What the mineral button hands to the dialog: the right (with its own
+// QT_SEQUENCE, never another window's) and row 1 as the window fills it
+// when the stored rows leave it empty.
+struct SettedMineralRequest {
+    minerals::MineralDialogInput input;
+    bool prefill = false;
+    QString code, name;
+};
+
+class Frm_SETTED_PERAMBULATELogic : public frame::RecordFrame {
+public:
+    enum Box {
+        ItemName = 0,
+        Area = 1,
+        EastFrom = 2,
+        EastTo = 3,
+        NorthFrom = 4,
+        NorthTo = 5,
+        Licence = 6,
+        ZoningName = 7,
+        ValidFrom = 8,
+        ValidTo = 9,
+        Applicant = 10,
+        GovCode = 11,
+        GovName = 12,
+        MapNo = 13,
+        Remarks = 14,
+        kBoxes = 15
+    };
+    static constexpr int kFormKind = 3; // Edit_Form_Kind of this window's grid
+    static const QStringList& phases(); // 1、预查 ... 4、勘探（勘查区）
+
+    Frm_SETTED_PERAMBULATELogic();
+    ~Frm_SETTED_PERAMBULATELogic() override;
+
+    // The frame's state under this window's names.
+    QString& Rec_UID = currentKey;
+    bool& Rec_Modified = m_modified;
+    int& Rec_Row = currentIndex;
+
+    // ---- boxes ----
+    const QString& p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }
+    // p1DATA_Change: a typed change. Box 11 looks its name up; every box
+    // marks the right edited.
+    void setP1DATA(int i, const QString& text);
+    const QString& ChTXT(int i) const { return m_ch[static_cast<size_t>(i)]; }
+    // The phase box: its text, typed or chosen.
+    const QString& ChCBOText() const { return m_phase; }
+    int ChCBOIndex() const { return phases().indexOf(m_phase); }
+    // ChCBO_Click / ChCBO_Change. A phase changed alone counts as an edit,
+    // so that leaving the right asks about it instead of dropping it.
+    void setChCBOText(const QString& text);
+    // The phase as NA_PERAMBULATE_PHASE stores it: without the numbering
+    // of a list entry ("2、普查" gives 普查), a typed text as typed,
+    // Null when empty.
+    static QVariant storedPhase(const QString& text);
+    // The phase box for a stored text: the last entry containing it, or
+    // the text itself when no entry does (kept, never dropped).
+    static QString shownPhase(const QString& stored);
+    // Maximum characters of a box (0: no limit of ours).
+    static int maxLength(int box);
+
+    // Box the last failed check named (the form focuses it).
+    int focusBox = -1;
+
+    // ---- record procedures ----
+    bool Check01() override;
+    void Clear_Text() override;
+    bool SAVE_Data(QString& key) override;
+    // Writes the boxes and the boundary into the current row. False (after
+    // its message) when the row refused a value: then nothing is stored.
+    bool Put_Rec(platform::db::Recordset& rs, bool adding);
+
+    // ---- commands of the boxes ----
+    // p1DATA_DblClick(11): the authority from the licence number.
+    void p1DATA_DblClick(int i);
+    // The province code a licence number names ("" for none).
+    static QString licenceAuthority(const QString& licence);
+    void CheckNote_Click(bool ticked);
+    // Command3 "调探矿权库".
+    void Command3_Click();
+    // CommandCL(0): saves pending edits, then opens the mineral dialog.
+    void CommandCL_Click(int index);
+    // The registration picker's minerals: names and codes joined with "、".
+    // The next save writes the further codes as the right's mineral rows.
+    void takeRegisteredMinerals(const QString& names, const QString& codes);
+
+    // ---- the coordinate grid (Area_Flex) ----
+    gridgraph::area::AreaGridEditor& grid() { return m_grid; }
+    QString Point_Text;
+    // Init_para: the grid set up again from Point_Text.
+    void Init_para();
+    // Get_XY_Area of a stored text into Point_Text and the grid. False
+    // when the text cannot be read: the stored text is then kept for the
+    // saves until the user enters a new boundary.
+    bool showBoundary(const QVariant& stored);
+    // The registration picker's boundary: a stored text put into the grid
+    // as a new boundary of the right.
+    void takeBoundary(const QString& coordText);
+    // The boundary text a save writes now.
+    QString boundaryText() const;
+    bool boundaryUnreadable() const { return m_unreadable; }
+
+    // ---- the authority tree ----
+    rights::AuthorityTree tree;
+    bool treeShown = false;
+    void CommandXZQ_Click();
+    void TreeView1_Expand(const QString& key);
+    void TreeView1_NodeClick(const QString& key);
+    void TreeView1_DblClick();
+    void TreeView1_LostFocus();
+
+    // ---- window ----
+    void Form_Load();
+    std::vector<frame::ToolDef> toolbar() const override;
+    // QT_SEQUENCE of the right shown (0 for a new one): what new mineral rows
+    // of this right take.
+    int shownSequence() const { return m_seq; }
+
+    // ---- hooks the form sets ----
+    std::function<minerals::MineralHandBack(const SettedMineralRequest&)> onMineralDialog;
+    std::function<void()> onPickRegistered;   // ID_SELECT_TK
+    std::function<void()> onImportRegistered; // ID_SELECT_TKImport
+    std::function<void(const QString& key)> onMap;
+    std::function<void()> onSketch; // the sketch needs repainting
+    // Authority names; tests may replace it.
+    std::function<QString(const QString&)> authorityName;
+
+protected:
+    QString windowName() const override { return QStringLiteral("已设探矿权项目"); }
+    QString table() const override { return QStringLiteral("DB_SETTED_PERAMBULATE"); }
+    QString keyField() const override { return QStringLiteral("ITEM_UID"); }
+    std::vector<frame::DisplayField> listFields() const override;
+    QString listFilter(QVariantList& params) const override;
+    QString mainRowCondition() const override { return QStringLiteral("ID_MINE_NO<2"); }
+    QString fieldCaption(const QString& column) const override;
+    void Show_Rec() override;
+    void recordShown() override;
+    void listClickDone() override;
+    bool deleteRecord(const QString& key) override;
+    void onTool(const QString& key) override;
+
+private:
+    bool refuse(int box, const QString& text, const QString& title);
+    bool registrationLinked() const;
+    void sketch() const {
+        if (onSketch)
+            onSketch();
+    }
+    // The further minerals of a code list handed in from outside (the
+    // registration picker): rows 2 onward of the right.
+    std::vector<RowFill> mineralRowsOf(const QString& key) const;
+
+    std::array<QString, kBoxes> m_p1;
+    std::array<QString, 2> m_ch;
+    QString m_phase;
+    bool m_showing = false;
+    int m_seq = 0;
+    // The code box came from the registration picker, not from the rows.
+    bool m_codesHandedIn = false;
+
+    gridgraph::area::AreaGridEditor m_grid;
+    QString m_storedBoundary;  // the text the right holds
+    bool m_unreadable = false; // ... which the grid could not show
+    bool m_gridEdited = false; // the user changed the grid since
+};
+
+} // namespace records::exploration

@@ -1,0 +1,430 @@
+#include "records/exploration/SettedWindows.h"
+
+#include "common/AppState.h"
+#include "common/CommandRegistry.h"
+#include "common/CoordText.h"
+#include "common/Host.h"
+#include "common/RecordHelpers.h"
+#include "common/ui/Sketch.h"
+#include "gridgraph/AreaFlex.h"
+#include "platform/ui/Gradient.h"
+#include "platform/ui/Help.h"
+#include "records/frame/OpenOnce.h"
+#include "records/minerals/MineralDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace records::exploration {
+
+namespace {
+
+constexpr int kHelpTopic = 0; // no page of its own yet: the contents
+constexpr int kFormOpen = 5;  // the record windows' Form_Open element
+
+using L = Frm_SETTED_PERAMBULATELogic;
+
+Frm_SETTED_PERAMBULATE* g_instance = nullptr;
+
+void paintPage(QWidget* w) {
+    QPainter p(w);
+    float r = 255, g = 255, b = 255;
+    platform::ui::Paint_Gradient(p, w->rect(), r, g, b, 150, 255, 150, true);
+}
+
+class GradientPage : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { paintPage(this); }
+};
+
+QString textOf(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
+    return {};
+}
+
+void setTextOf(QWidget* w, const QString& s) {
+    if (textOf(w) == s)
+        return;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(s);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        t->setPlainText(s);
+}
+
+} // namespace
+
+// ---- sketch ----
+
+SettedSketch::SettedSketch(const gridgraph::CellTable& grid, QWidget* parent)
+    : QWidget(parent), m_grid(grid) {}
+
+void SettedSketch::paintEvent(QPaintEvent*) {
+    paintPage(this);
+    common::CoordGridTexts view;
+    for (int r = 0; r < m_grid.rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m_grid.cols(); ++c)
+            row << m_grid.text(r, c);
+        view.cells.push_back(row);
+    }
+    view.activeRow = m_grid.row();
+    view.activeCol = m_grid.col();
+    view.selRow = m_grid.rowSel();
+    view.selCol = m_grid.colSel();
+    if (!common::Get_GridXY(view, common::Sketch_X, common::Sketch_Y, common::Sketch_Mark))
+        return;
+    const int margin = 20;
+    common::Sketch_Box = {margin, margin, std::max(width() - margin, margin + 1),
+                          std::max(height() - margin, margin + 1)};
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0, 0, 160));
+    common::Draw_AreaSketch(p, 1);
+}
+
+// ---- window ----
+
+Frm_SETTED_PERAMBULATE* Frm_SETTED_PERAMBULATE::instance() {
+    return g_instance;
+}
+
+Frm_SETTED_PERAMBULATE::Frm_SETTED_PERAMBULATE(QWidget* parent) : RecordWindow(parent) {
+    setupFrame(m_logic);
+    g_instance = this;
+    setObjectName(QStringLiteral("Frm_SETTED_PERAMBULATE"));
+    setWindowTitle(QStringLiteral("已设探矿权项目"));
+
+    auto* table = new QLabel(QStringLiteral("附表2 已设探矿权基本情况表"), Tool1());
+    table->setObjectName(QStringLiteral("LabelTable"));
+    table->setStyleSheet(QStringLiteral(
+        "QLabel { color: red; font-weight: bold; font-size: 15px; padding-left: 13px; }"));
+    Tool1()->addWidget(table);
+
+    addPage(QStringLiteral("基本情况"), QStringLiteral("Area_Range"), buildBasicPage());
+    addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Map"), buildCoordPage());
+
+    m_logic.onChanged = [this]() {
+        if (!m_refreshing)
+            refresh();
+    };
+    m_logic.onSketch = [this]() { m_sketch->update(); };
+    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
+    setHelpTopic(kHelpTopic);
+    m_logic.onMineralDialog = [this](const SettedMineralRequest& r) {
+        minerals::FrmKszlCK1 dlg(*common::App().Main_Conn, r.input, this);
+        if (r.prefill)
+            dlg.logic().prefillFirstRow(r.code, r.name);
+        dlg.refresh();
+        dlg.exec();
+        return dlg.logic().handBack();
+    };
+    common::CommandRegistry::instance().registerEditTarget(L::kFormKind, [this](int cmd) {
+        Tab1()->setFocus();
+        m_flex->runEditCommand(cmd);
+    });
+    common::Form_Open[kFormOpen] = true;
+    const int n = common::Get_OpenFormNum();
+    move(30 * n, 17 * n); // 450 x n, 250 x n twips
+
+    m_logic.Form_Load();
+    selectTab(0);
+    refresh();
+}
+
+Frm_SETTED_PERAMBULATE::~Frm_SETTED_PERAMBULATE() {
+    common::CommandRegistry::instance().unregisterEditTarget(L::kFormKind);
+    m_logic.onChanged = nullptr;
+    m_logic.onSketch = nullptr;
+    m_logic.onFirstTab = nullptr;
+    m_logic.onExit = nullptr;
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
+    auto* page = new GradientPage;
+    page->setObjectName(QStringLiteral("Pic2_0"));
+    page->setMinimumWidth(567); // 8500 twips; the height follows the fields
+
+    for (int i = 0; i < L::kBoxes; ++i) {
+        QWidget* w = nullptr;
+        if (i == L::Remarks) {
+            auto* t = new QPlainTextEdit(page);
+            t->setFixedHeight(60);
+            connect(t, &QPlainTextEdit::textChanged, this, [this, t]() {
+                if (!m_refreshing)
+                    m_logic.setP1DATA(L::Remarks, t->toPlainText());
+            });
+            w = t;
+        } else {
+            auto* e = new QLineEdit(page);
+            if (L::maxLength(i) > 0)
+                e->setMaxLength(L::maxLength(i));
+            connect(e, &QLineEdit::textEdited, this, [this, i](const QString& s) {
+                m_logic.setP1DATA(i, s);
+                refresh();
+            });
+            // Enter moves on to the next box.
+            connect(e, &QLineEdit::returnPressed, this, [this]() { focusNextPrevChild(true); });
+            w = e;
+        }
+        w->setObjectName(QStringLiteral("p1DATA_%1").arg(i));
+        m_p1[static_cast<size_t>(i)] = w;
+    }
+    static_cast<QLineEdit*>(m_p1[L::ZoningName])->setReadOnly(true);
+    for (int i = L::EastFrom; i <= L::NorthTo; ++i)
+        m_p1[static_cast<size_t>(i)]->setEnabled(false);
+    // The authority code's double click takes the code from the licence.
+    m_p1[L::GovCode]->installEventFilter(this);
+    m_p1[L::GovCode]->setMaximumWidth(70);
+
+    for (int i = 0; i < 2; ++i) {
+        m_chTxt[static_cast<size_t>(i)] = new QLineEdit(page);
+        m_chTxt[static_cast<size_t>(i)]->setObjectName(QStringLiteral("ChTXT_%1").arg(i));
+        m_chTxt[static_cast<size_t>(i)]->setReadOnly(true);
+    }
+    m_chTxt[1]->hide();
+    m_cl = new QPushButton(QStringLiteral("▼"), page);
+    m_cl->setObjectName(QStringLiteral("CommandCL_0"));
+    m_cl->setFixedWidth(24);
+    connect(m_cl, &QPushButton::clicked, this, [this]() {
+        if (!commitPendingEdits())
+            return;
+        m_logic.CommandCL_Click(0);
+        refresh();
+    });
+
+    m_chCbo = new QComboBox(page);
+    m_chCbo->setObjectName(QStringLiteral("ChCBO_0"));
+    m_chCbo->setEditable(true);
+    m_chCbo->addItems(L::phases());
+    m_chCbo->setCurrentIndex(-1);
+    connect(m_chCbo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!m_refreshing)
+            m_logic.setChCBOText(t);
+    });
+
+    m_cmd3 = new QPushButton(QStringLiteral("调探矿权库"), page);
+    m_cmd3->setObjectName(QStringLiteral("Command3"));
+    connect(m_cmd3, &QPushButton::clicked, this, [this]() {
+        m_logic.Command3_Click();
+        refresh();
+    });
+    m_xzq = new QPushButton(QStringLiteral(">>"), page);
+    m_xzq->setObjectName(QStringLiteral("CommandXZQ_0"));
+    m_xzq->setFixedWidth(28);
+    connect(m_xzq, &QPushButton::clicked, this, [this]() {
+        m_p1[L::GovCode]->setFocus();
+        m_logic.CommandXZQ_Click();
+        fillTree();
+        refresh();
+        m_tree->setFocus();
+    });
+
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(5);
+    auto lbl = [page](const char* t) { return new QLabel(QString::fromUtf8(t), page); };
+    auto line = [&](int r, int c, const char* caption, QList<QWidget*> ws, int span = 1) {
+        g->addWidget(lbl(caption), r, c);
+        auto* h = new QHBoxLayout;
+        h->setSpacing(3);
+        for (auto* w : ws)
+            h->addWidget(w, qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ? 0 : 1);
+        g->addLayout(h, r, c + 1, 1, span);
+    };
+    line(0, 0, "项目名称", {m_p1[L::ItemName], m_cmd3}, 3);
+    line(1, 0, "许可证号", {m_p1[L::Licence]});
+    line(1, 2, "图面号", {m_p1[L::MapNo]});
+    line(2, 0, "区划名称", {m_p1[L::ZoningName]});
+    line(2, 2, "勘查阶段", {m_chCbo});
+    line(3, 0, "勘查主矿种", {m_chTxt[0], m_cl}, 3);
+    line(4, 0, "有效期起", {m_p1[L::ValidFrom]});
+    line(4, 2, "有效期止", {m_p1[L::ValidTo]});
+    line(5, 0, "申 请 人", {m_p1[L::Applicant]}, 3);
+    line(6, 0, "登记发证机关", {m_p1[L::GovCode], m_p1[L::GovName], m_xzq}, 3);
+    line(7, 0, "区域面积", {m_p1[L::Area], lbl("（平方公里）")}, 3);
+    line(8, 0, "四至坐标：东经",
+         {m_p1[L::EastFrom], lbl("至"), m_p1[L::EastTo], lbl("，北纬"), m_p1[L::NorthFrom],
+          lbl("至"), m_p1[L::NorthTo]},
+         3);
+    line(9, 0, "备注", {m_p1[L::Remarks]}, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    const char* tips[] = {"东经起", "东经止", "北纬起", "北纬止"};
+    for (int i = L::EastFrom; i <= L::NorthTo; ++i)
+        m_p1[static_cast<size_t>(i)]->setToolTip(QString::fromUtf8(tips[i - L::EastFrom]));
+
+    m_sketch = new SettedSketch(m_logic.grid().grid(), page);
+    m_sketch->setObjectName(QStringLiteral("AreaSketch"));
+    m_sketch->setMinimumHeight(230);
+    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page);
+    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
+    connect(m_checkNote, &QCheckBox::clicked, this,
+            [this](bool on) { m_logic.CheckNote_Click(on); });
+
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(7, 7, 7, 7);
+    v->addLayout(g);
+    auto* sk = new QHBoxLayout;
+    sk->addWidget(lbl("区域简图"));
+    sk->addStretch(1);
+    sk->addWidget(m_checkNote);
+    v->addLayout(sk);
+    v->addWidget(m_sketch, 1);
+
+    m_tree = new QTreeWidget(page);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->hide();
+    m_tree->installEventFilter(this);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
+        m_logic.TreeView1_NodeClick(it->data(0, Qt::UserRole).toString());
+        refresh();
+    });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*) {
+        m_logic.TreeView1_DblClick();
+        refresh();
+        m_p1[L::GovCode]->setFocus();
+    });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
+        m_logic.TreeView1_Expand(it->data(0, Qt::UserRole).toString());
+        fillTree();
+    });
+    page->setMinimumHeight(640);
+    return page;
+}
+
+QWidget* Frm_SETTED_PERAMBULATE::buildCoordPage() {
+    auto* page = new GradientPage;
+    page->setObjectName(QStringLiteral("Pic2_1"));
+    page->setMinimumSize(567, 560);
+    m_flex = new gridgraph::area::AreaFlex(m_logic.grid(), page);
+    m_flex->setObjectName(QStringLiteral("Area_Flex"));
+    m_flex->setColumnWidth(0, 53);  // 800 twips
+    m_flex->setColumnWidth(1, 140); // 2100 twips
+    m_flex->setColumnWidth(2, 140);
+    connect(m_flex, &gridgraph::area::AreaFlex::rightClicked, this,
+            [](const QPoint& pos) { common::Host::instance().requestEditMenu(pos); });
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(7, 7, 7, 7);
+    v->addWidget(m_flex);
+    return page;
+}
+
+void Frm_SETTED_PERAMBULATE::fillTree() {
+    // The tree mirrors the logic's nodes; the open branches stay open.
+    QSet<QString> open;
+    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* it) {
+        if (it->isExpanded())
+            open.insert(it->data(0, Qt::UserRole).toString());
+        for (int i = 0; i < it->childCount(); ++i)
+            collect(it->child(i));
+    };
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        collect(m_tree->topLevelItem(i));
+    const QSignalBlocker block(m_tree);
+    m_tree->clear();
+    QHash<QString, QTreeWidgetItem*> items;
+    for (const auto& n : m_logic.tree.nodes()) {
+        QTreeWidgetItem* parent = items.value(n.parent);
+        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        it->setText(0, n.text);
+        it->setData(0, Qt::UserRole, n.key);
+        items.insert(n.key, it);
+    }
+    for (auto* it : std::as_const(items))
+        if (open.contains(it->data(0, Qt::UserRole).toString()) || !it->parent())
+            it->setExpanded(true);
+}
+
+void Frm_SETTED_PERAMBULATE::refreshFields() {
+    for (int i = 0; i < L::kBoxes; ++i)
+        setTextOf(m_p1[static_cast<size_t>(i)], m_logic.p1DATA(i));
+    for (int i = 0; i < 2; ++i)
+        m_chTxt[static_cast<size_t>(i)]->setText(m_logic.ChTXT(i));
+    if (m_chCbo->currentText() != m_logic.ChCBOText()) {
+        const int idx = m_logic.ChCBOIndex();
+        m_chCbo->setCurrentIndex(idx);
+        if (idx < 0)
+            m_chCbo->setEditText(m_logic.ChCBOText());
+    }
+    m_checkNote->setChecked(common::App().Show_PointNo);
+    m_flex->refresh();
+    m_sketch->update();
+    if (m_logic.treeShown) {
+        // Under the button, over the authority boxes.
+        QWidget* code = m_p1[L::GovCode];
+        const QPoint at = code->mapTo(m_tree->parentWidget(), QPoint(0, m_xzq->height() + 2));
+        const int width = m_p1[L::GovName]->geometry().right() - code->x() + 80;
+        m_tree->setGeometry(at.x(), at.y(), std::max(width, 300), 200);
+        m_tree->show();
+        m_tree->raise();
+    } else {
+        m_tree->hide();
+    }
+    if (m_logic.focusBox != -1)
+        focusFailedBox();
+}
+
+bool Frm_SETTED_PERAMBULATE::commitPendingEdits() {
+    bool ok = true;
+    if (m_logic.grid().editorVisible())
+        m_flex->guarded([&]() { ok = m_logic.grid().EDIT_FLEX_GRID(); });
+    return ok;
+}
+
+void Frm_SETTED_PERAMBULATE::focusFailedBox() {
+    const int box = m_logic.focusBox;
+    if (box == -2) {
+        selectTab(1);
+        m_flex->setFocus();
+    } else if (box >= 0 && box < L::kBoxes) {
+        selectTab(0);
+        m_p1[static_cast<size_t>(box)]->setFocus();
+    }
+    m_logic.focusBox = -1;
+}
+
+bool Frm_SETTED_PERAMBULATE::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_p1[L::GovCode] && e->type() == QEvent::MouseButtonDblClick) {
+        m_logic.p1DATA_DblClick(L::GovCode);
+        refresh();
+        return true;
+    }
+    if (o == m_tree && e->type() == QEvent::FocusOut) {
+        m_logic.TreeView1_LostFocus();
+        refresh();
+    }
+    return RecordWindow::eventFilter(o, e);
+}
+
+void Frm_SETTED_PERAMBULATE::closed() {
+    common::Form_Open[kFormOpen] = false;
+}
+
+void registerSettedWindows() {
+    common::CommandRegistry::instance().registerWindow(QStringLiteral("TKItem"),
+                                                       &frame::openOnce<Frm_SETTED_PERAMBULATE>);
+}
+
+} // namespace records::exploration
