@@ -8,6 +8,8 @@
 #include "common/Runtime.h"
 #include "gridgraph/AreaCoordText.h"
 #include "platform/ui/MessageBox.h"
+#include "records/rights/ChoiceList.h"
+#include "records/rights/RightStore.h"
 
 #include <QHash>
 
@@ -129,21 +131,21 @@ void Frm_SETTED_PERAMBULATELogic::setChCBOText(const QString& text) {
 }
 
 QVariant Frm_SETTED_PERAMBULATELogic::storedPhase(const QString& text) {
+    const int entry = phases().indexOf(text);
+    if (entry >= 0)
+        return rights::storedChoice(phases(), entry);
+    // A typed phase loses a numbering typed with it, nothing more: "普查"
+    // typed alone is kept whole instead of being cut to nothing.
     QString t = text.trimmed();
-    // "2、普查" stores 普查; a phase typed without the numbering is kept whole.
     if (t.size() >= 2 && t[0].isDigit() && t[1] == kSep[0])
         t = t.mid(2).trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
 QString Frm_SETTED_PERAMBULATELogic::shownPhase(const QString& stored) {
-    if (stored.isEmpty())
-        return {};
-    QString found;
-    for (const QString& p : phases())
-        if (p.contains(stored))
-            found = p;
-    return found.isEmpty() ? stored : found;
+    const int entry = rights::matchEntry(phases(), stored);
+    // A phase no entry contains is shown as typed, so a save keeps it.
+    return entry >= 0 ? phases()[entry] : stored;
 }
 
 QString Frm_SETTED_PERAMBULATELogic::licenceAuthority(const QString& licence) {
@@ -302,7 +304,7 @@ void Frm_SETTED_PERAMBULATELogic::Show_Rec() {
 }
 
 void Frm_SETTED_PERAMBULATELogic::recordShown() {
-    m_ch[0] = common::Get_ItemMineNames(1, currentKey);
+    m_ch[0] = common::Get_ItemMineNames(m_table.mineKind, currentKey);
 }
 
 void Frm_SETTED_PERAMBULATELogic::listClickDone() {
@@ -343,11 +345,7 @@ bool Frm_SETTED_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
             rs.field(QStringLiteral("NA_AREA_COORDINATE")).setValue(t);
         }
     } catch (const DbError& e) {
-        platform::ui::msgBox(
-            frame::errorCodeText(QStringLiteral("存记录时出错！存在非法数据。代码: "), e.number(),
-                                 e.description()),
-            Icon::None, frame::defaultBoxTitle());
-        return false;
+        return rights::reportRefusedValue(e);
     }
     return true;
 }
@@ -441,12 +439,7 @@ bool Frm_SETTED_PERAMBULATELogic::SAVE_Data(QString& key) {
 
 bool Frm_SETTED_PERAMBULATELogic::deleteRecord(const QString& key) {
     try {
-        platform::db::Transaction tx(conn());
-        // The key's index finds the rows; the zoning only confirms them.
-        conn().execute(QStringLiteral("delete from DB_SETTED_PERAMBULATE where ITEM_UID=? and "
-                                      "+FAQ_UID=?"),
-                       {key, common::App().Cur_FAQ_UID});
-        tx.commit();
+        rights::deleteRight(conn(), m_table, key, common::App().Cur_FAQ_UID);
     } catch (const DbError& e) {
         showDbError(e);
         return false;

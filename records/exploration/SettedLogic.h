@@ -11,6 +11,7 @@
 #include "records/frame/RecordFrame.h"
 #include "records/minerals/MineralDialogLogic.h"
 #include "records/rights/AuthorityTree.h"
+#include "records/rights/RightStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -133,6 +134,7 @@ public:
     void TreeView1_LostFocus();
 
     // ---- window ----
+    const rights::RightTable& rightTable() const { return m_table; }
     void Form_Load();
     std::vector<frame::ToolDef> toolbar() const override;
     // QT_SEQUENCE of the right shown (0 for a new one): what new mineral rows
@@ -149,8 +151,8 @@ public:
     std::function<QString(const QString&)> authorityName;
 
 protected:
-    QString windowName() const override { return QStringLiteral("已设探矿权项目"); }
-    QString table() const override { return QStringLiteral("DB_SETTED_PERAMBULATE"); }
+    QString windowName() const override { return m_table.kindText; }
+    QString table() const override { return m_table.table; }
     QString keyField() const override { return QStringLiteral("ITEM_UID"); }
     std::vector<frame::DisplayField> listFields() const override;
     QString listFilter(QVariantList& params) const override;
@@ -173,6 +175,7 @@ private:
     // registration picker): rows 2 onward of the right.
     std::vector<RowFill> mineralRowsOf(const QString& key) const;
 
+    const rights::RightTable m_table = rights::RightTable::settedExploration();
     std::array<QString, kBoxes> m_p1;
     std::array<QString, 2> m_ch;
     QString m_phase;

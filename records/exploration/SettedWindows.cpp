@@ -113,7 +113,7 @@ Frm_SETTED_PERAMBULATE::Frm_SETTED_PERAMBULATE(QWidget* parent) : RecordWindow(p
     setObjectName(QStringLiteral("Frm_SETTED_PERAMBULATE"));
     setWindowTitle(QStringLiteral("已设探矿权项目"));
 
-    auto* table = new QLabel(QStringLiteral("附表2 已设探矿权基本情况表"), Tool1());
+    auto* table = new QLabel(m_logic.rightTable().title, Tool1());
     table->setObjectName(QStringLiteral("LabelTable"));
     table->setStyleSheet(QStringLiteral(
         "QLabel { color: red; font-weight: bold; font-size: 15px; padding-left: 13px; }"));

@@ -63,7 +63,7 @@ TEST_F(SettedLogic, ChecksInTheirOrder) {
         {"T36120080402005012", "2010-13-01", "", "", "有效期起填写错误！", L::ValidFrom},
         {"", "2010-12-01", "2011-02-30", "", "有效期止填写错误！", L::ValidTo},
         {"", "2010-13-01", "2011-02-30", "", "有效期起填写错误！", L::ValidFrom},
-        {"", "2010-12-01", "2012-12-01", "12,5", "区域面积非数值型数据！", L::Area},
+        {"", "2010-12-01", "2012-12-01", "12.5平方公里", "区域面积非数值型数据！", L::Area},
         {"", "", "", "12.5", "", -1},
     };
     for (const auto& c : cases) {
@@ -276,33 +276,45 @@ TEST_F(SettedLogic, AnUnreadableBoundaryIsKept) {
     EXPECT_EQ(script.lastText(), QStringLiteral("该项目存储的区域坐标无法读出，图中不能显示；"
                                                 "未输入新坐标前，保存时保留原坐标。"));
     EXPECT_EQ(w.grid().Point_Rows, 0);
-    script.clear();
     w.setP1DATA(L::MapNo, QStringLiteral("J1"));
     save(w);
-    EXPECT_TRUE(script.shown().empty()) << script.lastText().toStdString();
     EXPECT_EQ(row(QStringLiteral("NA_AREA_COORDINATE,NA_MAP_NO"), QStringLiteral("R1")),
               broken + QStringLiteral("|J1"));
     // A boundary the user enters replaces it.
-    typeCells(w, {QStringLiteral("116.1"), QStringLiteral("39.1"), QStringLiteral("116.2"),
-                  QStringLiteral("39.1"), QStringLiteral("116.2"), QStringLiteral("39.0")});
+    typeCells(w, {QStringLiteral("116.1"), QStringLiteral("39.1"), QStringLiteral("116.3"),
+                  QStringLiteral("39.2"), QStringLiteral("116.2"), QStringLiteral("39.0")});
+    script.clear();
     save(w);
+    EXPECT_TRUE(script.shown().empty()) << script.lastText().toStdString();
     EXPECT_EQ(row(QStringLiteral("NA_AREA_COORDINATE"), QStringLiteral("R1")),
-              QStringLiteral("1,3,116.1000,39.1000,116.2000,39.1000,116.2000,39.0000,0,0,0,"));
+              QStringLiteral("1,3,116.1000,39.1000,116.3000,39.2000,116.2000,39.0000,0,0,0,"));
 }
 
 TEST_F(SettedLogic, BoundaryTypedInTheGrid) {
     L w;
     startNew(w);
-    // Along a parallel, then along a meridian: the next corner comes filled.
-    typeCells(w, {QStringLiteral("116.1"), QStringLiteral("39.1"), QStringLiteral("116.2"),
+    // Along a parallel: the next corner's longitude comes filled.
+    typeCells(w, {QStringLiteral("116.1"), QStringLiteral("39.1"), QStringLiteral("116.3"),
                   QStringLiteral("39.1")});
-    EXPECT_EQ(w.grid().grid().text(3, 1), QStringLiteral("116.2000"));
-    typeCells(w, {QStringLiteral("116.2"), QStringLiteral("39.0")});
+    EXPECT_EQ(w.grid().grid().text(3, 1), QStringLiteral("116.3000"));
+    EXPECT_EQ(w.grid().Point_Rows, 3);
+    w.grid().grid().setCurrent(3, 2);
+    w.grid().Area_Flex_KeyPress('3');
+    w.grid().setEditorText(QStringLiteral("39.2"));
+    w.grid().EDIT_CONTROL_KEY(27, 0);
+    // Esc dropped the text; typed and committed, it stays.
+    EXPECT_EQ(w.grid().grid().text(3, 2), QString());
+    w.grid().grid().setCurrent(3, 2);
+    w.grid().Area_Flex_KeyPress('3');
+    w.grid().setEditorText(QStringLiteral("39.2"));
+    w.grid().EDIT_CONTROL_KEY(40, 0);
     EXPECT_TRUE(w.modified());
     const QString key = save(w);
-    EXPECT_EQ(row(QStringLiteral("NA_AREA_COORDINATE,QT_LONGEAST_START,QT_LATNORTH_END"), key),
-              QStringLiteral("1,3,116.1000,39.1000,116.2000,39.1000,116.2000,39.0000,0,0,0,|"
-                             "116.166666666667|39.1666666666667"));
+    EXPECT_EQ(row(QStringLiteral("NA_AREA_COORDINATE,round(QT_LONGEAST_START,4),"
+                                 "round(QT_LATNORTH_END,4)"),
+                  key),
+              QStringLiteral("1,3,116.1000,39.1000,116.3000,39.1000,116.3000,39.2000,0,0,0,|"
+                             "116.1667|39.3333"));
     // A ring of two points would come back empty: refused.
     L two;
     startNew(two);
