@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace records::exploration {
 
 namespace {
@@ -325,9 +327,11 @@ QWidget* Frm_SETTED_PERAMBULATE::buildCoordPage() {
     m_flex->setColumnWidth(2, 140);
     connect(m_flex, &gridgraph::area::AreaFlex::rightClicked, this,
             [](const QPoint& pos) { common::Host::instance().requestEditMenu(pos); });
+    // The grid keeps the width of its three columns, as on paper.
+    m_flex->setMaximumWidth(m_flex->minimumWidth());
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(7, 7, 7, 7);
-    v->addWidget(m_flex);
+    v->addWidget(m_flex, 1, Qt::AlignLeft);
     return page;
 }
 
@@ -375,8 +379,10 @@ void Frm_SETTED_PERAMBULATE::refreshFields() {
         // Under the button, over the authority boxes.
         QWidget* code = m_p1[L::GovCode];
         const QPoint at = code->mapTo(m_tree->parentWidget(), QPoint(0, m_xzq->height() + 2));
-        const int width = m_p1[L::GovName]->geometry().right() - code->x() + 80;
-        m_tree->setGeometry(at.x(), at.y(), std::max(width, 300), 200);
+        const QPoint end = m_xzq->mapTo(m_tree->parentWidget(), QPoint(m_xzq->width(), 0));
+        const int room = m_tree->parentWidget()->width() - at.x() - 8;
+        m_tree->setGeometry(at.x(), at.y(), std::clamp(end.x() - at.x(), 200, std::max(room, 200)),
+                            200);
         m_tree->show();
         m_tree->raise();
     } else {

@@ -195,6 +195,25 @@ TEST_F(SettedGui, RightEnteredSavedAndShownAgain) {
     EXPECT_FALSE(again.logic().saveActive());
 }
 
+TEST_F(SettedGui, EditMenuWorksOnThisWindowsGrid) {
+    Frm_SETTED_PERAMBULATE w;
+    w.resize(1000, 760);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Tab1()->setCurrentIndex(1);
+    common::App().Edit_Form_Kind = 0;
+    gridgraph::area::AreaFlex* grid = w.Area_Flex();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint(100, 10));
+    EXPECT_EQ(common::App().Edit_Form_Kind, L::kFormKind);
+    // The main window's 追加 reaches this window's grid: the editor opens
+    // on the entry row.
+    const auto* target = common::CommandRegistry::instance().editTarget(L::kFormKind);
+    ASSERT_TRUE(target);
+    (*target)(1);
+    EXPECT_TRUE(grid->TxtEdit()->isVisible());
+    EXPECT_EQ(w.logic().grid().grid().row(), 1);
+}
+
 TEST_F(SettedGui, MenuKeyOpensTheWindowOnce) {
     registerSettedWindows();
     const auto* make = common::CommandRegistry::instance().find(QStringLiteral("TKItem"));
