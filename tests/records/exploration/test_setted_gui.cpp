@@ -179,9 +179,7 @@ TEST_F(SettedGui, RightEnteredSavedAndShownAgain) {
         shot(&w, QStringLiteral("Frm_SETTED_PERAMBULATE"));
         w.close();
     }
-    const QString rows = minerals(key);
-    EXPECT_TRUE(rows.startsWith(QStringLiteral("1|31100|1250|"))) << rows.toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral(";2|31300|310|"))) << rows.toStdString();
+    EXPECT_EQ(minerals(key), QStringLiteral("1|32013|1250|吨|36.5|万吨;2|32017|310|吨|0|万吨"));
 
     Frm_SETTED_PERAMBULATE again;
     again.show();
