@@ -167,6 +167,37 @@ TEST_F(SettedLogic, PhaseShownFromItsStoredText) {
               QStringLiteral("详查"));
 }
 
+TEST_F(SettedLogic, ShownAreaAndBounds) {
+    struct Case {
+        const char* area; // stored, "" for Null
+        const char* shown;
+    } cases[] = {{"12", "12.0"}, {"0.12345", "0.123"}, {"", ""}};
+    int seq = 0;
+    for (const auto& c : cases) {
+        const QString key = QStringLiteral("R%1").arg(++seq);
+        addRight(key, seq, QStringLiteral("甲"));
+        conn().execute(
+            QStringLiteral("update DB_SETTED_PERAMBULATE set QT_TOTAL_AREA=? where "
+                           "ITEM_UID=?"),
+            {*c.area ? QVariant(QString::fromUtf8(c.area).toDouble()) : QVariant(), key});
+    }
+    conn().execute(QStringLiteral("update DB_SETTED_PERAMBULATE set QT_LONGEAST_START=114.5, "
+                                  "QT_LATNORTH_END=25.75 where ITEM_UID='R1'"));
+    L w;
+    w.Form_Load();
+    for (int i = 0; i < 3; ++i) {
+        w.selectEntry(i);
+        EXPECT_EQ(w.p1DATA(L::Area), QString::fromUtf8(cases[i].shown)) << i;
+    }
+    w.selectEntry(0);
+    EXPECT_EQ(w.p1DATA(L::EastFrom), QStringLiteral("114°30′00″"));
+    EXPECT_EQ(w.p1DATA(L::EastTo), QStringLiteral("0°00′00″"));
+    EXPECT_EQ(common::App().Cur_Range.West, 114.5);
+    EXPECT_EQ(common::App().Cur_Range.North, 25.75);
+    EXPECT_EQ(common::App().Cur_Range.East, 0.0);
+    EXPECT_EQ(w.statusPanel(3), QStringLiteral("1/3"));
+}
+
 TEST_F(SettedLogic, AuthorityFromTheLicenceNumber) {
     struct Case {
         const char* licence;
