@@ -248,6 +248,8 @@ QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
     m_chCbo = new QComboBox(page);
     m_chCbo->setObjectName(QStringLiteral("ChCBO_0"));
     m_chCbo->setEditable(true);
+    // A typed phase is the right's text, not a new entry of the list.
+    m_chCbo->setInsertPolicy(QComboBox::NoInsert);
     m_chCbo->addItems(L::phases());
     m_chCbo->setCurrentIndex(-1);
     connect(m_chCbo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
