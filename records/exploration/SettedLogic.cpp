@@ -181,6 +181,7 @@ void Frm_SETTED_PERAMBULATELogic::CheckNote_Click(bool ticked) {
 bool Frm_SETTED_PERAMBULATELogic::refuse(int box, const QString& text, const QString& title) {
     platform::ui::msgBox(text, Icon::Critical, title);
     focusBox = box;
+    changed(); // the form puts the focus on the box
     return false;
 }
 
@@ -399,6 +400,7 @@ bool Frm_SETTED_PERAMBULATELogic::SAVE_Data(QString& key) {
         if (!checkLength(QString::fromLatin1(c.column),
                          c.box < 0 ? storedPhase(m_phase).toString() : p1DATA(c.box))) {
             focusBox = c.box;
+            changed();
             return false;
         }
     const bool adding = key.isEmpty();

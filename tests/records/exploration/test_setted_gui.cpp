@@ -141,8 +141,15 @@ TEST_F(SettedGui, RightEnteredSavedAndShownAgain) {
         EXPECT_EQ(w.REG_COMBO()->count(), 1); // the new-record entry alone
         typeText(static_cast<QLineEdit*>(w.p1DATA(L::ItemName)),
                  QStringLiteral("江西省崇义县某铜矿普查"));
-        typeText(static_cast<QLineEdit*>(w.p1DATA(L::Licence)),
-                 QStringLiteral("T36120080402005012"));
+        // A licence number of the wrong length: refused, and the cursor
+        // waits in its box.
+        auto* licence = static_cast<QLineEdit*>(w.p1DATA(L::Licence));
+        typeText(licence, QStringLiteral("T3612008040200501"));
+        w.toolButton(QStringLiteral("SAVE"))->trigger();
+        EXPECT_EQ(script.lastText(), QStringLiteral("许可证号位数错误！"));
+        EXPECT_EQ(QApplication::focusWidget(), licence);
+        script.clear();
+        typeText(licence, QStringLiteral("2"));
         QTest::mouseDClick(w.p1DATA(L::GovCode), Qt::LeftButton);
         EXPECT_EQ(static_cast<QLineEdit*>(w.p1DATA(L::GovCode))->text(), QStringLiteral("360000"));
         typeText(static_cast<QLineEdit*>(w.p1DATA(L::Applicant)),
