@@ -147,8 +147,15 @@ void AreaFlex::refresh() {
     }
     if (m_logic.editorVisible()) {
         placeEditor();
-        if (m_editor->text() != m_logic.editorText())
+        if (m_editor->text() != m_logic.editorText() ||
+            m_seenOpenings != m_logic.editorOpenings()) {
             m_editor->setText(m_logic.editorText());
+            // Opened on a cell's own text (a prefilled corner, a double
+            // click): typing replaces it, Enter keeps it.
+            if (m_seenOpenings != m_logic.editorOpenings() && m_logic.editorShowsCell())
+                m_editor->selectAll();
+            m_seenOpenings = m_logic.editorOpenings();
+        }
         if (!m_editor->isVisible())
             m_editor->show();
         m_editor->setFocus();

@@ -74,6 +74,7 @@ private:
     AreaFlexEditor* m_editor;
     bool m_inLogic = false;
     bool m_refreshing = false;
+    int m_seenOpenings = 0; // the editor openings already shown
 };
 
 } // namespace gridgraph::area

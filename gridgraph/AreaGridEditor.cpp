@@ -52,6 +52,8 @@ void AreaGridEditor::OPEN_EDIT_CONTROL(int k) {
         m_editorText = QString(QChar(k < 0 ? 0xFFFD : k));
     else
         m_editorText = m_grid.text(m_grid.row(), m_grid.col());
+    m_editorShowsCell = !(k < 0 || k > 32);
+    ++m_editorOpenings;
     m_editorVisible = true;
     call(m_hooks.editorShown);
 }
@@ -77,6 +79,8 @@ void AreaGridEditor::Area_Flex_KeyPressText(const QString& typed) {
     }
     Advance_Cell = false;
     m_editorText = typed;
+    m_editorShowsCell = false;
+    ++m_editorOpenings;
     m_editorVisible = true;
     call(m_hooks.editorShown);
 }

@@ -56,7 +56,14 @@ public:
     // The cell editor (TxtEdit).
     bool editorVisible() const { return m_editorVisible; }
     const QString& editorText() const { return m_editorText; }
-    void setEditorText(const QString& t) { m_editorText = t; }
+    void setEditorText(const QString& t) {
+        m_editorText = t;
+        m_editorShowsCell = false;
+    }
+    // The editor was opened on the cell's own text (not by a typed key) and
+    // nothing has been typed since; each opening counts one up.
+    bool editorShowsCell() const { return m_editorShowsCell; }
+    int editorOpenings() const { return m_editorOpenings; }
 
     // Grid events.
     void Area_Flex_KeyPress(int keyAscii);
@@ -101,6 +108,8 @@ private:
     bool m_editorVisible = false;
     bool m_cornerPrefill = false;
     QString m_editorText;
+    bool m_editorShowsCell = false;
+    int m_editorOpenings = 0;
 };
 
 } // namespace gridgraph::area

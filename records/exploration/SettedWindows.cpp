@@ -183,6 +183,10 @@ Frm_SETTED_PERAMBULATE::Frm_SETTED_PERAMBULATE(QWidget* parent) : RecordWindow(p
 }
 
 Frm_SETTED_PERAMBULATE::~Frm_SETTED_PERAMBULATE() {
+    // The grid view and the sketch read the logic's cells: they go before
+    // the logic does, not with the window's other children after it.
+    delete m_flex;
+    delete m_sketch;
     common::CommandRegistry::instance().unregisterEditTarget(L::kFormKind);
     m_logic.onChanged = nullptr;
     m_logic.onSketch = nullptr;

@@ -87,7 +87,7 @@ void enterMineral(MineralDialog* d, int row, const QString& name, const QString&
 
 // The boundary typed cell by cell: the first key opens the cell editor,
 // Enter commits and opens the next cell.
-void typeBoundary(Frm_SETTED_PERAMBULATE& w, const QStringList& values) {
+void typeBoundary(Frm_SETTED_PERAMBULATE& w, const QStringList& values, bool close = true) {
     w.Tab1()->setCurrentIndex(1);
     gridgraph::area::AreaFlex* grid = w.Area_Flex();
     grid->setFocus();
@@ -105,6 +105,8 @@ void typeBoundary(Frm_SETTED_PERAMBULATE& w, const QStringList& values) {
         }
         QTest::keyClick(grid->TxtEdit(), Qt::Key_Return);
     }
+    if (!close)
+        return;
     QTest::keyClick(grid->TxtEdit(), Qt::Key_Escape);
     w.Tab1()->setCurrentIndex(0);
 }
@@ -198,6 +200,36 @@ TEST_F(SettedGui, RightEnteredSavedAndShownAgain) {
     EXPECT_EQ(row(QStringLiteral("NA_AREA_COORDINATE"), key),
               QStringLiteral("1,3,114.1000,25.4000,114.1500,25.4300,114.1200,25.3800,0,0,0,"));
     EXPECT_FALSE(again.logic().saveActive());
+}
+
+TEST_F(SettedGui, ACornerComesFilledAndEnterKeepsIt) {
+    Frm_SETTED_PERAMBULATE w;
+    w.resize(1000, 760);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Along a parallel: the third point's longitude is filled in, and the
+    // editor opens on it with the text selected.
+    typeBoundary(w,
+                 {QStringLiteral("114.201"), QStringLiteral("25.352"), QStringLiteral("114.213"),
+                  QStringLiteral("25.352")},
+                 false);
+    QLineEdit* editor = w.Area_Flex()->TxtEdit();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("114.2130"));
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("114.2130"));
+    QTest::keyClick(editor, Qt::Key_Return); // kept as it is
+    typeText(editor, QStringLiteral("25.341"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Typing over a selected prefill replaces it.
+    ASSERT_TRUE(editor->isVisible());
+    typeText(editor, QStringLiteral("114.2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    const auto& g = w.logic().grid().grid();
+    EXPECT_EQ(g.text(3, 1), QStringLiteral("114.2130"));
+    EXPECT_EQ(g.text(3, 2), QStringLiteral("25.3410"));
+    EXPECT_EQ(g.text(4, 1), QStringLiteral("114.2000"));
+    EXPECT_EQ(g.text(4, 2), QStringLiteral("25.3410"));
 }
 
 TEST_F(SettedGui, EditMenuWorksOnThisWindowsGrid) {
