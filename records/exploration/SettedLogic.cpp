@@ -197,9 +197,22 @@ bool Frm_SETTED_PERAMBULATELogic::Check01() {
     // A number the row cannot take would be dropped without a word.
     if (!p1DATA(Area).trimmed().isEmpty() && !common::IsNumeric(p1DATA(Area)))
         return refuse(Area, QStringLiteral("区域面积非数值型数据！"), QStringLiteral("警告"));
+    if (m_unreadable && !m_gridEdited)
+        return true; // the stored text stays as it is
+    // A point with one coordinate would be stored as a broken boundary
+    // (no box, no sketch): a corner filled ahead that was not used, say.
+    auto& g = m_grid.grid();
+    for (int r = 1; r <= m_grid.Point_Rows; ++r) {
+        const QString lon = g.text(r, gridgraph::area::kColLon).trimmed();
+        const QString lat = g.text(r, gridgraph::area::kColLat).trimmed();
+        if (gridgraph::area::isRingMarker(lon) || (lon.isEmpty() == lat.isEmpty()))
+            continue;
+        g.setCurrent(r, lon.isEmpty() ? gridgraph::area::kColLon : gridgraph::area::kColLat);
+        return refuse(-2, QStringLiteral("区域坐标第%1行数据不完整，请补全或删除该行！").arg(r),
+                      QStringLiteral("错误"));
+    }
     // A ring of fewer than three points would come back as an empty grid.
-    if ((!m_unreadable || m_gridEdited) &&
-        gridgraph::area::readsBackEmpty(gridgraph::area::Put_XY_Area(m_grid.grid())))
+    if (gridgraph::area::readsBackEmpty(gridgraph::area::Put_XY_Area(g)))
         return refuse(-2, QStringLiteral("区域坐标中每个区域至少应有三个拐点！"),
                       QStringLiteral("错误"));
     return true;

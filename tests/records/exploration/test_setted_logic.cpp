@@ -329,6 +329,13 @@ TEST_F(SettedLogic, BoundaryTypedInTheGrid) {
                   QStringLiteral("39.1")});
     EXPECT_EQ(w.grid().grid().text(3, 1), QStringLiteral("116.3000"));
     EXPECT_EQ(w.grid().Point_Rows, 3);
+    // The filled corner alone is half a point: refused, the cell shown.
+    w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+    EXPECT_EQ(script.lastText(), QStringLiteral("区域坐标第3行数据不完整，请补全或删除该行！"));
+    EXPECT_EQ(w.focusBox, -2);
+    EXPECT_EQ(w.grid().grid().row(), 3);
+    EXPECT_EQ(w.grid().grid().col(), 2);
+    EXPECT_EQ(count(), 0);
     w.grid().grid().setCurrent(3, 2);
     w.grid().Area_Flex_KeyPress('3');
     w.grid().setEditorText(QStringLiteral("39.2"));
