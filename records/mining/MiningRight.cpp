@@ -100,14 +100,15 @@ void MiningRight::Clear_Text() {
     }
     m_cboIndex = -1;
     m_coords.clear();
+    m_seq = 0;
 }
 
 void MiningRight::Show_Record(Recordset& rs) {
     m_showing = true;
     Clear_Text();
     auto& app = common::App();
-    app.Cur_Seq =
-        common::CInt(common::ToNumber(rs.value(QStringLiteral("QT_SEQUENCE"))).value_or(0));
+    m_seq = common::CInt(common::ToNumber(rs.value(QStringLiteral("QT_SEQUENCE"))).value_or(0));
+    app.Cur_Seq = m_seq;
     showFields(rs);
     m_p1[7] = app.Cur_Area_Name;
     const bool readable = m_coords.show(rs.value(QStringLiteral("NA_AREA_COORDINATE")));
@@ -156,7 +157,7 @@ bool MiningRight::store(QString& key) {
     if (storeHook) {
         ok = storeHook(key, [&](Recordset& rs) { return fillRow(rs, adding); });
         if (ok && adding)
-            app.Cur_Seq = common::CInt(
+            m_seq = common::CInt(
                 common::ToNumber(app.Main_Conn->scalar(
                                      QStringLiteral("select QT_SEQUENCE from %1 where ITEM_UID=? "
                                                     "and ID_MINE_NO=1")
@@ -164,12 +165,14 @@ bool MiningRight::store(QString& key) {
                                      {key}))
                     .value_or(0.0));
     } else {
-        int seq = app.Cur_Seq;
+        int seq = m_seq;
         ok = rights::storeRight(*app.Main_Conn, m_table, key, app.Cur_FAQ_UID, seq,
                                 [&](Recordset& rs, bool add) { return fillRow(rs, add); });
         if (ok)
-            app.Cur_Seq = seq;
+            m_seq = seq;
     }
+    if (ok)
+        app.Cur_Seq = m_seq;
     // What is stored is now the boundary the page shows.
     if (ok)
         m_coords.stored();

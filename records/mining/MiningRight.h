@@ -45,6 +45,9 @@ public:
     virtual int maxLength(int box) const = 0;
 
     MiningCoords& coords() { return m_coords; }
+    // QT_SEQUENCE of the right shown (0 for a new one): what the mineral
+    // rows this window adds take, whatever another window set Cur_Seq to.
+    int shownSequence() const { return m_seq; }
 
     // Box that the last failed check named (the form focuses it).
     int focusBox = -1;
@@ -101,6 +104,7 @@ protected:
     int m_cboIndex = -1;
     MiningCoords m_coords;
     bool m_showing = false;
+    int m_seq = 0;
 };
 
 // Existing mining rights (DB_SETTED_MINING).

@@ -136,7 +136,7 @@ QString Frm_SETTED_MININGLogic::nameMissingText() const {
 MineralRequest Frm_SETTED_MININGLogic::mineralRequest() const {
     const auto& app = common::App();
     MineralRequest r;
-    r.input = {currentKey, app.Cur_FAQ_UID, app.Cur_Seq};
+    r.input = {currentKey, app.Cur_FAQ_UID, m_setted.shownSequence()};
     const QString names = m_setted.ChTXT(0);
     r.prefill = !names.isEmpty() && !names.contains(QStringLiteral("、"));
     r.code = m_setted.ChTXT(1);
@@ -199,7 +199,7 @@ QString Frm_PLAN_MININGLogic::nameMissingText() const {
 MineralRequest Frm_PLAN_MININGLogic::mineralRequest() const {
     const auto& app = common::App();
     MineralRequest r;
-    r.input = {currentKey, app.Cur_FAQ_UID, app.Cur_Seq};
+    r.input = {currentKey, app.Cur_FAQ_UID, m_plan.shownSequence()};
     const QString names = m_plan.ChTXT(0);
     r.prefill = !names.isEmpty() && !names.contains(QStringLiteral("、"));
     r.code = m_plan.ChTXT(1);

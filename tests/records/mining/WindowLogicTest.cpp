@@ -118,6 +118,21 @@ TEST_F(WindowLogic, MineralButtonSavesFirstAndTakesTheDialogsResult) {
     EXPECT_FALSE(w.saveActive());
 }
 
+TEST_F(WindowLogic, MineralRowsTakeTheShownRightsOwnSequence) {
+    addPlanned(QStringLiteral("P1"), 7, QStringLiteral("甲矿"), kZoning);
+    Frm_PLAN_MININGLogic w;
+    w.Form_Load();
+    // Another record window shows its own right meanwhile.
+    common::App().Cur_Seq = 99;
+    int seq = -1;
+    w.onMineralDialog = [&](const MineralRequest& r) {
+        seq = r.input.seq;
+        return records::minerals::MineralHandBack{};
+    };
+    w.CommandCL_Click(0);
+    EXPECT_EQ(seq, 7);
+}
+
 TEST_F(WindowLogic, ReadInReloadsOnlyAfterACopyAndDeleteRemovesEveryRow) {
     addPlanned(QStringLiteral("P1"), 1, QStringLiteral("甲矿"), kZoning);
     conn().execute(QStringLiteral("insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
