@@ -72,34 +72,8 @@ void setTextOf(QWidget* w, const QString& s) {
         t->setPlainText(s);
 }
 
-// Stand-in for the existing exploration right's mineral dialog until it is
-// in the minerals library: the shared dialog on this table, every code
-// handed back.
-class SettedMineralStandIn : public minerals::MineralDialogLogic {
-public:
-    using MineralDialogLogic::MineralDialogLogic;
-    const minerals::MineralTable& table() const override {
-        static const minerals::MineralTable t = minerals::MineralTable::settedExploration();
-        return t;
-    }
-    minerals::MineralDialogTexts texts() const override {
-        return {QStringLiteral("勘查矿种输入"), QStringLiteral("勘查主矿种及储量输入"),
-                QStringLiteral("请输入已设探矿权勘查矿种及其储量。"), QStringLiteral("资源储量"),
-                QStringLiteral("勘查主矿种")};
-    }
-
-protected:
-    QString handBackCodes(const QStringList& codes) const override {
-        return codes.join(QStringLiteral("、"));
-    }
-};
-
 minerals::MineralHandBack mineralDialog(const SettedMineralRequest& r, QWidget* parent) {
-    minerals::MineralDialog::Layout layout;
-    layout.reserveCols = {4920, 915, 5880, 1125, 7410, 915, 8370, 1125};
-    minerals::MineralDialog dlg(
-        std::make_unique<SettedMineralStandIn>(*common::App().Main_Conn, r.input), layout, parent);
-    dlg.setObjectName(QStringLiteral("FrmKszl"));
+    minerals::FrmKszl dlg(*common::App().Main_Conn, r.input, parent);
     if (r.prefill)
         dlg.logic().prefillFirstRow(r.code, r.name);
     dlg.refresh();
