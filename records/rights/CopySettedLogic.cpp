@@ -1,0 +1,224 @@
+#include "records/rights/CopySettedLogic.h"
+
+#include "common/AppState.h"
+#include "common/Dict.h"
+#include "common/Pinyin.h"
+#include "common/RecordHelpers.h"
+#include "common/Runtime.h"
+#include "common/TextUtil.h"
+#include "platform/ui/MessageBox.h"
+#include "records/rights/RightStore.h"
+
+#include <QSet>
+
+namespace records::rights {
+
+using platform::db::CursorType;
+using platform::db::LockType;
+using platform::db::Recordset;
+using platform::ui::Answer;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+namespace {
+
+const QString kTick = QStringLiteral("√");
+
+} // namespace
+
+CopySettedLogic::CopySettedLogic(platform::db::Connection& conn, QString faqUid,
+                                 CopySettedSpec spec)
+    : m_conn(conn), m_faqUid(std::move(faqUid)), m_spec(std::move(spec)) {}
+
+void CopySettedLogic::Form_Load() {
+    m_entries.clear();
+    try {
+        // The zoning's planned rights by name: an existing right whose name
+        // one of them bears counts as read in.
+        QSet<QString> planned;
+        Recordset p;
+        p.open(QStringLiteral("select %1 from %2 where FAQ_UID=? and ID_MINE_NO<2")
+                   .arg(m_spec.nameColumn, m_spec.targetTable),
+               m_conn, CursorType::ForwardOnly, LockType::ReadOnly, {m_faqUid});
+        for (; !p.eof(); p.moveNext())
+            planned.insert(common::Clean_CellText(common::Get_FieldStr(p.field(0))));
+        p.close();
+
+        QStringList cols{QStringLiteral("ITEM_UID"),
+                         QStringLiteral("NA_MAP_NO"),
+                         QStringLiteral("ID_LICENCEID"),
+                         m_spec.nameColumn,
+                         QStringLiteral("NA_APPLY_PERSON"),
+                         QStringLiteral("DT_USEFULLIFE_START"),
+                         QStringLiteral("DT_USEFULLIFE_END"),
+                         m_spec.areaColumn,
+                         m_spec.mineralColumn};
+        const int extraAt = static_cast<int>(cols.size());
+        cols << m_spec.extraColumns;
+        Recordset rs;
+        rs.open(QStringLiteral("select %1 from %2 where FAQ_UID=? and ID_MINE_NO<2 order by "
+                               "QT_SEQUENCE")
+                    .arg(cols.join(QStringLiteral(", ")), m_spec.sourceTable),
+                m_conn, CursorType::ForwardOnly, LockType::ReadOnly, {m_faqUid});
+        for (; !rs.eof(); rs.moveNext()) {
+            Entry e;
+            e.key = common::Get_FieldStr(rs.field(0));
+            e.mapNo = common::Get_FieldStr(rs.field(1));
+            e.licence = common::Get_FieldStr(rs.field(2));
+            e.name = common::Clean_CellText(common::Get_FieldStr(rs.field(3)));
+            e.nameKey = common::Get_PYCode(e.name);
+            e.holder = common::Clean_CellText(common::Get_FieldStr(rs.field(4)));
+            e.holderKey = common::Get_PYCode(e.holder);
+            e.validFrom = common::Format(rs.value(5), QStringLiteral("YYYY/MM/DD"));
+            e.validTo = common::Format(rs.value(6), QStringLiteral("YYYY/MM/DD"));
+            e.area = common::Format(rs.value(7), m_spec.areaFormat);
+            e.mineral =
+                common::Trans_FieldText(m_spec.mineralLabel, common::Get_FieldStr(rs.field(8)));
+            e.mineralKey = common::Get_PYCode(e.mineral);
+            for (int i = 0; i < m_spec.extraColumns.size(); ++i)
+                e.extra << common::Get_FieldStr(rs.field(extraAt + i));
+            e.readIn = planned.contains(e.name) ? QStringLiteral("已读入") : QStringLiteral("否");
+            m_entries.push_back(std::move(e));
+        }
+    } catch (const platform::db::DbError& e) {
+        platform::ui::msgBox(dbErrorText(QStringLiteral("错误代码: "), e), Icon::Critical,
+                             QStringLiteral("错误"));
+    }
+    Text1_Change(QString());
+}
+
+bool CopySettedLogic::matches(const Entry& e, const QStringList& words) const {
+    const QString a =
+        (e.mapNo + e.licence + e.name + e.holder + e.mineral + e.readIn + e.tick).toUpper();
+    const QString b =
+        (e.mapNo + e.licence + e.nameKey + e.holderKey + e.mineralKey + e.readIn + e.tick)
+            .toUpper();
+    for (const QString& w : words) {
+        const QString u = w.toUpper();
+        if (!a.contains(u) && !b.contains(u))
+            return false;
+    }
+    return true;
+}
+
+void CopySettedLogic::Text1_Change(const QString& filter) {
+    m_shown.clear();
+    const QString f = common::Trim(filter);
+    const QStringList words = f.split(QLatin1Char(' '));
+    for (int i = 0; i < static_cast<int>(m_entries.size()); ++i)
+        if (f.isEmpty() || matches(m_entries[static_cast<size_t>(i)], words))
+            m_shown.push_back(i);
+    if (onChanged)
+        onChanged();
+}
+
+QStringList CopySettedLogic::rowCells(int r) const {
+    const Entry& e = m_entries[static_cast<size_t>(m_shown[static_cast<size_t>(r)])];
+    QStringList cells{QString::number(r + 1),
+                      e.tick,
+                      e.readIn,
+                      e.mapNo,
+                      e.licence,
+                      e.name,
+                      e.mineral,
+                      e.area,
+                      e.holder};
+    cells << e.extra << e.validFrom << e.validTo << e.key;
+    return cells;
+}
+
+void CopySettedLogic::MEDFLEX_Click(int column, int fromRow, int toRow) {
+    if (column != 1 || fromRow < 0 || toRow < 0)
+        return;
+    const int lo = std::min(fromRow, toRow), hi = std::max(fromRow, toRow);
+    for (int r = lo; r <= hi && r < static_cast<int>(m_shown.size()); ++r) {
+        Entry& e = m_entries[static_cast<size_t>(m_shown[static_cast<size_t>(r)])];
+        e.tick = e.tick == kTick ? QString() : kTick;
+    }
+    if (onChanged)
+        onChanged();
+}
+
+int CopySettedLogic::tickedCount() const {
+    int n = 0;
+    for (const Entry& e : m_entries)
+        n += e.tick == kTick;
+    return n;
+}
+
+bool CopySettedLogic::confirm() {
+    const int n = tickedCount();
+    bool readIn = false;
+    for (const Entry& e : m_entries)
+        if (e.tick == kTick && e.readIn != QStringLiteral("否"))
+            readIn = true;
+    if (n == 0) {
+        platform::ui::msgBox(QStringLiteral("至少选择一个读入的项目..."), Icon::Warning,
+                             QStringLiteral("提示"));
+        return false;
+    }
+    const QString q = readIn ? QStringLiteral("选择读入的项目中，拟设矿权中已经存在，继续吗？")
+                             : QStringLiteral("执行") + QString::number(n) +
+                                   QStringLiteral("个已设矿权读入拟设矿权操作，确认吗？");
+    if (platform::ui::msgBox(q, Icon::Question, QStringLiteral("提示"), Buttons::YesNo) !=
+        Answer::Yes)
+        return false;
+    try {
+        Copy_Setted_To_Plan();
+    } catch (const platform::db::DbError& e) {
+        platform::ui::msgBox(dbErrorText(QStringLiteral("读入失败，未读入任何项目。错误代码: "), e),
+                             Icon::Critical, QStringLiteral("错误"));
+        return false;
+    }
+    common::App().Dlg_Return = 1;
+    return true;
+}
+
+void CopySettedLogic::Copy_Setted_To_Plan() {
+    m_created.clear();
+    std::vector<std::pair<QString, int>> created;
+    platform::db::Transaction tx(m_conn);
+    int seq = maxSequence(m_conn, m_spec.targetTable);
+    Recordset target;
+    target.open(QStringLiteral("select * from %1 where 1=0").arg(m_spec.targetTable), m_conn,
+                CursorType::Keyset, LockType::Optimistic);
+    for (const Entry& e : m_entries) {
+        if (e.tick != kTick)
+            continue;
+        Recordset src;
+        // Main row first; a row without a number is a mineral row of the
+        // same right, never the start of another one.
+        // "+FAQ_UID": the key's index finds the rows, the zoning only
+        // confirms them (else the planner may walk the whole zoning).
+        src.open(QStringLiteral("select * from %1 where ITEM_UID=? and +FAQ_UID=? "
+                                "order by case when ID_MINE_NO=1 then 0 else 1 end, "
+                                "ID_MINE_NO is null, ID_MINE_NO")
+                     .arg(m_spec.sourceTable),
+                 m_conn, CursorType::ForwardOnly, LockType::ReadOnly, {e.key, m_faqUid});
+        const QString key = common::Get_GUID();
+        ++seq;
+        int no = 1;
+        for (; !src.eof(); src.moveNext(), ++no) {
+            target.addNew();
+            target.field(QStringLiteral("FAQ_UID")).setValue(m_faqUid);
+            target.field(QStringLiteral("ITEM_UID")).setValue(key);
+            target.field(QStringLiteral("QT_SEQUENCE")).setValue(seq);
+            target.field(QStringLiteral("ID_MINE_NO")).setValue(no);
+            if (no == 1) {
+                for (const auto& [to, from] : m_spec.mainFields)
+                    target.field(to).setValue(src.value(from));
+                target.field(QStringLiteral("NA_SETTING_TYPE")).setValue(m_spec.settingType);
+            }
+            for (const QString& f : m_spec.rowFields)
+                target.field(f).setValue(src.value(f));
+            target.update();
+        }
+        created.emplace_back(key, seq);
+    }
+    tx.commit();
+    m_created = std::move(created);
+    if (!m_created.empty())
+        common::App().Cur_Seq = m_created.back().second;
+}
+
+} // namespace records::rights
