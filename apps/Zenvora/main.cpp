@@ -1,6 +1,7 @@
 #include "common/AppState.h"
 #include "platform/ui/Application.h"
 #include "records/areas/Register.h"
+#include "records/exploration/PlanWindows.h"
 #include "records/exploration/SettedWindows.h"
 #include "records/mining/MiningWindows.h"
 #include "shell/CommandRegistry.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     records::areas::registerWindows();
     records::mining::registerWindows();
     records::exploration::registerSettedWindows();
+    records::exploration::registerPlanWindows();
 
     shell::Main();
     return app.exec();

@@ -1,0 +1,495 @@
+#include "records/exploration/PlanPerambulateLogic.h"
+
+#include "common/AppState.h"
+#include "common/CoordText.h"
+#include "common/Coordinates.h"
+#include "common/Dict.h"
+#include "common/RecordHelpers.h"
+#include "common/Runtime.h"
+#include "gridgraph/AreaCoordText.h"
+#include "platform/ui/MessageBox.h"
+#include "records/rights/ChoiceList.h"
+#include "records/rights/RightStore.h"
+
+#include <QDate>
+
+namespace records::exploration {
+
+using platform::db::Recordset;
+using platform::ui::Icon;
+
+namespace {
+
+constexpr int kMineKind = 3; // DB_PLAN_PERAMBULATE for the mineral lookups
+
+const char* const kBoxFields[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
+                                   "QT_LATNORTH_END"};
+const char* const kListFields[Frm_PLAN_PERAMBULATELogic::kLists] = {
+    "NA_PERAMBULATE_PHASE", "NA_PERAMBULATE_GRADE", "NA_HAZARD_TYPE",
+    "NA_SETTING_TYPE",      "NA_SELL_TREAMENT",     "IN_CONTRIBUTION_KIND"};
+
+QString controlList() {
+    const QString& c = common::App().Control_Mine_Codes;
+    return c.isEmpty() ? QString::fromLatin1(common::kControlMineCodes) : c;
+}
+
+QString str(Recordset& rs, const char* field) {
+    return common::Get_FieldStr(rs.field(QString::fromLatin1(field)));
+}
+
+QStringList items(std::initializer_list<const char*> texts) {
+    QStringList l;
+    for (const char* t : texts)
+        l << QString::fromUtf8(t);
+    return l;
+}
+
+} // namespace
+
+const QStringList& Frm_PLAN_PERAMBULATELogic::choiceItems(int list) {
+    static const std::array<QStringList, kLists> lists{
+        items({"1、预查", "2、普查", "3、详查", "4、勘探（勘查区）"}),
+        items({"1、调查评价", "2、预查", "3、普查", "4、详查", "5、勘探"}),
+        items({"1、高风险", "2、低风险", "3、无风险"}),
+        items({"1、空白区新设", "2、已设探矿权保留", "3、已设探矿权调整", "4、已设探矿权整合"}),
+        items({"1、申请在先", "2、招标", "3、拍卖", "4、挂牌", "5、协议出让"}),
+        items({"1、国家财政出资", "2、社会出资"})};
+    static const QStringList none;
+    return list >= 0 && list < kLists ? lists[static_cast<size_t>(list)] : none;
+}
+
+const QStringList& Frm_PLAN_PERAMBULATELogic::controlledMinerals() {
+    static const QStringList t = items({"钨矿", "锑矿", "稀土矿"});
+    return t;
+}
+
+const QString& Frm_PLAN_PERAMBULATELogic::integratedAreaType() {
+    static const QString t = QStringLiteral("整装勘查区");
+    return t;
+}
+
+Frm_PLAN_PERAMBULATELogic::Frm_PLAN_PERAMBULATELogic() : m_grid(kFormKind) {
+    m_cbo.fill(-1);
+    m_grid.setCornerPrefill(true);
+    gridgraph::area::AreaGridHooks h;
+    h.changed = [this]() {
+        m_boundaryEdited = true;
+        markEdited();
+        if (onSketch)
+            onSketch();
+    };
+    m_grid.setHooks(std::move(h));
+}
+
+Frm_PLAN_PERAMBULATELogic::~Frm_PLAN_PERAMBULATELogic() = default;
+
+// ---- boxes ----
+
+int Frm_PLAN_PERAMBULATELogic::maxLength(int box) const {
+    switch (box) {
+    case MapNo:
+    case InputYear:
+        return 10;
+    case ItemName:
+        return columnSize(QStringLiteral("NA_ITEM_NAME"));
+    case ControlMine:
+        return columnSize(QStringLiteral("NA_CONTROL_MINE"));
+    default:
+        return 0;
+    }
+}
+
+void Frm_PLAN_PERAMBULATELogic::setP1DATA(int i, const QString& text) {
+    if (i < 0 || i >= kBoxes)
+        return;
+    const int max = maxLength(i);
+    const QString t = max > 0 ? text.left(max) : text;
+    if (m_p1[static_cast<size_t>(i)] == t)
+        return;
+    m_p1[static_cast<size_t>(i)] = t;
+    if (!m_showing)
+        edited();
+}
+
+void Frm_PLAN_PERAMBULATELogic::edited() {
+    markEdited();
+}
+
+QString Frm_PLAN_PERAMBULATELogic::ChCBOText(int list) const {
+    const int i = ChCBOIndex(list);
+    const QStringList& it = choiceItems(list);
+    return i >= 0 && i < it.size() ? it[i] : QString();
+}
+
+void Frm_PLAN_PERAMBULATELogic::ChCBO_Click(int list, int index) {
+    if (list < 0 || list >= kLists || index < -1 || index >= choiceItems(list).size())
+        return;
+    if (m_cbo[static_cast<size_t>(list)] == index)
+        return;
+    m_cbo[static_cast<size_t>(list)] = index;
+    // A choice counts as an edit: leaving the right asks about it.
+    if (!m_showing)
+        markEdited();
+    if (list == Setting && index >= 0)
+        Switch_Release_Fields(false);
+    changed();
+}
+
+// ---- release plan ----
+
+bool Frm_PLAN_PERAMBULATELogic::releasePlanCase() const {
+    return common::App().Cur_Area_Type == integratedAreaType() &&
+           ChCBOText(Setting) == QStringLiteral("1、空白区新设");
+}
+
+void Frm_PLAN_PERAMBULATELogic::Switch_Release_Fields(bool force) {
+    if (!force && !Window_Ready)
+        return;
+    m_releaseShown = releasePlanCase();
+    changed();
+}
+
+// ---- controlled minerals ----
+
+std::vector<bool> Frm_PLAN_PERAMBULATELogic::controlTicks() const {
+    std::vector<bool> ticks;
+    for (const QString& m : controlledMinerals())
+        ticks.push_back(p1DATA(ControlMine).contains(m));
+    return ticks;
+}
+
+void Frm_PLAN_PERAMBULATELogic::List1_Click(int item, bool ticked) {
+    std::vector<bool> ticks = controlTicks();
+    if (item < 0 || item >= static_cast<int>(ticks.size()))
+        return;
+    ticks[static_cast<size_t>(item)] = ticked;
+    QStringList names;
+    for (size_t i = 0; i < ticks.size(); ++i)
+        if (ticks[i])
+            names << controlledMinerals()[static_cast<qsizetype>(i)];
+    setP1DATA(ControlMine, names.join(QStringLiteral("、")));
+    changed();
+}
+
+void Frm_PLAN_PERAMBULATELogic::List1_DblClick() {
+    listShown = false;
+    changed();
+}
+
+void Frm_PLAN_PERAMBULATELogic::List1_LostFocus() {
+    listShown = false;
+    changed();
+}
+
+// ---- boundary ----
+
+void Frm_PLAN_PERAMBULATELogic::Init_para() {
+    m_grid.Init_para(Point_Text);
+    m_boundaryUnread = false;
+    m_boundaryEdited = false;
+    if (onSketch)
+        onSketch();
+}
+
+QString Frm_PLAN_PERAMBULATELogic::Put_XY_Area() const {
+    // A further block the user typed stays an outer ring, never a hole.
+    return gridgraph::area::Put_XY_Area(m_grid.grid(), gridgraph::area::OpenRingClose::Outer);
+}
+
+bool Frm_PLAN_PERAMBULATELogic::showBoundary(const QVariant& stored) {
+    QString text = stored.isNull() ? QString() : stored.toString();
+    Point_Text = text.isEmpty() ? QString() : gridgraph::area::Get_XY_Area(text);
+    Init_para();
+    m_boundaryUnread = !stored.toString().trimmed().isEmpty() && Point_Text.isEmpty();
+    return !m_boundaryUnread;
+}
+
+// ---- window procedures ----
+
+void Frm_PLAN_PERAMBULATELogic::Form_Load() {
+    Window_Ready = false;
+    Point_Text.clear();
+    Init_para();
+    currentKey.clear();
+    m_modified = false;
+    openRecords();
+    Window_Ready = true;
+}
+
+std::vector<frame::DisplayField> Frm_PLAN_PERAMBULATELogic::listFields() const {
+    return {{QStringLiteral("项目名称"), QStringLiteral("NA_ITEM_NAME")},
+            {QStringLiteral("图面号"), QStringLiteral("NA_MAP_NO")}};
+}
+
+QString Frm_PLAN_PERAMBULATELogic::listFilter(QVariantList& params) const {
+    params = {common::App().Cur_FAQ_UID};
+    return QStringLiteral("FAQ_UID=?");
+}
+
+std::vector<frame::ToolDef> Frm_PLAN_PERAMBULATELogic::toolbar() const {
+    return frame::sevenButtonToolbar(QStringLiteral("读取"), QStringLiteral("读取已设项目"));
+}
+
+QString Frm_PLAN_PERAMBULATELogic::fieldCaption(const QString& column) const {
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("NA_ITEM_NAME"), QStringLiteral("区块名称")},
+        {QStringLiteral("QT_TOTAL_AREA"), QStringLiteral("区域面积")},
+        {QStringLiteral("NA_PERAMBULATE_PHASE"), QStringLiteral("勘查阶段")},
+        {QStringLiteral("NA_PERAMBULATE_GRADE"), QStringLiteral("勘查程度")},
+        {QStringLiteral("NA_HAZARD_TYPE"), QStringLiteral("风险类别")},
+        {QStringLiteral("NA_SETTING_TYPE"), QStringLiteral("设置类型")},
+        {QStringLiteral("NA_CONTROL_MINE"), QStringLiteral("涉及开采总量控制矿种")},
+        {QStringLiteral("NA_MAP_NO"), QStringLiteral("图面号")},
+        {QStringLiteral("NA_APPENDIX"), QStringLiteral("备注")},
+        {QStringLiteral("QT_INPUT_YEAR"), QStringLiteral("计划投放年度")},
+        {QStringLiteral("NA_SELL_TREAMENT"), QStringLiteral("拟出让方式")},
+        {QStringLiteral("IN_CONTRIBUTION_KIND"), QStringLiteral("出资性质")},
+        {QStringLiteral("NA_AREA_COORDINATE"), QStringLiteral("区域坐标")},
+        {QStringLiteral("QT_PERAMBULATE_MINE"), QStringLiteral("勘查主矿种")}};
+    return captions.value(column.toUpper(), column);
+}
+
+bool Frm_PLAN_PERAMBULATELogic::refuse(int box, const QString& text) {
+    platform::ui::msgBox(text, Icon::Critical, QStringLiteral("错误"));
+    focusBox = box;
+    changed(); // the form puts the focus into the box
+    return false;
+}
+
+bool Frm_PLAN_PERAMBULATELogic::Check01() {
+    focusBox = -1;
+    const QString code = common::Trim(ChTXT(1));
+    if (!code.isEmpty() && minerals::isControlledMineral(code, controlList()) &&
+        p1DATA(ControlMine).isEmpty())
+        return refuse(ControlMine, QStringLiteral("涉及开采总量控制矿种未填写！"));
+    if (releasePlanCase()) {
+        const QString y = p1DATA(InputYear);
+        bool digits = y.size() == 4;
+        for (const QChar c : y)
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!digits || y.toInt() < 100 || !QDate(y.toInt(), 1, 1).isValid())
+            return refuse(InputYear, QStringLiteral("计划投放年度填写错误！"));
+    }
+    // An area that is no number would be dropped without a word.
+    if (!p1DATA(Area).isEmpty() && !common::IsNumeric(p1DATA(Area)))
+        return refuse(Area, QStringLiteral("区域面积非数值型数据！"));
+    if (boundaryUnread())
+        return true; // the stored text stays as it is
+    // A point with one coordinate would be stored as a broken boundary: a
+    // corner the grid filled ahead and the user did not use, say.
+    auto& g = m_grid.grid();
+    for (int r = 1; r <= m_grid.Point_Rows; ++r) {
+        const QString lon = common::Trim(g.text(r, gridgraph::area::kColLon));
+        const QString lat = common::Trim(g.text(r, gridgraph::area::kColLat));
+        if (gridgraph::area::isRingMarker(lon) || lon.isEmpty() == lat.isEmpty())
+            continue;
+        g.setCurrent(r, lon.isEmpty() ? gridgraph::area::kColLon : gridgraph::area::kColLat);
+        return refuse(kGridBox,
+                      QStringLiteral("区域坐标第%1行数据不完整，请补全或删除该行！").arg(r));
+    }
+    // A ring of fewer than three points would come back as an empty grid.
+    if (gridgraph::area::readsBackEmpty(Put_XY_Area()))
+        return refuse(kGridBox, QStringLiteral("区域坐标中每个区域至少应有三个拐点！"));
+    return true;
+}
+
+void Frm_PLAN_PERAMBULATELogic::Clear_Text() {
+    for (auto& b : m_p1)
+        b.clear();
+    m_p1[ZoningName] = common::App().Cur_Area_Name;
+    for (auto& c : m_ch)
+        c.clear();
+    m_cbo.fill(-1);
+    Point_Text.clear();
+    Init_para();
+    m_seq = 0;
+    m_modified = false;
+    Set_ToolHot(false);
+}
+
+void Frm_PLAN_PERAMBULATELogic::Show_Rec() {
+    Recordset& rs = shownRow;
+    auto& app = common::App();
+    m_showing = true;
+    Clear_Text();
+    m_seq = common::CInt(common::ToNumber(rs.value(QStringLiteral("QT_SEQUENCE"))).value_or(0));
+    app.Cur_Seq = m_seq;
+    m_p1[ItemName] = str(rs, "NA_ITEM_NAME");
+    m_p1[Area] = common::Format(rs.value(QStringLiteral("QT_TOTAL_AREA")), QStringLiteral("0.0##"));
+    for (int l = Phase; l <= Setting; ++l)
+        m_cbo[static_cast<size_t>(l)] = rights::matchEntry(choiceItems(l), str(rs, kListFields[l]));
+    if (releasePlanCase()) {
+        m_p1[InputYear] = str(rs, "QT_INPUT_YEAR");
+        for (int l = SellWay; l <= Funding; ++l)
+            m_cbo[static_cast<size_t>(l)] =
+                rights::matchEntry(choiceItems(l), str(rs, kListFields[l]));
+    }
+    m_p1[ControlMine] = str(rs, "NA_CONTROL_MINE");
+    m_p1[ZoningName] = app.Cur_Area_Name;
+    m_p1[MapNo] = str(rs, "NA_MAP_NO");
+    m_p1[Remarks] = str(rs, "NA_APPENDIX");
+    const bool readable = showBoundary(rs.value(QStringLiteral("NA_AREA_COORDINATE")));
+    std::array<double, 4> range{0, 0, 0, 0};
+    for (size_t i = 0; i < 4; ++i) {
+        const QVariant v = rs.value(QString::fromLatin1(kBoxFields[i]));
+        if (!v.isNull())
+            range[i] = common::ToNumber(v).value_or(0.0);
+        m_p1[EastFrom + i] = common::Degree_To_DMSText(range[i]);
+    }
+    app.Cur_Range = {range[0], range[1], range[2], range[3]};
+    m_showing = false;
+    Switch_Release_Fields(true);
+    m_modified = false;
+    Set_ToolHot(false);
+    setRecordStatus(m_p1[ItemName]);
+    if (!readable)
+        platform::ui::msgBox(QStringLiteral("该项目存储的区域坐标无法读出，表格中不能显示；"
+                                            "未输入新坐标前，保存时保留原坐标。"),
+                             Icon::Warning, QStringLiteral("提示"));
+}
+
+void Frm_PLAN_PERAMBULATELogic::recordShown() {
+    m_ch[0] = common::Get_ItemMineNames(kMineKind, currentKey);
+    m_ch[1] = common::Get_ItemMineCodes(kMineKind, currentKey);
+}
+
+void Frm_PLAN_PERAMBULATELogic::newEntryShown() {
+    Switch_Release_Fields(true);
+}
+
+bool Frm_PLAN_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
+    bool ok = true;
+    auto text = [&](const char* f, const QString& v) {
+        ok = ok && writeField(rs, QString::fromLatin1(f), v);
+    };
+    auto choice = [&](int list) {
+        const QString f = QString::fromLatin1(kListFields[list]);
+        ok = ok && writeField(rs, f, rights::storedChoice(choiceItems(list), ChCBOIndex(list)));
+    };
+    if (adding) {
+        text("FAQ_UID", common::App().Cur_FAQ_UID);
+        ok = ok && writeField(rs, QStringLiteral("ID_MINE_NO"), 1);
+        // The main mineral of a new right; a rewrite leaves it to the dialog.
+        if (!common::Trim(ChTXT(1)).isEmpty())
+            ok = ok && writeField(rs, QStringLiteral("QT_PERAMBULATE_MINE"),
+                                  static_cast<qint64>(common::Val(ChTXT(1))));
+    }
+    text("NA_ITEM_NAME", p1DATA(ItemName));
+    ok = ok && writeField(QStringLiteral("QT_TOTAL_AREA"), [&]() {
+             common::Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(Area));
+         });
+    for (int l = Phase; l <= Setting; ++l)
+        choice(l);
+    text("NA_CONTROL_MINE", p1DATA(ControlMine));
+    text("NA_MAP_NO", p1DATA(MapNo));
+    text("NA_APPENDIX", p1DATA(Remarks));
+    // A stored boundary the grid could not show stays as it is.
+    if (!boundaryUnread()) {
+        const QString coord = Put_XY_Area();
+        common::ZB_Box box{};
+        if (common::Get_ZB_Range(coord, false, box))
+            for (size_t i = 0; i < 4; ++i)
+                ok = ok && writeField(rs, QString::fromLatin1(kBoxFields[i]), box[i]);
+        text("NA_AREA_COORDINATE", coord);
+    }
+    if (releasePlanCase()) {
+        ok = ok && writeField(QStringLiteral("QT_INPUT_YEAR"), [&]() {
+                 common::Set_FieldNum(rs.field(QStringLiteral("QT_INPUT_YEAR")), p1DATA(InputYear));
+             });
+        choice(SellWay);
+        choice(Funding);
+    }
+    return ok;
+}
+
+bool Frm_PLAN_PERAMBULATELogic::SAVE_Data(QString& key) {
+    const bool adding = key.isEmpty();
+    if (!storeRecord(key, [&](Recordset& rs) { return Put_Rec(rs, adding); }))
+        return false;
+    if (adding) {
+        try {
+            m_seq = common::CInt(
+                common::ToNumber(conn().scalar(QStringLiteral("select QT_SEQUENCE from "
+                                                              "DB_PLAN_PERAMBULATE where "
+                                                              "ITEM_UID=? and ID_MINE_NO=1"),
+                                               {key}))
+                    .value_or(0.0));
+        } catch (const platform::db::DbError&) {
+            m_seq = 0;
+        }
+    }
+    common::App().Cur_Seq = m_seq;
+    return true;
+}
+
+bool Frm_PLAN_PERAMBULATELogic::deleteRecord(const QString& key) {
+    try {
+        rights::deleteRight(conn(), rights::RightTable::planExploration(), key,
+                            common::App().Cur_FAQ_UID);
+    } catch (const platform::db::DbError& e) {
+        showDbError(e);
+        return false;
+    }
+    return true;
+}
+
+void Frm_PLAN_PERAMBULATELogic::onTool(const QString& key) {
+    if (key == QLatin1String("ReadDisk")) {
+        auto& app = common::App();
+        app.Dlg_Return = 0;
+        if (onCopyDialog && onCopyDialog() && app.Dlg_Return == 1)
+            INI_Combo();
+    } else if (key == QLatin1String("Map")) {
+        if (onMap)
+            onMap(currentKey);
+        else
+            platform::ui::msgBox(QStringLiteral("“图查询”的窗口尚未建立。"), Icon::Information,
+                                 QStringLiteral("提示"));
+    }
+}
+
+// ---- minerals ----
+
+void Frm_PLAN_PERAMBULATELogic::CommandCL_Click(int index) {
+    if (index == 1) {
+        listShown = true;
+        changed();
+        return;
+    }
+    if (index != 0)
+        return;
+    if (p1DATA(ItemName).isEmpty()) {
+        platform::ui::msgBox(QStringLiteral("请先输入区块名称并保存！"), Icon::Information,
+                             QStringLiteral("提示"));
+        return;
+    }
+    if (saveActive()) {
+        // A new right gets its key and number here, before its minerals.
+        if (!Check01() || !SAVE_Data(currentKey))
+            return;
+        INI_Combo();
+    }
+    if (currentKey.isEmpty() || !onMineralDialog)
+        return;
+    takeMinerals(onMineralDialog(mineralRequest()));
+}
+
+PlanMineralRequest Frm_PLAN_PERAMBULATELogic::mineralRequest() const {
+    PlanMineralRequest r;
+    // The right's own number: Cur_Seq may since belong to another window.
+    r.input = {currentKey, common::App().Cur_FAQ_UID, m_seq};
+    r.prefill = !ChTXT(0).contains(QStringLiteral("、"));
+    r.code = ChTXT(1);
+    r.name = ChTXT(0);
+    return r;
+}
+
+void Frm_PLAN_PERAMBULATELogic::takeMinerals(const minerals::MineralHandBack& back) {
+    if (back.saved) {
+        m_ch[0] = back.names;
+        m_ch[1] = back.codes;
+    }
+    changed();
+}
+
+} // namespace records::exploration

@@ -1,0 +1,451 @@
+#include "records/exploration/PlanWindows.h"
+
+#include "common/AppState.h"
+#include "common/CommandRegistry.h"
+#include "common/CoordText.h"
+#include "common/Host.h"
+#include "common/RecordHelpers.h"
+#include "common/ui/Sketch.h"
+#include "gridgraph/AreaFlex.h"
+#include "platform/ui/Gradient.h"
+#include "platform/ui/Help.h"
+#include "records/frame/OpenOnce.h"
+#include "records/minerals/MineralDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace records::exploration {
+
+namespace {
+
+using L = Frm_PLAN_PERAMBULATELogic;
+
+constexpr int kHelpTopic = 0; // no page of its own yet: the contents
+constexpr int kFormOpen = 5;  // the record windows' Form_Open element
+
+Frm_PLAN_PERAMBULATE* g_plan = nullptr;
+
+void paintGradient(QWidget* w) {
+    QPainter p(w);
+    float r = 255, g = 255, b = 255;
+    platform::ui::Paint_Gradient(p, w->rect(), r, g, b, 150, 255, 150, true);
+}
+
+class GradientPage : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { paintGradient(this); }
+};
+
+QString textOf(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
+    return {};
+}
+
+void setTextOf(QWidget* w, const QString& s) {
+    if (textOf(w) == s)
+        return;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(s);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        t->setPlainText(s);
+}
+
+// The planned exploration right's mineral dialog.
+minerals::MineralHandBack runMineralDialog(const PlanMineralRequest& r, QWidget* parent) {
+    minerals::FrmKszl2 dlg(*common::App().Main_Conn, r.input, parent);
+    if (r.prefill)
+        dlg.logic().prefillFirstRow(r.code, r.name);
+    dlg.refresh();
+    dlg.exec();
+    return dlg.logic().handBack();
+}
+
+} // namespace
+
+// ---- sketch ----
+
+PlanSketch::PlanSketch(const gridgraph::CellTable& grid, QWidget* parent)
+    : QWidget(parent), m_grid(grid) {}
+
+void PlanSketch::paintEvent(QPaintEvent*) {
+    paintGradient(this);
+    common::CoordGridTexts view;
+    for (int r = 0; r < m_grid.rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m_grid.cols(); ++c)
+            row << m_grid.text(r, c);
+        view.cells.push_back(row);
+    }
+    view.activeRow = m_grid.row();
+    view.activeCol = m_grid.col();
+    view.selRow = m_grid.rowSel();
+    view.selCol = m_grid.colSel();
+    if (!common::Get_GridXY(view, common::Sketch_X, common::Sketch_Y, common::Sketch_Mark))
+        return;
+    const int margin = 20;
+    common::Sketch_Box = {margin, margin, std::max(width() - margin, margin + 1),
+                          std::max(height() - margin, margin + 1)};
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    common::Draw_AreaSketch(p, 1);
+}
+
+// ---- the window ----
+
+Frm_PLAN_PERAMBULATE* Frm_PLAN_PERAMBULATE::instance() {
+    return g_plan;
+}
+
+Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(parent) {
+    g_plan = this;
+    setupFrame(m_logic);
+    setObjectName(QStringLiteral("Frm_PLAN_PERAMBULATE"));
+    setWindowTitle(QStringLiteral("拟设探矿权项目"));
+
+    auto* page = new GradientPage;
+    page->setObjectName(QStringLiteral("Pic2_0"));
+    for (int i = 0; i < L::kBoxes; ++i) {
+        QWidget* w = nullptr;
+        if (i == L::Remarks) {
+            auto* t = new QPlainTextEdit(page);
+            t->setFixedHeight(72);
+            connect(t, &QPlainTextEdit::textChanged, this, [this, t, i]() {
+                if (!m_refreshing)
+                    m_logic.setP1DATA(i, t->toPlainText());
+            });
+            w = t;
+        } else {
+            auto* e = new QLineEdit(page);
+            if (m_logic.maxLength(i) > 0)
+                e->setMaxLength(m_logic.maxLength(i));
+            connect(e, &QLineEdit::textEdited, this, [this, i](const QString& s) {
+                m_logic.setP1DATA(i, s);
+                refresh();
+            });
+            // Enter moves on to the next field.
+            connect(e, &QLineEdit::returnPressed, this, [this]() { focusNextPrevChild(true); });
+            w = e;
+        }
+        w->setObjectName(QStringLiteral("p1DATA_%1").arg(i));
+        m_p1[static_cast<size_t>(i)] = w;
+    }
+    static_cast<QLineEdit*>(m_p1[L::ZoningName])->setReadOnly(true);
+    static_cast<QLineEdit*>(m_p1[L::ControlMine])->setReadOnly(true);
+    for (int i = L::EastFrom; i <= L::NorthTo; ++i)
+        m_p1[static_cast<size_t>(i)]->setEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        auto* t = new QLineEdit(page);
+        t->setObjectName(QStringLiteral("ChTXT_%1").arg(i));
+        t->setReadOnly(true);
+        m_chTxt[static_cast<size_t>(i)] = t;
+        auto* b = new QPushButton(QStringLiteral("▼"), page);
+        b->setObjectName(QStringLiteral("CommandCL_%1").arg(i));
+        b->setFixedWidth(24);
+        m_cl[static_cast<size_t>(i)] = b;
+    }
+    m_chTxt[1]->hide();
+    connect(m_cl[0], &QPushButton::clicked, this, [this]() {
+        if (!commitPendingEdits())
+            return;
+        m_logic.CommandCL_Click(0);
+        refresh();
+    });
+    connect(m_cl[1], &QPushButton::clicked, this, [this]() {
+        m_logic.CommandCL_Click(1);
+        m_list1->setFocus();
+    });
+    for (int l = 0; l < L::kLists; ++l) {
+        auto* c = new QComboBox(page);
+        c->setObjectName(QStringLiteral("ChCBO_%1").arg(l));
+        c->addItems(L::choiceItems(l));
+        c->setCurrentIndex(-1);
+        connect(c, &QComboBox::activated, this, [this, l](int i) {
+            m_logic.ChCBO_Click(l, i);
+            refresh();
+        });
+        m_cbo[static_cast<size_t>(l)] = c;
+    }
+
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(4);
+    auto lbl = [page](const char* t, int index) {
+        auto* l = new QLabel(QString::fromUtf8(t), page);
+        l->setObjectName(QStringLiteral("Label1_%1").arg(index));
+        return l;
+    };
+    auto line = [&](int r, int c, QLabel* caption, QList<QWidget*> ws, int span = 1) {
+        g->addWidget(caption, r, c);
+        auto* h = new QHBoxLayout;
+        for (auto* w : ws)
+            h->addWidget(w, qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ? 0 : 1);
+        g->addLayout(h, r, c + 1, 1, span);
+    };
+    line(0, 0, lbl("区块名称", 32), {m_p1[L::ItemName]}, 3);
+    line(1, 0, lbl("区划名称", 5), {m_p1[L::ZoningName]});
+    line(1, 2, lbl("图面号", 8), {m_p1[L::MapNo]});
+    line(2, 0, lbl("勘查主矿种", 1), {m_chTxt[0], m_cl[0]});
+    line(2, 2, lbl("涉及开采总量控制矿种", 6), {m_p1[L::ControlMine], m_cl[1]});
+    line(3, 0, lbl("勘查程度", 4), {m_cbo[L::Grade]});
+    line(3, 2, lbl("勘查阶段", 2), {m_cbo[L::Phase]});
+    line(4, 0, lbl("风险类别", 0), {m_cbo[L::Hazard]});
+    line(4, 2, lbl("设置类型", 9), {m_cbo[L::Setting]});
+    // The release plan: year, way of granting, kind of funding.
+    m_releaseLabels = {lbl("计划投放年度", 3), lbl("拟出让方式", 10), lbl("出资性质", 11)};
+    auto* release = new QHBoxLayout;
+    release->addWidget(m_releaseLabels[0]);
+    release->addWidget(m_p1[L::InputYear], 1);
+    release->addWidget(m_releaseLabels[1]);
+    release->addWidget(m_cbo[L::SellWay], 2);
+    release->addWidget(m_releaseLabels[2]);
+    release->addWidget(m_cbo[L::Funding], 2);
+    g->addLayout(release, 5, 0, 1, 4);
+    m_remarksLabel = lbl("备注", 7);
+    line(6, 0, m_remarksLabel, {m_p1[L::Remarks]}, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    m_list1 = new QListWidget(page);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    for (const QString& m : L::controlledMinerals()) {
+        auto* it = new QListWidgetItem(m, m_list1);
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+    m_list1->hide();
+    m_list1->installEventFilter(this);
+    // A click on the page or the sketch closes the check list.
+    page->installEventFilter(this);
+    connect(m_list1, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
+        if (m_refreshing)
+            return;
+        m_logic.List1_Click(m_list1->row(it), it->checkState() == Qt::Checked);
+        refresh();
+    });
+    connect(m_list1, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem*) { m_logic.List1_DblClick(); });
+
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(7, 7, 7, 7);
+    v->addLayout(g);
+    m_sketch = new PlanSketch(m_logic.grid().grid(), page);
+    m_sketch->setObjectName(QStringLiteral("AreaSketch"));
+    m_sketch->setMinimumHeight(200);
+    m_sketch->installEventFilter(this);
+    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page);
+    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
+    connect(m_checkNote, &QCheckBox::clicked, this, [this](bool on) {
+        common::App().Show_PointNo = on;
+        m_sketch->update();
+    });
+    auto* sk = new QHBoxLayout;
+    sk->addWidget(new QLabel(QStringLiteral("区域简图"), page));
+    sk->addStretch(1);
+    sk->addWidget(m_checkNote);
+    v->addLayout(sk);
+    v->addWidget(m_sketch, 1);
+
+    m_zframe2 = new QGroupBox(page);
+    m_zframe2->setObjectName(QStringLiteral("ZFRAME2"));
+    auto* z = new QGridLayout(m_zframe2);
+    z->addWidget(new QLabel(QStringLiteral("四至坐标：东经"), m_zframe2), 0, 0);
+    auto* box = new QHBoxLayout;
+    const char* between[] = {"至", "，北纬", "至"};
+    const char* tips[] = {"东经起", "东经止", "北纬起", "北纬止"};
+    for (int i = L::EastFrom; i <= L::NorthTo; ++i) {
+        box->addWidget(m_p1[static_cast<size_t>(i)]);
+        m_p1[static_cast<size_t>(i)]->setToolTip(QString::fromUtf8(tips[i - L::EastFrom]));
+        if (i < L::NorthTo)
+            box->addWidget(new QLabel(QString::fromUtf8(between[i - L::EastFrom]), m_zframe2));
+    }
+    z->addLayout(box, 0, 1);
+    z->addWidget(new QLabel(QStringLiteral("区域面积"), m_zframe2), 1, 0);
+    auto* areaLine = new QHBoxLayout;
+    areaLine->addWidget(m_p1[L::Area]);
+    areaLine->addWidget(new QLabel(QStringLiteral("（平方公里）"), m_zframe2));
+    areaLine->addStretch(1);
+    z->addLayout(areaLine, 1, 1);
+    m_p1[L::Area]->setToolTip(QStringLiteral("矿区面积"));
+    v->addWidget(m_zframe2);
+
+    auto* coordPage = new QWidget;
+    coordPage->setObjectName(QStringLiteral("Pic2_1"));
+    auto* cv = new QVBoxLayout(coordPage);
+    cv->setContentsMargins(4, 4, 4, 4);
+    m_flex = new gridgraph::area::AreaFlex(m_logic.grid(), coordPage);
+    m_flex->setObjectName(QStringLiteral("Area_Flex"));
+    cv->addWidget(m_flex);
+    connect(m_flex, &gridgraph::area::AreaFlex::rightClicked, this,
+            [](const QPoint& pos) { common::Host::instance().requestEditMenu(pos); });
+    // The Edit menu's command reaches the grid through the tab strip.
+    common::CommandRegistry::instance().registerEditTarget(L::kFormKind, [this](int cmd) {
+        Tab1()->setFocus();
+        m_flex->runEditCommand(cmd);
+    });
+
+    page->setMinimumSize(567, 640);
+    coordPage->setMinimumSize(567, 560);
+    addPage(QStringLiteral("基本情况"), QStringLiteral("Area_Range"), page);
+    addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Map"), coordPage);
+
+    auto* title = new QLabel(QStringLiteral("附表4 拟设探矿权基本情况表"), Tool1());
+    title->setObjectName(QStringLiteral("LabelTable"));
+    title->setStyleSheet(QStringLiteral(
+        "QLabel { color: red; font-weight: bold; font-size: 15px; padding-left: 13px; }"));
+    Tool1()->addWidget(title);
+
+    m_logic.onChanged = [this]() {
+        if (!m_refreshing)
+            refresh();
+    };
+    m_logic.onSketch = [this]() {
+        if (m_sketch)
+            m_sketch->update();
+    };
+    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
+    m_logic.onMineralDialog = [this](const PlanMineralRequest& r) {
+        return runMineralDialog(r, this);
+    };
+    m_logic.onCopyDialog = [this]() {
+        ID_SELECT_TK_SETTED dlg(*common::App().Main_Conn, common::App().Cur_FAQ_UID, this);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    setHelpTopic(kHelpTopic);
+    common::Form_Open[kFormOpen] = true;
+    const int n = common::Get_OpenFormNum();
+    move(30 * n, 17 * n); // 450 x n, 250 x n twips
+
+    m_logic.Form_Load();
+    selectTab(0);
+    refresh();
+}
+
+Frm_PLAN_PERAMBULATE::~Frm_PLAN_PERAMBULATE() {
+    common::CommandRegistry::instance().unregisterEditTarget(L::kFormKind);
+    m_logic.onChanged = nullptr;
+    m_logic.onSketch = nullptr;
+    m_logic.grid().setHooks({});
+    // The grid and the sketch read the logic, which goes before the children.
+    delete m_flex;
+    delete m_sketch;
+    if (g_plan == this)
+        g_plan = nullptr;
+}
+
+QLabel* Frm_PLAN_PERAMBULATE::Label1(int i) const {
+    return findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i));
+}
+
+void Frm_PLAN_PERAMBULATE::refreshFields() {
+    for (int i = 0; i < L::kBoxes; ++i)
+        setTextOf(m_p1[static_cast<size_t>(i)], m_logic.p1DATA(i));
+    for (int i = 0; i < 2; ++i)
+        m_chTxt[static_cast<size_t>(i)]->setText(m_logic.ChTXT(i));
+    for (int l = 0; l < L::kLists; ++l)
+        m_cbo[static_cast<size_t>(l)]->setCurrentIndex(m_logic.ChCBOIndex(l));
+    const bool release = m_logic.releaseFieldsShown();
+    for (auto* l : m_releaseLabels)
+        l->setVisible(release);
+    m_p1[L::InputYear]->setVisible(release);
+    m_cbo[L::SellWay]->setVisible(release);
+    m_cbo[L::Funding]->setVisible(release);
+    // The remarks box takes the room the hidden release plan leaves.
+    m_p1[L::Remarks]->setFixedHeight(release ? 65 : 89);
+
+    const auto ticks = m_logic.controlTicks();
+    for (int i = 0; i < m_list1->count(); ++i)
+        m_list1->item(i)->setCheckState(ticks[static_cast<size_t>(i)] ? Qt::Checked
+                                                                      : Qt::Unchecked);
+    if (m_logic.listShown) {
+        QWidget* box = m_p1[L::ControlMine];
+        const QPoint at = box->mapTo(m_list1->parentWidget(), QPoint(0, box->height()));
+        m_list1->setGeometry(at.x(), at.y(), 152, 102);
+        m_list1->show();
+        m_list1->raise();
+    } else {
+        m_list1->hide();
+    }
+    m_checkNote->setChecked(common::App().Show_PointNo);
+    m_flex->refresh();
+    m_sketch->update();
+    // The box a failed check names gets the focus.
+    if (m_logic.focusBox == L::kGridBox) {
+        selectTab(1);
+        m_flex->setFocus();
+    } else if (m_logic.focusBox >= 0 && m_logic.focusBox < L::kBoxes) {
+        selectTab(0);
+        m_p1[static_cast<size_t>(m_logic.focusBox)]->setFocus();
+    }
+    m_logic.focusBox = -1;
+}
+
+bool Frm_PLAN_PERAMBULATE::commitPendingEdits() {
+    bool ok = true;
+    if (m_logic.grid().editorVisible())
+        m_flex->guarded([&]() { ok = m_logic.grid().EDIT_FLEX_GRID(); });
+    return ok;
+}
+
+bool Frm_PLAN_PERAMBULATE::eventFilter(QObject* o, QEvent* e) {
+    const bool outside = (o == m_sketch || o == m_p1[L::ItemName]->parentWidget()) &&
+                         e->type() == QEvent::MouseButtonPress;
+    if (m_logic.listShown && ((o == m_list1 && e->type() == QEvent::FocusOut) || outside))
+        m_logic.List1_LostFocus();
+    return RecordWindow::eventFilter(o, e);
+}
+
+void Frm_PLAN_PERAMBULATE::closed() {
+    common::Form_Open[kFormOpen] = false;
+}
+
+// ---- the copy dialog ----
+
+namespace {
+
+rights::CopySettedLook copyLook() {
+    rights::CopySettedLook l;
+    l.objectName = QStringLiteral("ID_SELECT_TK_SETTED");
+    l.caption = QStringLiteral("已设探矿权项目选择");
+    l.okCaption = QStringLiteral("确 认");
+    l.note = QStringLiteral("说明：1、对于已设探矿权保留、调整、整合，可以读取已设探矿权项目\n"
+                            "          信息进行编辑。\n"
+                            "       2、点击\"选择\"列，以选择导入对象。可选择多个项目。");
+    l.widths = {600, 600, 800, 1000, 2200, 2500, 1200, 1000, 2500, 1300, 1300, 1300};
+    l.leftAlign = {5, 8};
+    return l;
+}
+
+} // namespace
+
+ID_SELECT_TK_SETTED::ID_SELECT_TK_SETTED(platform::db::Connection& conn, const QString& faqUid,
+                                         QWidget* parent)
+    : CopySettedDialog(std::make_unique<ID_SELECT_TK_SETTEDLogic>(conn, faqUid), copyLook(),
+                       parent) {}
+
+// ---- commands ----
+
+void registerPlanWindows() {
+    common::CommandRegistry::instance().registerWindow(QStringLiteral("NewTItem"),
+                                                       &frame::openOnce<Frm_PLAN_PERAMBULATE>);
+}
+
+} // namespace records::exploration
