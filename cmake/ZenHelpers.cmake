@@ -1,3 +1,20 @@
+# The globs below pick up a new or moved file at the next build, but the moc
+# step would not look at it: it reruns only when a file it already knew
+# changes. When the set of files of a target changes, its moc timestamp is
+# removed so that the step runs again.
+function(zen_autogen_follows_sources name srcs)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+  string(REPLACE ";" "\n" content "${srcs}")
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL "${content}")
+    file(WRITE ${list_file} "${content}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
+endfunction()
+
 # One static library per source folder; the sources are picked up by glob so
 # that adding a file never needs an edit here.
 function(zen_library name)
@@ -19,6 +36,7 @@ function(zen_library name)
   endforeach()
   if(has_cpp)
     add_library(${name} STATIC ${srcs})
+    zen_autogen_follows_sources(${name} "${srcs}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   else()
@@ -38,6 +56,7 @@ function(zen_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  zen_autogen_follows_sources(${name} "${srcs}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zen_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
