@@ -5,16 +5,18 @@
 #                           sanitized test programs and run them again
 #
 # The sanitized run (AddressSanitizer + UndefinedBehaviorSanitizer, in its own
-# build folder) covers the layers beneath the windows: the database layer,
-# the shared conversions, the grids and the side-file generator. The whole
-# suite built twice would not fit half an hour on a two-core machine.
+# build folder) covers the layers beneath the windows (the database layer,
+# the shared conversions, the grids, the side-file generator) and one window
+# program that drives the record frame, the right rows, the mineral dialogs
+# and window teardown. The whole suite built twice would not fit half an
+# hour on a two-core machine.
 # ZEN_SANITIZE_TESTS names other test programs (or "all", or "none").
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-test}
 build=${ZEN_BUILD_DIR:-$here/build}
 san_build=${ZEN_SANITIZE_BUILD_DIR:-$here/build-sanitize}
-san_tests=${ZEN_SANITIZE_TESTS:-test_platform_db test_common test_gridgraph test_data}
+san_tests=${ZEN_SANITIZE_TESTS:-test_platform_db test_common test_gridgraph test_data test_records_exploration}
 
 packages=(
   build-essential cmake ninja-build pkg-config
