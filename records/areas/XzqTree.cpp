@@ -2,12 +2,6 @@
 
 namespace records::areas {
 
-namespace {
-
-const QString kTopName = QStringLiteral("Varnholt");
-
-} // namespace
-
 void XzqTree::fill(platform::db::Connection& dict, const QString& govCode) {
     if (filled())
         return;
@@ -43,7 +37,7 @@ void XzqTree::fill(platform::db::Connection& dict, const QString& govCode) {
                 continue;
             if (code.endsWith(QLatin1String("0000"))) {
                 if (code.startsWith(QLatin1String("10")))
-                    add(root, {}, kTopName);
+                    add(root, {}, nationName());
                 else
                     add(QStringLiteral("A") + code.left(2), root, name);
             } else if (m_kind == Kind::Compiling && code.endsWith(QLatin1String("00"))) {
@@ -56,25 +50,6 @@ void XzqTree::fill(platform::db::Connection& dict, const QString& govCode) {
     } catch (const platform::db::DbError&) {
         // The tree keeps what it has.
     }
-}
-
-bool XzqTree::expand(platform::db::Connection& dict, const QString& key) {
-    const auto kids = children(key);
-    if (kids.empty() || kids.front().text != QLatin1String("NULL"))
-        return false;
-    remove(kids.front().key);
-    try {
-        platform::db::Recordset rs;
-        rs.open(QStringLiteral("select * from 行政区代码 WHERE RIGHT(代码,2)<>'00' AND "
-                               "LEFT(代码,4)=? ORDER BY 代码;"),
-                dict, platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
-                {key.mid(1)});
-        for (; !rs.eof(); rs.moveNext())
-            add(QStringLiteral("C") + rs.text(QStringLiteral("代码")), key,
-                rs.text(QStringLiteral("名称")));
-    } catch (const platform::db::DbError&) {
-    }
-    return true;
 }
 
 QString XzqTree::codeOfNode(Kind kind, const QString& key, const QString& govCode) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
-#include "records/frame/TreeNodes.h"
+#include "records/frame/DivisionTree.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@
 
 namespace records::areas {
 
-class XzqTree : public frame::TreeNodes {
+class XzqTree : public frame::DivisionTree {
 public:
     enum class Kind { Compiling, Approving };
     explicit XzqTree(Kind kind) : m_kind(kind) {}
@@ -23,9 +23,7 @@ public:
     // Fills the tree once (Init_TreeView1 / Init_TreeView3); a filled tree
     // is left as it is. Query failures leave the nodes read so far.
     void fill(platform::db::Connection& dict, const QString& govCode);
-    // Loads the counties of a prefecture on its first expansion
-    // (TreeView1_Expand). True when the node's children changed.
-    bool expand(platform::db::Connection& dict, const QString& key);
+    // TreeView1_Expand is DivisionTree::expand.
 
     // The six-digit code a click on the node puts into the code field.
     static QString codeOfNode(Kind kind, const QString& key, const QString& govCode);

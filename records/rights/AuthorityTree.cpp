@@ -2,8 +2,6 @@
 
 #include "common/RecordHelpers.h"
 
-#include <algorithm>
-
 namespace records::rights {
 
 using platform::db::CursorType;
@@ -36,7 +34,7 @@ void AuthorityTree::fill(platform::db::Connection& dict, const QString& govCode)
                 continue;
             if (code.endsWith(QLatin1String("0000"))) {
                 if (code.startsWith(QLatin1String("10")))
-                    add(root, {}, QStringLiteral("Varnholt"));
+                    add(root, {}, nationName());
                 else
                     add(QStringLiteral("A") + code.left(2), root, name);
             } else if (code.endsWith(QLatin1String("00"))) {
@@ -49,25 +47,6 @@ void AuthorityTree::fill(platform::db::Connection& dict, const QString& govCode)
     } catch (const platform::db::DbError&) {
         // The tree keeps the nodes read so far.
     }
-}
-
-bool AuthorityTree::expand(platform::db::Connection& dict, const QString& key) {
-    const auto kids = children(key);
-    if (kids.empty() || kids.front().text != QLatin1String("NULL"))
-        return false;
-    const QString placeholder = kids.front().key;
-    std::erase_if(m_nodes, [&](const Node& n) { return n.key == placeholder; });
-    try {
-        Recordset rs;
-        rs.open(QStringLiteral("select 代码, 名称 from 行政区代码 where substr(代码,5,2)<>'00' "
-                               "and substr(代码,1,4)=? order by 代码"),
-                dict, CursorType::ForwardOnly, LockType::ReadOnly, {key.mid(1)});
-        for (; !rs.eof(); rs.moveNext())
-            add(QStringLiteral("C") + common::Get_FieldStr(rs.field(0)), key,
-                common::Get_FieldStr(rs.field(1)));
-    } catch (const platform::db::DbError&) {
-    }
-    return true;
 }
 
 QString AuthorityTree::codeOfNode(const QString& key) {

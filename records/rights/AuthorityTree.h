@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
-#include "records/frame/TreeNodes.h"
+#include "records/frame/DivisionTree.h"
 
 #include <QString>
 
@@ -14,14 +14,12 @@
 
 namespace records::rights {
 
-class AuthorityTree : public frame::TreeNodes {
+class AuthorityTree : public frame::DivisionTree {
 public:
     // Fill_XZQ_Tree: once for the life of the window. govCode is the
     // managing authority's code; only its first two characters count.
     void fill(platform::db::Connection& dict, const QString& govCode);
-    // TreeView1_Expand: the counties of a prefecture on its first opening.
-    // True when the node's children changed.
-    bool expand(platform::db::Connection& dict, const QString& key);
+    // TreeView1_Expand is DivisionTree::expand.
     // The six-digit code a click on the node writes into the code box.
     static QString codeOfNode(const QString& key);
 };
