@@ -6,7 +6,7 @@
 #include "common/RecordHelpers.h"
 #include "gridgraph/AreaFlex.h"
 #include "platform/ui/Help.h"
-#include "records/areas/SketchView.h"
+#include "records/frame/GridSketch.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -30,7 +30,7 @@ gridgraph::area::AreaFlex* AreaWindow::makeFlex(QWidget* page) {
 }
 
 void AreaWindow::makeSketch(QWidget* page) {
-    m_sketch = new SketchView(m_area.grid().grid(), page);
+    m_sketch = new frame::GridSketch(m_area.grid().grid(), page);
     m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page);
     m_checkNote->setObjectName(QStringLiteral("CheckNote"));
     connect(m_checkNote, &QCheckBox::clicked, this,

@@ -13,9 +13,11 @@ namespace gridgraph::area {
 class AreaFlex;
 }
 
-namespace records::areas {
+namespace records::frame {
+class GridSketch;
+}
 
-class SketchView;
+namespace records::areas {
 
 class AreaWindow : public records::frame::RecordWindow {
     Q_OBJECT
@@ -45,7 +47,7 @@ protected:
     void closed() override;
 
     gridgraph::area::AreaFlex* m_flex = nullptr;
-    SketchView* m_sketch = nullptr;
+    frame::GridSketch* m_sketch = nullptr;
     QCheckBox* m_checkNote = nullptr;
 
 private:

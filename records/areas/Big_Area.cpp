@@ -2,7 +2,8 @@
 
 #include "gridgraph/AreaFlex.h"
 #include "records/areas/FORMULA_AreaLogic.h"
-#include "records/areas/SketchView.h"
+#include "records/frame/FormParts.h"
+#include "records/frame/GridSketch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +33,7 @@ Big_Area::Big_Area(QWidget* parent) : AreaWindow(m_logic, 1, parent) {
     setObjectName(QStringLiteral("Big_Area"));
 
     // Page 区域坐标: the fields and the grid.
-    auto* page0 = new GradientPage;
+    auto* page0 = new frame::GradientPage;
     page0->setObjectName(QStringLiteral("Pic2_0"));
     page0->setMinimumSize(550, 600); // 8250 x 9000 twips
     for (int i = 0; i < Big_AreaLogic::kBoxes; ++i) {
@@ -81,7 +82,7 @@ Big_Area::Big_Area(QWidget* parent) : AreaWindow(m_logic, 1, parent) {
     v0->addWidget(m_flex, 1, Qt::AlignLeft);
 
     // Page 简图: the sketch.
-    auto* page1 = new GradientPage;
+    auto* page1 = new frame::GradientPage;
     page1->setObjectName(QStringLiteral("Pic2_1"));
     page1->setMinimumSize(550, 600);
     makeSketch(page1);

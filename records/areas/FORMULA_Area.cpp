@@ -3,8 +3,9 @@
 #include "common/AppState.h"
 #include "gridgraph/AreaFlex.h"
 #include "records/areas/AreaPickers.h"
-#include "records/areas/SketchView.h"
+#include "records/frame/FormParts.h"
 #include "records/frame/FrmKZ.h"
+#include "records/frame/GridSketch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,7 +84,7 @@ FORMULA_Area::~FORMULA_Area() {
 }
 
 QWidget* FORMULA_Area::buildBasicPage() {
-    auto* page = new GradientPage;
+    auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
     page->setMinimumWidth(567); // 8500 twips; the height follows the fields
     page->setAutoFillBackground(false);
@@ -264,7 +265,7 @@ QWidget* FORMULA_Area::buildBasicPage() {
 }
 
 QWidget* FORMULA_Area::buildCoordPage() {
-    auto* page = new GradientPage;
+    auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_1"));
     page->setMinimumSize(567, 600);
     auto* v = new QVBoxLayout(page);

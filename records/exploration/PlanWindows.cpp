@@ -5,10 +5,10 @@
 #include "common/CoordText.h"
 #include "common/Host.h"
 #include "common/RecordHelpers.h"
-#include "common/ui/Sketch.h"
 #include "gridgraph/AreaFlex.h"
-#include "platform/ui/Gradient.h"
 #include "platform/ui/Help.h"
+#include "records/frame/FormParts.h"
+#include "records/frame/GridSketch.h"
 #include "records/frame/OpenOnce.h"
 #include "records/minerals/MineralDialog.h"
 
@@ -39,37 +39,6 @@ constexpr int kFormOpen = 5;  // the record windows' Form_Open element
 
 Frm_PLAN_PERAMBULATE* g_plan = nullptr;
 
-void paintGradient(QWidget* w) {
-    QPainter p(w);
-    float r = 255, g = 255, b = 255;
-    platform::ui::Paint_Gradient(p, w->rect(), r, g, b, 150, 255, 150, true);
-}
-
-class GradientPage : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override { paintGradient(this); }
-};
-
-QString textOf(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        return t->toPlainText();
-    return {};
-}
-
-void setTextOf(QWidget* w, const QString& s) {
-    if (textOf(w) == s)
-        return;
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(s);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        t->setPlainText(s);
-}
-
 // The planned exploration right's mineral dialog.
 minerals::MineralHandBack runMineralDialog(const PlanMineralRequest& r, QWidget* parent) {
     minerals::FrmKszl2 dlg(*common::App().Main_Conn, r.input, parent);
@@ -81,34 +50,6 @@ minerals::MineralHandBack runMineralDialog(const PlanMineralRequest& r, QWidget*
 }
 
 } // namespace
-
-// ---- sketch ----
-
-PlanSketch::PlanSketch(const gridgraph::CellTable& grid, QWidget* parent)
-    : QWidget(parent), m_grid(grid) {}
-
-void PlanSketch::paintEvent(QPaintEvent*) {
-    paintGradient(this);
-    common::CoordGridTexts view;
-    for (int r = 0; r < m_grid.rows(); ++r) {
-        QStringList row;
-        for (int c = 0; c < m_grid.cols(); ++c)
-            row << m_grid.text(r, c);
-        view.cells.push_back(row);
-    }
-    view.activeRow = m_grid.row();
-    view.activeCol = m_grid.col();
-    view.selRow = m_grid.rowSel();
-    view.selCol = m_grid.colSel();
-    if (!common::Get_GridXY(view, common::Sketch_X, common::Sketch_Y, common::Sketch_Mark))
-        return;
-    const int margin = 20;
-    common::Sketch_Box = {margin, margin, std::max(width() - margin, margin + 1),
-                          std::max(height() - margin, margin + 1)};
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    common::Draw_AreaSketch(p, 1);
-}
 
 // ---- the window ----
 
@@ -122,7 +63,7 @@ Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(paren
     setObjectName(QStringLiteral("Frm_PLAN_PERAMBULATE"));
     setWindowTitle(QStringLiteral("拟设探矿权项目"));
 
-    auto* page = new GradientPage;
+    auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
     for (int i = 0; i < L::kBoxes; ++i) {
         QWidget* w = nullptr;
@@ -247,7 +188,7 @@ Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(paren
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(7, 7, 7, 7);
     v->addLayout(g);
-    m_sketch = new PlanSketch(m_logic.grid().grid(), page);
+    m_sketch = new frame::GridSketch(m_logic.grid().grid(), page);
     m_sketch->setObjectName(QStringLiteral("AreaSketch"));
     m_sketch->setMinimumHeight(200);
     m_sketch->installEventFilter(this);
@@ -357,7 +298,7 @@ QLabel* Frm_PLAN_PERAMBULATE::Label1(int i) const {
 
 void Frm_PLAN_PERAMBULATE::refreshFields() {
     for (int i = 0; i < L::kBoxes; ++i)
-        setTextOf(m_p1[static_cast<size_t>(i)], m_logic.p1DATA(i));
+        frame::setTextOf(m_p1[static_cast<size_t>(i)], m_logic.p1DATA(i));
     for (int i = 0; i < 2; ++i)
         m_chTxt[static_cast<size_t>(i)]->setText(m_logic.ChTXT(i));
     for (int l = 0; l < L::kLists; ++l)

@@ -7,6 +7,7 @@
 
 #include "records/exploration/PlanCopyLogic.h"
 #include "records/exploration/PlanPerambulateLogic.h"
+#include "records/frame/GridSketch.h"
 #include "records/frame/RecordWindow.h"
 #include "records/rights/CopySettedDialog.h"
 
@@ -20,27 +21,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace gridgraph {
-class CellTable;
-} // namespace gridgraph
 namespace gridgraph::area {
 class AreaFlex;
 } // namespace gridgraph::area
 
 namespace records::exploration {
-
-// The area sketch of the basic page, drawn from the grid's rows.
-class PlanSketch : public QWidget {
-    Q_OBJECT
-public:
-    PlanSketch(const gridgraph::CellTable& grid, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    const gridgraph::CellTable& m_grid;
-};
 
 class Frm_PLAN_PERAMBULATE : public frame::RecordWindow {
     Q_OBJECT
@@ -59,7 +44,7 @@ public:
     QCheckBox* CheckNote() const { return m_checkNote; }
     QGroupBox* ZFRAME2() const { return m_zframe2; }
     gridgraph::area::AreaFlex* Area_Flex() const { return m_flex; }
-    PlanSketch* sketch() const { return m_sketch; }
+    frame::GridSketch* sketch() const { return m_sketch; }
 
 protected:
     void refreshFields() override;
@@ -78,7 +63,7 @@ private:
     QListWidget* m_list1 = nullptr;
     QCheckBox* m_checkNote = nullptr;
     QGroupBox* m_zframe2 = nullptr;
-    PlanSketch* m_sketch = nullptr;
+    frame::GridSketch* m_sketch = nullptr;
     gridgraph::area::AreaFlex* m_flex = nullptr;
 };
 

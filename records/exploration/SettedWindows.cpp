@@ -5,10 +5,10 @@
 #include "common/CoordText.h"
 #include "common/Host.h"
 #include "common/RecordHelpers.h"
-#include "common/ui/Sketch.h"
 #include "gridgraph/AreaFlex.h"
-#include "platform/ui/Gradient.h"
 #include "platform/ui/Help.h"
+#include "records/frame/FormParts.h"
+#include "records/frame/GridSketch.h"
 #include "records/frame/OpenOnce.h"
 #include "records/minerals/MineralDialog.h"
 
@@ -41,37 +41,6 @@ using L = Frm_SETTED_PERAMBULATELogic;
 
 Frm_SETTED_PERAMBULATE* g_instance = nullptr;
 
-void paintPage(QWidget* w) {
-    QPainter p(w);
-    float r = 255, g = 255, b = 255;
-    platform::ui::Paint_Gradient(p, w->rect(), r, g, b, 150, 255, 150, true);
-}
-
-class GradientPage : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override { paintPage(this); }
-};
-
-QString textOf(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        return t->toPlainText();
-    return {};
-}
-
-void setTextOf(QWidget* w, const QString& s) {
-    if (textOf(w) == s)
-        return;
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(s);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        t->setPlainText(s);
-}
-
 minerals::MineralHandBack mineralDialog(const SettedMineralRequest& r, QWidget* parent) {
     minerals::FrmKszl dlg(*common::App().Main_Conn, r.input, parent);
     if (r.prefill)
@@ -82,35 +51,6 @@ minerals::MineralHandBack mineralDialog(const SettedMineralRequest& r, QWidget* 
 }
 
 } // namespace
-
-// ---- sketch ----
-
-SettedSketch::SettedSketch(const gridgraph::CellTable& grid, QWidget* parent)
-    : QWidget(parent), m_grid(grid) {}
-
-void SettedSketch::paintEvent(QPaintEvent*) {
-    paintPage(this);
-    common::CoordGridTexts view;
-    for (int r = 0; r < m_grid.rows(); ++r) {
-        QStringList row;
-        for (int c = 0; c < m_grid.cols(); ++c)
-            row << m_grid.text(r, c);
-        view.cells.push_back(row);
-    }
-    view.activeRow = m_grid.row();
-    view.activeCol = m_grid.col();
-    view.selRow = m_grid.rowSel();
-    view.selCol = m_grid.colSel();
-    if (!common::Get_GridXY(view, common::Sketch_X, common::Sketch_Y, common::Sketch_Mark))
-        return;
-    const int margin = 20;
-    common::Sketch_Box = {margin, margin, std::max(width() - margin, margin + 1),
-                          std::max(height() - margin, margin + 1)};
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0, 0, 160));
-    common::Draw_AreaSketch(p, 1);
-}
 
 // ---- window ----
 
@@ -171,7 +111,7 @@ Frm_SETTED_PERAMBULATE::~Frm_SETTED_PERAMBULATE() {
 }
 
 QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
-    auto* page = new GradientPage;
+    auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
     page->setMinimumWidth(567); // 8500 twips; the height follows the fields
 
@@ -247,7 +187,7 @@ QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
     connect(m_xzq, &QPushButton::clicked, this, [this]() {
         m_p1[L::GovCode]->setFocus();
         m_logic.CommandXZQ_Click();
-        fillTree();
+        frame::mirrorTree(m_tree, m_logic.tree);
         refresh();
         m_tree->setFocus();
     });
@@ -286,7 +226,7 @@ QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
     for (int i = L::EastFrom; i <= L::NorthTo; ++i)
         m_p1[static_cast<size_t>(i)]->setToolTip(QString::fromUtf8(tips[i - L::EastFrom]));
 
-    m_sketch = new SettedSketch(m_logic.grid().grid(), page);
+    m_sketch = new frame::GridSketch(m_logic.grid().grid(), page);
     m_sketch->setObjectName(QStringLiteral("AreaSketch"));
     m_sketch->setMinimumHeight(230);
     m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page);
@@ -320,14 +260,14 @@ QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
     });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
         m_logic.TreeView1_Expand(it->data(0, Qt::UserRole).toString());
-        fillTree();
+        frame::mirrorTree(m_tree, m_logic.tree);
     });
     page->setMinimumHeight(640);
     return page;
 }
 
 QWidget* Frm_SETTED_PERAMBULATE::buildCoordPage() {
-    auto* page = new GradientPage;
+    auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_1"));
     page->setMinimumSize(567, 560);
     m_flex = new gridgraph::area::AreaFlex(m_logic.grid(), page);
@@ -345,35 +285,9 @@ QWidget* Frm_SETTED_PERAMBULATE::buildCoordPage() {
     return page;
 }
 
-void Frm_SETTED_PERAMBULATE::fillTree() {
-    // The tree mirrors the logic's nodes; the open branches stay open.
-    QSet<QString> open;
-    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* it) {
-        if (it->isExpanded())
-            open.insert(it->data(0, Qt::UserRole).toString());
-        for (int i = 0; i < it->childCount(); ++i)
-            collect(it->child(i));
-    };
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
-        collect(m_tree->topLevelItem(i));
-    const QSignalBlocker block(m_tree);
-    m_tree->clear();
-    QHash<QString, QTreeWidgetItem*> items;
-    for (const auto& n : m_logic.tree.nodes()) {
-        QTreeWidgetItem* parent = items.value(n.parent);
-        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        it->setText(0, n.text);
-        it->setData(0, Qt::UserRole, n.key);
-        items.insert(n.key, it);
-    }
-    for (auto* it : std::as_const(items))
-        if (open.contains(it->data(0, Qt::UserRole).toString()) || !it->parent())
-            it->setExpanded(true);
-}
-
 void Frm_SETTED_PERAMBULATE::refreshFields() {
     for (int i = 0; i < L::kBoxes; ++i)
-        setTextOf(m_p1[static_cast<size_t>(i)], m_logic.p1DATA(i));
+        frame::setTextOf(m_p1[static_cast<size_t>(i)], m_logic.p1DATA(i));
     for (int i = 0; i < 2; ++i)
         m_chTxt[static_cast<size_t>(i)]->setText(m_logic.ChTXT(i));
     if (m_chCbo->currentText() != m_logic.ChCBOText()) {

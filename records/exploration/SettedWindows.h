@@ -6,6 +6,7 @@
 #pragma once
 
 #include "records/exploration/SettedLogic.h"
+#include "records/frame/GridSketch.h"
 #include "records/frame/RecordWindow.h"
 
 #include <array>
@@ -21,19 +22,6 @@ class AreaFlex;
 }
 
 namespace records::exploration {
-
-// The sketch of the basic page, drawn from the grid's rows.
-class SettedSketch : public QWidget {
-    Q_OBJECT
-public:
-    SettedSketch(const gridgraph::CellTable& grid, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    const gridgraph::CellTable& m_grid;
-};
 
 class Frm_SETTED_PERAMBULATE : public frame::RecordWindow {
     Q_OBJECT
@@ -52,7 +40,7 @@ public:
     QCheckBox* CheckNote() const { return m_checkNote; }
     QTreeWidget* TreeView1() const { return m_tree; }
     gridgraph::area::AreaFlex* Area_Flex() const { return m_flex; }
-    SettedSketch* sketch() const { return m_sketch; }
+    frame::GridSketch* sketch() const { return m_sketch; }
 
 protected:
     void refreshFields() override;
@@ -63,7 +51,6 @@ protected:
 private:
     QWidget* buildBasicPage();
     QWidget* buildCoordPage();
-    void fillTree();
     void focusFailedBox();
 
     Frm_SETTED_PERAMBULATELogic m_logic;
@@ -75,7 +62,7 @@ private:
     QPushButton* m_cmd3 = nullptr;
     QCheckBox* m_checkNote = nullptr;
     QTreeWidget* m_tree = nullptr;
-    SettedSketch* m_sketch = nullptr;
+    frame::GridSketch* m_sketch = nullptr;
     gridgraph::area::AreaFlex* m_flex = nullptr;
 };
 

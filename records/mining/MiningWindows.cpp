@@ -6,6 +6,7 @@
 #include "common/RecordHelpers.h"
 #include "common/ui/Sketch.h"
 #include "platform/ui/Help.h"
+#include "records/frame/FormParts.h"
 #include "records/frame/OpenOnce.h"
 #include "records/minerals/MineralDialog.h"
 #include "records/mining/ID_SELECT_CK_SETTED.h"
@@ -34,40 +35,6 @@ namespace {
 constexpr int kHelpTopic = 0; // no page of their own yet: the contents
 constexpr int kFormKind = 5;  // the record windows' Form_Open element
 
-// The pages' gradient, white at the top to light green at the bottom.
-void paintGradient(QWidget* w) {
-    QPainter p(w);
-    QLinearGradient g(0, 0, 0, w->height());
-    g.setColorAt(0, QColor(255, 255, 255));
-    g.setColorAt(1, QColor(150, 255, 150));
-    p.fillRect(w->rect(), g);
-}
-
-class GradientPage : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override { paintGradient(this); }
-};
-
-QString textOf(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        return t->toPlainText();
-    return {};
-}
-
-void setTextOf(QWidget* w, const QString& s) {
-    if (textOf(w) == s)
-        return;
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(s);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        t->setPlainText(s);
-}
-
 Frm_SETTED_MINING* g_setted = nullptr;
 Frm_PLAN_MINING* g_plan = nullptr;
 
@@ -78,7 +45,7 @@ Frm_PLAN_MINING* g_plan = nullptr;
 MineSketch::MineSketch(MiningCoords& coords, QWidget* parent) : QWidget(parent), m_coords(coords) {}
 
 void MineSketch::paintEvent(QPaintEvent*) {
-    paintGradient(this);
+    frame::paintPageGradient(this);
     if (!common::Get_StrXY(m_coords.text(), common::Sketch_X, common::Sketch_Y,
                            common::Sketch_Mark))
         return;
@@ -234,7 +201,7 @@ void MiningWindow::finishPages(QWidget* basic, QLayout* fields) {
 void MiningWindow::refreshFields() {
     MiningRight& r = m_logic.right();
     for (int i = 0; i < r.p1Count(); ++i)
-        setTextOf(m_p1[static_cast<size_t>(i)], r.p1DATA(i));
+        frame::setTextOf(m_p1[static_cast<size_t>(i)], r.p1DATA(i));
     for (int i = 0; i < r.chCount(); ++i)
         m_chTxt[static_cast<size_t>(i)]->setText(r.ChTXT(i));
     QStringList items;
@@ -264,7 +231,7 @@ Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, p
     setupFrame(m_setted);
     setObjectName(QStringLiteral("Frm_SETTED_MINING"));
     setWindowTitle(QStringLiteral("已设采矿权项目"));
-    auto* page = new GradientPage;
+    auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
     makeBoxes(page, {SettedMiningRight::Remarks});
     auto* cmd3 = new QPushButton(QStringLiteral("调采矿权库"), page);
@@ -275,7 +242,7 @@ Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, p
     xzq->setFixedWidth(28);
     connect(xzq, &QPushButton::clicked, this, [this]() {
         m_setted.CommandXZQ_Click();
-        fillTree();
+        frame::mirrorTree(m_tree, m_setted.tree);
         refresh();
         m_tree->setFocus();
     });
@@ -333,7 +300,7 @@ Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, p
     });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
         m_setted.TreeView1_Expand(it->data(0, Qt::UserRole).toString());
-        fillTree();
+        frame::mirrorTree(m_tree, m_setted.tree);
     });
 
     finishPages(page, g);
@@ -354,32 +321,6 @@ Frm_SETTED_MINING::~Frm_SETTED_MINING() {
     m_setted.onChanged = nullptr;
     if (g_setted == this)
         g_setted = nullptr;
-}
-
-void Frm_SETTED_MINING::fillTree() {
-    // The tree mirrors the logic's nodes; the open branches stay open.
-    QSet<QString> open;
-    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* it) {
-        if (it->isExpanded())
-            open.insert(it->data(0, Qt::UserRole).toString());
-        for (int i = 0; i < it->childCount(); ++i)
-            collect(it->child(i));
-    };
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
-        collect(m_tree->topLevelItem(i));
-    const QSignalBlocker block(m_tree);
-    m_tree->clear();
-    QHash<QString, QTreeWidgetItem*> items;
-    for (const auto& n : m_setted.tree.nodes()) {
-        QTreeWidgetItem* parent = items.value(n.parent);
-        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        it->setText(0, n.text);
-        it->setData(0, Qt::UserRole, n.key);
-        items.insert(n.key, it);
-    }
-    for (auto* it : std::as_const(items))
-        if (open.contains(it->data(0, Qt::UserRole).toString()) || !it->parent())
-            it->setExpanded(true);
 }
 
 void Frm_SETTED_MINING::refreshFields() {
@@ -420,7 +361,7 @@ Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : MiningWindow(m_plan, parent)
     setupFrame(m_plan);
     setObjectName(QStringLiteral("Frm_PLAN_MINING"));
     setWindowTitle(QStringLiteral("拟设采矿权项目"));
-    auto* page = new GradientPage;
+    auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
     makeBoxes(page, {PlanMiningRight::Remarks});
     static_cast<QLineEdit*>(m_p1[PlanMiningRight::ControlMine])->setReadOnly(true);

@@ -87,8 +87,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void fillTree();
-
     Frm_SETTED_MININGLogic m_setted;
     QTreeWidget* m_tree = nullptr;
     QLabel* m_unitCaption = nullptr;

@@ -1,27 +1,19 @@
-#include "records/areas/SketchView.h"
+#include "records/frame/GridSketch.h"
 
 #include "common/CoordText.h"
 #include "common/ui/Sketch.h"
-#include "platform/ui/Gradient.h"
+#include "records/frame/FormParts.h"
 
 #include <QPainter>
 
-namespace records::areas {
+#include <algorithm>
 
-void paintPageGradient(QWidget* page) {
-    QPainter p(page);
-    float r = 255, g = 255, b = 255;
-    platform::ui::Paint_Gradient(p, page->rect(), r, g, b, 150, 255, 150, true);
-}
+namespace records::frame {
 
-void GradientPage::paintEvent(QPaintEvent*) {
-    paintPageGradient(this);
-}
-
-SketchView::SketchView(const gridgraph::CellTable& grid, QWidget* parent)
+GridSketch::GridSketch(const gridgraph::CellTable& grid, QWidget* parent)
     : QWidget(parent), m_grid(grid) {}
 
-void SketchView::paintEvent(QPaintEvent*) {
+void GridSketch::paintEvent(QPaintEvent*) {
     paintPageGradient(this);
     common::CoordGridTexts view;
     for (int r = 0; r < m_grid.rows(); ++r) {
@@ -46,4 +38,4 @@ void SketchView::paintEvent(QPaintEvent*) {
     common::Draw_AreaSketch(p, 1);
 }
 
-} // namespace records::areas
+} // namespace records::frame

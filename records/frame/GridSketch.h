@@ -1,0 +1,24 @@
+// The area sketch of a record window's page, drawn from a longitude/latitude
+// grid over the pages' gradient, with or without vertex numbers.
+#pragma once
+
+#include "gridgraph/CellTable.h"
+
+#include <QWidget>
+
+namespace records::frame {
+
+class GridSketch : public QWidget {
+    Q_OBJECT
+public:
+    // grid: the cells to draw. The drawing box follows the view's size.
+    explicit GridSketch(const gridgraph::CellTable& grid, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    const gridgraph::CellTable& m_grid;
+};
+
+} // namespace records::frame
