@@ -200,4 +200,18 @@ bool readsBackEmpty(const QString& coordText) {
     return rows.isEmpty() || rows.startsWith(QLatin1String("0\r\n"));
 }
 
+BoundaryCheck checkBoundaryRows(const gridgraph::CellTable& grid, int pointRows,
+                                OpenRingClose close) {
+    for (int r = 1; r <= pointRows; ++r) {
+        const QString lon = grid.text(r, kColLon).trimmed();
+        const QString lat = grid.text(r, kColLat).trimmed();
+        if (isRingMarker(lon) || lon.isEmpty() == lat.isEmpty())
+            continue;
+        return {BoundaryFault::HalfRow, r, lon.isEmpty() ? kColLon : kColLat};
+    }
+    if (readsBackEmpty(Put_XY_Area(grid, close)))
+        return {BoundaryFault::ShortRing, 0, 0};
+    return {};
+}
+
 } // namespace gridgraph::area

@@ -66,4 +66,21 @@ int separatorRows(const gridgraph::CellTable& grid);
 // (a ring of fewer than three points); such a boundary must not be stored.
 bool readsBackEmpty(const QString& coordText);
 
+// What the save checks find wrong with a grid's data rows, first fault first.
+enum class BoundaryFault {
+    None,
+    HalfRow,  // a point with one coordinate (row, and col: the empty cell)
+    ShortRing // a ring of fewer than three points (reads back empty)
+};
+struct BoundaryCheck {
+    BoundaryFault fault = BoundaryFault::None;
+    int row = 0;
+    int col = 0;
+};
+
+// Checks data rows 1..pointRows as they would be written with close, so
+// that a broken boundary is refused instead of stored.
+BoundaryCheck checkBoundaryRows(const gridgraph::CellTable& grid, int pointRows,
+                                OpenRingClose close = OpenRingClose::Outer);
+
 } // namespace gridgraph::area

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "records/rights/ChoiceList.h"
 #include "records/rights/RightStore.h"
+#include "records/rights/RightWindowLogic.h"
 
 #include <QDate>
 
@@ -59,8 +60,7 @@ const QStringList& Frm_PLAN_PERAMBULATELogic::choiceItems(int list) {
 }
 
 const QStringList& Frm_PLAN_PERAMBULATELogic::controlledMinerals() {
-    static const QStringList t = items({"钨矿", "锑矿", "稀土矿"});
-    return t;
+    return rights::controlledMinerals();
 }
 
 const QString& Frm_PLAN_PERAMBULATELogic::integratedAreaType() {
@@ -152,22 +152,14 @@ void Frm_PLAN_PERAMBULATELogic::Switch_Release_Fields(bool force) {
 // ---- controlled minerals ----
 
 std::vector<bool> Frm_PLAN_PERAMBULATELogic::controlTicks() const {
-    std::vector<bool> ticks;
-    for (const QString& m : controlledMinerals())
-        ticks.push_back(p1DATA(ControlMine).contains(m));
-    return ticks;
+    return rights::controlTicks(p1DATA(ControlMine));
 }
 
 void Frm_PLAN_PERAMBULATELogic::List1_Click(int item, bool ticked) {
-    std::vector<bool> ticks = controlTicks();
-    if (item < 0 || item >= static_cast<int>(ticks.size()))
+    const auto text = rights::tickControl(p1DATA(ControlMine), item, ticked);
+    if (!text)
         return;
-    ticks[static_cast<size_t>(item)] = ticked;
-    QStringList names;
-    for (size_t i = 0; i < ticks.size(); ++i)
-        if (ticks[i])
-            names << controlledMinerals()[static_cast<qsizetype>(i)];
-    setP1DATA(ControlMine, names.join(QStringLiteral("、")));
+    setP1DATA(ControlMine, *text);
     changed();
 }
 
@@ -275,20 +267,17 @@ bool Frm_PLAN_PERAMBULATELogic::Check01() {
         return refuse(Area, QStringLiteral("区域面积非数值型数据！"));
     if (boundaryUnread())
         return true; // the stored text stays as it is
-    // A point with one coordinate would be stored as a broken boundary: a
-    // corner the grid filled ahead and the user did not use, say.
+    // A point with one coordinate or a ring under three points would be
+    // stored as a broken boundary: a corner filled ahead and not used, say.
     auto& g = m_grid.grid();
-    for (int r = 1; r <= m_grid.Point_Rows; ++r) {
-        const QString lon = common::Trim(g.text(r, gridgraph::area::kColLon));
-        const QString lat = common::Trim(g.text(r, gridgraph::area::kColLat));
-        if (gridgraph::area::isRingMarker(lon) || lon.isEmpty() == lat.isEmpty())
-            continue;
-        g.setCurrent(r, lon.isEmpty() ? gridgraph::area::kColLon : gridgraph::area::kColLat);
-        return refuse(kGridBox,
-                      QStringLiteral("区域坐标第%1行数据不完整，请补全或删除该行！").arg(r));
+    const auto check = gridgraph::area::checkBoundaryRows(g, m_grid.Point_Rows);
+    if (check.fault == gridgraph::area::BoundaryFault::HalfRow) {
+        g.setCurrent(check.row, check.col);
+        return refuse(
+            kGridBox,
+            QStringLiteral("区域坐标第%1行数据不完整，请补全或删除该行！").arg(check.row));
     }
-    // A ring of fewer than three points would come back as an empty grid.
-    if (gridgraph::area::readsBackEmpty(Put_XY_Area()))
+    if (check.fault == gridgraph::area::BoundaryFault::ShortRing)
         return refuse(kGridBox, QStringLiteral("区域坐标中每个区域至少应有三个拐点！"));
     return true;
 }
@@ -458,18 +447,9 @@ void Frm_PLAN_PERAMBULATELogic::CommandCL_Click(int index) {
     }
     if (index != 0)
         return;
-    if (p1DATA(ItemName).isEmpty()) {
-        platform::ui::msgBox(QStringLiteral("请先输入区块名称并保存！"), Icon::Information,
-                             QStringLiteral("提示"));
-        return;
-    }
-    if (saveActive()) {
-        // A new right gets its key and number here, before its minerals.
-        if (!Check01() || !SAVE_Data(currentKey))
-            return;
-        INI_Combo();
-    }
-    if (currentKey.isEmpty() || !onMineralDialog)
+    if (!rights::readyForMinerals(*this, p1DATA(ItemName),
+                                  QStringLiteral("请先输入区块名称并保存！")) ||
+        !onMineralDialog)
         return;
     takeMinerals(onMineralDialog(mineralRequest()));
 }

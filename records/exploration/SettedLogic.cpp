@@ -63,7 +63,8 @@ const QStringList& Frm_SETTED_PERAMBULATELogic::phases() {
 }
 
 Frm_SETTED_PERAMBULATELogic::Frm_SETTED_PERAMBULATELogic()
-    : authorityName(&common::Get_XZQFullName), m_grid(kFormKind) {
+    : AuthorityChooser(static_cast<frame::RecordFrame&>(*this)),
+      authorityName(&common::Get_XZQFullName), m_grid(kFormKind) {
     m_grid.setCornerPrefill(true);
     m_grid.hooks().changed = [this]() {
         m_gridEdited = true;
@@ -199,20 +200,17 @@ bool Frm_SETTED_PERAMBULATELogic::Check01() {
         return refuse(Area, QStringLiteral("区域面积非数值型数据！"), QStringLiteral("警告"));
     if (m_unreadable && !m_gridEdited)
         return true; // the stored text stays as it is
-    // A point with one coordinate would be stored as a broken boundary
-    // (no box, no sketch): a corner filled ahead that was not used, say.
+    // A point with one coordinate or a ring under three points would be
+    // stored as a broken boundary (no box, no sketch).
     auto& g = m_grid.grid();
-    for (int r = 1; r <= m_grid.Point_Rows; ++r) {
-        const QString lon = g.text(r, gridgraph::area::kColLon).trimmed();
-        const QString lat = g.text(r, gridgraph::area::kColLat).trimmed();
-        if (gridgraph::area::isRingMarker(lon) || (lon.isEmpty() == lat.isEmpty()))
-            continue;
-        g.setCurrent(r, lon.isEmpty() ? gridgraph::area::kColLon : gridgraph::area::kColLat);
-        return refuse(-2, QStringLiteral("区域坐标第%1行数据不完整，请补全或删除该行！").arg(r),
+    const auto check = gridgraph::area::checkBoundaryRows(g, m_grid.Point_Rows);
+    if (check.fault == gridgraph::area::BoundaryFault::HalfRow) {
+        g.setCurrent(check.row, check.col);
+        return refuse(-2,
+                      QStringLiteral("区域坐标第%1行数据不完整，请补全或删除该行！").arg(check.row),
                       QStringLiteral("错误"));
     }
-    // A ring of fewer than three points would come back as an empty grid.
-    if (gridgraph::area::readsBackEmpty(gridgraph::area::Put_XY_Area(g)))
+    if (check.fault == gridgraph::area::BoundaryFault::ShortRing)
         return refuse(-2, QStringLiteral("区域坐标中每个区域至少应有三个拐点！"),
                       QStringLiteral("错误"));
     return true;
@@ -503,18 +501,9 @@ void Frm_SETTED_PERAMBULATELogic::onTool(const QString& key) {
 void Frm_SETTED_PERAMBULATELogic::CommandCL_Click(int index) {
     if (index != 0)
         return;
-    if (p1DATA(ItemName).isEmpty()) {
-        platform::ui::msgBox(QStringLiteral("请先输入项目名称并保存！"), Icon::Information,
-                             QStringLiteral("提示"));
-        return;
-    }
-    if (saveActive()) {
-        // A new right gets its key and number here, before its minerals.
-        if (!Check01() || !SAVE_Data(currentKey))
-            return;
-        INI_Combo();
-    }
-    if (currentKey.isEmpty() || !onMineralDialog)
+    if (!rights::readyForMinerals(*this, p1DATA(ItemName),
+                                  QStringLiteral("请先输入项目名称并保存！")) ||
+        !onMineralDialog)
         return;
     auto& app = common::App();
     app.Cur_ITEM_UID = currentKey;
@@ -542,32 +531,8 @@ void Frm_SETTED_PERAMBULATELogic::takeRegisteredMinerals(const QString& names,
 
 // ---- the authority tree ----
 
-void Frm_SETTED_PERAMBULATELogic::CommandXZQ_Click() {
-    treeShown = true;
-    if (common::App().Dict_Conn)
-        tree.fill(*common::App().Dict_Conn, common::App().Gov_Code);
-    changed();
-}
-
-void Frm_SETTED_PERAMBULATELogic::TreeView1_Expand(const QString& key) {
-    if (common::App().Dict_Conn && tree.expand(*common::App().Dict_Conn, key))
-        changed();
-}
-
-void Frm_SETTED_PERAMBULATELogic::TreeView1_NodeClick(const QString& key) {
-    setP1DATA(GovCode, rights::AuthorityTree::codeOfNode(key));
-    changed();
-}
-
-void Frm_SETTED_PERAMBULATELogic::TreeView1_DblClick() {
-    markEdited();
-    treeShown = false;
-    changed();
-}
-
-void Frm_SETTED_PERAMBULATELogic::TreeView1_LostFocus() {
-    treeShown = false;
-    changed();
+void Frm_SETTED_PERAMBULATELogic::setAuthorityCode(const QString& code) {
+    setP1DATA(GovCode, code);
 }
 
 } // namespace records::exploration

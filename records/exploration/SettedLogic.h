@@ -10,8 +10,8 @@
 #include "gridgraph/AreaGridEditor.h"
 #include "records/frame/RecordFrame.h"
 #include "records/minerals/MineralDialogLogic.h"
-#include "records/rights/AuthorityTree.h"
 #include "records/rights/RightStore.h"
+#include "records/rights/RightWindowLogic.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,7 @@ struct SettedMineralRequest {
     QString code, name;
 };
 
-class Frm_SETTED_PERAMBULATELogic : public frame::RecordFrame {
+class Frm_SETTED_PERAMBULATELogic : public frame::RecordFrame, public rights::AuthorityChooser {
 public:
     enum Box {
         ItemName = 0,
@@ -124,15 +124,6 @@ public:
     QString boundaryText() const;
     bool boundaryUnreadable() const { return m_unreadable; }
 
-    // ---- the authority tree ----
-    rights::AuthorityTree tree;
-    bool treeShown = false;
-    void CommandXZQ_Click();
-    void TreeView1_Expand(const QString& key);
-    void TreeView1_NodeClick(const QString& key);
-    void TreeView1_DblClick();
-    void TreeView1_LostFocus();
-
     // ---- window ----
     const rights::RightTable& rightTable() const { return m_table; }
     void Form_Load();
@@ -151,6 +142,7 @@ public:
     std::function<QString(const QString&)> authorityName;
 
 protected:
+    void setAuthorityCode(const QString& code) override;
     QString windowName() const override { return m_table.kindText; }
     QString table() const override { return m_table.table; }
     QString keyField() const override { return QStringLiteral("ITEM_UID"); }

@@ -1,6 +1,7 @@
 #include "records/mining/MiningRight.h"
 
 #include "records/rights/ChoiceList.h"
+#include "records/rights/RightWindowLogic.h"
 
 #include "common/AppState.h"
 #include "common/Coordinates.h"
@@ -331,9 +332,7 @@ const QStringList& PlanMiningRight::settingTypes() {
 }
 
 const QStringList& PlanMiningRight::controlledMinerals() {
-    static const QStringList t{QStringLiteral("钨矿"), QStringLiteral("锑矿"),
-                               QStringLiteral("稀土矿")};
-    return t;
+    return rights::controlledMinerals();
 }
 
 PlanMiningRight::PlanMiningRight() : MiningRight(rights::RightTable::planMining(), kBoxes, 2) {
@@ -417,22 +416,12 @@ void PlanMiningRight::takeMinerals(const minerals::MineralHandBack& back) {
 }
 
 std::vector<bool> PlanMiningRight::controlTicks() const {
-    std::vector<bool> ticks;
-    for (const QString& m : controlledMinerals())
-        ticks.push_back(p1DATA(ControlMine).contains(m));
-    return ticks;
+    return rights::controlTicks(p1DATA(ControlMine));
 }
 
 void PlanMiningRight::tickControl(int item, bool on) {
-    std::vector<bool> ticks = controlTicks();
-    if (item < 0 || item >= static_cast<int>(ticks.size()))
-        return;
-    ticks[static_cast<size_t>(item)] = on;
-    QStringList names;
-    for (size_t i = 0; i < ticks.size(); ++i)
-        if (ticks[i])
-            names << controlledMinerals()[static_cast<qsizetype>(i)];
-    setP1DATA(ControlMine, names.join(QStringLiteral("、")));
+    if (const auto text = rights::tickControl(p1DATA(ControlMine), item, on))
+        setP1DATA(ControlMine, *text);
 }
 
 } // namespace records::mining

@@ -81,17 +81,7 @@ void MiningWindowLogic::windowMissing(const QString& caption, const std::functio
 void MiningWindowLogic::CommandCL_Click(int index) {
     if (index != 0)
         return;
-    if (m_right.p1DATA(0).isEmpty()) {
-        platform::ui::msgBox(nameMissingText(), Icon::Information, QStringLiteral("提示"));
-        return;
-    }
-    if (saveActive()) {
-        // A new right gets its key and number here, before its minerals.
-        if (!Check01() || !SAVE_Data(currentKey))
-            return;
-        INI_Combo();
-    }
-    if (currentKey.isEmpty() || !onMineralDialog)
+    if (!rights::readyForMinerals(*this, m_right.p1DATA(0), nameMissingText()) || !onMineralDialog)
         return;
     const minerals::MineralHandBack back = onMineralDialog(mineralRequest());
     m_right.takeMinerals(back);
@@ -101,7 +91,8 @@ void MiningWindowLogic::CommandCL_Click(int index) {
 // ---- existing mining rights ----
 
 Frm_SETTED_MININGLogic::Frm_SETTED_MININGLogic()
-    : MiningWindowLogic(m_setted, QStringLiteral("导入"), QStringLiteral("导入已设采矿权")) {
+    : MiningWindowLogic(m_setted, QStringLiteral("导入"), QStringLiteral("导入已设采矿权")),
+      AuthorityChooser(static_cast<frame::RecordFrame&>(*this)) {
     bindRight();
 }
 
@@ -146,31 +137,8 @@ MineralRequest Frm_SETTED_MININGLogic::mineralRequest() const {
     return r;
 }
 
-void Frm_SETTED_MININGLogic::CommandXZQ_Click() {
-    treeShown = true;
-    tree.fill(*common::App().Dict_Conn, common::App().Gov_Code);
-    changed();
-}
-
-void Frm_SETTED_MININGLogic::TreeView1_Expand(const QString& key) {
-    if (tree.expand(*common::App().Dict_Conn, key))
-        changed();
-}
-
-void Frm_SETTED_MININGLogic::TreeView1_NodeClick(const QString& key) {
-    m_setted.setP1DATA(SettedMiningRight::GovCode, rights::AuthorityTree::codeOfNode(key));
-    changed();
-}
-
-void Frm_SETTED_MININGLogic::TreeView1_DblClick() {
-    markEdited();
-    treeShown = false;
-    changed();
-}
-
-void Frm_SETTED_MININGLogic::TreeView1_LostFocus() {
-    treeShown = false;
-    changed();
+void Frm_SETTED_MININGLogic::setAuthorityCode(const QString& code) {
+    m_setted.setP1DATA(SettedMiningRight::GovCode, code);
 }
 
 // ---- planned mining rights ----

@@ -9,7 +9,7 @@
 #include "records/frame/RecordFrame.h"
 #include "records/minerals/MineralDialogLogic.h"
 #include "records/mining/MiningRight.h"
-#include "records/rights/AuthorityTree.h"
+#include "records/rights/RightWindowLogic.h"
 
 #include <functional>
 
@@ -72,7 +72,7 @@ private:
     QString m_readCaption, m_readTip;
 };
 
-class Frm_SETTED_MININGLogic : public MiningWindowLogic {
+class Frm_SETTED_MININGLogic : public MiningWindowLogic, public rights::AuthorityChooser {
 public:
     Frm_SETTED_MININGLogic();
     SettedMiningRight& setted() { return m_setted; }
@@ -84,16 +84,8 @@ public:
     std::function<void()> onPickRegistered;
     std::function<void()> onImportRegistered;
 
-    // ---- the authority chooser ----
-    rights::AuthorityTree tree;
-    bool treeShown = false;
-    void CommandXZQ_Click();
-    void TreeView1_Expand(const QString& key);
-    void TreeView1_NodeClick(const QString& key);
-    void TreeView1_DblClick();
-    void TreeView1_LostFocus();
-
 protected:
+    void setAuthorityCode(const QString& code) override;
     std::vector<frame::DisplayField> listFields() const override;
     void readDisk() override;
     QString nameMissingText() const override;

@@ -240,6 +240,53 @@ TEST(AreaCoordText, ReadsBackEmpty) {
     EXPECT_TRUE(readsBackEmpty("2,0,0,0,0,0,0,0,0,"));
 }
 
+TEST(AreaCoordText, CheckBoundaryRowsFindsTheFirstFault) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QString>> rows;
+        BoundaryFault fault;
+        int row, col;
+    };
+    const std::vector<Case> cases = {
+        {"whole ring",
+         {{"118.1", "30.1"}, {"118.2", "30.1"}, {"118.2", "30.2"}},
+         BoundaryFault::None,
+         0,
+         0},
+        {"no rows", {}, BoundaryFault::None, 0, 0},
+        {"latitude missing",
+         {{"118.1", "30.1"}, {"118.2", ""}, {"118.2", "30.2"}},
+         BoundaryFault::HalfRow,
+         2,
+         kColLat},
+        {"longitude missing",
+         {{"118.1", "30.1"}, {" ", "30.1"}, {"118.2", "30.2"}},
+         BoundaryFault::HalfRow,
+         2,
+         kColLon},
+        {"marker row with empty latitude",
+         {{"118.1", "30.1"}, {"118.2", "30.1"}, {"118.2", "30.2"}, {"0", ""}},
+         BoundaryFault::None,
+         0,
+         0},
+        {"two points", {{"118.1", "30.1"}, {"118.2", "30.1"}}, BoundaryFault::ShortRing, 0, 0},
+        {"half row before a short ring",
+         {{"118.1", ""}, {"118.2", "30.1"}},
+         BoundaryFault::HalfRow,
+         1,
+         kColLat},
+    };
+    for (const auto& c : cases) {
+        const CellTable g = gridOf(c.rows);
+        const BoundaryCheck got = checkBoundaryRows(g, static_cast<int>(c.rows.size()));
+        EXPECT_EQ(got.fault, c.fault) << c.name;
+        EXPECT_EQ(got.row, c.row) << c.name;
+        EXPECT_EQ(got.col, c.col) << c.name;
+    }
+    // Rows past the data rows are not looked at.
+    EXPECT_EQ(checkBoundaryRows(twoRings(), 0).fault, BoundaryFault::None);
+}
+
 // ---------------------------------------------------------------- editor
 
 namespace {

@@ -201,3 +201,17 @@ TEST_F(WindowLogic, AuthorityChooserWritesTheCodeAndItsName) {
     EXPECT_FALSE(w.treeShown);
     EXPECT_TRUE(w.saveActive());
 }
+
+TEST_F(WindowLogic, AuthorityChooserWithoutDictionaryStaysEmpty) {
+    // Without the dictionary database the chooser opens empty instead of
+    // reading through a missing connection.
+    auto dict = std::move(common::App().Dict_Conn);
+    common::App().Dict_Conn = nullptr;
+    Frm_SETTED_MININGLogic w;
+    w.Form_Load();
+    w.CommandXZQ_Click();
+    w.TreeView1_Expand(QStringLiteral("B3601"));
+    EXPECT_TRUE(w.treeShown);
+    EXPECT_FALSE(w.tree.filled());
+    common::App().Dict_Conn = std::move(dict);
+}
