@@ -189,21 +189,13 @@ Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(paren
     v->setContentsMargins(7, 7, 7, 7);
     v->addLayout(g);
     m_sketch = new frame::GridSketch(m_logic.grid().grid(), page);
-    m_sketch->setObjectName(QStringLiteral("AreaSketch"));
     m_sketch->setMinimumHeight(200);
     m_sketch->installEventFilter(this);
-    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page);
-    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
+    m_checkNote = frame::addSketchRows(v, page, m_sketch);
     connect(m_checkNote, &QCheckBox::clicked, this, [this](bool on) {
         common::App().Show_PointNo = on;
         m_sketch->update();
     });
-    auto* sk = new QHBoxLayout;
-    sk->addWidget(new QLabel(QStringLiteral("区域简图"), page));
-    sk->addStretch(1);
-    sk->addWidget(m_checkNote);
-    v->addLayout(sk);
-    v->addWidget(m_sketch, 1);
 
     m_zframe2 = new QGroupBox(page);
     m_zframe2->setObjectName(QStringLiteral("ZFRAME2"));

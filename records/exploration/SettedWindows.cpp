@@ -11,6 +11,7 @@
 #include "records/frame/GridSketch.h"
 #include "records/frame/OpenOnce.h"
 #include "records/minerals/MineralDialog.h"
+#include "records/rights/AuthorityTreeView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,41 +228,16 @@ QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
         m_p1[static_cast<size_t>(i)]->setToolTip(QString::fromUtf8(tips[i - L::EastFrom]));
 
     m_sketch = new frame::GridSketch(m_logic.grid().grid(), page);
-    m_sketch->setObjectName(QStringLiteral("AreaSketch"));
     m_sketch->setMinimumHeight(230);
-    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), page);
-    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
-    connect(m_checkNote, &QCheckBox::clicked, this,
-            [this](bool on) { m_logic.CheckNote_Click(on); });
-
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(7, 7, 7, 7);
     v->addLayout(g);
-    auto* sk = new QHBoxLayout;
-    sk->addWidget(lbl("区域简图"));
-    sk->addStretch(1);
-    sk->addWidget(m_checkNote);
-    v->addLayout(sk);
-    v->addWidget(m_sketch, 1);
+    m_checkNote = frame::addSketchRows(v, page, m_sketch);
+    connect(m_checkNote, &QCheckBox::clicked, this,
+            [this](bool on) { m_logic.CheckNote_Click(on); });
 
-    m_tree = new QTreeWidget(page);
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
-    m_tree->setHeaderHidden(true);
-    m_tree->hide();
-    m_tree->installEventFilter(this);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        m_logic.TreeView1_NodeClick(it->data(0, Qt::UserRole).toString());
-        refresh();
-    });
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*) {
-        m_logic.TreeView1_DblClick();
-        refresh();
-        m_p1[L::GovCode]->setFocus();
-    });
-    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
-        m_logic.TreeView1_Expand(it->data(0, Qt::UserRole).toString());
-        frame::mirrorTree(m_tree, m_logic.tree);
-    });
+    m_tree = rights::makeAuthorityTree(
+        page, this, m_logic, [this]() { refresh(); }, m_p1[L::GovCode]);
     page->setMinimumHeight(640);
     return page;
 }

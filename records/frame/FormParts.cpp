@@ -3,12 +3,16 @@
 #include "platform/ui/Gradient.h"
 #include "records/frame/TreeNodes.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -39,6 +43,19 @@ void setTextOf(QWidget* box, const QString& text) {
         e->setText(text);
     else if (auto* t = qobject_cast<QPlainTextEdit*>(box))
         t->setPlainText(text);
+}
+
+QCheckBox* addSketchRows(QVBoxLayout* v, QWidget* page, QWidget* sketch) {
+    sketch->setObjectName(QStringLiteral("AreaSketch"));
+    auto* note = new QCheckBox(QStringLiteral("显示拐点号"), page);
+    note->setObjectName(QStringLiteral("CheckNote"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("区域简图"), page));
+    row->addStretch(1);
+    row->addWidget(note);
+    v->addLayout(row);
+    v->addWidget(sketch, 1);
+    return note;
 }
 
 void mirrorTree(QTreeWidget* tree, const TreeNodes& nodes) {

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QWidget>
 
+class QCheckBox;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace records::frame {
 
@@ -29,6 +31,11 @@ protected:
 QString textOf(QWidget* box);
 // Sets it; an equal text is left alone so the cursor stays where it is.
 void setTextOf(QWidget* box, const QString& text);
+
+// The sketch rows of a basic page: the caption "区域简图" and the check box
+// "显示拐点号" on one line, the sketch (named "AreaSketch") under them. The
+// check box (named "CheckNote") is returned for the window to connect.
+QCheckBox* addSketchRows(QVBoxLayout* v, QWidget* page, QWidget* sketch);
 
 // Rebuilds the tree control from the node list; the branches that were
 // open stay open and the top nodes are opened. Emits no signals.

@@ -11,6 +11,7 @@
 #include "records/minerals/MineralDialog.h"
 #include "records/mining/ID_SELECT_CK_SETTED.h"
 #include "records/mining/MiningCoordPage.h"
+#include "records/rights/AuthorityTreeView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,20 +127,12 @@ void MiningWindow::finishPages(QWidget* basic, QLayout* fields) {
     v->addLayout(fields);
 
     m_sketch = new MineSketch(r.coords(), basic);
-    m_sketch->setObjectName(QStringLiteral("AreaSketch"));
     m_sketch->setMinimumHeight(200);
-    m_checkNote = new QCheckBox(QStringLiteral("显示拐点号"), basic);
-    m_checkNote->setObjectName(QStringLiteral("CheckNote"));
+    m_checkNote = frame::addSketchRows(v, basic, m_sketch);
     connect(m_checkNote, &QCheckBox::clicked, this, [this](bool on) {
         common::App().Show_PointNo = on;
         m_sketch->update();
     });
-    auto* sk = new QHBoxLayout;
-    sk->addWidget(new QLabel(QStringLiteral("区域简图"), basic));
-    sk->addStretch(1);
-    sk->addWidget(m_checkNote);
-    v->addLayout(sk);
-    v->addWidget(m_sketch, 1);
 
     m_zframe2 = new QGroupBox(basic);
     m_zframe2->setObjectName(QStringLiteral("ZFRAME2"));
@@ -284,24 +277,8 @@ Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, p
     g->setColumnStretch(1, 3);
     g->setColumnStretch(3, 2);
 
-    m_tree = new QTreeWidget(page);
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
-    m_tree->setHeaderHidden(true);
-    m_tree->hide();
-    m_tree->installEventFilter(this);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        m_setted.TreeView1_NodeClick(it->data(0, Qt::UserRole).toString());
-        refresh();
-    });
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*) {
-        m_setted.TreeView1_DblClick();
-        refresh();
-        m_p1[SettedMiningRight::GovCode]->setFocus();
-    });
-    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
-        m_setted.TreeView1_Expand(it->data(0, Qt::UserRole).toString());
-        frame::mirrorTree(m_tree, m_setted.tree);
-    });
+    m_tree = rights::makeAuthorityTree(
+        page, this, m_setted, [this]() { refresh(); }, m_p1[SettedMiningRight::GovCode]);
 
     finishPages(page, g);
     m_setted.onMineralDialog = [this](const MineralRequest& r) {
