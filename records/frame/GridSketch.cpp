@@ -10,6 +10,13 @@
 
 namespace records::frame {
 
+void fitSketchBox(const QWidget* view) {
+    // The tag's margins, in pixels.
+    const int margin = 20;
+    common::Sketch_Box = {margin, margin, std::max(view->width() - margin, margin + 1),
+                          std::max(view->height() - margin, margin + 1)};
+}
+
 GridSketch::GridSketch(const gridgraph::CellTable& grid, QWidget* parent)
     : QWidget(parent), m_grid(grid) {}
 
@@ -28,10 +35,7 @@ void GridSketch::paintEvent(QPaintEvent*) {
     view.selCol = m_grid.colSel();
     if (!common::Get_GridXY(view, common::Sketch_X, common::Sketch_Y, common::Sketch_Mark))
         return;
-    // The drawing box follows the view: the tag's margins, in pixels.
-    const int margin = 20;
-    common::Sketch_Box = {margin, margin, std::max(width() - margin, margin + 1),
-                          std::max(height() - margin, margin + 1)};
+    fitSketchBox(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QColor(0, 0, 160));

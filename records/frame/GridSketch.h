@@ -21,4 +21,7 @@ private:
     const gridgraph::CellTable& m_grid;
 };
 
+// Sets the sketch's drawing box from the view's size (fixed margins).
+void fitSketchBox(const QWidget* view);
+
 } // namespace records::frame

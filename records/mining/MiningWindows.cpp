@@ -7,6 +7,7 @@
 #include "common/ui/Sketch.h"
 #include "platform/ui/Help.h"
 #include "records/frame/FormParts.h"
+#include "records/frame/GridSketch.h"
 #include "records/frame/OpenOnce.h"
 #include "records/minerals/MineralDialog.h"
 #include "records/mining/ID_SELECT_CK_SETTED.h"
@@ -50,9 +51,7 @@ void MineSketch::paintEvent(QPaintEvent*) {
     if (!common::Get_StrXY(m_coords.text(), common::Sketch_X, common::Sketch_Y,
                            common::Sketch_Mark))
         return;
-    const int margin = 20;
-    common::Sketch_Box = {margin, margin, std::max(width() - margin, margin + 1),
-                          std::max(height() - margin, margin + 1)};
+    frame::fitSketchBox(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     common::Draw_AreaSketch2(p, 1);
