@@ -9,10 +9,10 @@
 #include "checktool/ui/SpatialAdapter.h"
 #include "common/CoordText.h"
 
+#include "bench/support/BenchSupport.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -26,22 +26,6 @@ namespace {
 
 const QString kZoning = QStringLiteral("BENCHZONING000000000000000000001");
 
-QString packed(int minutes) {
-    return QStringLiteral("%1.%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0')) +
-           QStringLiteral("00");
-}
-
-QString rectText(int w, int s, int e, int n, bool mining) {
-    const int xs[4] = {w, e, e, w}, ys[4] = {s, s, n, n};
-    QString t = QStringLiteral("1,4,");
-    for (int i = 0; i < 4; ++i) {
-        if (mining)
-            t += QString::number(i + 1) + u',';
-        t += packed(xs[i]) + u',' + packed(ys[i]) + u',';
-    }
-    return t + (mining ? QStringLiteral("0,0,0,1,") : QStringLiteral("0,0,0,"));
-}
-
 void fill(Connection& c, int rights) {
     const int w = int(std::ceil(std::sqrt(double(rights))));
     const int x0 = 116 * 60, y0 = 36 * 60;
@@ -54,7 +38,7 @@ void fill(Connection& c, int rights) {
                   "'360700', ?, '360000', ?, ?)"),
               {kZoning, QStringLiteral("测试区划"), QStringLiteral("省级重点矿区（勘查区）"),
                QStringLiteral("文号"), QStringLiteral("江西省赣州市"), QStringLiteral("江西省"),
-               rectText(x0 - 1, y0 - 1, x0 + 3 * w + 1, y0 + 3 * w + 1, false)});
+               bench::rectText(x0 - 1, y0 - 1, x0 + 3 * w + 1, y0 + 3 * w + 1, false)});
     const char* tables[4] = {"DB_SETTED_PERAMBULATE", "DB_SETTED_MINING", "DB_PLAN_PERAMBULATE",
                              "DB_PLAN_MINING"};
     for (int i = 0; i < rights; ++i) {
@@ -64,20 +48,35 @@ void fill(Connection& c, int rights) {
         const int col = i % w, row = i / w;
         const int west = x0 + 3 * col, south = y0 + 3 * row;
         const bool wide = k >= 2 && i % 7 == 0;
-        const QString text =
-            rectText(west, south, west + (wide ? 4 : 2), south + 2, mining);
+        const QString text = bench::rectText(west, south, west + (wide ? 4 : 2), south + 2, mining);
         common::ZB_Box b{};
         common::Get_ZB_Range(text, mining, b);
-        QStringList cols{"ITEM_UID", "FAQ_UID", "QT_SEQUENCE", "ID_MINE_NO", "NA_MAP_NO",
+        QStringList cols{"ITEM_UID",
+                         "FAQ_UID",
+                         "QT_SEQUENCE",
+                         "ID_MINE_NO",
+                         "NA_MAP_NO",
                          exploration ? "NA_ITEM_NAME" : "NA_MINE_NAME",
                          exploration ? "QT_PERAMBULATE_MINE" : "QT_MAIN_MINE",
-                         exploration ? "QT_TOTAL_AREA" : "QT_DIGINGS_AREA", "QT_LONGEAST_START",
-                         "QT_LONGEAST_END", "QT_LATNORTH_START", "QT_LATNORTH_END",
+                         exploration ? "QT_TOTAL_AREA" : "QT_DIGINGS_AREA",
+                         "QT_LONGEAST_START",
+                         "QT_LONGEAST_END",
+                         "QT_LATNORTH_START",
+                         "QT_LATNORTH_END",
                          "NA_AREA_COORDINATE"};
-        QVariantList v{QStringLiteral("R%1").arg(i, 8, 10, QLatin1Char('0')), kZoning, i + 1, 1,
+        QVariantList v{QStringLiteral("R%1").arg(i, 8, 10, QLatin1Char('0')),
+                       kZoning,
+                       i + 1,
+                       1,
                        QStringLiteral("J50E%1").arg(i, 6, 10, QLatin1Char('0')),
                        i % 11 == 0 ? QString() : QStringLiteral("项目%1").arg(i),
-                       QStringLiteral("32014"), 1.5, b[0], b[1], b[2], b[3], text};
+                       QStringLiteral("32014"),
+                       1.5,
+                       b[0],
+                       b[1],
+                       b[2],
+                       b[3],
+                       text};
         auto add = [&](const char* col, const QVariant& value) {
             cols << QString::fromLatin1(col);
             v << value;
@@ -133,7 +132,7 @@ struct Result {
 Result run(const QString& path) {
     QElapsedTimer timer;
     timer.start();
-    CheckData data(QStringLiteral(ZEN_PROGRAM_DIR));
+    CheckData data(bench::programDir());
     data.DB_Path = path;
     data.Main_Conn = Connection::create();
     data.Main_Conn->openFile(path, QString(), true);
@@ -160,42 +159,24 @@ Result run(const QString& path) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 5000, 10000};
-    const QString source =
-        QDir(QStringLiteral(ZEN_PROGRAM_DIR)).filePath(QStringLiteral("data.sys"));
+    const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {1000, 5000, 10000});
     QTemporaryDir dir;
     std::vector<Result> results;
     for (int n : sizes) {
-        const QString path = dir.filePath(QStringLiteral("plan%1.mdb").arg(n));
-        if (!QFile::copy(source, path)) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+        const QString path = bench::copyPlanDatabase(dir, QStringLiteral("plan%1.mdb").arg(n));
+        if (path.isEmpty())
             return 1;
-        }
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         {
             auto c = Connection::create();
             c->openFile(path, QString());
             fill(*c, n);
         }
-        run(path); // warm the file cache
-        Result best;
-        for (int k = 0; k < 3; ++k) {
-            const Result r = run(path);
-            if (k == 0 || r.ms < best.ms)
-                best = r;
-        }
+        const Result best = bench::warmBest([&]() { return run(path); });
         results.push_back(best);
         std::printf("%6d rights: %9.1f ms  (%.3f ms per record, %lld records, %lld errors)\n", n,
                     best.ms, best.ms / double(best.rows), best.rows, best.errors);
     }
-    if (results.size() >= 2) {
-        const double ratio = results.back().ms / results.front().ms;
-        std::printf("growth %d -> %d rights: %.2fx (goal < 15x for 10x the rights)\n",
-                    sizes.front(), sizes.back(), ratio);
-    }
+    if (!results.empty())
+        bench::printGrowth(sizes, results.front().ms, results.back().ms);
     return 0;
 }

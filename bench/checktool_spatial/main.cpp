@@ -8,10 +8,10 @@
 #include "checktool/spatial/SpatialCheck.h"
 #include "checktool/spatial/geo/CheckCoord.h"
 
+#include "bench/support/BenchSupport.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -40,23 +40,6 @@ const Table kTables[] = {
     {"DB_PLAN_MINING", "NA_MINE_NAME", "NA_SETTING_TYPE", true, CheckTable::PlannedMining},
 };
 
-// Whole minutes from 0 as a packed degree text.
-QString packed(int minutes) {
-    return QStringLiteral("%1.%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0')) +
-           QStringLiteral("00");
-}
-
-QString rectText(int w, int s, int e, int n, bool mining) {
-    const int xs[4] = {w, e, e, w}, ys[4] = {s, s, n, n};
-    QString t = QStringLiteral("1,4,");
-    for (int i = 0; i < 4; ++i) {
-        if (mining)
-            t += QString::number(i + 1) + u',';
-        t += packed(xs[i]) + u',' + packed(ys[i]) + u',';
-    }
-    return t + (mining ? QStringLiteral("0,0,0,1,") : QStringLiteral("0,0,0,"));
-}
-
 // Rights on a grid of 3' cells, 2' wide with 1' gaps; every seventh
 // planned right reaches into its neighbour.
 void fill(Connection& c, int rights, QString& zoningText) {
@@ -69,7 +52,7 @@ void fill(Connection& c, int rights, QString& zoningText) {
         const int west = x0 + 3 * col, south = y0 + 3 * row;
         const bool wide = (i % 4 >= 2) && (i % 7 == 0);
         const int east = west + (wide ? 4 : 2), north = south + 2;
-        const QString text = rectText(west, south, east, north, t.mining);
+        const QString text = bench::rectText(west, south, east, north, t.mining);
         Coord_Box b{};
         Get_Coord_Box(text, t.mining, b);
         const bool planned = i % 4 >= 2;
@@ -90,13 +73,13 @@ void fill(Connection& c, int rights, QString& zoningText) {
     const int zw = x0 - 1, ze = x0 + 3 * w + 1, zs = y0 - 1, zn = y0 + 3 * w + 1;
     QStringList pts;
     for (int x = zw; x < ze; ++x)
-        pts << packed(x) + u',' + packed(zs);
+        pts << bench::packedMinutes(x) + u',' + bench::packedMinutes(zs);
     for (int y = zs; y < zn; ++y)
-        pts << packed(ze) + u',' + packed(y);
+        pts << bench::packedMinutes(ze) + u',' + bench::packedMinutes(y);
     for (int x = ze; x > zw; --x)
-        pts << packed(x) + u',' + packed(zn);
+        pts << bench::packedMinutes(x) + u',' + bench::packedMinutes(zn);
     for (int y = zn; y > zs; --y)
-        pts << packed(zw) + u',' + packed(y);
+        pts << bench::packedMinutes(zw) + u',' + bench::packedMinutes(y);
     zoningText =
         QStringLiteral("1,%1,").arg(pts.size()) + pts.join(u',') + QStringLiteral(",0,0,0,");
 }
@@ -142,45 +125,27 @@ Result run(const QString& path, const QString& zoningText) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Ellipsoid_Flag = true;
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 5000, 10000};
-    const QString source =
-        QDir(QStringLiteral(ZEN_PROGRAM_DIR)).filePath(QStringLiteral("data.sys"));
+    const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {1000, 5000, 10000});
     QTemporaryDir dir;
     std::vector<Result> results;
     for (int n : sizes) {
-        const QString path = dir.filePath(QStringLiteral("plan%1.mdb").arg(n));
-        if (!QFile::copy(source, path)) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+        const QString path = bench::copyPlanDatabase(dir, QStringLiteral("plan%1.mdb").arg(n));
+        if (path.isEmpty())
             return 1;
-        }
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QString zoningText;
         {
             auto c = Connection::create();
             c->openFile(path, QString());
             fill(*c, n, zoningText);
         }
-        run(path, zoningText); // warm the file cache
-        Result best;
-        for (int k = 0; k < 3; ++k) {
-            const Result r = run(path, zoningText);
-            if (k == 0 || r.ms < best.ms)
-                best = r;
-        }
+        const Result best = bench::warmBest([&]() { return run(path, zoningText); });
         results.push_back(best);
         std::printf("%6d rights: %9.1f ms  (%.3f ms per right, %lld codes, %lld overlaps; "
                     "zoning of %d points)\n",
                     n, best.ms, best.ms / double(best.records), best.codes, best.overlaps,
                     int(zoningText.count(u',') / 2 - 2));
     }
-    if (results.size() >= 2) {
-        const double ratio = results.back().ms / results.front().ms;
-        std::printf("growth %d -> %d rights: %.2fx (goal < 15x for 10x the rights)\n",
-                    sizes.front(), sizes.back(), ratio);
-    }
+    if (!results.empty())
+        bench::printGrowth(sizes, results.front().ms, results.back().ms);
     return 0;
 }

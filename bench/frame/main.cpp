@@ -5,6 +5,7 @@
 // integrity check of the whole file. Prints the
 // median of 9 runs of each step at both sizes and the growth between them
 // (10x the rows: 1.0 is flat, 10 is linear).
+#include "bench/support/BenchSupport.h"
 #include "common/AppState.h"
 #include "common/ui/FindDialog.h"
 #include "platform/db/Database.h"
@@ -12,13 +13,9 @@
 #include "records/areas/FORMULA_AreaLogic.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
-#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -51,22 +48,8 @@ void fill(platform::db::Connection& c, int n) {
     tx.commit();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double timeIt(const std::function<void()>& step, const std::function<void()>& before = {}) {
-    std::vector<double> t;
-    for (int r = 0; r < kRuns; ++r) {
-        if (before)
-            before();
-        QElapsedTimer e;
-        e.start();
-        step();
-        t.push_back(e.nsecsElapsed() / 1e6);
-    }
-    return median(t);
+    return bench::medianMs(step, kRuns, before);
 }
 
 struct Figures {
@@ -75,12 +58,9 @@ struct Figures {
 };
 
 Figures run(int n) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("plan.mdb"));
-    QFile::copy(QDir(QStringLiteral(ZEN_PROGRAM_DIR)).filePath(QStringLiteral("data.sys")), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    auto conn = platform::db::Connection::create();
-    conn->openFile(path, QString());
+    bench::PlanCopy db;
+    const QString& path = db.path;
+    auto conn = db.conn;
     fill(*conn, n);
     common::App().Main_Conn = conn;
 

@@ -6,30 +6,19 @@
 // 100 ms at 20,000 rights.
 //
 //   bench_mining [small] [large]
+#include "bench/support/BenchSupport.h"
 #include "common/AppState.h"
-#include "common/Dict.h"
 #include "common/RecordHelpers.h"
-#include "platform/ui/MessageBox.h"
 #include "records/mining/CopySettedLogic.h"
 #include "records/mining/MiningRight.h"
 #include "records/mining/MiningWindowLogic.h"
 #include "records/rights/RightStore.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <map>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 using namespace records::mining;
-using platform::db::Connection;
 using platform::db::CursorType;
 using platform::db::LockType;
 using platform::db::Recordset;
@@ -38,81 +27,53 @@ namespace {
 
 const QString kZoning = QStringLiteral("BENCHZONING00000000000000000001");
 
+// One ring of 20 points in degrees around a centre that moves with i.
+const bench::Ring kRing{0.05, 0.01, 6, true, "0,0,,1,"};
+
 QString boundary(int i) {
-    // One ring of 20 points around a centre that moves with i.
-    const double x0 = 110.0 + (i % 100) * 0.05, y0 = 30.0 + (i / 100 % 100) * 0.05;
-    QString t = QStringLiteral("1,20,");
-    for (int p = 0; p < 20; ++p)
-        t += QStringLiteral("%1,%2,%3,")
-                 .arg(p + 1)
-                 .arg(x0 + 0.01 * (p % 5), 0, 'f', 6)
-                 .arg(y0 + 0.01 * (p / 5), 0, 'f', 6);
-    return t + QStringLiteral("0,0,,1,");
+    return bench::ringText(i, kRing);
 }
 
-void fill(Connection& c, const QString& table, int n, int seq0) {
-    platform::db::Transaction tx(c);
+bench::RightRows rows(const QString& table) {
     const bool setted = table == QLatin1String("DB_SETTED_MINING");
-    const QString main =
-        setted ? QStringLiteral("insert into DB_SETTED_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
-                                "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
-                                "NA_RESERVES_UNIT1,NA_MINE_NAME,ID_LICENCEID,NA_APPLY_PERSON,"
-                                "NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE) values "
-                                "(?,?,?,1,32014,'主要矿产',10,'吨',?,'C3607002011041120110045',"
-                                "'公司',?,1.5,?)")
-               : QStringLiteral(
-                     "insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
-                     "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
-                     "NA_RESERVES_UNIT1,NA_MINE_NAME,NA_SETTING_TYPE,NA_CONTROL_MINE,NA_MAP_NO,"
-                     "QT_DIGINGS_AREA,NA_AREA_COORDINATE) values "
-                     "(?,?,?,1,32014,'主要矿产',10,'吨',?,'空白区新设','钨矿',?,1.5,?)");
-    const QString minor = QStringLiteral("insert into %1 (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO,"
-                                         "QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
-                                         "NA_RESERVES_UNIT1) values (?,?,?,?,?,'共生矿产',5,'吨')")
-                              .arg(table);
-    for (int i = 0; i < n; ++i) {
-        const QString key = common::Get_GUID();
-        c.execute(main, {key, kZoning, seq0 + i, QStringLiteral("矿山%1").arg(i),
-                         QStringLiteral("G%1").arg(i), boundary(i)});
-        c.execute(minor, {key, kZoning, seq0 + i, 2, 32015});
-        c.execute(minor, {key, kZoning, seq0 + i, 3, 32017});
-    }
-    tx.commit();
+    return {setted ? QStringLiteral("insert into DB_SETTED_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                                    "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
+                                    "NA_RESERVES_UNIT1,NA_MINE_NAME,ID_LICENCEID,NA_APPLY_PERSON,"
+                                    "NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE) values "
+                                    "(?,?,?,1,32014,'主要矿产',10,'吨',?,'C3607002011041120110045',"
+                                    "'公司',?,1.5,?)")
+                   : QStringLiteral(
+                         "insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                         "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
+                         "NA_RESERVES_UNIT1,NA_MINE_NAME,NA_SETTING_TYPE,NA_CONTROL_MINE,NA_MAP_NO,"
+                         "QT_DIGINGS_AREA,NA_AREA_COORDINATE) values "
+                         "(?,?,?,1,32014,'主要矿产',10,'吨',?,'空白区新设','钨矿',?,1.5,?)"),
+            QStringLiteral("insert into %1 (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO,"
+                           "QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
+                           "NA_RESERVES_UNIT1) values (?,?,?,?,?,'共生矿产',5,'吨')")
+                .arg(table),
+            QStringLiteral("矿山%1"),
+            {{2, 32015}, {3, 32017}},
+            kRing};
 }
 
-double medianMs(const std::function<void()>& f, int runs = 9) {
-    std::vector<double> t;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer clock;
-        clock.start();
-        f();
-        t.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+using bench::medianMs;
 
-struct Figures {
-    std::map<QString, std::pair<double, double>> steps; // logic, raw
-};
+using Figures = bench::Steps;
 
 Figures run(int n) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("plan.mdb"));
-    QFile::copy(QDir(common::programDir()).filePath(QStringLiteral("data.sys")), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    auto conn = Connection::create();
-    conn->openFile(path, {});
+    bench::PlanCopy db;
+    auto conn = db.conn;
     auto& app = common::App();
     app.Main_Conn = conn;
     app.Cur_FAQ_UID = kZoning;
-    fill(*conn, QStringLiteral("DB_SETTED_MINING"), n, 1);
-    fill(*conn, QStringLiteral("DB_PLAN_MINING"), n, 1);
+    bench::fillRights(*conn, kZoning, rows(QStringLiteral("DB_SETTED_MINING")), n);
+    bench::fillRights(*conn, kZoning, rows(QStringLiteral("DB_PLAN_MINING")), n);
     Figures f;
 
     // Opening the window: the zoning's list and its first right on the screen.
     auto w = std::make_unique<Frm_PLAN_MININGLogic>();
-    f.steps[QStringLiteral("open window")] = {
+    f[QStringLiteral("open window")] = {
         medianMs([&]() {
             w = std::make_unique<Frm_PLAN_MININGLogic>();
             w->Form_Load();
@@ -137,7 +98,7 @@ Figures run(int n) {
     const int last = w->newEntryPosition() - 1;
     const QString lastKey = w->keyAt(last);
     int turn = 0;
-    f.steps[QStringLiteral("move to last")] = {
+    f[QStringLiteral("move to last")] = {
         medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }), medianMs([&]() {
             Recordset rs;
             rs.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
@@ -152,7 +113,7 @@ Figures run(int n) {
     // Saving the shown right (its name and its boundary changed).
     w->selectEntry(last);
     int flip = 0;
-    f.steps[QStringLiteral("save right")] = {
+    f[QStringLiteral("save right")] = {
         medianMs([&]() {
             w->plan().setP1DATA(PlanMiningRight::MineName, QStringLiteral("改名%1").arg(++flip));
             w->plan().coords().setText(boundary(flip));
@@ -172,7 +133,7 @@ Figures run(int n) {
     w.reset();
 
     // Copying 500 existing rights into the plan (list read, ticks, copy).
-    f.steps[QStringLiteral("copy 500")] = {
+    f[QStringLiteral("copy 500")] = {
         medianMs(
             [&]() {
                 ID_SELECT_CK_SETTEDLogic d(*conn, kZoning);
@@ -224,30 +185,11 @@ Figures run(int n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    common::App().Program_Dir = QStringLiteral(ZEN_PROGRAM_DIR);
-    common::Load_Dict();
-    // No box may stop a measurement.
-    platform::ui::MessageScript quiet([](const platform::ui::Message& m) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
-        return m.defaultAnswer;
-    });
+    bench::WindowBench env(argc, argv);
     const int small = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int large = argc > 2 ? std::atoi(argv[2]) : 20000;
     const Figures a = run(small);
     const Figures b = run(large);
-    std::printf("%-14s %12s %12s %8s %12s %12s %8s %8s\n", "step", "logic ms", "raw ms", "ratio",
-                "logic ms", "raw ms", "ratio", "growth");
-    std::printf("%-14s %12d %12s %8s %12d %12s %8s %8s\n", "rights", small, "", "", large, "", "",
-                "");
-    for (const auto& [name, small_] : a.steps) {
-        const auto& large_ = b.steps.at(name);
-        std::printf("%-14s %12.2f %12.2f %8.2f %12.2f %12.2f %8.2f %8.2f\n", qPrintable(name),
-                    small_.first, small_.second, small_.first / small_.second, large_.first,
-                    large_.second, large_.first / large_.second, large_.first / small_.first);
-    }
-    std::printf("(growth: time at %d / time at %d; linear would be %.1f)\n", large, small,
-                double(large) / small);
+    bench::printRatioTable(a, b, small, large);
     return 0;
 }
