@@ -10,13 +10,13 @@
 //
 //   bench_exploration [small] [large]
 #include "bench/support/BenchSupport.h"
+#include "bench/support/RawRight.h"
 #include "common/AppState.h"
 #include "common/RecordHelpers.h"
 #include "gridgraph/AreaCoordText.h"
 #include "records/exploration/PlanCopyLogic.h"
 #include "records/exploration/PlanPerambulateLogic.h"
 #include "records/exploration/SettedLogic.h"
-#include "records/rights/RightStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +25,6 @@
 
 using namespace records::exploration;
 using bench::medianMs;
-using platform::db::CursorType;
-using platform::db::LockType;
-using platform::db::Recordset;
 
 namespace {
 
@@ -84,46 +81,25 @@ Figures runPlanned(int n) {
     app.Cur_Area_Type = QStringLiteral("整装勘查区");
     bench::fillRights(*conn, kZoning, plannedRows(QStringLiteral("DB_SETTED_PERAMBULATE")), n);
     bench::fillRights(*conn, kZoning, plannedRows(QStringLiteral("DB_PLAN_PERAMBULATE")), n);
+    const bench::RawRight raw(*conn, QStringLiteral("DB_PLAN_PERAMBULATE"),
+                              QStringLiteral("NA_ITEM_NAME"),
+                              QStringLiteral("QT_PERAMBULATE_MINE"));
     Figures f;
 
     // Opening the window: the zoning's list and its first right on the screen.
     auto w = std::make_unique<Frm_PLAN_PERAMBULATELogic>();
-    f[QStringLiteral("open window")] = {
-        medianMs([&]() {
-            w = std::make_unique<Frm_PLAN_PERAMBULATELogic>();
-            w->Form_Load();
-        }),
-        medianMs([&]() {
-            Recordset rs;
-            rs.open(QStringLiteral("select ITEM_UID, NA_ITEM_NAME from DB_PLAN_PERAMBULATE where "
-                                   "FAQ_UID=? and ID_MINE_NO<2 order by QT_SEQUENCE"),
-                    *conn, CursorType::ForwardOnly, LockType::ReadOnly, {kZoning});
-            QString first;
-            int k = 0;
-            for (; !rs.eof(); rs.moveNext(), ++k)
-                if (k == 0)
-                    first = rs.text(QStringLiteral("ITEM_UID"));
-            Recordset one;
-            one.open(QStringLiteral("select * from DB_PLAN_PERAMBULATE where ITEM_UID=? and "
-                                    "ID_MINE_NO<2"),
-                     *conn, CursorType::ForwardOnly, LockType::ReadOnly, {first});
-        })};
+    f[QStringLiteral("open window")] = {medianMs([&]() {
+                                            w = std::make_unique<Frm_PLAN_PERAMBULATELogic>();
+                                            w->Form_Load();
+                                        }),
+                                        medianMs([&]() { raw.mainRow(raw.list(kZoning)); })};
 
     // Moving to the last right (and to the one before it, in turn).
     const int last = w->newEntryPosition() - 1;
     const QString lastKey = w->keyAt(last);
     int turn = 0;
-    f[QStringLiteral("move to last")] = {
-        medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }), medianMs([&]() {
-            Recordset rs;
-            rs.open(QStringLiteral("select * from DB_PLAN_PERAMBULATE where ITEM_UID=? and "
-                                   "ID_MINE_NO<2"),
-                    *conn, CursorType::ForwardOnly, LockType::ReadOnly, {lastKey});
-            Recordset m;
-            m.open(QStringLiteral("select QT_PERAMBULATE_MINE from DB_PLAN_PERAMBULATE where "
-                                  "ITEM_UID=? order by ID_MINE_NO"),
-                   *conn, CursorType::ForwardOnly, LockType::ReadOnly, {lastKey});
-        })};
+    f[QStringLiteral("move to last")] = {medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }),
+                                         medianMs([&]() { raw.right(lastKey); })};
 
     // Saving the shown right (its name and its boundary changed).
     w->selectEntry(last);
@@ -137,16 +113,9 @@ Figures runPlanned(int n) {
             w->Tool1_ButtonClick(QStringLiteral("SAVE"));
         }),
         medianMs([&]() {
-            platform::db::Transaction tx(*conn);
-            Recordset rs;
-            rs.open(QStringLiteral("select * from DB_PLAN_PERAMBULATE where ITEM_UID=? and "
-                                   "ID_MINE_NO<2"),
-                    *conn, CursorType::Keyset, LockType::Optimistic, {lastKey});
-            rs.field(QStringLiteral("NA_ITEM_NAME")).setValue(QStringLiteral("改名%1").arg(++flip));
-            rs.field(QStringLiteral("NA_AREA_COORDINATE"))
-                .setValue(bench::ringText(flip, kPlannedRing));
-            rs.update();
-            tx.commit();
+            ++flip;
+            raw.save(lastKey, QStringLiteral("改名%1").arg(flip),
+                     bench::ringText(flip, kPlannedRing));
         })};
     w.reset();
 
@@ -163,35 +132,22 @@ Figures runPlanned(int n) {
         medianMs(
             [&]() {
                 // The same list the dialog reads, then the same rows copied.
-                std::vector<QString> keys;
-                Recordset rs;
-                rs.open(QStringLiteral("select ITEM_UID, NA_MAP_NO, ID_LICENCEID, NA_ITEM_NAME, "
-                                       "NA_APPLY_PERSON, DT_USEFULLIFE_START, DT_USEFULLIFE_END, "
-                                       "QT_TOTAL_AREA, QT_PERAMBULATE_MINE, NA_PERAMBULATE_PHASE "
-                                       "from DB_SETTED_PERAMBULATE where FAQ_UID=? and "
-                                       "ID_MINE_NO<2 order by QT_SEQUENCE"),
-                        *conn, CursorType::ForwardOnly, LockType::ReadOnly, {kZoning});
-                for (; !rs.eof(); rs.moveNext()) {
-                    QString key = common::Get_FieldStr(rs.field(0));
-                    for (int c = 1; c < rs.fieldCount(); ++c)
-                        key += common::Get_FieldStr(rs.field(c)).left(0);
-                    if (keys.size() < 500)
-                        keys.push_back(key);
-                }
-                platform::db::Transaction tx(*conn);
-                int seq =
-                    records::rights::maxSequence(*conn, QStringLiteral("DB_PLAN_PERAMBULATE"));
-                for (const QString& k : keys)
-                    conn->execute(
-                        QStringLiteral(
-                            "insert into DB_PLAN_PERAMBULATE (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
-                            "ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,NA_MAP_NO,QT_TOTAL_AREA,"
-                            "NA_AREA_COORDINATE,NA_PERAMBULATE_GRADE,NA_SETTING_TYPE) select ?,"
-                            "FAQ_UID,?,ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,NA_MAP_NO,"
-                            "QT_TOTAL_AREA,NA_AREA_COORDINATE,NA_PERAMBULATE_PHASE,"
-                            "'已设探矿权保留' from DB_SETTED_PERAMBULATE where ITEM_UID=?"),
-                        {common::Get_GUID(), ++seq, k});
-                tx.commit();
+                bench::copyRights(
+                    *conn,
+                    QStringLiteral("select ITEM_UID, NA_MAP_NO, ID_LICENCEID, NA_ITEM_NAME, "
+                                   "NA_APPLY_PERSON, DT_USEFULLIFE_START, DT_USEFULLIFE_END, "
+                                   "QT_TOTAL_AREA, QT_PERAMBULATE_MINE, NA_PERAMBULATE_PHASE "
+                                   "from DB_SETTED_PERAMBULATE where FAQ_UID=? and "
+                                   "ID_MINE_NO<2 order by QT_SEQUENCE"),
+                    kZoning, QStringLiteral("DB_PLAN_PERAMBULATE"),
+                    QStringLiteral(
+                        "insert into DB_PLAN_PERAMBULATE (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                        "ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,NA_MAP_NO,QT_TOTAL_AREA,"
+                        "NA_AREA_COORDINATE,NA_PERAMBULATE_GRADE,NA_SETTING_TYPE) select ?,"
+                        "FAQ_UID,?,ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,NA_MAP_NO,"
+                        "QT_TOTAL_AREA,NA_AREA_COORDINATE,NA_PERAMBULATE_PHASE,"
+                        "'已设探矿权保留' from DB_SETTED_PERAMBULATE where ITEM_UID=?"),
+                    500);
             },
             3)};
     app.Main_Conn.reset();
@@ -207,68 +163,40 @@ Figures runSetted(int n) {
     app.Cur_FAQ_UID = kZoning;
     app.Cur_Area_Type.clear(); // only the planned window reads it
     bench::fillRights(*conn, kZoning, kSettedRows, n);
+    const bench::RawRight raw(*conn, QStringLiteral("DB_SETTED_PERAMBULATE"),
+                              QStringLiteral("NA_ITEM_NAME"),
+                              QStringLiteral("QT_PERAMBULATE_MINE"));
     Figures f;
-    auto readOne = [&](const QString& key) {
-        Recordset rs;
-        rs.open(QStringLiteral("select * from DB_SETTED_PERAMBULATE where ITEM_UID=? and "
-                               "ID_MINE_NO<2"),
-                *conn, CursorType::ForwardOnly, LockType::ReadOnly, {key});
-        Recordset m;
-        m.open(QStringLiteral("select QT_PERAMBULATE_MINE from DB_SETTED_PERAMBULATE where "
-                              "ITEM_UID=? order by ID_MINE_NO"),
-               *conn, CursorType::ForwardOnly, LockType::ReadOnly, {key});
-        for (; !m.eof(); m.moveNext()) {
-        }
-    };
 
     // Opening the window: the zoning's list and its first right on the screen.
     auto w = std::make_unique<Frm_SETTED_PERAMBULATELogic>();
-    f[QStringLiteral("open window")] = {
-        medianMs([&]() {
-            w = std::make_unique<Frm_SETTED_PERAMBULATELogic>();
-            w->Form_Load();
-        }),
-        medianMs([&]() {
-            Recordset rs;
-            rs.open(QStringLiteral("select ITEM_UID, NA_ITEM_NAME from DB_SETTED_PERAMBULATE "
-                                   "where FAQ_UID=? and ID_MINE_NO<2 order by QT_SEQUENCE"),
-                    *conn, CursorType::ForwardOnly, LockType::ReadOnly, {kZoning});
-            QString first;
-            for (int k = 0; !rs.eof(); rs.moveNext(), ++k)
-                if (k == 0)
-                    first = rs.text(QStringLiteral("ITEM_UID"));
-            readOne(first);
-        })};
+    f[QStringLiteral("open window")] = {medianMs([&]() {
+                                            w = std::make_unique<Frm_SETTED_PERAMBULATELogic>();
+                                            w->Form_Load();
+                                        }),
+                                        medianMs([&]() { raw.right(raw.list(kZoning), true); })};
 
     // Moving to the last right (and to the one before it, in turn).
     const int last = w->newEntryPosition() - 1;
     const QString lastKey = w->keyAt(last);
     int turn = 0;
     f[QStringLiteral("move to last")] = {medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }),
-                                         medianMs([&]() { readOne(lastKey); })};
+                                         medianMs([&]() { raw.right(lastKey, true); })};
 
     // Saving the shown right (its name and its boundary changed).
     w->selectEntry(last);
     int flip = 0;
-    f[QStringLiteral("save right")] = {
-        medianMs([&]() {
-            w->setP1DATA(Frm_SETTED_PERAMBULATELogic::ItemName,
-                         QStringLiteral("改名%1").arg(++flip));
-            w->takeBoundary(bench::ringText(flip, kSettedRing));
-            w->Tool1_ButtonClick(QStringLiteral("SAVE"));
-        }),
-        medianMs([&]() {
-            platform::db::Transaction tx(*conn);
-            Recordset rs;
-            rs.open(QStringLiteral("select * from DB_SETTED_PERAMBULATE where ITEM_UID=? and "
-                                   "ID_MINE_NO<2"),
-                    *conn, CursorType::Keyset, LockType::Optimistic, {lastKey});
-            rs.field(QStringLiteral("NA_ITEM_NAME")).setValue(QStringLiteral("改名%1").arg(++flip));
-            rs.field(QStringLiteral("NA_AREA_COORDINATE"))
-                .setValue(bench::ringText(flip, kSettedRing));
-            rs.update();
-            tx.commit();
-        })};
+    f[QStringLiteral("save right")] = {medianMs([&]() {
+                                           w->setP1DATA(Frm_SETTED_PERAMBULATELogic::ItemName,
+                                                        QStringLiteral("改名%1").arg(++flip));
+                                           w->takeBoundary(bench::ringText(flip, kSettedRing));
+                                           w->Tool1_ButtonClick(QStringLiteral("SAVE"));
+                                       }),
+                                       medianMs([&]() {
+                                           ++flip;
+                                           raw.save(lastKey, QStringLiteral("改名%1").arg(flip),
+                                                    bench::ringText(flip, kSettedRing));
+                                       })};
     w.reset();
     app.Main_Conn.reset();
     conn->close();

@@ -7,21 +7,18 @@
 //
 //   bench_mining [small] [large]
 #include "bench/support/BenchSupport.h"
+#include "bench/support/RawRight.h"
 #include "common/AppState.h"
 #include "common/RecordHelpers.h"
 #include "records/mining/CopySettedLogic.h"
 #include "records/mining/MiningRight.h"
 #include "records/mining/MiningWindowLogic.h"
-#include "records/rights/RightStore.h"
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 using namespace records::mining;
-using platform::db::CursorType;
-using platform::db::LockType;
-using platform::db::Recordset;
 
 namespace {
 
@@ -69,46 +66,24 @@ Figures run(int n) {
     app.Cur_FAQ_UID = kZoning;
     bench::fillRights(*conn, kZoning, rows(QStringLiteral("DB_SETTED_MINING")), n);
     bench::fillRights(*conn, kZoning, rows(QStringLiteral("DB_PLAN_MINING")), n);
+    const bench::RawRight raw(*conn, QStringLiteral("DB_PLAN_MINING"),
+                              QStringLiteral("NA_MINE_NAME"), QStringLiteral("QT_MAIN_MINE"));
     Figures f;
 
     // Opening the window: the zoning's list and its first right on the screen.
     auto w = std::make_unique<Frm_PLAN_MININGLogic>();
-    f[QStringLiteral("open window")] = {
-        medianMs([&]() {
-            w = std::make_unique<Frm_PLAN_MININGLogic>();
-            w->Form_Load();
-        }),
-        medianMs([&]() {
-            Recordset rs;
-            rs.open(QStringLiteral("select ITEM_UID, NA_MINE_NAME from DB_PLAN_MINING where "
-                                   "FAQ_UID=? and ID_MINE_NO<2 order by QT_SEQUENCE"),
-                    *conn, CursorType::ForwardOnly, LockType::ReadOnly, {kZoning});
-            QString first;
-            int k = 0;
-            for (; !rs.eof(); rs.moveNext(), ++k)
-                if (k == 0)
-                    first = rs.text(QStringLiteral("ITEM_UID"));
-            Recordset one;
-            one.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
-                                    "ID_MINE_NO<2"),
-                     *conn, CursorType::ForwardOnly, LockType::ReadOnly, {first});
-        })};
+    f[QStringLiteral("open window")] = {medianMs([&]() {
+                                            w = std::make_unique<Frm_PLAN_MININGLogic>();
+                                            w->Form_Load();
+                                        }),
+                                        medianMs([&]() { raw.mainRow(raw.list(kZoning)); })};
 
     // Moving to the last right (and to the one before it, in turn).
     const int last = w->newEntryPosition() - 1;
     const QString lastKey = w->keyAt(last);
     int turn = 0;
-    f[QStringLiteral("move to last")] = {
-        medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }), medianMs([&]() {
-            Recordset rs;
-            rs.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
-                                   "ID_MINE_NO<2"),
-                    *conn, CursorType::ForwardOnly, LockType::ReadOnly, {lastKey});
-            Recordset m;
-            m.open(QStringLiteral("select QT_MAIN_MINE from DB_PLAN_MINING where ITEM_UID=? "
-                                  "order by ID_MINE_NO"),
-                   *conn, CursorType::ForwardOnly, LockType::ReadOnly, {lastKey});
-        })};
+    f[QStringLiteral("move to last")] = {medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }),
+                                         medianMs([&]() { raw.right(lastKey); })};
 
     // Saving the shown right (its name and its boundary changed).
     w->selectEntry(last);
@@ -120,15 +95,8 @@ Figures run(int n) {
             w->Tool1_ButtonClick(QStringLiteral("SAVE"));
         }),
         medianMs([&]() {
-            platform::db::Transaction tx(*conn);
-            Recordset rs;
-            rs.open(QStringLiteral("select * from DB_PLAN_MINING where ITEM_UID=? and "
-                                   "ID_MINE_NO<2"),
-                    *conn, CursorType::Keyset, LockType::Optimistic, {lastKey});
-            rs.field(QStringLiteral("NA_MINE_NAME")).setValue(QStringLiteral("改名%1").arg(++flip));
-            rs.field(QStringLiteral("NA_AREA_COORDINATE")).setValue(boundary(flip));
-            rs.update();
-            tx.commit();
+            ++flip;
+            raw.save(lastKey, QStringLiteral("改名%1").arg(flip), boundary(flip));
         })};
     w.reset();
 
@@ -145,36 +113,24 @@ Figures run(int n) {
         medianMs(
             [&]() {
                 // The same list the dialog reads, then the same rows copied.
-                std::vector<QString> keys;
-                Recordset rs;
-                rs.open(QStringLiteral("select ITEM_UID, NA_MAP_NO, ID_LICENCEID, NA_MINE_NAME, "
-                                       "NA_APPLY_PERSON, QT_DESIGN_SCOPE, NA_SCOPE_UNIT, "
-                                       "DT_USEFULLIFE_START, DT_USEFULLIFE_END, QT_DIGINGS_AREA, "
-                                       "QT_MAIN_MINE from DB_SETTED_MINING where FAQ_UID=? and "
-                                       "ID_MINE_NO<2 order by QT_SEQUENCE"),
-                        *conn, CursorType::ForwardOnly, LockType::ReadOnly, {kZoning});
-                for (; !rs.eof(); rs.moveNext()) {
-                    QString key = common::Get_FieldStr(rs.field(0));
-                    for (int c = 1; c < rs.fieldCount(); ++c)
-                        key += common::Get_FieldStr(rs.field(c)).left(0);
-                    if (keys.size() < 500)
-                        keys.push_back(key);
-                }
-                platform::db::Transaction tx(*conn);
-                int seq = records::rights::maxSequence(*conn, QStringLiteral("DB_PLAN_MINING"));
-                for (const QString& k : keys)
-                    conn->execute(QStringLiteral(
-                                      "insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
-                                      "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
-                                      "NA_RESERVES_UNIT1,NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,"
-                                      "NA_MINE_NAME,NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE,"
-                                      "NA_SETTING_TYPE) select ?,FAQ_UID,?,ID_MINE_NO,QT_MAIN_MINE,"
-                                      "NA_MINE_TYPE,NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1,"
-                                      "NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,NA_MINE_NAME,"
-                                      "NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE,"
-                                      "'已设采矿权保留' from DB_SETTED_MINING where ITEM_UID=?"),
-                                  {common::Get_GUID(), ++seq, k});
-                tx.commit();
+                bench::copyRights(
+                    *conn,
+                    QStringLiteral("select ITEM_UID, NA_MAP_NO, ID_LICENCEID, NA_MINE_NAME, "
+                                   "NA_APPLY_PERSON, QT_DESIGN_SCOPE, NA_SCOPE_UNIT, "
+                                   "DT_USEFULLIFE_START, DT_USEFULLIFE_END, QT_DIGINGS_AREA, "
+                                   "QT_MAIN_MINE from DB_SETTED_MINING where FAQ_UID=? and "
+                                   "ID_MINE_NO<2 order by QT_SEQUENCE"),
+                    kZoning, QStringLiteral("DB_PLAN_MINING"),
+                    QStringLiteral("insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                                   "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
+                                   "NA_RESERVES_UNIT1,NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,"
+                                   "NA_MINE_NAME,NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE,"
+                                   "NA_SETTING_TYPE) select ?,FAQ_UID,?,ID_MINE_NO,QT_MAIN_MINE,"
+                                   "NA_MINE_TYPE,NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1,"
+                                   "NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,NA_MINE_NAME,"
+                                   "NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE,"
+                                   "'已设采矿权保留' from DB_SETTED_MINING where ITEM_UID=?"),
+                    500);
             },
             3)};
     app.Main_Conn.reset();
