@@ -12,6 +12,7 @@
 #include "common/Coordinates.h"
 #include "gridgraph/AreaFlex.h"
 #include "records/minerals/MineralDialog.h"
+#include "tests/records/MineralSteps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,37 +35,14 @@ using records::minerals::MineralDialog;
 using Col = records::minerals::MineralDialogLogic::Col;
 using platform::ui::Answer;
 using L = Frm_PLAN_PERAMBULATELogic;
+using testsupport::clickItem;
+using testsupport::typeText;
+using testsupport::whenModal;
 
 namespace {
 
 void shot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("PLAN_SCREENS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
-// Runs f on the modal dialog the next exec() opens.
-void whenModal(const std::function<void(QWidget*)>& f) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, f]() {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            w->activateWindow();
-            if (!QTest::qWaitFor([w]() { return w->isActiveWindow(); }))
-                ADD_FAILURE() << "modal dialog never became active";
-            f(w);
-        }
-    });
-    timer->start();
-}
-
-void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    testsupport::saveShot(w, "PLAN_SCREENS", name);
 }
 
 // Types a value into the current cell of the grid (or into its open
@@ -86,16 +64,6 @@ void acceptCell(gridgraph::area::AreaFlex* flex) {
     QTest::keyClick(flex->TxtEdit(), Qt::Key_Return);
 }
 
-void clickItem(QListWidget* list, const QString& endsWith) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().endsWith(endsWith)) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->item(i)).center());
-            return;
-        }
-    ADD_FAILURE() << "no item " << endsWith.toStdString();
-}
-
 void choose(QComboBox* c, int index) {
     c->setCurrentIndex(index);
     emit c->activated(index);
@@ -104,12 +72,7 @@ void choose(QComboBox* c, int index) {
 // One mineral chosen by name as a user would, with its reserves where the
 // dialog has them.
 void enterMineral(MineralDialog* d, int row, const QString& name, const QString& metal) {
-    QLineEdit* nameBox = d->box(row, Col::Name);
-    nameBox->setFocus();
-    ASSERT_EQ(d->logic().activeRow, row);
-    typeText(nameBox, name.left(1));
-    ASSERT_TRUE(d->List1(0)->isVisible()) << name.toStdString();
-    clickItem(d->List1(0), name);
+    ASSERT_NO_FATAL_FAILURE(testsupport::chooseMineral(d, row, name));
     QLineEdit* metalBox = d->box(row, Col::Metal);
     if (metalBox && metalBox->isVisible() && metalBox->isEnabled())
         typeText(metalBox, metal);
@@ -253,8 +216,7 @@ TEST_F(PlanGui, ExistingExplorationRightsReadIn) {
         QTableWidget* g = d->MEDFLEX();
         ASSERT_EQ(g->rowCount(), 2);
         for (int r = 0; r < 2; ++r)
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                              g->visualRect(g->model()->index(r, 1)).center());
+            testsupport::clickCell(g, r, 1);
         EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("√"));
         shot(d, QStringLiteral("ID_SELECT_TK_SETTED"));
         script.queue(Answer::Yes);

@@ -10,6 +10,7 @@
 
 #include "common/CommandRegistry.h"
 #include "gridgraph/AreaFlex.h"
+#include "tests/records/MineralSteps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,59 +29,20 @@ using namespace setted_test;
 using records::minerals::MineralDialog;
 using Col = records::minerals::MineralDialogLogic::Col;
 using L = Frm_SETTED_PERAMBULATELogic;
+using testsupport::clickItem;
+using testsupport::typeText;
+using testsupport::whenModal;
 
 namespace {
 
 void shot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("SETTED_SCREENS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
-// Runs f on the modal dialog the next exec() opens.
-void whenModal(const std::function<void(QWidget*)>& f) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, f]() {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            w->activateWindow();
-            if (!QTest::qWaitFor([w]() { return w->isActiveWindow(); }))
-                ADD_FAILURE() << "modal dialog never became active";
-            f(w);
-        }
-    });
-    timer->start();
-}
-
-// Types a text key by key, Chinese characters included.
-void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void clickItem(QListWidget* list, const QString& endsWith) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().endsWith(endsWith)) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->item(i)).center());
-            return;
-        }
-    ADD_FAILURE() << "no item " << endsWith.toStdString();
+    testsupport::saveShot(w, "SETTED_SCREENS", name);
 }
 
 // One mineral row typed and chosen as a user would.
 void enterMineral(MineralDialog* d, int row, const QString& name, const QString& metal,
                   const QString& ore) {
-    QLineEdit* nameBox = d->box(row, Col::Name);
-    nameBox->setFocus();
-    ASSERT_EQ(d->logic().activeRow, row);
-    typeText(nameBox, name.left(1));
-    ASSERT_TRUE(d->List1(0)->isVisible()) << name.toStdString();
-    clickItem(d->List1(0), name);
+    ASSERT_NO_FATAL_FAILURE(testsupport::chooseMineral(d, row, name));
     typeText(d->box(row, Col::Metal), metal);
     typeText(d->box(row, Col::Ore), ore);
 }
@@ -113,20 +75,12 @@ void typeBoundary(Frm_SETTED_PERAMBULATE& w, const QStringList& values, bool clo
 
 struct SettedGui : SettedDb {
     QString minerals(const QString& key) {
-        QStringList out;
-        platform::db::Recordset rs;
-        rs.open(QStringLiteral("select ID_MINE_NO,QT_PERAMBULATE_MINE,NA_RESOURCE_RESERVES1,"
-                               "NA_RESERVES_UNIT1,NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2 from "
-                               "DB_SETTED_PERAMBULATE where ITEM_UID=? order by ID_MINE_NO"),
-                conn(), platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
-                {key});
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList r;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                r << common::Get_FieldStr(rs.field(i));
-            out << r.join(QLatin1Char('|'));
-        }
-        return out.join(QLatin1Char(';'));
+        return rowsText(
+            QStringLiteral("select ID_MINE_NO,QT_PERAMBULATE_MINE,NA_RESOURCE_RESERVES1,"
+                           "NA_RESERVES_UNIT1,NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2 "
+                           "from DB_SETTED_PERAMBULATE where ITEM_UID=? order by "
+                           "ID_MINE_NO"),
+            {key});
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "common/CommandRegistry.h"
 #include "gridgraph/Grid_Graph.h"
+#include "tests/records/MineralSteps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,9 @@ using namespace mining_test;
 using records::minerals::MineralDialog;
 using Col = records::minerals::MineralDialogLogic::Col;
 using platform::ui::Answer;
+using testsupport::clickItem;
+using testsupport::typeText;
+using testsupport::whenModal;
 
 namespace {
 
@@ -41,58 +45,13 @@ const QString kRings = QStringLiteral(
     "H1,3500500,39500500\r\nH2,3501000,39500500\r\nH3,3501000,39501000\r\n*,120,80,孔,-1\r\n");
 
 void shot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("MINING_SCREENS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
-// Runs f on the modal dialog the next exec() opens.
-void whenModal(const std::function<void(QWidget*)>& f) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, f]() {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            // Offscreen, activation is queued and may go back to the window
-            // below; an inactive dialog gets no focus-in, so its rows would
-            // not follow the focus.
-            w->activateWindow();
-            if (!QTest::qWaitFor([w]() { return w->isActiveWindow(); }))
-                ADD_FAILURE() << "modal dialog never became active";
-            f(w);
-        }
-    });
-    timer->start();
-}
-
-// Types a text key by key, Chinese characters included.
-void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void clickItem(QListWidget* list, const QString& endsWith) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().endsWith(endsWith)) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->item(i)).center());
-            return;
-        }
-    ADD_FAILURE() << "no item " << endsWith.toStdString();
+    testsupport::saveShot(w, "MINING_SCREENS", name);
 }
 
 // One mineral row typed and chosen as a user would.
 void enterMineral(MineralDialog* d, int row, const QString& name, const QString& type,
                   const QString& metal, const QString& ore) {
-    QLineEdit* nameBox = d->box(row, Col::Name);
-    nameBox->setFocus();
-    ASSERT_EQ(d->logic().activeRow, row);
-    typeText(nameBox, name.left(1));
-    ASSERT_TRUE(d->List1(0)->isVisible()) << name.toStdString();
-    clickItem(d->List1(0), name);
+    ASSERT_NO_FATAL_FAILURE(testsupport::chooseMineral(d, row, name));
     QTest::mouseClick(d->popup(2), Qt::LeftButton); // type list
     ASSERT_TRUE(d->List1(2)->isVisible());
     clickItem(d->List1(2), type);
@@ -127,21 +86,12 @@ struct MiningGui : MiningDb {
         QTest::mouseClick(w.CommandCL(0), Qt::LeftButton);
     }
     QString minerals(const QString& table, const QString& key) {
-        QStringList out;
-        platform::db::Recordset rs;
-        rs.open(QStringLiteral("select ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,"
-                               "NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1,NA_RESOURCE_RESERVES2,"
-                               "NA_RESERVES_UNIT2 from %1 where ITEM_UID=? order by ID_MINE_NO")
-                    .arg(table),
-                conn(), platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
-                {key});
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList r;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                r << common::Get_FieldStr(rs.field(i));
-            out << r.join(QLatin1Char('|'));
-        }
-        return out.join(QLatin1Char(';'));
+        return rowsText(
+            QStringLiteral("select ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,"
+                           "NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1,NA_RESOURCE_RESERVES2,"
+                           "NA_RESERVES_UNIT2 from %1 where ITEM_UID=? order by ID_MINE_NO")
+                .arg(table),
+            {key});
     }
 };
 
@@ -228,8 +178,7 @@ TEST_F(MiningGui, PlannedRightAndExistingOnesReadIn) {
         QTableWidget* g = d->MEDFLEX();
         ASSERT_EQ(g->rowCount(), 2);
         for (int r = 0; r < 2; ++r)
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                              g->visualRect(g->model()->index(r, 1)).center());
+            testsupport::clickCell(g, r, 1);
         EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("√"));
         shot(d, QStringLiteral("ID_SELECT_CK_SETTED"));
         script.queue(Answer::Yes);
