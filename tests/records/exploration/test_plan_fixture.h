@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Pinyin.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/support/RightsFixture.h"
 
 namespace plan_test {

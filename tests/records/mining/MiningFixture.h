@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Pinyin.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/support/RightsFixture.h"
 
 namespace mining_test {
