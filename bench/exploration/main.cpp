@@ -11,6 +11,7 @@
 //   bench_exploration [small] [large]
 #include "bench/support/BenchSupport.h"
 #include "bench/support/RawRight.h"
+#include "bench/support/WindowSteps.h"
 #include "common/AppState.h"
 #include "common/RecordHelpers.h"
 #include "gridgraph/AreaCoordText.h"
@@ -86,38 +87,14 @@ Figures runPlanned(int n) {
                               QStringLiteral("QT_PERAMBULATE_MINE"));
     Figures f;
 
-    // Opening the window: the zoning's list and its first right on the screen.
-    auto w = std::make_unique<Frm_PLAN_PERAMBULATELogic>();
-    f[QStringLiteral("open window")] = {medianMs([&]() {
-                                            w = std::make_unique<Frm_PLAN_PERAMBULATELogic>();
-                                            w->Form_Load();
-                                        }),
-                                        medianMs([&]() { raw.mainRow(raw.list(kZoning)); })};
-
-    // Moving to the last right (and to the one before it, in turn).
-    const int last = w->newEntryPosition() - 1;
-    const QString lastKey = w->keyAt(last);
-    int turn = 0;
-    f[QStringLiteral("move to last")] = {medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }),
-                                         medianMs([&]() { raw.right(lastKey); })};
-
-    // Saving the shown right (its name and its boundary changed).
-    w->selectEntry(last);
-    int flip = 0;
-    f[QStringLiteral("save right")] = {
-        medianMs([&]() {
-            w->setP1DATA(Frm_PLAN_PERAMBULATELogic::ItemName, QStringLiteral("改名%1").arg(++flip));
-            w->Point_Text = gridgraph::area::rowTextOf(bench::ringText(flip, kPlannedRing));
-            w->Init_para();
-            w->grid().hooks().changed();
-            w->Tool1_ButtonClick(QStringLiteral("SAVE"));
-        }),
-        medianMs([&]() {
-            ++flip;
-            raw.save(lastKey, QStringLiteral("改名%1").arg(flip),
-                     bench::ringText(flip, kPlannedRing));
-        })};
-    w.reset();
+    bench::timeWindow<Frm_PLAN_PERAMBULATELogic>(
+        f, {raw, kZoning, false, [](int i) { return bench::ringText(i, kPlannedRing); }},
+        [](Frm_PLAN_PERAMBULATELogic& w, const QString& name, const QString& boundary) {
+            w.setP1DATA(Frm_PLAN_PERAMBULATELogic::ItemName, name);
+            w.Point_Text = gridgraph::area::rowTextOf(boundary);
+            w.Init_para();
+            w.grid().hooks().changed();
+        });
 
     // Copying 500 existing rights into the plan (list read, ticks, copy).
     f[QStringLiteral("copy 500")] = {
@@ -168,36 +145,12 @@ Figures runSetted(int n) {
                               QStringLiteral("QT_PERAMBULATE_MINE"));
     Figures f;
 
-    // Opening the window: the zoning's list and its first right on the screen.
-    auto w = std::make_unique<Frm_SETTED_PERAMBULATELogic>();
-    f[QStringLiteral("open window")] = {medianMs([&]() {
-                                            w = std::make_unique<Frm_SETTED_PERAMBULATELogic>();
-                                            w->Form_Load();
-                                        }),
-                                        medianMs([&]() { raw.right(raw.list(kZoning), true); })};
-
-    // Moving to the last right (and to the one before it, in turn).
-    const int last = w->newEntryPosition() - 1;
-    const QString lastKey = w->keyAt(last);
-    int turn = 0;
-    f[QStringLiteral("move to last")] = {medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }),
-                                         medianMs([&]() { raw.right(lastKey, true); })};
-
-    // Saving the shown right (its name and its boundary changed).
-    w->selectEntry(last);
-    int flip = 0;
-    f[QStringLiteral("save right")] = {medianMs([&]() {
-                                           w->setP1DATA(Frm_SETTED_PERAMBULATELogic::ItemName,
-                                                        QStringLiteral("改名%1").arg(++flip));
-                                           w->takeBoundary(bench::ringText(flip, kSettedRing));
-                                           w->Tool1_ButtonClick(QStringLiteral("SAVE"));
-                                       }),
-                                       medianMs([&]() {
-                                           ++flip;
-                                           raw.save(lastKey, QStringLiteral("改名%1").arg(flip),
-                                                    bench::ringText(flip, kSettedRing));
-                                       })};
-    w.reset();
+    bench::timeWindow<Frm_SETTED_PERAMBULATELogic>(
+        f, {raw, kZoning, true, [](int i) { return bench::ringText(i, kSettedRing); }},
+        [](Frm_SETTED_PERAMBULATELogic& w, const QString& name, const QString& boundary) {
+            w.setP1DATA(Frm_SETTED_PERAMBULATELogic::ItemName, name);
+            w.takeBoundary(boundary);
+        });
     app.Main_Conn.reset();
     conn->close();
     return f;

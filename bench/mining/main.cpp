@@ -8,6 +8,7 @@
 //   bench_mining [small] [large]
 #include "bench/support/BenchSupport.h"
 #include "bench/support/RawRight.h"
+#include "bench/support/WindowSteps.h"
 #include "common/AppState.h"
 #include "common/RecordHelpers.h"
 #include "records/mining/CopySettedLogic.h"
@@ -70,35 +71,12 @@ Figures run(int n) {
                               QStringLiteral("NA_MINE_NAME"), QStringLiteral("QT_MAIN_MINE"));
     Figures f;
 
-    // Opening the window: the zoning's list and its first right on the screen.
-    auto w = std::make_unique<Frm_PLAN_MININGLogic>();
-    f[QStringLiteral("open window")] = {medianMs([&]() {
-                                            w = std::make_unique<Frm_PLAN_MININGLogic>();
-                                            w->Form_Load();
-                                        }),
-                                        medianMs([&]() { raw.mainRow(raw.list(kZoning)); })};
-
-    // Moving to the last right (and to the one before it, in turn).
-    const int last = w->newEntryPosition() - 1;
-    const QString lastKey = w->keyAt(last);
-    int turn = 0;
-    f[QStringLiteral("move to last")] = {medianMs([&]() { w->selectEntry(last - (turn++ % 2)); }),
-                                         medianMs([&]() { raw.right(lastKey); })};
-
-    // Saving the shown right (its name and its boundary changed).
-    w->selectEntry(last);
-    int flip = 0;
-    f[QStringLiteral("save right")] = {
-        medianMs([&]() {
-            w->plan().setP1DATA(PlanMiningRight::MineName, QStringLiteral("改名%1").arg(++flip));
-            w->plan().coords().setText(boundary(flip));
-            w->Tool1_ButtonClick(QStringLiteral("SAVE"));
-        }),
-        medianMs([&]() {
-            ++flip;
-            raw.save(lastKey, QStringLiteral("改名%1").arg(flip), boundary(flip));
-        })};
-    w.reset();
+    bench::timeWindow<Frm_PLAN_MININGLogic>(
+        f, {raw, kZoning, false, [](int i) { return boundary(i); }},
+        [](Frm_PLAN_MININGLogic& w, const QString& name, const QString& boundary) {
+            w.plan().setP1DATA(PlanMiningRight::MineName, name);
+            w.plan().coords().setText(boundary);
+        });
 
     // Copying 500 existing rights into the plan (list read, ticks, copy).
     f[QStringLiteral("copy 500")] = {
