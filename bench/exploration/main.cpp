@@ -97,36 +97,20 @@ Figures runPlanned(int n) {
         });
 
     // Copying 500 existing rights into the plan (list read, ticks, copy).
-    f[QStringLiteral("copy 500")] = {
-        medianMs(
-            [&]() {
-                ID_SELECT_TK_SETTEDLogic d(*conn, kZoning);
-                d.Form_Load();
-                d.MEDFLEX_Click(1, 0, 499);
-                d.Copy_Setted_To_Plan();
-            },
-            3),
-        medianMs(
-            [&]() {
-                // The same list the dialog reads, then the same rows copied.
-                bench::copyRights(
-                    *conn,
-                    QStringLiteral("select ITEM_UID, NA_MAP_NO, ID_LICENCEID, NA_ITEM_NAME, "
-                                   "NA_APPLY_PERSON, DT_USEFULLIFE_START, DT_USEFULLIFE_END, "
-                                   "QT_TOTAL_AREA, QT_PERAMBULATE_MINE, NA_PERAMBULATE_PHASE "
-                                   "from DB_SETTED_PERAMBULATE where FAQ_UID=? and "
-                                   "ID_MINE_NO<2 order by QT_SEQUENCE"),
-                    kZoning, QStringLiteral("DB_PLAN_PERAMBULATE"),
-                    QStringLiteral(
-                        "insert into DB_PLAN_PERAMBULATE (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
-                        "ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,NA_MAP_NO,QT_TOTAL_AREA,"
-                        "NA_AREA_COORDINATE,NA_PERAMBULATE_GRADE,NA_SETTING_TYPE) select ?,"
-                        "FAQ_UID,?,ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,NA_MAP_NO,"
-                        "QT_TOTAL_AREA,NA_AREA_COORDINATE,NA_PERAMBULATE_PHASE,"
-                        "'已设探矿权保留' from DB_SETTED_PERAMBULATE where ITEM_UID=?"),
-                    500);
-            },
-            3)};
+    bench::timeCopy<ID_SELECT_TK_SETTEDLogic>(
+        f, *conn, kZoning,
+        QStringLiteral("select ITEM_UID, NA_MAP_NO, ID_LICENCEID, NA_ITEM_NAME, "
+                       "NA_APPLY_PERSON, DT_USEFULLIFE_START, DT_USEFULLIFE_END, "
+                       "QT_TOTAL_AREA, QT_PERAMBULATE_MINE, NA_PERAMBULATE_PHASE "
+                       "from DB_SETTED_PERAMBULATE where FAQ_UID=? and "
+                       "ID_MINE_NO<2 order by QT_SEQUENCE"),
+        QStringLiteral("DB_PLAN_PERAMBULATE"),
+        QStringLiteral("insert into DB_PLAN_PERAMBULATE (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                       "ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,NA_MAP_NO,QT_TOTAL_AREA,"
+                       "NA_AREA_COORDINATE,NA_PERAMBULATE_GRADE,NA_SETTING_TYPE) select ?,"
+                       "FAQ_UID,?,ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,NA_MAP_NO,"
+                       "QT_TOTAL_AREA,NA_AREA_COORDINATE,NA_PERAMBULATE_PHASE,"
+                       "'已设探矿权保留' from DB_SETTED_PERAMBULATE where ITEM_UID=?"));
     app.Main_Conn.reset();
     conn->close();
     return f;

@@ -79,38 +79,23 @@ Figures run(int n) {
         });
 
     // Copying 500 existing rights into the plan (list read, ticks, copy).
-    f[QStringLiteral("copy 500")] = {
-        medianMs(
-            [&]() {
-                ID_SELECT_CK_SETTEDLogic d(*conn, kZoning);
-                d.Form_Load();
-                d.MEDFLEX_Click(1, 0, 499);
-                d.Copy_Setted_To_Plan();
-            },
-            3),
-        medianMs(
-            [&]() {
-                // The same list the dialog reads, then the same rows copied.
-                bench::copyRights(
-                    *conn,
-                    QStringLiteral("select ITEM_UID, NA_MAP_NO, ID_LICENCEID, NA_MINE_NAME, "
-                                   "NA_APPLY_PERSON, QT_DESIGN_SCOPE, NA_SCOPE_UNIT, "
-                                   "DT_USEFULLIFE_START, DT_USEFULLIFE_END, QT_DIGINGS_AREA, "
-                                   "QT_MAIN_MINE from DB_SETTED_MINING where FAQ_UID=? and "
-                                   "ID_MINE_NO<2 order by QT_SEQUENCE"),
-                    kZoning, QStringLiteral("DB_PLAN_MINING"),
-                    QStringLiteral("insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
-                                   "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
-                                   "NA_RESERVES_UNIT1,NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,"
-                                   "NA_MINE_NAME,NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE,"
-                                   "NA_SETTING_TYPE) select ?,FAQ_UID,?,ID_MINE_NO,QT_MAIN_MINE,"
-                                   "NA_MINE_TYPE,NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1,"
-                                   "NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,NA_MINE_NAME,"
-                                   "NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE,"
-                                   "'已设采矿权保留' from DB_SETTED_MINING where ITEM_UID=?"),
-                    500);
-            },
-            3)};
+    bench::timeCopy<ID_SELECT_CK_SETTEDLogic>(
+        f, *conn, kZoning,
+        QStringLiteral("select ITEM_UID, NA_MAP_NO, ID_LICENCEID, NA_MINE_NAME, "
+                       "NA_APPLY_PERSON, QT_DESIGN_SCOPE, NA_SCOPE_UNIT, "
+                       "DT_USEFULLIFE_START, DT_USEFULLIFE_END, QT_DIGINGS_AREA, "
+                       "QT_MAIN_MINE from DB_SETTED_MINING where FAQ_UID=? and "
+                       "ID_MINE_NO<2 order by QT_SEQUENCE"),
+        QStringLiteral("DB_PLAN_MINING"),
+        QStringLiteral("insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                       "ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"
+                       "NA_RESERVES_UNIT1,NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,"
+                       "NA_MINE_NAME,NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE,"
+                       "NA_SETTING_TYPE) select ?,FAQ_UID,?,ID_MINE_NO,QT_MAIN_MINE,"
+                       "NA_MINE_TYPE,NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1,"
+                       "NA_RESOURCE_RESERVES2,NA_RESERVES_UNIT2,NA_MINE_NAME,"
+                       "NA_MAP_NO,QT_DIGINGS_AREA,NA_AREA_COORDINATE,"
+                       "'已设采矿权保留' from DB_SETTED_MINING where ITEM_UID=?"));
     app.Main_Conn.reset();
     conn->close();
     return f;

@@ -59,4 +59,22 @@ void timeWindow(Steps& f, const WindowSteps& s,
         })};
 }
 
+// Copying 500 existing rights into the plan: the dialog's list read, its
+// ticks and its copy, against the same list read and rows copied (see
+// copyRights).
+template <class Dialog>
+void timeCopy(Steps& f, platform::db::Connection& conn, const QString& zoning,
+              const QString& listSql, const QString& table, const QString& copySql) {
+    f[QStringLiteral("copy 500")] = {
+        medianMs(
+            [&]() {
+                Dialog d(conn, zoning);
+                d.Form_Load();
+                d.MEDFLEX_Click(1, 0, 499);
+                d.Copy_Setted_To_Plan();
+            },
+            3),
+        medianMs([&]() { copyRights(conn, listSql, zoning, table, copySql, 500); }, 3)};
+}
+
 } // namespace bench
