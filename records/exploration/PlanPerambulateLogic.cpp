@@ -102,11 +102,8 @@ int Frm_PLAN_PERAMBULATELogic::maxLength(int box) const {
 void Frm_PLAN_PERAMBULATELogic::setP1DATA(int i, const QString& text) {
     if (i < 0 || i >= kBoxes)
         return;
-    const int max = maxLength(i);
-    const QString t = max > 0 ? text.left(max) : text;
-    if (m_p1[static_cast<size_t>(i)] == t)
+    if (!rights::putBoxText(m_p1[static_cast<size_t>(i)], text, maxLength(i)))
         return;
-    m_p1[static_cast<size_t>(i)] = t;
     if (!m_showing)
         edited();
 }

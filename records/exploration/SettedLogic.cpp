@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "records/rights/ChoiceList.h"
 #include "records/rights/RightStore.h"
+#include "records/rights/RightWindowLogic.h"
 
 #include <QHash>
 
@@ -112,11 +113,9 @@ void Frm_SETTED_PERAMBULATELogic::Form_Load() {
 void Frm_SETTED_PERAMBULATELogic::setP1DATA(int i, const QString& text) {
     if (i < 0 || i >= kBoxes)
         return;
-    const int max = maxLength(i);
-    const QString t = max > 0 ? text.left(max) : text;
-    if (m_p1[static_cast<size_t>(i)] == t)
+    if (!rights::putBoxText(m_p1[static_cast<size_t>(i)], text, maxLength(i)))
         return;
-    m_p1[static_cast<size_t>(i)] = t;
+    const QString& t = m_p1[static_cast<size_t>(i)];
     if (i == GovCode)
         m_p1[GovName] = t.size() == 6 && authorityName ? authorityName(t) : QString();
     if (!m_showing)

@@ -59,11 +59,8 @@ MiningRight::MiningRight(rights::RightTable table, int boxes, int chBoxes)
 void MiningRight::setP1DATA(int i, const QString& text) {
     if (i < 0 || i >= p1Count())
         return;
-    const int max = maxLength(i);
-    const QString t = max > 0 ? text.left(max) : text;
-    if (m_p1[static_cast<size_t>(i)] == t)
+    if (!rights::putBoxText(m_p1[static_cast<size_t>(i)], text, maxLength(i)))
         return;
-    m_p1[static_cast<size_t>(i)] = t;
     if (!m_showing)
         boxChanged(i);
 }

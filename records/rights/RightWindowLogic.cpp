@@ -5,6 +5,14 @@
 
 namespace records::rights {
 
+bool putBoxText(QString& box, const QString& typed, int maxLength) {
+    const QString t = maxLength > 0 ? typed.left(maxLength) : typed;
+    if (box == t)
+        return false;
+    box = t;
+    return true;
+}
+
 bool readyForMinerals(frame::RecordFrame& frame, const QString& name, const QString& nameMissing) {
     if (name.isEmpty()) {
         platform::ui::msgBox(nameMissing, platform::ui::Icon::Information, QStringLiteral("提示"));

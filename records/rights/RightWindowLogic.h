@@ -20,6 +20,10 @@ namespace records::rights {
 // dialog may open for frame.currentKey.
 bool readyForMinerals(frame::RecordFrame& frame, const QString& name, const QString& nameMissing);
 
+// A typed box text cut to the box's limit (0: none) into box. False when
+// that leaves the box as it was.
+bool putBoxText(QString& box, const QString& typed, int maxLength);
+
 // The minerals under total-output control: 钨矿, 锑矿, 稀土矿.
 const QStringList& controlledMinerals();
 // Which of them the box text names.
