@@ -12,8 +12,8 @@ const QStringList& ID_SELECT_TK_SETTEDLogic::headers() {
     return h;
 }
 
-rights::CopySettedSpec ID_SELECT_TK_SETTEDLogic::spec() {
-    rights::CopySettedSpec s;
+rights::CopySettedSetup ID_SELECT_TK_SETTEDLogic::setup() {
+    rights::CopySettedSetup s;
     s.sourceTable = QStringLiteral("DB_SETTED_PERAMBULATE");
     s.targetTable = QStringLiteral("DB_PLAN_PERAMBULATE");
     s.nameColumn = QStringLiteral("NA_ITEM_NAME");
@@ -35,6 +35,6 @@ rights::CopySettedSpec ID_SELECT_TK_SETTEDLogic::spec() {
 }
 
 ID_SELECT_TK_SETTEDLogic::ID_SELECT_TK_SETTEDLogic(platform::db::Connection& conn, QString faqUid)
-    : CopySettedLogic(conn, std::move(faqUid), spec()) {}
+    : CopySettedLogic(conn, std::move(faqUid), setup()) {}
 
 } // namespace records::exploration

@@ -12,7 +12,7 @@ namespace records::exploration {
 class ID_SELECT_TK_SETTEDLogic : public rights::CopySettedLogic {
 public:
     static const QStringList& headers(); // the 13 column headers
-    static rights::CopySettedSpec spec();
+    static rights::CopySettedSetup setup();
 
     ID_SELECT_TK_SETTEDLogic(platform::db::Connection& conn, QString faqUid);
 };

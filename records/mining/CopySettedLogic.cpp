@@ -12,8 +12,8 @@ const QStringList& ID_SELECT_CK_SETTEDLogic::headers() {
     return h;
 }
 
-rights::CopySettedSpec ID_SELECT_CK_SETTEDLogic::spec() {
-    rights::CopySettedSpec s;
+rights::CopySettedSetup ID_SELECT_CK_SETTEDLogic::setup() {
+    rights::CopySettedSetup s;
     s.sourceTable = QStringLiteral("DB_SETTED_MINING");
     s.targetTable = QStringLiteral("DB_PLAN_MINING");
     s.nameColumn = QStringLiteral("NA_MINE_NAME");
@@ -35,6 +35,6 @@ rights::CopySettedSpec ID_SELECT_CK_SETTEDLogic::spec() {
 }
 
 ID_SELECT_CK_SETTEDLogic::ID_SELECT_CK_SETTEDLogic(platform::db::Connection& conn, QString faqUid)
-    : CopySettedLogic(conn, std::move(faqUid), spec()) {}
+    : CopySettedLogic(conn, std::move(faqUid), setup()) {}
 
 } // namespace records::mining

@@ -11,7 +11,7 @@ namespace records::mining {
 class ID_SELECT_CK_SETTEDLogic : public rights::CopySettedLogic {
 public:
     static const QStringList& headers(); // the 14 column headers
-    static rights::CopySettedSpec spec();
+    static rights::CopySettedSetup setup();
 
     ID_SELECT_CK_SETTEDLogic(platform::db::Connection& conn, QString faqUid);
 };

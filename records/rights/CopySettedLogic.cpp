@@ -27,8 +27,8 @@ const QString kTick = QStringLiteral("√");
 } // namespace
 
 CopySettedLogic::CopySettedLogic(platform::db::Connection& conn, QString faqUid,
-                                 CopySettedSpec spec)
-    : m_conn(conn), m_faqUid(std::move(faqUid)), m_spec(std::move(spec)) {}
+                                 CopySettedSetup setup)
+    : m_conn(conn), m_faqUid(std::move(faqUid)), m_setup(std::move(setup)) {}
 
 void CopySettedLogic::Form_Load() {
     m_entries.clear();
@@ -38,7 +38,7 @@ void CopySettedLogic::Form_Load() {
         QSet<QString> planned;
         Recordset p;
         p.open(QStringLiteral("select %1 from %2 where FAQ_UID=? and ID_MINE_NO<2")
-                   .arg(m_spec.nameColumn, m_spec.targetTable),
+                   .arg(m_setup.nameColumn, m_setup.targetTable),
                m_conn, CursorType::ForwardOnly, LockType::ReadOnly, {m_faqUid});
         for (; !p.eof(); p.moveNext())
             planned.insert(common::Clean_CellText(common::Get_FieldStr(p.field(0))));
@@ -47,18 +47,18 @@ void CopySettedLogic::Form_Load() {
         QStringList cols{QStringLiteral("ITEM_UID"),
                          QStringLiteral("NA_MAP_NO"),
                          QStringLiteral("ID_LICENCEID"),
-                         m_spec.nameColumn,
+                         m_setup.nameColumn,
                          QStringLiteral("NA_APPLY_PERSON"),
                          QStringLiteral("DT_USEFULLIFE_START"),
                          QStringLiteral("DT_USEFULLIFE_END"),
-                         m_spec.areaColumn,
-                         m_spec.mineralColumn};
+                         m_setup.areaColumn,
+                         m_setup.mineralColumn};
         const int extraAt = static_cast<int>(cols.size());
-        cols << m_spec.extraColumns;
+        cols << m_setup.extraColumns;
         Recordset rs;
         rs.open(QStringLiteral("select %1 from %2 where FAQ_UID=? and ID_MINE_NO<2 order by "
                                "QT_SEQUENCE")
-                    .arg(cols.join(QStringLiteral(", ")), m_spec.sourceTable),
+                    .arg(cols.join(QStringLiteral(", ")), m_setup.sourceTable),
                 m_conn, CursorType::ForwardOnly, LockType::ReadOnly, {m_faqUid});
         for (; !rs.eof(); rs.moveNext()) {
             Entry e;
@@ -71,11 +71,11 @@ void CopySettedLogic::Form_Load() {
             e.holderKey = common::Get_PYCode(e.holder);
             e.validFrom = common::Format(rs.value(5), QStringLiteral("YYYY/MM/DD"));
             e.validTo = common::Format(rs.value(6), QStringLiteral("YYYY/MM/DD"));
-            e.area = common::Format(rs.value(7), m_spec.areaFormat);
+            e.area = common::Format(rs.value(7), m_setup.areaFormat);
             e.mineral =
-                common::Trans_FieldText(m_spec.mineralLabel, common::Get_FieldStr(rs.field(8)));
+                common::Trans_FieldText(m_setup.mineralLabel, common::Get_FieldStr(rs.field(8)));
             e.mineralKey = common::Get_PYCode(e.mineral);
-            for (int i = 0; i < m_spec.extraColumns.size(); ++i)
+            for (int i = 0; i < m_setup.extraColumns.size(); ++i)
                 e.extra << common::Get_FieldStr(rs.field(extraAt + i));
             e.readIn = planned.contains(e.name) ? QStringLiteral("已读入") : QStringLiteral("否");
             m_entries.push_back(std::move(e));
@@ -178,9 +178,9 @@ void CopySettedLogic::Copy_Setted_To_Plan() {
     m_created.clear();
     std::vector<std::pair<QString, int>> created;
     platform::db::Transaction tx(m_conn);
-    int seq = maxSequence(m_conn, m_spec.targetTable);
+    int seq = maxSequence(m_conn, m_setup.targetTable);
     Recordset target;
-    target.open(QStringLiteral("select * from %1 where 1=0").arg(m_spec.targetTable), m_conn,
+    target.open(QStringLiteral("select * from %1 where 1=0").arg(m_setup.targetTable), m_conn,
                 CursorType::Keyset, LockType::Optimistic);
     for (const Entry& e : m_entries) {
         if (e.tick != kTick)
@@ -193,7 +193,7 @@ void CopySettedLogic::Copy_Setted_To_Plan() {
         src.open(QStringLiteral("select * from %1 where ITEM_UID=? and +FAQ_UID=? "
                                 "order by case when ID_MINE_NO=1 then 0 else 1 end, "
                                 "ID_MINE_NO is null, ID_MINE_NO")
-                     .arg(m_spec.sourceTable),
+                     .arg(m_setup.sourceTable),
                  m_conn, CursorType::ForwardOnly, LockType::ReadOnly, {e.key, m_faqUid});
         const QString key = common::Get_GUID();
         ++seq;
@@ -205,11 +205,11 @@ void CopySettedLogic::Copy_Setted_To_Plan() {
             target.field(QStringLiteral("QT_SEQUENCE")).setValue(seq);
             target.field(QStringLiteral("ID_MINE_NO")).setValue(no);
             if (no == 1) {
-                for (const auto& [to, from] : m_spec.mainFields)
+                for (const auto& [to, from] : m_setup.mainFields)
                     target.field(to).setValue(src.value(from));
-                target.field(QStringLiteral("NA_SETTING_TYPE")).setValue(m_spec.settingType);
+                target.field(QStringLiteral("NA_SETTING_TYPE")).setValue(m_setup.settingType);
             }
-            for (const QString& f : m_spec.rowFields)
+            for (const QString& f : m_setup.rowFields)
                 target.field(f).setValue(src.value(f));
             target.update();
         }

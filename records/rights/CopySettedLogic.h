@@ -3,7 +3,7 @@
 // (texts and their pinyin keys), ticked in memory, and the copy of the
 // ticked rights with all their mineral rows in one transaction. The mining
 // and exploration dialogs differ only in their tables, columns and the
-// fields they carry over; each states them in a CopySettedSpec.
+// fields they carry over; each states them in a CopySettedSetup.
 #pragma once
 
 #include "platform/db/Database.h"
@@ -17,7 +17,7 @@
 
 namespace records::rights {
 
-struct CopySettedSpec {
+struct CopySettedSetup {
     QString sourceTable;      // DB_SETTED_...
     QString targetTable;      // DB_PLAN_...
     QString nameColumn;       // the right's name in both tables
@@ -39,18 +39,18 @@ public:
     struct Entry {
         QString key, mapNo, licence, name, nameKey, holder, holderKey, validFrom, validTo, area,
             mineral, mineralKey;
-        QStringList extra; // the spec's extraColumns
+        QStringList extra; // the setup.s extraColumns
         QString tick;      // "√" while ticked
         QString readIn;    // "已读入" or "否"
     };
 
-    CopySettedLogic(platform::db::Connection& conn, QString faqUid, CopySettedSpec spec);
+    CopySettedLogic(platform::db::Connection& conn, QString faqUid, CopySettedSetup setup);
     virtual ~CopySettedLogic() = default;
     CopySettedLogic(const CopySettedLogic&) = delete;
     CopySettedLogic& operator=(const CopySettedLogic&) = delete;
 
-    const CopySettedSpec& spec() const { return m_spec; }
-    const QStringList& columnHeaders() const { return m_spec.headers; }
+    const CopySettedSetup& setup() const { return m_setup; }
+    const QStringList& columnHeaders() const { return m_setup.headers; }
 
     // Form_Load: reads the list once and shows every entry.
     void Form_Load();
@@ -81,7 +81,7 @@ private:
 
     platform::db::Connection& m_conn;
     QString m_faqUid;
-    CopySettedSpec m_spec;
+    CopySettedSetup m_setup;
     std::vector<Entry> m_entries;
     std::vector<int> m_shown;
     std::vector<std::pair<QString, int>> m_created;
