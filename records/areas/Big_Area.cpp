@@ -17,19 +17,10 @@
 
 namespace records::areas {
 
-namespace {
-
-Big_Area* g_instance = nullptr;
-
-} // namespace
-
-Big_Area* Big_Area::instance() {
-    return g_instance;
-}
+namespace {} // namespace
 
 Big_Area::Big_Area(QWidget* parent) : AreaWindow(m_logic, 1, parent) {
     setupFrame(m_logic);
-    g_instance = this;
     setObjectName(QStringLiteral("Big_Area"));
 
     // Page 区域坐标: the fields and the grid.
@@ -109,8 +100,6 @@ Big_Area::Big_Area(QWidget* parent) : AreaWindow(m_logic, 1, parent) {
 
 Big_Area::~Big_Area() {
     unbindArea();
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 void Big_Area::closed() {

@@ -4,6 +4,7 @@
 
 #include "records/areas/AreaWindow.h"
 #include "records/areas/Big_AreaLogic.h"
+#include "records/frame/OpenOnce.h"
 
 #include <array>
 
@@ -12,13 +13,11 @@ class QLineEdit;
 
 namespace records::areas {
 
-class Big_Area : public AreaWindow {
+class Big_Area : public AreaWindow, public frame::SingleWindow<Big_Area> {
     Q_OBJECT
 public:
     explicit Big_Area(QWidget* parent = nullptr);
     ~Big_Area() override;
-
-    static Big_Area* instance();
 
     Big_AreaLogic& logic() { return m_logic; }
     QLineEdit* p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }

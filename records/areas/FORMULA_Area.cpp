@@ -24,19 +24,10 @@
 
 namespace records::areas {
 
-namespace {
-
-FORMULA_Area* g_instance = nullptr;
-
-} // namespace
-
-FORMULA_Area* FORMULA_Area::instance() {
-    return g_instance;
-}
+namespace {} // namespace
 
 FORMULA_Area::FORMULA_Area(QWidget* parent) : AreaWindow(m_logic, 2, parent) {
     setupFrame(m_logic);
-    g_instance = this;
     setObjectName(QStringLiteral("FORMULA_Area"));
     setWindowTitle(QStringLiteral("区划区域基本情况"));
 
@@ -79,8 +70,6 @@ FORMULA_Area::FORMULA_Area(QWidget* parent) : AreaWindow(m_logic, 2, parent) {
 FORMULA_Area::~FORMULA_Area() {
     unbindArea();
     m_logic.onPopupsChanged = nullptr;
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 QWidget* FORMULA_Area::buildBasicPage() {

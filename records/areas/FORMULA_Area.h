@@ -4,6 +4,7 @@
 
 #include "records/areas/AreaWindow.h"
 #include "records/areas/FORMULA_AreaLogic.h"
+#include "records/frame/OpenOnce.h"
 
 #include <array>
 
@@ -17,14 +18,13 @@ class QTreeWidgetItem;
 
 namespace records::areas {
 
-class FORMULA_Area : public AreaWindow {
+class FORMULA_Area : public AreaWindow, public frame::SingleWindow<FORMULA_Area> {
     Q_OBJECT
 public:
     explicit FORMULA_Area(QWidget* parent = nullptr);
     ~FORMULA_Area() override;
 
     // The one open instance (nullptr when closed).
-    static FORMULA_Area* instance();
 
     FORMULA_AreaLogic& logic() { return m_logic; }
     QWidget* p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }

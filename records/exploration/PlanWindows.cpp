@@ -37,8 +37,6 @@ using L = Frm_PLAN_PERAMBULATELogic;
 constexpr int kHelpTopic = 0; // no page of its own yet: the contents
 constexpr int kFormOpen = 5;  // the record windows' Form_Open element
 
-Frm_PLAN_PERAMBULATE* g_plan = nullptr;
-
 // The planned exploration right's mineral dialog.
 minerals::MineralHandBack runMineralDialog(const PlanMineralRequest& r, QWidget* parent) {
     minerals::FrmKszl2 dlg(*common::App().Main_Conn, r.input, parent);
@@ -53,12 +51,7 @@ minerals::MineralHandBack runMineralDialog(const PlanMineralRequest& r, QWidget*
 
 // ---- the window ----
 
-Frm_PLAN_PERAMBULATE* Frm_PLAN_PERAMBULATE::instance() {
-    return g_plan;
-}
-
 Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(parent) {
-    g_plan = this;
     setupFrame(m_logic);
     setObjectName(QStringLiteral("Frm_PLAN_PERAMBULATE"));
     setWindowTitle(QStringLiteral("拟设探矿权项目"));
@@ -280,8 +273,6 @@ Frm_PLAN_PERAMBULATE::~Frm_PLAN_PERAMBULATE() {
     // The grid and the sketch read the logic, which goes before the children.
     delete m_flex;
     delete m_sketch;
-    if (g_plan == this)
-        g_plan = nullptr;
 }
 
 QLabel* Frm_PLAN_PERAMBULATE::Label1(int i) const {

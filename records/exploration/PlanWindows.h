@@ -8,6 +8,7 @@
 #include "records/exploration/PlanCopyLogic.h"
 #include "records/exploration/PlanPerambulateLogic.h"
 #include "records/frame/GridSketch.h"
+#include "records/frame/OpenOnce.h"
 #include "records/frame/RecordWindow.h"
 #include "records/rights/CopySettedDialog.h"
 
@@ -27,12 +28,12 @@ class AreaFlex;
 
 namespace records::exploration {
 
-class Frm_PLAN_PERAMBULATE : public frame::RecordWindow {
+class Frm_PLAN_PERAMBULATE : public frame::RecordWindow,
+                             public frame::SingleWindow<Frm_PLAN_PERAMBULATE> {
     Q_OBJECT
 public:
     explicit Frm_PLAN_PERAMBULATE(QWidget* parent = nullptr);
     ~Frm_PLAN_PERAMBULATE() override;
-    static Frm_PLAN_PERAMBULATE* instance();
 
     Frm_PLAN_PERAMBULATELogic& logic() { return m_logic; }
     QWidget* p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }

@@ -40,8 +40,6 @@ constexpr int kFormOpen = 5;  // the record windows' Form_Open element
 
 using L = Frm_SETTED_PERAMBULATELogic;
 
-Frm_SETTED_PERAMBULATE* g_instance = nullptr;
-
 minerals::MineralHandBack mineralDialog(const SettedMineralRequest& r, QWidget* parent) {
     minerals::FrmKszl dlg(*common::App().Main_Conn, r.input, parent);
     if (r.prefill)
@@ -55,13 +53,8 @@ minerals::MineralHandBack mineralDialog(const SettedMineralRequest& r, QWidget* 
 
 // ---- window ----
 
-Frm_SETTED_PERAMBULATE* Frm_SETTED_PERAMBULATE::instance() {
-    return g_instance;
-}
-
 Frm_SETTED_PERAMBULATE::Frm_SETTED_PERAMBULATE(QWidget* parent) : RecordWindow(parent) {
     setupFrame(m_logic);
-    g_instance = this;
     setObjectName(QStringLiteral("Frm_SETTED_PERAMBULATE"));
     setWindowTitle(QStringLiteral("已设探矿权项目"));
 
@@ -107,8 +100,6 @@ Frm_SETTED_PERAMBULATE::~Frm_SETTED_PERAMBULATE() {
     m_logic.onSketch = nullptr;
     m_logic.onFirstTab = nullptr;
     m_logic.onExit = nullptr;
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {

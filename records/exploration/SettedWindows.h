@@ -7,6 +7,7 @@
 
 #include "records/exploration/SettedLogic.h"
 #include "records/frame/GridSketch.h"
+#include "records/frame/OpenOnce.h"
 #include "records/frame/RecordWindow.h"
 
 #include <array>
@@ -23,12 +24,12 @@ class AreaFlex;
 
 namespace records::exploration {
 
-class Frm_SETTED_PERAMBULATE : public frame::RecordWindow {
+class Frm_SETTED_PERAMBULATE : public frame::RecordWindow,
+                               public frame::SingleWindow<Frm_SETTED_PERAMBULATE> {
     Q_OBJECT
 public:
     explicit Frm_SETTED_PERAMBULATE(QWidget* parent = nullptr);
     ~Frm_SETTED_PERAMBULATE() override;
-    static Frm_SETTED_PERAMBULATE* instance();
 
     Frm_SETTED_PERAMBULATELogic& logic() { return m_logic; }
     QWidget* p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }

@@ -37,9 +37,6 @@ namespace {
 constexpr int kHelpTopic = 0; // no page of their own yet: the contents
 constexpr int kFormKind = 5;  // the record windows' Form_Open element
 
-Frm_SETTED_MINING* g_setted = nullptr;
-Frm_PLAN_MINING* g_plan = nullptr;
-
 } // namespace
 
 // ---- sketch ----
@@ -214,12 +211,7 @@ void MiningWindow::closed() {
 
 // ---- existing mining rights ----
 
-Frm_SETTED_MINING* Frm_SETTED_MINING::instance() {
-    return g_setted;
-}
-
 Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, parent) {
-    g_setted = this;
     setupFrame(m_setted);
     setObjectName(QStringLiteral("Frm_SETTED_MINING"));
     setWindowTitle(QStringLiteral("已设采矿权项目"));
@@ -295,8 +287,6 @@ Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, p
 
 Frm_SETTED_MINING::~Frm_SETTED_MINING() {
     m_setted.onChanged = nullptr;
-    if (g_setted == this)
-        g_setted = nullptr;
 }
 
 void Frm_SETTED_MINING::refreshFields() {
@@ -328,12 +318,7 @@ bool Frm_SETTED_MINING::eventFilter(QObject* o, QEvent* e) {
 
 // ---- planned mining rights ----
 
-Frm_PLAN_MINING* Frm_PLAN_MINING::instance() {
-    return g_plan;
-}
-
 Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : MiningWindow(m_plan, parent) {
-    g_plan = this;
     setupFrame(m_plan);
     setObjectName(QStringLiteral("Frm_PLAN_MINING"));
     setWindowTitle(QStringLiteral("拟设采矿权项目"));
@@ -409,8 +394,6 @@ Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : MiningWindow(m_plan, parent)
 
 Frm_PLAN_MINING::~Frm_PLAN_MINING() {
     m_plan.onChanged = nullptr;
-    if (g_plan == this)
-        g_plan = nullptr;
 }
 
 void Frm_PLAN_MINING::refreshFields() {

@@ -5,6 +5,7 @@
 // the logic classes; the forms bind widgets to them.
 #pragma once
 
+#include "records/frame/OpenOnce.h"
 #include "records/frame/RecordWindow.h"
 #include "records/mining/MiningWindowLogic.h"
 
@@ -71,12 +72,11 @@ protected:
     MiningCoordPage* m_coordPage = nullptr;
 };
 
-class Frm_SETTED_MINING : public MiningWindow {
+class Frm_SETTED_MINING : public MiningWindow, public frame::SingleWindow<Frm_SETTED_MINING> {
     Q_OBJECT
 public:
     explicit Frm_SETTED_MINING(QWidget* parent = nullptr);
     ~Frm_SETTED_MINING() override;
-    static Frm_SETTED_MINING* instance();
 
     Frm_SETTED_MININGLogic& logic() { return m_setted; }
     QTreeWidget* TreeView1() const { return m_tree; }
@@ -92,12 +92,11 @@ private:
     QLabel* m_unitCaption = nullptr;
 };
 
-class Frm_PLAN_MINING : public MiningWindow {
+class Frm_PLAN_MINING : public MiningWindow, public frame::SingleWindow<Frm_PLAN_MINING> {
     Q_OBJECT
 public:
     explicit Frm_PLAN_MINING(QWidget* parent = nullptr);
     ~Frm_PLAN_MINING() override;
-    static Frm_PLAN_MINING* instance();
 
     Frm_PLAN_MININGLogic& logic() { return m_plan; }
     QListWidget* List1() const { return m_list1; }
