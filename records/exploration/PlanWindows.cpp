@@ -42,9 +42,7 @@ minerals::MineralHandBack runMineralDialog(const PlanMineralRequest& r, QWidget*
     minerals::FrmKszl2 dlg(*common::App().Main_Conn, r.input, parent);
     if (r.prefill)
         dlg.logic().prefillFirstRow(r.code, r.name);
-    dlg.refresh();
-    dlg.exec();
-    return dlg.logic().handBack();
+    return dlg.runModal();
 }
 
 } // namespace

@@ -44,9 +44,7 @@ minerals::MineralHandBack mineralDialog(const SettedMineralRequest& r, QWidget* 
     minerals::FrmKszl dlg(*common::App().Main_Conn, r.input, parent);
     if (r.prefill)
         dlg.logic().prefillFirstRow(r.code, r.name);
-    dlg.refresh();
-    dlg.exec();
-    return dlg.logic().handBack();
+    return dlg.runModal();
 }
 
 } // namespace

@@ -209,6 +209,12 @@ void MineralDialog::placePopups() {
                                                          b->width() + px(315), px(1500));
 }
 
+MineralHandBack MineralDialog::runModal() {
+    refresh();
+    exec();
+    return logic().handBack();
+}
+
 void MineralDialog::refresh() {
     if (m_refreshing)
         return;

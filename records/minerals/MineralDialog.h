@@ -51,6 +51,8 @@ public:
     QTreeWidget* TreeView2() const { return m_tree; }
 
     void refresh();
+    // Shows the dialog modally (after any prefill); what it handed back.
+    MineralHandBack runModal();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

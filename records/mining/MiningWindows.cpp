@@ -276,9 +276,7 @@ Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, p
         minerals::FrmKszlCK1 dlg(*common::App().Main_Conn, r.input, this);
         if (r.prefill)
             dlg.logic().prefillFirstRow(r.code, r.name, r.type, r.metalUnit);
-        dlg.refresh();
-        dlg.exec();
-        return dlg.logic().handBack();
+        return dlg.runModal();
     };
     m_setted.Form_Load();
     selectTab(0);
@@ -379,9 +377,7 @@ Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : MiningWindow(m_plan, parent)
                                  this);
         if (r.prefill)
             dlg.logic().prefillFirstRow(r.code, r.name);
-        dlg.refresh();
-        dlg.exec();
-        return dlg.logic().handBack();
+        return dlg.runModal();
     };
     m_plan.onCopyDialog = [this]() {
         ID_SELECT_CK_SETTED dlg(*common::App().Main_Conn, common::App().Cur_FAQ_UID, this);
