@@ -19,7 +19,7 @@ san_build=${ZEN_SANITIZE_BUILD_DIR:-$here/build-sanitize}
 san_tests=${ZEN_SANITIZE_TESTS:-test_platform_db test_common test_gridgraph test_data test_records_exploration}
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev qt6-translations-l10n
   libsqlcipher-dev sqlcipher libzip-dev libpugixml-dev libshp-dev
   unixodbc unixodbc-dev odbc-postgresql odbc-mdbtools mdbtools
