@@ -113,6 +113,17 @@ struct Overlap_Grid_Rec {
     std::uint8_t cell(int c, int r) const { return Cells[std::size_t(r) * Cols + c]; }
 };
 
+// Why the last grid A was not built. A right refused for any of these has
+// been tested against nothing: callers report it as not tested, never as
+// clear of overlaps.
+enum class GridRefusal {
+    None,         // grid A was built (or none was asked for yet)
+    Unreadable,   // the text holds no ring the engine can read
+    NoArea,       // every point on one north-south or east-west line
+    Unreasonable, // refused by the shape test, with its message
+    TooLarge,     // more cells than the limit
+};
+
 // Box of a ring or candidate in decimal degrees: west, east, south, north.
 using Degree_Box = std::array<double, 4>;
 
@@ -152,13 +163,17 @@ public:
     void setUnreasonableAreaHandler(std::function<void()> f) { m_onUnreasonable = std::move(f); }
 
     // Rasterise a text as grid A (side -1) or as grid B in grid A's frame.
+    // For grid A a false answer leaves its reason in gridARefusal().
     bool Area_To_Grid(std::string_view text, int side);
     // The same with a flag: true for the checked side (grid A), as callers
     // that think of the side as a Boolean pass it.
     bool Area_To_Grid(std::string_view text, bool checkedSide) {
         return Area_To_Grid(text, checkedSide ? Side_A : Side_B);
     }
-    // 1 overlap, 0 none, -1 the text could not be rasterised as grid B.
+    // Why the last Area_To_Grid for grid A returned false (None after a success).
+    GridRefusal gridARefusal() const { return m_refusal; }
+    // 1 overlap, 0 none, -1 not tested: no grid A, or the candidate's text
+    // could not be read.
     int Grid_Overlap_Test(std::string_view text);
     // 1 the candidate certainly overlaps, 0 undecided.
     int Overlap_Pre_Check(const Degree_Box& box, const Degree_Box& candBox, std::string_view text);
@@ -233,6 +248,7 @@ private:
     std::int64_t m_cellLimit = kMaxCells;
     EngineEvents* m_eventSink = nullptr;
     std::function<void()> m_onUnreasonable;
+    GridRefusal m_refusal = GridRefusal::None;
     // Scratch buffers reused across strips and candidates.
     std::vector<double> m_cross;
     std::vector<std::int64_t> m_keys;

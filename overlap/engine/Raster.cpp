@@ -138,6 +138,7 @@ bool Engine::Area_To_Grid(std::string_view text, int side) {
     std::vector<Overlap_Ring_Rec> rings;
     if (side == Side_A) {
         Clear_Overlap_Grid(Overlap_Grid_A);
+        m_refusal = GridRefusal::Unreadable;
         if (!parseRings(text, rings))
             return false;
         i64 minX = std::numeric_limits<i64>::max(), minY = minX;
@@ -173,23 +174,32 @@ bool Engine::Area_To_Grid(std::string_view text, int side) {
         Overlap_Grid_Rec& a = Overlap_Grid_A;
         a.Cols = int(std::nearbyint((Grid_Max_X_Frac * 0.0001 + Grid_Width + 7.4999) / 15.0));
         a.Rows = int(std::nearbyint((Grid_Max_Y_Frac * 0.0001 + Grid_Height + 7.4999) / 15.0));
-        if (a.Cols == 0 || a.Rows == 0)
+        // The raster must reach the area's last fraction of a second, which
+        // the count above can leave out: a point 0.0001 s past a cell line,
+        // or a right narrower than a second on a cell line whose first point
+        // of largest X has no fraction (the count would be 0 and the right
+        // tested against nothing).
+        a.Cols = int(std::max<i64>(a.Cols, i64(ceilDiv(i128(reachX), kCell))));
+        a.Rows = int(std::max<i64>(a.Rows, i64(ceilDiv(i128(reachY), kCell))));
+        if (a.Cols == 0 || a.Rows == 0) {
+            m_refusal = GridRefusal::NoArea;
             return false;
+        }
         if (double(a.Rows) / a.Cols > 150 || double(a.Cols) / a.Rows > 150) {
+            m_refusal = GridRefusal::Unreasonable;
             notifyUnreasonable();
             return false;
         }
-        // The raster must reach the area's last fraction of a second, which
-        // the count above can leave out (a point 0.0001 s past a cell line).
-        a.Cols = std::max<i64>(a.Cols, i64(ceilDiv(i128(reachX), kCell)));
-        a.Rows = std::max<i64>(a.Rows, i64(ceilDiv(i128(reachY), kCell)));
-        if (i64(a.Cols) * a.Rows > m_cellLimit)
+        if (i64(a.Cols) * a.Rows > m_cellLimit) {
+            m_refusal = GridRefusal::TooLarge;
             return false;
+        }
         a.Cells.assign(std::size_t(a.Cols) * a.Rows, 0);
         a.index.assign(std::size_t(a.Ring_Count) + 1, RingIndex());
         rasterise(a, Side_A);
         Scan_Directions = 2;
         Scan_Density = 2;
+        m_refusal = GridRefusal::None;
         return true;
     }
 

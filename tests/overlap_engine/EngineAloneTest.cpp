@@ -53,3 +53,49 @@ TEST(OverlapEngineAlone, ChecksWithoutTheSharedServices) {
     // A value that is not a plain packed degree needs the hooks: unreadable.
     EXPECT_EQ(e.Grid_Overlap_Test("1,3,abc,39.01,116.02,39.01,116.02,39.02,0,0,0,"), -1);
 }
+
+// A checked right that gets no grid says why, so that its caller can report
+// it as not tested; a narrow right on a cell line is no such right.
+TEST(OverlapEngineAlone, RefusedRightsSayWhy) {
+    using overlap::GridRefusal;
+    // 0.8 s wide and 5' long, its west side on 116°30' and listed from there.
+    const std::string narrow = "1,4,116.3000,39.0000,116.30008000,39.0000,116.30008000,39.0500,"
+                               "116.3000,39.0500,0,0,0,";
+    // From 0.5 s east of 116°30' to 10 s: across it.
+    const std::string across = "1,4,116.30005000,39.0100,116.3010,39.0100,116.3010,39.0120,"
+                               "116.30005000,39.0120,0,0,0,";
+    const struct {
+        const char* name;
+        std::string text;
+        std::int64_t cellLimit;
+        GridRefusal why;
+    } cases[] = {
+        {"a right", rect(0, 0, 300, 300), overlap::kMaxCells, GridRefusal::None},
+        {"narrow right on a cell line", narrow, overlap::kMaxCells, GridRefusal::None},
+        {"no ring", "1,2,116.01,39.01,116.02,39.01,0,0,0,", overlap::kMaxCells,
+         GridRefusal::Unreadable},
+        {"a value without hooks", "1,3,abc,39.01,116.02,39.01,116.02,39.02,0,0,0,",
+         overlap::kMaxCells, GridRefusal::Unreadable},
+        {"every point on 116°00'30\"", "1,3,116.0030,39.0001,116.0030,39.0040,116.0030,39.0020,0,0,0,",
+         overlap::kMaxCells, GridRefusal::NoArea},
+        {"151 rows of one column", rect(1, 0, 14, 151 * 15), overlap::kMaxCells,
+         GridRefusal::Unreasonable},
+        {"more cells than allowed", rect(0, 0, 300, 300), 399, GridRefusal::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        overlap::Engine e;
+        e.setCellLimit(c.cellLimit);
+        const bool built = e.Area_To_Grid(c.text, overlap::Side_A);
+        EXPECT_EQ(built, c.why == GridRefusal::None);
+        EXPECT_EQ(e.gridARefusal(), c.why);
+        // Nothing is tested against a refused right: the test says so.
+        const int got = e.Grid_Overlap_Test(c.text == narrow ? across : rect(10, 10, 20, 20));
+        EXPECT_EQ(got, built ? 1 : -1);
+    }
+    // A success clears the reason of an earlier refusal.
+    overlap::Engine e;
+    EXPECT_FALSE(e.Area_To_Grid("1,2,116.01,39.01,116.02,39.01,0,0,0,", overlap::Side_A));
+    EXPECT_TRUE(e.Area_To_Grid(narrow, overlap::Side_A));
+    EXPECT_EQ(e.gridARefusal(), GridRefusal::None);
+}
