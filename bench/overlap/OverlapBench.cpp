@@ -6,10 +6,12 @@
 // check, the ratio engine/GEOS, the growth with the number of candidates and
 // every disagreement. Then tilings of 200 adjacent rights (shared edges, the
 // usual layout of an office's data), each right checked against the other
-// 199 with the same box filter on both sides.
+// 199 with the same box filter on both sides; then two rights meeting along a
+// line of 200 to 20,000 points inside one cell, shared or a tick apart.
 #include "Shapes.h"
 
 #include "overlap/Overlap.h"
+#include "overlap/engine/Exact.h"
 
 #include <chrono>
 #include <cstdio>
@@ -204,9 +206,77 @@ int runTilings(const Geos& geos, overlap::Engine& engine) {
     return bad;
 }
 
+// ---------------------------------------------------------------------------
+// Dense boundaries
+
+// Two rights meeting along a dense line inside one 15" cell, each checked
+// against the other as grid A and candidate; GEOS prepares the checked right
+// and decides the same way as above.
+int runDense(const Geos& geos, overlap::Engine& engine) {
+    std::printf("\nrights meeting along a dense line inside one 15\" cell, each checked "
+                "against the other\n");
+    std::printf("%-34s %7s %12s %12s %8s %9s\n", "boundary", "points", "engine ms", "GEOS ms",
+                "ratio", "disagree");
+    Gen g(2612);
+    const Tick x0 = 112 * kDeg + 600 * kSec, y0 = 36 * kDeg + 300 * kSec;
+    int bad = 0;
+    for (int n : {200, 2000, 20000})
+        for (bool vertical : {true, false})
+            for (Tick gap : {Tick(0), Tick(1)}) {
+                const DensePair d = denseBoundary(g, x0, y0, n, vertical, gap);
+                const Area* areas[2] = {&d.a, &d.b};
+                std::string texts[2];
+                std::array<double, 4> boxes[2];
+                GEOSGeometry* geoms[2];
+                for (int k = 0; k < 2; ++k) {
+                    texts[k] = areaText(*areas[k]);
+                    boxes[k] = degreeBox(*areas[k]);
+                    geoms[k] = geos.polygon(*areas[k]);
+                }
+                double te = 1e300, tg = 1e300;
+                bool he = false, hg = false;
+                const int repeats = n >= 20000 ? 2 : 5;
+                for (int r = 0; r < repeats; ++r) {
+                    auto t0 = Clock::now();
+                    he = false;
+                    for (int k = 0; k < 2; ++k) {
+                        if (!engine.Area_To_Grid(texts[k], overlap::Side_A))
+                            continue;
+                        he |= engine.Overlap_Pre_Check(boxes[k], boxes[1 - k], texts[1 - k]) == 1 ||
+                              engine.Grid_Overlap_Test(texts[1 - k]) == 1;
+                    }
+                    te = std::min(te, std::chrono::duration<double>(Clock::now() - t0).count());
+                    t0 = Clock::now();
+                    hg = false;
+                    for (int k = 0; k < 2; ++k) {
+                        const GEOSPreparedGeometry* pa = GEOSPrepare_r(geos.h, geoms[k]);
+                        const GEOSGeometry* b = geoms[1 - k];
+                        hg |= GEOSPreparedIntersects_r(geos.h, pa, b) == 1 &&
+                              (GEOSPreparedContainsProperly_r(geos.h, pa, b) == 1 ||
+                               GEOSRelatePattern_r(geos.h, geoms[k], b, "T********") == 1);
+                        GEOSPreparedGeom_destroy_r(geos.h, pa);
+                    }
+                    tg = std::min(tg, std::chrono::duration<double>(Clock::now() - t0).count());
+                }
+                char name[64];
+                std::snprintf(name, sizeof name, "%s, %s", vertical ? "north-south" : "east-west",
+                              gap ? "a tick apart" : "shared");
+                std::printf("%-34s %7d %12.3f %12.3f %8.2f %9d\n", name, n, te * 1e3, tg * 1e3,
+                            te / tg, int(he != hg));
+                bad += he != hg;
+                for (GEOSGeometry* x : geoms)
+                    geos.destroy(x);
+            }
+    return bad;
+}
+
 } // namespace
 
 int main() {
+    // OVERLAP_BENCH_PLAIN_CELLS decides every shared cell pair by pair, as
+    // the engine did before it sorted the edges of dense cells into boxes.
+    if (std::getenv("OVERLAP_BENCH_PLAIN_CELLS"))
+        overlap::exact::setIndexedCellThreshold(1 << 30);
     Geos geos;
     overlap::Engine engine;
     engine.setNumberHooks(overlap::sharedNumberHooks());
@@ -228,6 +298,9 @@ int main() {
     const int sizes[] = {100, 1000, 10000};
     const int repeats = 3;
 
+    // OVERLAP_BENCH_DENSE_ONLY runs only the dense boundaries.
+    if (std::getenv("OVERLAP_BENCH_DENSE_ONLY"))
+        return runDense(geos, engine) > 0 ? 1 : 0;
     std::printf("overlap check: engine vs GEOS (prepared + STRtree + relate)\n");
     std::printf("candidates: 4..500 points, 15\" to 2 deg, centres within 2 deg of the "
                 "checked right\n\n");
@@ -241,6 +314,7 @@ int main() {
     const bool engineOnly = std::getenv("OVERLAP_BENCH_ENGINE_ONLY") != nullptr;
     // OVERLAP_BENCH_TILINGS_ONLY skips the random candidates.
     const bool tilingsOnly = std::getenv("OVERLAP_BENCH_TILINGS_ONLY") != nullptr;
+
     for (const Checked& ck : checkedRights) {
         ++index;
         if (tilingsOnly)
@@ -318,5 +392,6 @@ int main() {
         std::printf("  %6d candidates: engine %10.3f ms, GEOS %10.3f ms, ratio %.2f\n", n,
                     engineTotal[n] * 1e3, geosTotal[n] * 1e3, engineTotal[n] / geosTotal[n]);
     std::printf("disagreements with GEOS: %d\n\n", disagreements);
-    return runTilings(geos, engine) + disagreements > 0 ? 1 : 0;
+    const int tilings = runTilings(geos, engine);
+    return tilings + runDense(geos, engine) + disagreements > 0 ? 1 : 0;
 }

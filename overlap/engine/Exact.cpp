@@ -3,6 +3,7 @@
 #include "overlap/engine/RingIndex.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace overlap::exact {
 
@@ -24,25 +25,35 @@ bool onSegment(i64 px, i64 py, i64 x1, i64 y1, i64 x2, i64 y2) {
     return cross(x2 - x1, y2 - y1, px - x1, py - y1) == 0;
 }
 
-bool insideRingNear(const RingIndex& ix, i64 vx, i64 vy, i64 dx, i64 dy) {
-    // The ray runs from q = v + eps d towards +x. An end at q's height counts
-    // as below q when d points up or sideways (the usual half-open rule at
-    // eps = 0), so the strip is the one holding q.
-    const i64 s = dy >= 0 ? floorDiv(vy, kCell) : floorDiv(vy - 1, kCell);
-    const EdgeSpan sp = stripEdges(ix, true, s);
-    bool inside = false;
+namespace {
+
+// The strip that holds q = v + eps d.
+i64 rayStrip(i64 vy, i64 dy) {
+    return dy >= 0 ? floorDiv(vy, kCell) : floorDiv(vy - 1, kCell);
+}
+
+// Does the edge cross the ray from q = v + eps d towards +x? An end at q's
+// height counts as below q when d points up or sideways (the usual half-open
+// rule at eps = 0).
+bool crossesRay(i64 ax, i64 ay, i64 bx, i64 by, i64 vx, i64 vy, i64 dx, i64 dy) {
     auto below = [&](i64 y) { return y < vy || (y == vy && dy >= 0); };
+    if (below(ay) == below(by))
+        return false;
+    // (crossing x - q.x) * (by - ay) as c0 + eps c1.
+    const i64 ey = by - ay, ex = bx - ax;
+    const i128 c0 = i128(ax - vx) * ey + i128(ex) * (vy - ay);
+    const i128 c1 = i128(ex) * dy - i128(dx) * ey;
+    return (c0 != 0 ? sign(c0) : sign(c1)) * (ey > 0 ? 1 : -1) > 0;
+}
+
+} // namespace
+
+bool insideRingNear(const RingIndex& ix, i64 vx, i64 vy, i64 dx, i64 dy) {
+    const EdgeSpan sp = stripEdges(ix, true, rayStrip(vy, dy));
+    bool inside = false;
     for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
         const std::size_t e = std::size_t(*p);
-        const i64 ax = ix.x1[e], ay = ix.y1[e], bx = ix.x2[e], by = ix.y2[e];
-        if (below(ay) == below(by))
-            continue;
-        // (crossing x - q.x) * (by - ay) as c0 + eps c1.
-        const i64 ey = by - ay, ex = bx - ax;
-        const i128 c0 = i128(ax - vx) * ey + i128(ex) * (vy - ay);
-        const i128 c1 = i128(ex) * dy - i128(dx) * ey;
-        const int sg = (c0 != 0 ? sign(c0) : sign(c1)) * (ey > 0 ? 1 : -1);
-        if (sg > 0)
+        if (crossesRay(ix.x1[e], ix.y1[e], ix.x2[e], ix.y2[e], vx, vy, dx, dy))
             inside = !inside;
     }
     return inside;
@@ -76,32 +87,17 @@ bool sameDirection(i64 ax, i64 ay, i64 bx, i64 by) {
     return half(ax, ay) == half(bx, by) && cross(ax, ay, bx, by) == 0;
 }
 
-// Edges of every ring of a grid that meet the closed square.
-void edgesInCell(const Overlap_Grid_Rec& g, i64 x0, i64 y0, i64 row, std::vector<Edge>& out) {
-    out.clear();
-    for (std::size_t k = 0; k < g.index.size(); ++k) {
-        const RingIndex& ix = g.index[k];
-        const EdgeSpan sp = stripEdges(ix, true, row);
-        for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
-            const std::size_t e = std::size_t(*p);
-            const i64 ex1 = ix.x1[e], ey1 = ix.y1[e], ex2 = ix.x2[e], ey2 = ix.y2[e];
-            if (std::max(ex1, ex2) < x0 || std::min(ex1, ex2) > x0 + kCell)
-                continue;
-            if (std::max(ey1, ey2) < y0 || std::min(ey1, ey2) > y0 + kCell)
-                continue;
-            // Not every corner strictly on one side of the edge's line.
-            int pos = 0, neg = 0;
-            for (int c = 0; c < 4; ++c) {
-                const i64 cx = x0 + (c & 1 ? kCell : 0), cy = y0 + (c & 2 ? kCell : 0);
-                const int s = sign(cross(ex2 - ex1, ey2 - ey1, cx - ex1, cy - ey1));
-                pos += s > 0;
-                neg += s < 0;
-            }
-            if (pos == 4 || neg == 4)
-                continue;
-            out.push_back({ex1, ey1, ex2, ey2});
-        }
+// Not every corner of the cell strictly on one side of the edge's line
+// (the edge's box meets the cell: the caller has seen to that).
+bool segmentMeetsCell(i64 x0, i64 y0, i64 ex1, i64 ey1, i64 ex2, i64 ey2) {
+    int pos = 0, neg = 0;
+    for (int c = 0; c < 4; ++c) {
+        const i64 cx = x0 + (c & 1 ? kCell : 0), cy = y0 + (c & 2 ? kCell : 0);
+        const int s = sign(cross(ex2 - ex1, ey2 - ey1, cx - ex1, cy - ey1));
+        pos += s > 0;
+        neg += s < 0;
     }
+    return pos != 4 && neg != 4;
 }
 
 bool properCross(const Edge& s, const Edge& t) {
@@ -131,18 +127,10 @@ bool areaNear(const Overlap_Grid_Rec& g, i64 vx, i64 vy, i64 dx, i64 dy) {
     return true;
 }
 
-// Is some sector around v, between two neighbouring edge directions of
-// either area, inside both areas?
-bool sectorInBoth(const Overlap_Grid_Rec& a, const std::vector<Edge>& ea, const Overlap_Grid_Rec& b,
-                  const std::vector<Edge>& eb, i64 vx, i64 vy, std::vector<HalfEdge>& ha,
-                  std::vector<HalfEdge>& hb, std::vector<HalfEdge>& dirs) {
-    halfEdgesAt(ea, vx, vy, ha);
-    halfEdgesAt(eb, vx, vy, hb);
-    // Away from an area's boundary its answer is the same for every sector.
-    if (ha.empty() && !areaNear(a, vx, vy, 0, 0))
-        return false;
-    if (hb.empty() && !areaNear(b, vx, vy, 0, 0))
-        return false;
+// One direction strictly inside each sector around v between two
+// neighbouring directions of the edges through v (of either area).
+void sectorDirections(const std::vector<HalfEdge>& ha, const std::vector<HalfEdge>& hb,
+                      std::vector<HalfEdge>& dirs, std::vector<HalfEdge>& out) {
     dirs.assign(ha.begin(), ha.end());
     dirs.insert(dirs.end(), hb.begin(), hb.end());
     std::sort(dirs.begin(), dirs.end(), [](const HalfEdge& p, const HalfEdge& q) {
@@ -153,41 +141,462 @@ bool sectorInBoth(const Overlap_Grid_Rec& a, const std::vector<Edge>& ea, const 
                                return sameDirection(p.dx, p.dy, q.dx, q.dy);
                            }),
                dirs.end());
+    out.clear();
     const std::size_t m = dirs.size();
     for (std::size_t i = 0; i < m; ++i) {
         const HalfEdge& u = dirs[i];
         const HalfEdge& w = dirs[(i + 1) % m];
-        // A direction strictly inside the sector from u to w.
-        i64 dx, dy;
         const i128 c = cross(u.dx, u.dy, w.dx, w.dy);
-        if (m == 1) {
-            dx = -u.dx;
-            dy = -u.dy;
-        } else if (c > 0) {
-            dx = u.dx + w.dx;
-            dy = u.dy + w.dy;
-        } else if (c == 0) { // opposite directions
-            dx = -u.dy;
-            dy = u.dx;
-        } else {
-            dx = -(u.dx + w.dx);
-            dy = -(u.dy + w.dy);
-        }
-        if (areaNear(a, vx, vy, dx, dy) && areaNear(b, vx, vy, dx, dy))
-            return true;
+        if (m == 1)
+            out.push_back({-u.dx, -u.dy});
+        else if (c > 0)
+            out.push_back({u.dx + w.dx, u.dy + w.dy});
+        else if (c == 0) // opposite directions
+            out.push_back({-u.dy, u.dx});
+        else
+            out.push_back({-(u.dx + w.dx), -(u.dy + w.dy)});
     }
+}
+
+// Is some sector around v, between two neighbouring edge directions of
+// either area, inside both areas?
+bool sectorInBoth(const Overlap_Grid_Rec& a, const std::vector<Edge>& ea, const Overlap_Grid_Rec& b,
+                  const std::vector<Edge>& eb, i64 vx, i64 vy, std::vector<HalfEdge>& ha,
+                  std::vector<HalfEdge>& hb, std::vector<HalfEdge>& dirs,
+                  std::vector<HalfEdge>& sectors) {
+    halfEdgesAt(ea, vx, vy, ha);
+    halfEdgesAt(eb, vx, vy, hb);
+    // Away from an area's boundary its answer is the same for every sector.
+    if (ha.empty() && !areaNear(a, vx, vy, 0, 0))
+        return false;
+    if (hb.empty() && !areaNear(b, vx, vy, 0, 0))
+        return false;
+    sectorDirections(ha, hb, dirs, sectors);
+    for (const HalfEdge& d : sectors)
+        if (areaNear(a, vx, vy, d.dx, d.dy) && areaNear(b, vx, vy, d.dx, d.dy))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Cells that many edges cross (a densely digitised boundary shared by two
+// rights). The edges near the cell are sorted into small boxes, so that the
+// crossings, the edges through a vertex and the edges about a ray's start
+// are looked for among a few; the rest of every ray is counted for all the
+// vertices of the cell at once by a sweep. Such a cell costs O(n log n)
+// instead of O(n^2); the answers are those of the plain path.
+
+int g_indexedFrom = 48;
+
+struct NearEdge {
+    i64 x1, y1, x2, y2;
+    i64 minX, maxX;
+    std::uint32_t ring; // number in its grid's index
+    std::uint8_t side;  // 0 grid A, 1 grid B
+    bool meets;         // the segment itself meets the closed cell
+};
+
+struct BoxEntry {
+    std::uint64_t key;
+    std::uint32_t edge;
+};
+
+struct CellBoxes {
+    std::vector<NearEdge> edges; // every edge whose box meets the closed cell
+    std::vector<BoxEntry> boxed; // sorted by key
+    std::vector<std::uint32_t> wide; // over too many boxes: looked at every time
+    i64 x0 = 0, y0 = 0, wx = 1, wy = 1, nx = 1, ny = 1;
+
+    i64 boxX(i64 x) const { return std::clamp<i64>(floorDiv(x - x0, wx), 0, nx - 1); }
+    i64 boxY(i64 y) const { return std::clamp<i64>(floorDiv(y - y0, wy), 0, ny - 1); }
+    std::uint64_t key(i64 bx, i64 by) const {
+        return std::uint64_t(by) * std::uint64_t(nx) + std::uint64_t(bx);
+    }
+    // f(edge) for every edge whose box holds the point of the closed cell.
+    template <class F>
+    void near(i64 x, i64 y, F&& f) const {
+        const std::uint64_t k = key(boxX(x), boxY(y));
+        auto it = std::lower_bound(boxed.begin(), boxed.end(), k,
+                                   [](const BoxEntry& e, std::uint64_t v) { return e.key < v; });
+        for (; it != boxed.end() && it->key == k; ++it)
+            f(edges[it->edge]);
+        for (std::uint32_t w : wide)
+            f(edges[w]);
+    }
+};
+
+void collectNear(const Overlap_Grid_Rec& g, std::uint8_t side, i64 x0, i64 y0, i64 row,
+                 std::vector<NearEdge>& out) {
+    for (std::size_t k = 0; k < g.index.size(); ++k) {
+        const RingIndex& ix = g.index[k];
+        const EdgeSpan sp = stripEdges(ix, true, row);
+        for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
+            const std::size_t e = std::size_t(*p);
+            const i64 ex1 = ix.x1[e], ey1 = ix.y1[e], ex2 = ix.x2[e], ey2 = ix.y2[e];
+            const i64 minX = std::min(ex1, ex2), maxX = std::max(ex1, ex2);
+            if (maxX < x0 || minX > x0 + kCell)
+                continue;
+            if (std::max(ey1, ey2) < y0 || std::min(ey1, ey2) > y0 + kCell)
+                continue;
+            out.push_back({ex1, ey1, ex2, ey2, minX, maxX, std::uint32_t(k), side,
+                           segmentMeetsCell(x0, y0, ex1, ey1, ex2, ey2)});
+        }
+    }
+}
+
+void buildBoxes(CellBoxes& cb, i64 x0, i64 y0) {
+    cb.x0 = x0;
+    cb.y0 = y0;
+    cb.boxed.clear();
+    cb.wide.clear();
+    // Boxes about twice the mean extent of an edge within the cell, in each
+    // direction apart, so that long flat or tall thin edges stay in few.
+    const i64 x1 = x0 + kCell, y1 = y0 + kCell;
+    i128 sx = 0, sy = 0;
+    for (const NearEdge& e : cb.edges) {
+        sx += std::min(e.maxX, x1) - std::max(e.minX, x0);
+        sy += std::min(std::max(e.y1, e.y2), y1) - std::max(std::min(e.y1, e.y2), y0);
+    }
+    const i64 n = i64(std::max<std::size_t>(cb.edges.size(), 1));
+    cb.wx = std::clamp<i64>(i64(2 * sx / n), 1, kCell + 1);
+    cb.wy = std::clamp<i64>(i64(2 * sy / n), 1, kCell + 1);
+    cb.nx = kCell / cb.wx + 1;
+    cb.ny = kCell / cb.wy + 1;
+    constexpr i64 kMostBoxes = 64;
+    for (std::size_t i = 0; i < cb.edges.size(); ++i) {
+        const NearEdge& e = cb.edges[i];
+        const i64 bx0 = cb.boxX(e.minX), bx1 = cb.boxX(e.maxX);
+        const i64 by0 = cb.boxY(std::min(e.y1, e.y2)), by1 = cb.boxY(std::max(e.y1, e.y2));
+        if ((bx1 - bx0 + 1) * (by1 - by0 + 1) > kMostBoxes) {
+            cb.wide.push_back(std::uint32_t(i));
+            continue;
+        }
+        for (i64 by = by0; by <= by1; ++by)
+            for (i64 bx = bx0; bx <= bx1; ++bx)
+                cb.boxed.push_back({cb.key(bx, by), std::uint32_t(i)});
+    }
+    std::sort(cb.boxed.begin(), cb.boxed.end(), [](const BoxEntry& p, const BoxEntry& q) {
+        return p.key != q.key ? p.key < q.key : p.edge < q.edge;
+    });
+}
+
+bool properCrossNear(const NearEdge& s, const NearEdge& t) {
+    return Segments_Cross({s.x1, s.y1, s.x2, s.y2}, {t.x1, t.y1, t.x2, t.y2});
+}
+
+// A proper crossing of the two boundaries at a point of the closed cell
+// (one elsewhere is found in the cell that holds it).
+bool boundariesCross(const CellBoxes& cb) {
+    thread_local std::vector<std::uint32_t> sa, sb;
+    for (std::size_t i = 0; i < cb.boxed.size();) {
+        std::size_t j = i;
+        sa.clear();
+        sb.clear();
+        for (; j < cb.boxed.size() && cb.boxed[j].key == cb.boxed[i].key; ++j) {
+            const NearEdge& e = cb.edges[cb.boxed[j].edge];
+            if (e.meets)
+                (e.side == 0 ? sa : sb).push_back(cb.boxed[j].edge);
+        }
+        for (std::uint32_t p : sa)
+            for (std::uint32_t q : sb)
+                if (properCrossNear(cb.edges[p], cb.edges[q]))
+                    return true;
+        i = j;
+    }
+    for (std::uint32_t w : cb.wide) {
+        const NearEdge& s = cb.edges[w];
+        if (!s.meets)
+            continue;
+        for (const NearEdge& t : cb.edges)
+            if (t.meets && t.side != s.side && properCrossNear(s, t))
+                return true;
+    }
+    return false;
+}
+
+struct RayQuery {
+    i64 vx, vy, dx, dy;
+};
+
+// Fenwick tree of parities.
+struct ParityTree {
+    std::vector<std::uint8_t> bit;
+    void reset(std::size_t n) { bit.assign(n + 1, 0); }
+    void flip(std::size_t i) {
+        for (++i; i < bit.size(); i += i & (~i + 1))
+            bit[i] ^= 1;
+    }
+    // Parity of positions 0 .. n - 1.
+    std::uint8_t prefix(std::size_t n) const {
+        std::uint8_t r = 0;
+        for (; n > 0; n -= n & (~n + 1))
+            r ^= bit[n];
+        return r;
+    }
+};
+
+// Whether query points lie in the area of one grid, as areaNear tells:
+// inside the main ring and outside every other ring, each by the parity of
+// the edges its ray crosses. An edge reaching back past the ray's start is
+// tried exactly (it lies in the start's box); the edges wholly east of the
+// start cross the ray exactly when they span its height, counted per strip by
+// a sweep from the east with a parity tree over the edges' end heights.
+class AreaRays {
+public:
+    AreaRays(const Overlap_Grid_Rec& g, std::uint8_t side, const CellBoxes& cb)
+        : m_g(g), m_side(side), m_cb(cb) {}
+
+    void answer(const std::vector<RayQuery>& qs, std::vector<std::uint8_t>& inside) {
+        const std::size_t nq = qs.size(), nr = m_g.index.size();
+        inside.assign(nq, 0);
+        if (nq == 0 || nr == 0)
+            return;
+        m_par.assign(nr * nq, 0);
+        for (std::size_t q = 0; q < nq; ++q) {
+            const RayQuery& r = qs[q];
+            m_cb.near(r.vx, r.vy, [&](const NearEdge& e) {
+                if (e.side != m_side || e.minX > r.vx || e.maxX < r.vx)
+                    return;
+                if (crossesRay(e.x1, e.y1, e.x2, e.y2, r.vx, r.vy, r.dx, r.dy))
+                    m_par[e.ring * nq + q] ^= 1;
+            });
+        }
+        // Queries by strip, from the east.
+        m_order.resize(nq);
+        m_strip.resize(nq);
+        for (std::size_t q = 0; q < nq; ++q) {
+            m_order[q] = std::uint32_t(q);
+            m_strip[q] = rayStrip(qs[q].vy, qs[q].dy);
+        }
+        std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t p, std::uint32_t q) {
+            return m_strip[p] != m_strip[q] ? m_strip[p] < m_strip[q] : qs[p].vx > qs[q].vx;
+        });
+        for (std::size_t k = 0; k < nr; ++k)
+            for (std::size_t b = 0; b < nq;) {
+                const i64 strip = m_strip[m_order[b]];
+                std::size_t e = b;
+                while (e < nq && m_strip[m_order[e]] == strip)
+                    ++e;
+                const Ends& ends = endsOf(k, strip);
+                m_tree.reset(ends.heights.size());
+                std::size_t next = 0;
+                for (std::size_t i = b; i < e; ++i) {
+                    const std::uint32_t q = m_order[i];
+                    const RayQuery& r = qs[q];
+                    for (; next < ends.minX.size() && ends.minX[next] > r.vx; ++next)
+                        m_tree.flip(ends.at[next]);
+                    // Ends below the ray's height (odd, so never an end's).
+                    const i64 h = 2 * r.vy + (r.dy >= 0 ? 1 : -1);
+                    const std::size_t below = std::size_t(
+                        std::lower_bound(ends.heights.begin(), ends.heights.end(), h) -
+                        ends.heights.begin());
+                    m_par[k * nq + q] ^= m_tree.prefix(below);
+                }
+                b = e;
+            }
+        for (std::size_t q = 0; q < nq; ++q) {
+            bool in = m_par[q] != 0;
+            for (std::size_t k = 1; in && k < nr; ++k)
+                in = m_par[k * nq + q] == 0;
+            inside[q] = in;
+        }
+    }
+
+private:
+    // The ends of one ring's edges in one strip, from the east (by the
+    // edge's west end), with the rank of each end's doubled height.
+    struct Ends {
+        std::vector<i64> minX;
+        std::vector<std::uint32_t> at;
+        std::vector<i64> heights;
+    };
+    const Ends& endsOf(std::size_t ring, i64 strip) {
+        for (auto& [key, ends] : m_ends)
+            if (key.first == ring && key.second == strip)
+                return ends;
+        m_ends.emplace_back(std::make_pair(ring, strip), Ends());
+        Ends& out = m_ends.back().second;
+        const RingIndex& ix = m_g.index[ring];
+        struct End {
+            i64 minX, y2;
+        };
+        std::vector<End> ends;
+        const EdgeSpan sp = stripEdges(ix, true, strip);
+        for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
+            const std::size_t i = std::size_t(*p);
+            if (ix.y1[i] == ix.y2[i])
+                continue;
+            const i64 mx = std::min(ix.x1[i], ix.x2[i]);
+            ends.push_back({mx, 2 * ix.y1[i]});
+            ends.push_back({mx, 2 * ix.y2[i]});
+        }
+        std::sort(ends.begin(), ends.end(),
+                  [](const End& p, const End& q) { return p.minX > q.minX; });
+        for (const End& x : ends)
+            out.heights.push_back(x.y2);
+        std::sort(out.heights.begin(), out.heights.end());
+        out.heights.erase(std::unique(out.heights.begin(), out.heights.end()), out.heights.end());
+        for (const End& x : ends) {
+            out.minX.push_back(x.minX);
+            out.at.push_back(std::uint32_t(
+                std::lower_bound(out.heights.begin(), out.heights.end(), x.y2) -
+                out.heights.begin()));
+        }
+        return out;
+    }
+
+    const Overlap_Grid_Rec& m_g;
+    std::uint8_t m_side;
+    const CellBoxes& m_cb;
+    std::vector<std::pair<std::pair<std::size_t, i64>, Ends>> m_ends;
+    std::vector<std::uint8_t> m_par;
+    std::vector<std::uint32_t> m_order;
+    std::vector<i64> m_strip;
+    ParityTree m_tree;
+};
+
+// The cell decided on its edges in boxes (cb.edges collected already).
+bool interiorsMeetIndexed(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, CellBoxes& cb,
+                          i64 x0, i64 y0) {
+    buildBoxes(cb, x0, y0);
+    if (boundariesCross(cb))
+        return true;
+    // The vertices in the cell with the edges through each.
+    thread_local std::vector<std::pair<i64, i64>> verts;
+    verts.clear();
+    const i64 x1 = x0 + kCell, y1 = y0 + kCell;
+    for (const NearEdge& e : cb.edges) {
+        if (!e.meets)
+            continue;
+        if (e.x1 >= x0 && e.x1 <= x1 && e.y1 >= y0 && e.y1 <= y1)
+            verts.push_back({e.x1, e.y1});
+        if (e.x2 >= x0 && e.x2 <= x1 && e.y2 >= y0 && e.y2 <= y1)
+            verts.push_back({e.x2, e.y2});
+    }
+    std::sort(verts.begin(), verts.end());
+    verts.erase(std::unique(verts.begin(), verts.end()), verts.end());
+    struct Vertex {
+        i64 x, y;
+        std::uint32_t firstSector, sectors;
+        bool onA, onB;
+    };
+    thread_local std::vector<Vertex> vs;
+    thread_local std::vector<HalfEdge> ha, hb, dirs, sectors, allSectors;
+    vs.clear();
+    allSectors.clear();
+    for (const auto& [vx, vy] : verts) {
+        ha.clear();
+        hb.clear();
+        cb.near(vx, vy, [&](const NearEdge& e) {
+            if (!onSegment(vx, vy, e.x1, e.y1, e.x2, e.y2))
+                return;
+            auto& h = e.side == 0 ? ha : hb;
+            if (!(vx == e.x2 && vy == e.y2))
+                h.push_back({e.x2 - vx, e.y2 - vy});
+            if (!(vx == e.x1 && vy == e.y1))
+                h.push_back({e.x1 - vx, e.y1 - vy});
+        });
+        sectorDirections(ha, hb, dirs, sectors);
+        vs.push_back({vx, vy, std::uint32_t(allSectors.size()), std::uint32_t(sectors.size()),
+                      !ha.empty(), !hb.empty()});
+        allSectors.insert(allSectors.end(), sectors.begin(), sectors.end());
+    }
+    AreaRays raysA(a, 0, cb), raysB(b, 1, cb);
+    thread_local std::vector<RayQuery> qs;
+    thread_local std::vector<std::uint8_t> in;
+    thread_local std::vector<std::uint32_t> live;
+    // Away from an area's boundary one answer holds for every sector: the
+    // vertices outside the other area drop out first.
+    auto dropOutside = [&](bool sideA) {
+        qs.clear();
+        live.clear();
+        for (std::uint32_t i = 0; i < vs.size(); ++i)
+            if (!(sideA ? vs[i].onA : vs[i].onB)) {
+                live.push_back(i);
+                qs.push_back({vs[i].x, vs[i].y, 0, 0});
+            }
+        (sideA ? raysA : raysB).answer(qs, in);
+        for (std::size_t k = 0; k < live.size(); ++k)
+            if (!in[k])
+                vs[live[k]].sectors = 0;
+    };
+    dropOutside(true);
+    dropOutside(false);
+    // The sectors inside A (where A's boundary passes), then those of them
+    // inside B.
+    thread_local std::vector<std::uint32_t> secs;
+    secs.clear();
+    qs.clear();
+    for (const Vertex& v : vs)
+        for (std::uint32_t k = 0; k < v.sectors; ++k) {
+            secs.push_back(v.firstSector + k);
+            if (v.onA) {
+                const HalfEdge& d = allSectors[v.firstSector + k];
+                qs.push_back({v.x, v.y, d.dx, d.dy});
+            }
+        }
+    // secs and the A queries in step: a sector of a vertex off A needs none.
+    thread_local std::vector<std::uint32_t> keep;
+    keep.clear();
+    {
+        raysA.answer(qs, in);
+        std::size_t qa = 0;
+        std::size_t s = 0;
+        for (const Vertex& v : vs)
+            for (std::uint32_t k = 0; k < v.sectors; ++k, ++s) {
+                bool inA = true;
+                if (v.onA)
+                    inA = in[qa++] != 0;
+                if (inA)
+                    keep.push_back(secs[s]);
+            }
+    }
+    // Which vertex each kept sector belongs to, for its B query.
+    qs.clear();
+    thread_local std::vector<std::uint8_t> offB;
+    offB.clear();
+    {
+        std::size_t vi = 0;
+        for (std::uint32_t sec : keep) {
+            while (!(sec >= vs[vi].firstSector && sec < vs[vi].firstSector + vs[vi].sectors))
+                ++vi;
+            const Vertex& v = vs[vi];
+            if (!v.onB)
+                return true; // inside B all round and inside A here
+            const HalfEdge& d = allSectors[sec];
+            qs.push_back({v.x, v.y, d.dx, d.dy});
+        }
+    }
+    raysB.answer(qs, in);
+    for (std::uint8_t x : in)
+        if (x)
+            return true;
     return false;
 }
 
 } // namespace
 
+int setIndexedCellThreshold(int edges) {
+    return std::exchange(g_indexedFrom, edges);
+}
+
 bool interiorsMeetInCell(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, int col, int row) {
+    thread_local CellBoxes cb;
     thread_local std::vector<Edge> ea, eb;
-    thread_local std::vector<HalfEdge> ha, hb, dirs;
+    thread_local std::vector<HalfEdge> ha, hb, dirs, sectors;
     thread_local std::vector<std::pair<i64, i64>> verts;
     const i64 x0 = i64(col) * kCell, y0 = i64(row) * kCell;
-    edgesInCell(a, x0, y0, row, ea);
-    edgesInCell(b, x0, y0, row, eb);
+    cb.edges.clear();
+    collectNear(a, 0, x0, y0, row, cb.edges);
+    collectNear(b, 1, x0, y0, row, cb.edges);
+    // The edges of both areas that meet the closed cell.
+    ea.clear();
+    eb.clear();
+    for (const NearEdge& e : cb.edges)
+        if (e.meets)
+            (e.side == 0 ? ea : eb).push_back({e.x1, e.y1, e.x2, e.y2});
+    if (ea.size() + eb.size() >= std::size_t(std::max(g_indexedFrom, 0)))
+        return interiorsMeetIndexed(a, b, cb, x0, y0);
     // Boundaries that cross properly: the interiors meet around the crossing.
     for (const Edge& s : ea)
         for (const Edge& t : eb)
@@ -210,7 +619,7 @@ bool interiorsMeetInCell(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, i
     std::sort(verts.begin(), verts.end());
     verts.erase(std::unique(verts.begin(), verts.end()), verts.end());
     for (const auto& [vx, vy] : verts)
-        if (sectorInBoth(a, ea, b, eb, vx, vy, ha, hb, dirs))
+        if (sectorInBoth(a, ea, b, eb, vx, vy, ha, hb, dirs, sectors))
             return true;
     return false;
 }

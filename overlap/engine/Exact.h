@@ -16,7 +16,19 @@ using i128 = __int128;
 inline constexpr i64 kTick = 10000;      // ticks per second
 inline constexpr i64 kCell = 15 * kTick; // one 15-second cell in ticks
 
+inline i64 floorDiv(i64 a, i64 b) {
+    i64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+inline bool fitsI64(i128 v) {
+    return v >= i128(INT64_MIN) && v <= i128(INT64_MAX);
+}
 inline i128 floorDiv(i128 a, i128 b) {
+    // Most quotients of the engine fit 64 bits, where division is cheap.
+    if (fitsI64(a) && fitsI64(b) && !(a == i128(INT64_MIN) && b == -1))
+        return floorDiv(i64(a), i64(b));
     i128 q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
@@ -24,9 +36,6 @@ inline i128 floorDiv(i128 a, i128 b) {
 }
 inline i128 ceilDiv(i128 a, i128 b) {
     return -floorDiv(-a, b);
-}
-inline i64 floorDiv(i64 a, i64 b) {
-    return i64(floorDiv(i128(a), i128(b)));
 }
 inline i128 floorDiv(i128 a, i64 b) {
     return floorDiv(a, i128(b));
@@ -67,5 +76,10 @@ bool insideRingNear(const RingIndex& ix, i64 vx, i64 vy, i64 dx, i64 dy);
 // Do the interiors of the two areas meet in the closed cell (col, row)? Both
 // boundaries enter the cell; decided on the edges that meet it.
 bool interiorsMeetInCell(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, int col, int row);
+
+// Edges in a cell (both areas) from which it is decided on its edges sorted
+// into boxes rather than pair by pair; the answers are the same either way.
+// 0 sends every cell that way (tests compare the two). Returns the former value.
+int setIndexedCellThreshold(int edges);
 
 } // namespace overlap::exact

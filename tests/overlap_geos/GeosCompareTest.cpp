@@ -4,6 +4,7 @@
 #include "Shapes.h"
 
 #include "overlap/Overlap.h"
+#include "overlap/engine/Exact.h"
 
 #include <gtest/gtest.h>
 
@@ -267,10 +268,91 @@ std::vector<Row> curated() {
                      {{box(70.3 + w, 20, 130, 320)}},
                      false});
     }
+    // Rights narrower than a second lying in one whole second on a 15 s
+    // line, listed from their corner without a fraction (box() starts there).
+    t.push_back({"0.8 s wide right on 116°30', a neighbour across it",
+                 {{box(1800, 0, 1800.8, 300)}},
+                 {{box(1800.5, 100, 1900, 120)}},
+                 true});
+    t.push_back({"0.8 s wide right on 116°30', a neighbour along its east side",
+                 {{box(1800, 0, 1800.8, 300)}},
+                 {{box(1800.8, 100, 1900, 120)}},
+                 false});
+    t.push_back({"0.8 s tall right on 39°30', a neighbour across it",
+                 {{box(0, 1800, 300, 1800.8)}},
+                 {{box(100, 1799, 120, 1800.0001)}},
+                 true});
+    t.push_back({"0.0001 s square on a cell corner, inside a right",
+                 {{box(1800, 1800, 1800.0001, 1800.0001)}},
+                 {{box(1790, 1790, 1810, 1810)}},
+                 true});
+    return t;
+}
+
+// Rights meeting along a dense line inside one cell: shared exactly, a tick
+// apart, a tick into each other, with 200 and 2,000 points.
+std::vector<Row> denseRows() {
+    std::vector<Row> t;
+    Gen g(2026);
+    const Tick x0 = 116 * kDeg + 600 * kSec, y0 = 39 * kDeg + 300 * kSec;
+    static const char* names[] = {"shared", "a tick apart", "a tick into it"};
+    for (int n : {200, 2000})
+        for (bool vertical : {true, false})
+            for (int k = 0; k < 3; ++k) {
+                const Tick gap = k == 0 ? 0 : (k == 1 ? 1 : -1);
+                DensePair d = denseBoundary(g, x0, y0, n, vertical, gap);
+                t.push_back({names[k], d.a, d.b, k == 2});
+            }
     return t;
 }
 
 } // namespace
+
+TEST(OverlapGeos, DenseBoundariesInOneCell) {
+    Geos g;
+    auto& e = sharedEngine();
+    for (const Row& row : denseRows()) {
+        SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(row.a.rings[0].size()) +
+                     " points");
+        ASSERT_TRUE(g.valid(row.a));
+        ASSERT_TRUE(g.valid(row.b));
+        ASSERT_EQ(g.interiorsIntersect(row.a, row.b), row.exact);
+        for (int dir = 0; dir < 2; ++dir) {
+            const Answer ans = engineAnswer(e, dir ? row.b : row.a, dir ? row.a : row.b, true);
+            ASSERT_TRUE(ans.ok);
+            EXPECT_EQ(ans.hit, row.exact) << (dir ? "reversed" : "");
+        }
+    }
+}
+
+// A narrow right on a cell line is decided whichever corner it is listed
+// from and whichever way round.
+TEST(OverlapGeos, NarrowRightFromEveryCorner) {
+    Geos g;
+    auto& e = sharedEngine();
+    const Ring narrow[] = {box(1800, 0, 1800.8, 300), box(0, 1800, 300, 1800.8),
+                           box(1815, 1815, 1815.0001, 1830)};
+    const Ring neighbours[] = {box(1800.5, 100, 1900, 120), box(1700, 100, 1800, 120),
+                               box(100, 1799, 120, 1800.0001), box(1810, 1820, 1815.0001, 1821),
+                               box(1815.0001, 1820, 1816, 1821)};
+    for (const Ring& n : narrow)
+        for (int start = 0; start < 4; ++start)
+            for (bool reversed : {false, true}) {
+                Ring r = n;
+                std::rotate(r.begin(), r.begin() + start, r.end());
+                if (reversed)
+                    std::reverse(r.begin(), r.end());
+                const Area a{{r}};
+                for (const Ring& nb : neighbours) {
+                    const Area b{{nb}};
+                    const bool exact = g.interiorsIntersect(a, b);
+                    const Answer ans = engineAnswer(e, a, b, false);
+                    SCOPED_TRACE(areaText(a) + " / " + areaText(b));
+                    ASSERT_TRUE(ans.ok);
+                    EXPECT_EQ(ans.hit, exact);
+                }
+            }
+}
 
 TEST(OverlapGeos, CuratedTable) {
     Geos g;
@@ -337,6 +419,9 @@ TEST(OverlapGeos, PlaneCoordinateRightsThroughTheParser) {
 }
 
 namespace {
+
+// Kinds of random pairs; the tilings are the last.
+constexpr int kKinds = 15;
 
 // One random pair of a given kind.
 bool randomPair(Gen& g, const Geos& geos, int kind, Area& a, Area& b) {
@@ -491,6 +576,40 @@ bool randomPair(Gen& g, const Geos& geos, int kind, Area& a, Area& b) {
         }
         break;
     }
+    case 13: { // a right narrower than a second within one whole second on a 15 s line
+        const Tick cell = 15 * kSec;
+        const bool eastWest = g.coin(0.5); // narrow across x, else across y
+        const Tick line = ((eastWest ? cx : cy) / cell) * cell;
+        const Tick w = g.itick(1, kSec - 1), len = g.itick(20 * kSec, 900 * kSec);
+        const Tick lo = line + g.itick(0, kSec - 1 - w);
+        const Tick from = (eastWest ? cy : cx) + g.itick(-5 * kSec, 5 * kSec);
+        Ring r = eastWest ? g.rect(lo, from, lo + w, from + len) : g.rect(from, lo, from + len, lo + w);
+        std::rotate(r.begin(), r.begin() + g.itick(0, 3), r.end());
+        if (g.coin(0.5))
+            std::reverse(r.begin(), r.end());
+        a = Area{{r}};
+        // Across it, along it, or beside it by up to a second.
+        const Tick off = g.itick(-kSec, kSec + w), at = from + g.itick(-10 * kSec, len);
+        const Tick bw = g.itick(1, 30 * kSec), bl = g.itick(1, 30 * kSec);
+        const Tick bx0 = eastWest ? lo + off : at, by0 = eastWest ? at : lo + off;
+        b = Area{{g.coin(0.5) ? g.rect(bx0, by0, bx0 + bw, by0 + bl)
+                              : g.rect(bx0 - bw, by0 - bl, bx0, by0)}};
+        break;
+    }
+    case 14: { // two rights meeting along a dense line inside one cell
+        const Tick cell = 15 * kSec;
+        const Tick gap = g.coin(0.4) ? 0 : (g.coin(0.5) ? g.itick(1, 3) : -g.itick(1, 3));
+        DensePair d = denseBoundary(g, (cx / cell) * cell, (cy / cell) * cell,
+                                    int(g.itick(20, 600)), g.coin(0.5), gap);
+        a = d.a;
+        b = d.b;
+        // Sometimes one point of the shared line moved by a tick.
+        if (gap == 0 && g.coin(0.5)) {
+            Pt& p = b.rings[0][std::size_t(g.itick(1, Tick(b.rings[0].size()) - 4))];
+            (g.coin(0.5) ? p.x : p.y) += g.coin(0.5) ? 1 : -1;
+        }
+        break;
+    }
     default: { // two rights of a tiling with T-junctions
         std::vector<Area> tiles;
         const int pick = int(g.itick(0, 2));
@@ -527,18 +646,18 @@ bool randomPair(Gen& g, const Geos& geos, int kind, Area& a, Area& b) {
 
 } // namespace
 
-TEST(OverlapGeos, SeededRandomPairs) {
+namespace {
+
+// Seeded random pairs of every kind, both roles and both ways of the table
+// check; returns the number of answers that differ from GEOS's.
+int randomPairsAgainstGeos(int total, std::uint64_t seed) {
     Geos geos;
-    // OVERLAP_GEOS_PAIRS and OVERLAP_GEOS_SEED widen the run by hand.
-    const char* np = std::getenv("OVERLAP_GEOS_PAIRS");
-    const char* ns = std::getenv("OVERLAP_GEOS_SEED");
-    const int total = np ? std::atoi(np) : 4000;
-    Gen g(ns ? std::strtoull(ns, nullptr, 10) : 20261217);
+    Gen g(seed);
     auto& e = sharedEngine();
     std::map<int, std::array<int, 3>> tally; // per kind: pairs, overlapping, disagreements
     int pairs = 0, wrong = 0, refused = 0;
     while (pairs < total) {
-        const int kind = int(g.itick(0, 12));
+        const int kind = int(g.itick(0, kKinds - 1));
         Area a, b;
         if (!randomPair(g, geos, kind, a, b))
             continue;
@@ -547,7 +666,6 @@ TEST(OverlapGeos, SeededRandomPairs) {
         auto& t = tally[kind];
         ++t[0];
         t[1] += exact;
-        // Both roles and both ways of the table check.
         for (int dir = 0; dir < 2; ++dir) {
             const Area& x = dir == 0 ? a : b;
             const Area& y = dir == 0 ? b : a;
@@ -573,7 +691,29 @@ TEST(OverlapGeos, SeededRandomPairs) {
     std::printf("  %d pairs, %d answers each way with and without the pre-check, %d refused "
                 "for shape, %d disagreements\n",
                 pairs, 4 * pairs, refused, wrong);
-    EXPECT_EQ(wrong, 0);
+    return wrong;
+}
+
+} // namespace
+
+TEST(OverlapGeos, SeededRandomPairs) {
+    // OVERLAP_GEOS_PAIRS and OVERLAP_GEOS_SEED widen the run by hand.
+    const char* np = std::getenv("OVERLAP_GEOS_PAIRS");
+    const char* ns = std::getenv("OVERLAP_GEOS_SEED");
+    EXPECT_EQ(randomPairsAgainstGeos(np ? std::atoi(np) : 4000,
+                                     ns ? std::strtoull(ns, nullptr, 10) : 20261217),
+              0);
+}
+
+// Every shared cell decided on its edges sorted into boxes, as the dense
+// cells are: the same answers as GEOS on the same kinds of pairs.
+TEST(OverlapGeos, BoxedCellsAgreeToo) {
+    struct Restore {
+        int was = overlap::exact::setIndexedCellThreshold(0);
+        ~Restore() { overlap::exact::setIndexedCellThreshold(was); }
+    } restore;
+    const char* np = std::getenv("OVERLAP_GEOS_PAIRS");
+    EXPECT_EQ(randomPairsAgainstGeos(np ? std::atoi(np) : 3000, 1217), 0);
 }
 
 TEST(OverlapGeos, SameAnswerEveryTime) {
@@ -588,7 +728,7 @@ TEST(OverlapGeos, SameAnswerEveryTime) {
         std::vector<Area> cands{first};
         while (cands.size() < 40) {
             Area a2, b;
-            if (!randomPair(g, geos, int(g.itick(0, 12)), a2, b))
+            if (!randomPair(g, geos, int(g.itick(0, kKinds - 1)), a2, b))
                 continue;
             // Move the candidate next to the checked area.
             const Tick dx = a.rings[0][0].x - a2.rings[0][0].x,

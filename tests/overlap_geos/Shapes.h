@@ -297,4 +297,49 @@ inline std::vector<Area> irregularTiling(Gen& g, Tick x0, Tick y0, int cols, int
     return out;
 }
 
+// ---------------------------------------------------------------------------
+// Dense boundaries: two rights meeting along one digitised line of n points
+// that lies wholly inside the 15-second cell at (x0, y0) (multiples of 15 s).
+// The line climbs strictly (vertical) or runs strictly east, wandering across
+// its middle by small random steps, as a surveyed river or ridge does. The
+// first right lies west (south) of it, the second east (north), moved away
+// from the line by gap ticks (a negative gap moves it into the first right).
+
+struct DensePair {
+    Area a, b;
+};
+
+inline DensePair denseBoundary(Gen& g, Tick x0, Tick y0, int n, bool vertical, Tick gap) {
+    const Tick lo = 1 * kSec, span = 13 * kSec, mid = 15 * kSec / 2, reach = 3 * kSec;
+    const Tick step = std::max<Tick>(3, 3 * span / std::max(1, n - 1));
+    std::vector<Pt> line; // (along, across) before placing
+    Tick across = mid;
+    for (int i = 0; i < n; ++i) {
+        const Tick along = lo + span * i / std::max(1, n - 1);
+        line.push_back({along, across});
+        across = std::clamp<Tick>(across + g.itick(-step, step), mid - reach, mid + reach);
+    }
+    auto place = [&](Tick along, Tick acr) {
+        return vertical ? Pt{x0 + acr, y0 + along} : Pt{x0 + along, y0 + acr};
+    };
+    const Tick first = line.front().x, last = line.back().x;
+    Ring ra, rb;
+    // The first right: the line, then back on the low side 30 s away.
+    for (const Pt& p : line)
+        ra.push_back(place(p.x, p.y));
+    ra.push_back(place(last, -30 * kSec));
+    ra.push_back(place(first, -30 * kSec));
+    // The second right: the line moved by gap, then round on the high side.
+    for (auto it = line.rbegin(); it != line.rend(); ++it)
+        rb.push_back(place(it->x, it->y + gap));
+    rb.push_back(place(first, 45 * kSec));
+    rb.push_back(place(last, 45 * kSec));
+    // Keep both rings turning the same way as the usual rectangles.
+    if (twiceArea(ra) < 0)
+        std::reverse(ra.begin(), ra.end());
+    if (twiceArea(rb) < 0)
+        std::reverse(rb.begin(), rb.end());
+    return {Area{{ra}}, Area{{rb}}};
+}
+
 } // namespace shapes
