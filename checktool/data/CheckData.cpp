@@ -53,10 +53,19 @@ bool Is_File_Exist(const QString& path) {
 
 namespace {
 
+// A whole number that fits; nothing for a value no code can be (1e999x,
+// a fraction beyond the range), where a plain cast is undefined.
+std::optional<std::int64_t> wholeCode(const QString& text) {
+    const double v = common::Val(text);
+    if (!(v > -2147483648.0 && v < 2147483648.0))
+        return std::nullopt;
+    return std::int64_t(v);
+}
+
 std::int32_t longValue(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return 0;
-    return std::int32_t(common::Val(v.toString()));
+    return std::int32_t(wholeCode(v.toString()).value_or(0));
 }
 
 } // namespace
@@ -95,6 +104,15 @@ std::optional<QString> readIniDsn(const QString& iniPath) {
     return dsn;
 }
 
+QString hotJournalMessage(const QString& dbPath) {
+    return QStringLiteral("数据库文件“%1”旁有一个未完成写入的日志文件“%2”：上次写入该数据库的程序"
+                          "没有正常结束，或它仍在写入。数据检查工具只读取数据库，不会改动它，"
+                          "因此无法检查这个文件。请先关闭正在写入的程序，或在主系统中打开一次"
+                          "该数据库使其恢复完整，然后再检查。")
+        .arg(QDir::toNativeSeparators(dbPath),
+             QFileInfo(dbPath + QStringLiteral("-journal")).fileName());
+}
+
 CheckData::CheckData(QString programDir) : m_programDir(std::move(programDir)) {}
 
 QString CheckData::paraPath() const {
@@ -118,9 +136,18 @@ bool CheckData::Connect_Plan_DB(const QString& password, const DbErrorSink& sink
     };
     Main_Conn = platform::db::Connection::create();
     try {
-        Main_Conn->openFile(DB_Path, password);
+        // Only read: a file handed in by others stays as it came, and a hot
+        // journal beside it is not rolled back into it by the first read.
+        Main_Conn->openFile(DB_Path, password, true);
     } catch (const DbError& e) {
-        report(e);
+        const QFileInfo journal(DB_Path + QStringLiteral("-journal"));
+        if (journal.exists() && journal.size() > 0)
+            report(DbError({e.number(), QStringLiteral("Tralvik"), hotJournalMessage(DB_Path)}));
+        else
+            report(e);
+        // The open failed: nothing after it can read, and one box says why.
+        Main_Conn.reset();
+        return false;
     }
     bool found = false;
     try {
@@ -143,6 +170,9 @@ bool CheckData::Read_DB_System() {
     if (!Main_Conn || !Main_Conn->isOpen())
         throw DbError({platform::db::ErrClosed, QStringLiteral("ADODB.Recordset"),
                        QStringLiteral("对象关闭时，不允许操作。")});
+    if (!hasPlanTable(QStringLiteral("DB_SYSTEM")))
+        throw DbError({platform::db::ErrFileNotFound, QStringLiteral("Tralvik"),
+                       missingTableMessage(QStringLiteral("DB_SYSTEM"))});
     Recordset rs;
     rs.open(QStringLiteral("select * from DB_SYSTEM;"), Main_Conn);
     if (rs.eof())
@@ -208,6 +238,19 @@ void CheckData::Load_Check_Dict() {
              rs.text(QStringLiteral("金属量单位")), rs.text(QStringLiteral("矿石量单位"))});
 }
 
+bool CheckData::hasPlanTable(const QString& name) const {
+    if (!Main_Conn || !Main_Conn->isOpen())
+        return false;
+    const QStringList tables = Main_Conn->tableNames();
+    return tables.contains(name, Qt::CaseInsensitive);
+}
+
+QString CheckData::missingTableMessage(const QString& name) {
+    return QStringLiteral("规划数据库中没有数据表“%1”(或同名的不是数据表)，该表的记录没有列出，"
+                          "也没有检查。")
+        .arg(name);
+}
+
 int CheckData::Find_Err_Desc(const QString& code) const {
     for (int i = 0; i < int(Error_Desc_Table.size()); ++i)
         if (Error_Desc_Table[i].code == code)
@@ -234,9 +277,11 @@ bool CheckData::Check_Code_Valid(int kind, int category, const QString& value) c
         return false;
     }
     case 2: {
-        const auto code = std::int64_t(common::Val(value));
+        const auto code = wholeCode(value);
+        if (!code)
+            return false;
         for (const MineralUnit& m : Mineral_Dict)
-            if (m.code == code)
+            if (m.code == *code)
                 return true;
         return false;
     }
@@ -259,9 +304,11 @@ bool CheckData::Check_Code_Valid(int kind, int category, const QString& value) c
 }
 
 int CheckData::Check_Dict_Code(const QString& code) const {
-    const auto number = std::int64_t(common::Val(code));
+    const auto number = wholeCode(code);
+    if (!number)
+        return 0;
     for (const MineralUnit& m : Reserve_Unit_Dict) {
-        if (m.code != number)
+        if (m.code != *number)
             continue;
         const bool metal = !m.metalUnit.isEmpty();
         const bool ore = !m.oreUnit.isEmpty();
@@ -290,9 +337,11 @@ QString CheckData::Get_Ref_Area_ZB(const QString& areaType, const QString& seq) 
 }
 
 QString CheckData::Get_MineName(const QString& code) const {
-    const auto number = std::int64_t(common::Val(code));
+    const auto number = wholeCode(code);
+    if (!number)
+        return QStringLiteral("未知");
     for (const MineralUnit& m : Mineral_Dict)
-        if (m.code == number)
+        if (m.code == *number)
             return common::Trim(m.name);
     return QStringLiteral("未知");
 }

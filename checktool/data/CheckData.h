@@ -63,6 +63,10 @@ bool Is_File_Exist(const QString& path);
 // before the section line, no or empty DSN).
 std::optional<QString> readIniDsn(const QString& iniPath);
 
+// The message for a plan database that has an unfinished write journal
+// beside it (the tool reads it as it is and never rolls the journal back).
+QString hotJournalMessage(const QString& dbPath);
+
 class CheckData {
 public:
     explicit CheckData(QString programDir);
@@ -83,13 +87,20 @@ public:
     std::vector<MineralUnit> Reserve_Unit_Dict;
 
     bool Read_Ini_DSN(const QString& iniPath);
-    // Opens the plan database with the password, reads DB_SYSTEM and the
-    // parameter tables. Every failing step goes to the sink and the routine
-    // goes on; false when DB_SYSTEM could not be read or has no row.
+    // Opens the plan database read-only with the password, reads DB_SYSTEM
+    // and the parameter tables. A failed open goes to the sink once and
+    // ends the routine (false); later failing steps go to the sink and the
+    // routine goes on; false when DB_SYSTEM could not be read or has no row.
     bool Connect_Plan_DB(const QString& password, const DbErrorSink& sink);
     bool Read_DB_System();
     void Load_Check_Para(); // throws DbError
     void Load_Check_Dict(); // throws DbError
+
+    // True when the plan database holds a real table of that name (a view
+    // of the same name is not read: it may never end).
+    bool hasPlanTable(const QString& name) const;
+    // "数据库中没有数据表“name”..." for a table that is missing or no table.
+    static QString missingTableMessage(const QString& name);
 
     int Find_Err_Desc(const QString& code) const;
     bool Check_Code_Valid(int kind, int category, const QString& value) const;

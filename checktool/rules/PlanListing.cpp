@@ -40,14 +40,44 @@ int settingColumnIndex(int table, const QString& type) {
 
 } // namespace
 
+namespace {
+void listTable(const CheckData& data, CheckContext& ctx, PlanLists& lists, int i,
+               ProgressSink* progress);
+} // namespace
+
 void loadPlanList(const CheckData& data, CheckContext& ctx, PlanLists& lists,
                   ProgressSink* progress) {
     for (auto& s : lists.stats)
         s.reset();
+    lists.problems.clear();
     for (int i = 0; i < kTableCount; ++i) {
         const PlanTableInfo& info = planTable(i);
         ResultTable& grid = lists.results[i];
         grid.reset();
+        const QString tableName = QLatin1String(info.table);
+        if (!data.hasPlanTable(tableName)) {
+            lists.problems << CheckData::missingTableMessage(tableName);
+            continue;
+        }
+        try {
+            listTable(data, ctx, lists, i, progress);
+        } catch (const platform::db::DbError& e) {
+            grid.reset();
+            lists.problems << QStringLiteral("读取数据表“%1”时出错：%2")
+                                  .arg(tableName, e.description());
+        }
+    }
+    finishStatistics(data, lists.stats[0], false);
+    finishStatistics(data, lists.stats[1], true);
+}
+
+namespace {
+
+void listTable(const CheckData& data, CheckContext& ctx, PlanLists& lists, int i,
+               ProgressSink* progress) {
+    {
+        const PlanTableInfo& info = planTable(i);
+        ResultTable& grid = lists.results[i];
         Recordset rs;
         if (i == 0)
             rs.open(QStringLiteral("select * from DB_FORMULA_AREA_MESS where FAQ_UID = ?"),
@@ -59,7 +89,7 @@ void loadPlanList(const CheckData& data, CheckContext& ctx, PlanLists& lists,
                     data.Main_Conn, CursorType::Static, LockType::ReadOnly, {ctx.Cur_FAQ_UID});
         const int count = common::Get_RecCount(rs);
         if (count == 0)
-            continue;
+            return;
         const bool showProgress = i > 0 && progress;
         if (showProgress)
             progress->begin(count);
@@ -107,9 +137,9 @@ void loadPlanList(const CheckData& data, CheckContext& ctx, PlanLists& lists,
         if (showProgress)
             progress->end();
     }
-    finishStatistics(data, lists.stats[0], false);
-    finishStatistics(data, lists.stats[1], true);
 }
+
+} // namespace
 
 void finishStatistics(const CheckData& data, StatTable& t, bool mining) {
     if (t.rowCount() < 2)

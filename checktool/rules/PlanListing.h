@@ -14,11 +14,15 @@ namespace checktool {
 struct PlanLists {
     std::array<ResultTable, kTableCount> results;
     std::array<StatTable, 2> stats{StatTable(14), StatTable(16)};
+    // Tables that could not be listed, one message each (the others are).
+    QStringList problems;
 };
 
 // Fills the lists from the plan database; sets the zoning's type, name, the
 // flag of national planning areas of mineral 11001 and, with that flag, the
-// overlap mode 2. Throws DbError when a query fails.
+// overlap mode 2. A table that is missing, is no real table or cannot be
+// read leaves its list empty and adds a message to lists.problems; the
+// other tables are listed all the same.
 void loadPlanList(const CheckData& data, CheckContext& ctx, PlanLists& lists,
                   ProgressSink* progress = nullptr);
 

@@ -27,6 +27,12 @@ void CandidateIndex::load(platform::db::Connection& conn, const QString& table,
                           const QString& nameField, const QString& extraField,
                           const QString& zoningUid) {
     clear();
+    // A view named like the table may never end: only a real table is read.
+    if (!conn.tableNames().contains(table, Qt::CaseInsensitive))
+        throw platform::db::DbError(
+            {platform::db::ErrFileNotFound, QStringLiteral("Tralvik"),
+             QStringLiteral("规划数据库中没有数据表“%1”(或同名的不是数据表)，无法检查与它的重叠。")
+                 .arg(table)});
     const QString sql =
         QStringLiteral("SELECT ITEM_UID, %2, NA_AREA_COORDINATE, NA_MAP_NO, %3, "
                        "QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END "

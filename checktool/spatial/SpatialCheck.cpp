@@ -153,6 +153,13 @@ struct SpatialChecker::Impl {
                 }
                 overlaps = anyPieceOverlaps(c.pieces3) && anyPieceOverlaps(c.pieces2);
             } else {
+                if (!c.split) {
+                    // Plane rights are placed in degrees like every other.
+                    c.text = Plane_Area_To_Degree(c.text);
+                    c.split = true;
+                }
+                if (c.text.empty())
+                    continue;
                 const overlap::Degree_Box cand{c.lonStart, c.lonEnd, c.latStart, c.latEnd};
                 overlaps = engine.Overlap_Pre_Check(box, cand, c.text) == 1 ||
                            engine.Grid_Overlap_Test(c.text) == 1;
@@ -222,7 +229,9 @@ bool SpatialChecker::checkOverlap(const QString& text, bool mining, const QStrin
         if (Split_Mine_Rings(text.toStdString(), pieces, DegreeForm::ThreeDigit) < 0)
             pieces.clear();
     } else {
-        pieces.push_back(text.toStdString());
+        std::string degrees = Plane_Area_To_Degree(text.toStdString());
+        if (!degrees.empty())
+            pieces.push_back(std::move(degrees));
     }
     std::array<bool, 4> hit{};
     for (const std::string& piece : pieces) {
@@ -232,9 +241,11 @@ bool SpatialChecker::checkOverlap(const QString& text, bool mining, const QStrin
             continue;
         if (!d->engine.Area_To_Grid(piece, true))
             continue;
-        // Every right layer, whatever the mode: the mode chooses which
-        // records are tested, not which rights they may overlap.
-        for (std::size_t li = 0; li < kLayers.size(); ++li)
+        // Mode 1 tests new rights in blank ground against every right; mode
+        // 2 tests every planned right against the planned layers only, so
+        // that a right kept from an existing one is not reported against it.
+        const std::size_t first = d->mode == Overlap_Blank_Only ? 0 : 2;
+        for (std::size_t li = first; li < kLayers.size(); ++li)
             if (d->layerOverlap(li, box, sel, list))
                 hit[li] = true;
     }

@@ -83,8 +83,9 @@ public:
     // Zoning_Coord_Text: set after reading the zoning row, before the rights.
     void setZoningCoordText(const QString& text);
     const QString& zoningCoordText() const;
-    // Overlap_Mode: 1 tests only rights set as 空白区新设, any other value
-    // every planned right; both test against all four right layers.
+    // Overlap_Mode: 1 tests only rights set as 空白区新设, against all four
+    // right layers; any other value every planned right, against the two
+    // planned layers.
     void setOverlapMode(int mode);
     int overlapMode() const;
     void setReporter(SpatialReporter* reporter); // not owned; may be null

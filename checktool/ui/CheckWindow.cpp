@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 namespace checktool {
@@ -204,15 +205,23 @@ void DC_Test::Form_Load() {
     setWindowTitle(m_logic.caption(m_version));
     setMinimumSize(px(10000), px(9000));
     resize(1200, 800);
+    QStringList problems;
     {
         BarProgress progress(PBar, m_barAction, m_labelAction);
         try {
             m_logic.load(&progress);
         } catch (const platform::db::DbError& e) {
-            ui::msgBox(QStringLiteral("读取规划数据时出错，列表可能不完整：\n") + e.description(),
-                       ui::Icon::Warning, QStringLiteral("提示"), ui::Buttons::Ok, this);
+            problems << QStringLiteral("读取规划数据时出错，列表可能不完整：\n") + e.description();
         }
     }
+    // Tables that could not be listed, in one box once the window stands
+    // (the loading window is closed by then); the other tables are shown.
+    problems << m_logic.lists().problems;
+    if (!problems.isEmpty())
+        QTimer::singleShot(0, this, [this, problems] {
+            ui::msgBox(problems.join(u'\n'), ui::Icon::Warning, QStringLiteral("提示"),
+                       ui::Buttons::Ok, this);
+        });
     Label2->setText(m_logic.context().Zoning_Name);
     for (auto* m : m_models)
         m->reload();

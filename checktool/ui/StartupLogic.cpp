@@ -54,22 +54,38 @@ StartupLogic::Outcome StartupLogic::start(const QString& commandLine,
         refuse(refusalNotStandalone());
         return Outcome::Refused;
     }
-    return openAndLoad(password) ? Outcome::Run : Outcome::Refused;
+    return openAndLoad(password, false) ? Outcome::Run : Outcome::Refused;
 }
 
 bool StartupLogic::openStandalone(const QString& dbPath, const QString& password) {
     m_data->DB_Path = dbPath;
     m_version = QStringLiteral("V") + QCoreApplication::applicationVersion();
-    return openAndLoad(password);
+    return openAndLoad(password, true);
 }
 
-bool StartupLogic::openAndLoad(const QString& password) {
-    const bool ok = m_data->Connect_Plan_DB(password, [](const platform::db::Error& e) {
+bool StartupLogic::openAndLoad(const QString& password, bool standalone) {
+    QStringList errors;
+    const bool ok = m_data->Connect_Plan_DB(password, [&errors](const platform::db::Error& e) {
         qWarning("Tralvik: %s", qUtf8Printable(e.boxText()));
-        ui::notify(e.boxText(), ui::Icon::None, QStringLiteral("Error"));
+        errors << e.boxText();
     });
-    if (!ok)
-        return refuse(refusalNotStandalone());
+    if (!ok) {
+        // One box: why the file could not be read, and what follows.
+        if (errors.isEmpty())
+            errors << QStringLiteral("数据库“%1”的 DB_SYSTEM 表中没有记录，它不是可检查的规划数据库。")
+                          .arg(QDir::toNativeSeparators(m_data->DB_Path));
+        if (standalone) {
+            // The user chose the file and typed the password: say why, and
+            // let the caller ask again.
+            ui::notify(errors.join(QStringLiteral("\n\n")), ui::Icon::Critical,
+                       QStringLiteral("打开数据库失败"));
+            return false;
+        }
+        return refuse(errors.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") +
+                      refusalNotStandalone());
+    }
+    if (!errors.isEmpty())
+        ui::notify(errors.join(QStringLiteral("\n\n")), ui::Icon::None, QStringLiteral("Error"));
     try {
         m_data->Load_Check_Dict();
     } catch (const platform::db::DbError&) {

@@ -22,7 +22,9 @@ public:
     // command line.
     Outcome start(const QString& commandLine, const std::function<QString()>& readPassword);
     // Started by hand: the user named the database and its password; the
-    // zoning is chosen afterwards (setZoning).
+    // zoning is chosen afterwards (setZoning). A file that cannot be opened
+    // (wrong password, locked, no plan database) gets one box and false, so
+    // that the caller asks again.
     bool openStandalone(const QString& dbPath, const QString& password);
     // Zonings of the opened database: (FAQ_UID, name) pairs.
     std::vector<std::pair<QString, QString>> zonings() const;
@@ -37,7 +39,7 @@ public:
 
 private:
     bool refuse(const QString& text);
-    bool openAndLoad(const QString& password);
+    bool openAndLoad(const QString& password, bool standalone);
 
     QString m_programDir;
     QString m_accessWord;

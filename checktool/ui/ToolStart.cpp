@@ -95,10 +95,11 @@ std::optional<ToolSession> startTool(const QString& programDir, const QString& a
         return std::nullopt;
     if (outcome == StartupLogic::Outcome::Standalone) {
         QString path, password;
-        if (!askDatabase(path, password))
-            return std::nullopt;
-        if (!start.openStandalone(path, password))
-            return std::nullopt;
+        // A wrong password or a locked file is said once, then asked again.
+        do {
+            if (!askDatabase(path, password))
+                return std::nullopt;
+        } while (!start.openStandalone(path, password));
         const auto zonings = start.zonings();
         if (zonings.empty()) {
             platform::ui::msgBox(QStringLiteral("该数据库中没有设置区划，无需检查..."),
@@ -125,7 +126,7 @@ std::optional<ToolSession> startTool(const QString& programDir, const QString& a
     const QString version = start.version();
     s.data = start.takeData();
     s.data->Printer_Count = printers;
-    wait.emplace();
+    wait.emplace(nullptr, QStringLiteral("正在加载数据,请等候..."));
     s.window = std::make_unique<DC_Test>(*s.data, ctx, version);
     s.window->Form_Load();
     wait.reset();

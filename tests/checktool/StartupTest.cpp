@@ -3,6 +3,7 @@
 #include "CheckFixture.h"
 
 #include "checktool/ui/StartupLogic.h"
+#include "checktool/ui/ToolStart.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestSupport.h"
 
@@ -106,15 +107,52 @@ TEST(ToolStartup, RefusalsInTheirOrder) {
     (void)notAlone;
 }
 
-TEST(ToolStartup, WrongPasswordShowsTheErrorBoxThenTheRefusal) {
+TEST(ToolStartup, WrongPasswordIsOneBoxWithTheErrorAndTheRefusal) {
     ToolFolder folder;
     const Outcome o = run(folder, kAccess + kZoningWords, QStringLiteral("wrong"));
     EXPECT_EQ(o.result, StartupLogic::Outcome::Refused);
-    ASSERT_GE(o.shown.size(), 2u);
-    EXPECT_EQ(o.shown.front().title, QStringLiteral("Error"));
-    EXPECT_TRUE(o.shown.front().text.startsWith(QStringLiteral("Error # ")));
-    EXPECT_FALSE(o.shown.front().text.contains(QStringLiteral("wrong")));
-    EXPECT_EQ(o.shown.back().text, s("【Tralvik】不能单独运行，请在主系统中调用..."));
+    ASSERT_EQ(o.shown.size(), 1u);
+    const ui::Message& box = o.shown.front();
+    EXPECT_EQ(box.title, s("严重错误"));
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error # "))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(s("【Tralvik】不能单独运行，请在主系统中调用...")));
+    EXPECT_FALSE(box.text.contains(QStringLiteral("wrong")));
+    EXPECT_FALSE(box.text.contains(s("对象关闭时")));
+}
+
+// Started by hand, a wrong password or a locked file is said once and the
+// database asked again; only cancelling the question ends the tool.
+TEST(ToolStartup, StartedByHandAsksAgainAfterAFailedOpen) {
+    ToolFolder folder;
+    const QString db = QDir(folder.path()).filePath("plan.mdb");
+    struct Case {
+        const char* what;
+        std::vector<QString> passwords; // one per question; cancelled after the last
+        bool started;
+        std::size_t boxes;
+    } cases[] = {
+        {"wrong, then right", {QStringLiteral("wrong"), kPassword}, true, 1},
+        {"wrong twice, then cancelled", {QStringLiteral("wrong"), QStringLiteral("bad")}, false, 2},
+        {"right at once", {kPassword}, true, 0},
+    };
+    for (const Case& c : cases) {
+        std::size_t asked = 0;
+        setDatabaseAsker([&](QString& path, QString& password) {
+            if (asked >= c.passwords.size())
+                return false;
+            path = db;
+            password = c.passwords[asked++];
+            return true;
+        });
+        ui::MessageScript script;
+        auto session = startTool(folder.path(), kAccess, {}, {});
+        setDatabaseAsker({});
+        EXPECT_EQ(session.has_value(), c.started) << c.what;
+        EXPECT_EQ(asked, c.passwords.size()) << c.what;
+        EXPECT_EQ(script.shown().size(), c.boxes) << c.what;
+        for (const auto& m : script.shown())
+            EXPECT_NE(m.text, s("【Tralvik】不能单独运行，请在主系统中调用...")) << c.what;
+    }
 }
 
 TEST(ToolStartup, MissingIniIsRefused) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace checktool::spatial;
@@ -219,29 +220,145 @@ TEST_F(SpatialCheckTest, CodesOfEachTable) {
         }
 }
 
-TEST_F(SpatialCheckTest, OverlapModeChoosesTheRecordsNotTheLayers) {
+TEST_F(SpatialCheckTest, OverlapModeChoosesRecordsAndLayers) {
+    // A planned right kept from an existing one lies on it; a second planned
+    // right lies on both.
     insert(*plan.conn(), {"DB_SETTED_PERAMBULATE", QStringLiteral("OLD"),
                           rect("116.4000", "39.4000", "116.5000", "39.5000")});
-    const QString text = rect("116.4500", "39.4500", "116.5500", "39.5500");
-    const SpatialRecord keep = record(text, false, QStringLiteral("已设探矿权保留"));
-    const SpatialRecord blank = record(text, false, QStringLiteral("空白区新设"));
+    insert(*plan.conn(), {"DB_PLAN_PERAMBULATE", QStringLiteral("PLANNED"),
+                          rect("116.5000", "39.5000", "116.6000", "39.6000")});
+    const QString onOld = rect("116.4500", "39.4000", "116.5000", "39.4500");
+    const QString onBoth = rect("116.4500", "39.4500", "116.5500", "39.5500");
     struct Case {
         int mode;
-        const SpatialRecord* rec;
+        QString text;
+        const char* type;
         bool reported;
     } cases[] = {
-        {Overlap_Blank_Only, &keep, false}, // not tested in mode 1
-        {Overlap_Blank_Only, &blank, true},
-        // Mode 2 tests every planned right against existing rights as well.
-        {Overlap_All_Planned, &keep, true},
-        {Overlap_All_Planned, &blank, true},
+        {Overlap_Blank_Only, onOld, "已设探矿权保留", false}, // not tested in mode 1
+        {Overlap_Blank_Only, onOld, "空白区新设", true},
+        // Mode 2 tests every planned right, against the planned layers only.
+        {Overlap_All_Planned, onOld, "已设探矿权保留", false},
+        {Overlap_All_Planned, onOld, "空白区新设", false},
+        {Overlap_All_Planned, onBoth, "已设探矿权保留", true},
+        {Overlap_All_Planned, onBoth, "空白区新设", true},
     };
     for (const Case& k : cases) {
         std::vector<int> codes;
-        checker(k.mode)->check(*k.rec, CheckTable::PlannedExploration, codes);
+        checker(k.mode)->check(record(k.text, false, QString::fromUtf8(k.type)),
+                               CheckTable::PlannedExploration, codes);
         EXPECT_EQ(codes == std::vector<int>{4025}, k.reported)
-            << "mode " << k.mode << " " << k.rec->settingType.toStdString() << ": " << show(codes);
+            << "mode " << k.mode << " " << k.type << ": " << show(codes);
     }
+}
+
+// Plane points in metres: the same right as the one in degrees, both as the
+// checked right and as a candidate, for area and mining layouts.
+TEST_F(SpatialCheckTest, RightsInPlaneCoordinatesAreFoundOverlapping) {
+    // A square of 1000 m in zone 39 (3 degrees), and the same in degrees.
+    const QString planeArea = QStringLiteral(
+        "1,4,4000000,39500000,4000000,39501000,4001000,39501000,4001000,39500000,0,0,0,");
+    const QString planeMine = QStringLiteral("1,4,1,4000000,39500000,2,4000000,39501000,3,4001000,"
+                                             "39501000,4,4001000,39500000,0,0,0,1,");
+    Coord_Box b{};
+    ASSERT_EQ(Get_Coord_Box(planeArea, false, b), 1);
+    // A degree right over the square's south-west quarter.
+    auto dms = [](double d) { return Degree_To_DMS_Str(d).toStdString(); };
+    const std::string w = dms(b[0] - 0.002), s = dms(b[2] - 0.002), e = dms((b[0] + b[1]) / 2),
+                      n = dms((b[2] + b[3]) / 2);
+    const QString degrees = rect(w.c_str(), s.c_str(), e.c_str(), n.c_str());
+    const QString zoning = rect("116.0000", "35.0000", "118.0000", "37.0000");
+    struct Case {
+        const char* what;
+        Right candidate;
+        QString tested;
+        CheckTable table;
+    } cases[] = {
+        {"plane candidate, area layout",
+         {"DB_SETTED_PERAMBULATE", QStringLiteral("PLANE"), planeArea},
+         degrees,
+         CheckTable::PlannedExploration},
+        {"plane candidate, mining layout",
+         {"DB_SETTED_MINING", QStringLiteral("PLANE"), planeMine},
+         degrees,
+         CheckTable::PlannedExploration},
+        {"plane right tested, area layout",
+         {"DB_SETTED_PERAMBULATE", QStringLiteral("DEG"), degrees},
+         planeArea,
+         CheckTable::PlannedExploration},
+        {"plane right tested, mining layout",
+         {"DB_SETTED_PERAMBULATE", QStringLiteral("DEG"), degrees},
+         planeMine,
+         CheckTable::PlannedMining},
+        {"both in plane coordinates",
+         {"DB_PLAN_PERAMBULATE", QStringLiteral("PLANE"), planeArea},
+         planeArea,
+         CheckTable::PlannedExploration},
+    };
+    for (const Case& k : cases) {
+        testsupport::PlanFixture own;
+        ASSERT_TRUE(own.ok());
+        insert(*own.conn(), k.candidate);
+        SpatialChecker c(own.conn(), kZoningUid);
+        c.setZoningCoordText(zoning);
+        std::vector<int> codes;
+        const bool mining = k.table == CheckTable::PlannedMining;
+        c.check(record(k.tested, mining, QStringLiteral("空白区新设")), k.table, codes);
+        const int overlapCode = mining ? 5025 : 4025;
+        EXPECT_TRUE(std::find(codes.begin(), codes.end(), overlapCode) != codes.end())
+            << k.what << ": " << show(codes);
+    }
+}
+
+// A value that is no number is a fault of the record's coordinates, not a
+// point to leave out; the record is then not clean.
+TEST_F(SpatialCheckTest, UnreadableValueIsACoordinateError) {
+    insert(*plan.conn(), {"DB_SETTED_PERAMBULATE", QStringLiteral("OLD"),
+                          rect("116.4000", "39.4000", "116.5000", "39.5000")});
+    struct Case {
+        const char* what;
+        QString text;
+        CheckTable table;
+        std::vector<int> codes;
+    } cases[] = {
+        {"letter O in a plane easting",
+         QStringLiteral("1,4,1,4000000,39500000,2,4000000,3950O000,3,4001000,39501000,4,4001000,"
+                        "39500000,0,0,0,1,"),
+         CheckTable::SettedMining,
+         {3032}},
+        {"letter in a degree value",
+         QStringLiteral("1,4,116.4500,39.4500,116.55O0,39.4500,116.5500,39.5500,116.4500,39.5500,"
+                        "0,0,0,"),
+         CheckTable::PlannedExploration,
+         {4021}},
+        {"value too large for a position",
+         QStringLiteral("1,3,30.0000,0.1160,6.0000,0.0000,1e999,1e999,0,0,0,"),
+         CheckTable::Zoning,
+         {1023}},
+        {"blanks around values are read",
+         QStringLiteral("1,4, 116.4500 ,39.4500,116.5500,39.4500,116.5500,39.5500,116.4500,"
+                        "39.5500,0,0,0,"),
+         CheckTable::PlannedExploration,
+         {4025}},
+    };
+    auto c = checker();
+    for (const Case& k : cases) {
+        std::vector<int> codes;
+        c->check(record(k.text, isMiningTable(k.table), QStringLiteral("空白区新设")), k.table,
+                 codes);
+        EXPECT_EQ(codes, k.codes) << k.what << ": " << show(codes);
+    }
+}
+
+// A zoning boundary with values no position can hold neither stops the run
+// nor lets a right through unread.
+TEST_F(SpatialCheckTest, ZoningWithoutPositionsDoesNotStopTheRun) {
+    auto c = checker();
+    c->setZoningCoordText(QStringLiteral("1,3,30.0000,0.1160,6.0000,0.0000,1e999,1e999,0,0,0,"));
+    std::vector<int> codes;
+    c->check(record(rect("116.1000", "39.1000", "116.2000", "39.2000"), false),
+             CheckTable::SettedExploration, codes);
+    EXPECT_TRUE(codes.empty()) << show(codes);
 }
 
 TEST_F(SpatialCheckTest, WhichRowsAreCandidates) {

@@ -3,6 +3,7 @@
 #include "checktool/spatial/geo/FieldReader.h"
 #include "common/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -24,6 +25,16 @@ bool readCount(QStringView field, int& n) {
 
 double readValue(QStringView field) {
     return common::Val(field);
+}
+
+bool readPointValue(QStringView field, double& v) {
+    // A letter among the digits (3853O238.15) would read as its leading
+    // number and move or drop the point without a word.
+    const auto n = common::ToNumber(field);
+    if (!n || !std::isfinite(*n))
+        return false;
+    v = *n;
+    return true;
 }
 
 double zoneWidthOfY(double y) {
@@ -104,17 +115,60 @@ void GK_Coor_To_Degree(double width, double x, double y, double& lon, double& la
                       lat);
 }
 
+namespace {
+
+// The leading number of a few characters as Val reads it; plain digit runs
+// (the usual case) without the general reader.
+double leadingNumber(QStringView t) {
+    double v = 0;
+    bool digits = false;
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == u' ')
+        ++i;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        v = v * 10 + (c - u'0');
+        digits = true;
+    }
+    if (i == t.size() || !digits)
+        return digits ? v : (i == t.size() ? 0.0 : common::Val(t));
+    return common::Val(t);
+}
+
+// Characters [from, from + n) of text padded with pad, as one view into buf.
+QStringView padded(QStringView text, qsizetype from, qsizetype n, QStringView pad, QString& buf) {
+    if (from + n <= text.size())
+        return text.mid(from, n);
+    buf = text.mid(std::min(from, text.size())).toString() + pad.toString();
+    const qsizetype skip = from > text.size() ? from - text.size() : 0;
+    return QStringView(buf).mid(skip, n);
+}
+
+} // namespace
+
 double DMS_Str_To_Degree(QStringView text) {
-    QString t = text.toString();
-    if (t.size() >= 2 && t.at(1) == u'.')
-        t.prepend(QStringLiteral("  "));
-    if (t.size() >= 3 && t.at(2) == u'.')
-        t.prepend(u' ');
-    const double deg = common::Val(QStringView(t).left(3));
-    const double min = common::Val(QString(t + QStringLiteral("00")).mid(4, 2));
-    const double sec =
-        common::RoundHalfEven(common::Val(QString(t + QStringLiteral("0000")).mid(6, 2)));
-    return common::Val(common::Format(deg + min / 60 + sec / 3600, QStringLiteral("0.########")));
+    QString t;
+    QStringView v = text;
+    if (v.size() >= 2 && v[1] == u'.') {
+        t = QStringLiteral("  ") + v.toString();
+        v = t;
+    }
+    if (v.size() >= 3 && v[2] == u'.') {
+        t = QStringLiteral(" ") + v.toString();
+        v = t;
+    }
+    QString buf;
+    const double deg = leadingNumber(v.left(3));
+    const double min = leadingNumber(padded(v, 4, 2, u"00", buf));
+    const double sec = common::RoundHalfEven(leadingNumber(padded(v, 6, 2, u"0000", buf)));
+    const double x = deg + min / 60 + sec / 3600;
+    // Whole degrees, minutes and seconds: x·1e8 is never near a half, so
+    // rounding it equals writing eight decimals and reading them back.
+    if (deg == std::floor(deg) && min == std::floor(min) && std::fabs(x) < 1e6)
+        return std::nearbyint(x * 1e8) / 1e8;
+    return common::Val(common::Format(x, QStringLiteral("0.########")));
 }
 
 QString Degree_To_DMS_Str(double x) {
@@ -147,7 +201,10 @@ int Get_Coord_Box(QStringView text, bool mining, Coord_Box& box) {
                 return -1;
             if (!r.next(x) || !r.next(y))
                 return -1;
-            pts.push_back({readValue(x), readValue(y)});
+            double vx = 0, vy = 0;
+            if (!readPointValue(x, vx) || !readPointValue(y, vy))
+                return -1;
+            pts.push_back({vx, vy});
         }
         pts.push_back({0, 0});
         const int trailer = mining ? 4 : 3;

@@ -315,6 +315,8 @@ constexpr double kNear = 1e-6;
 int stripOf(const PreparedZoning& z, double y) {
     const double s = std::floor((y - z.y0) / z.stripH);
     const double last = double(z.strips.size()) - 1;
+    if (std::isnan(s))
+        return 0;
     return int(s < 0 ? 0 : (s > last ? last : s));
 }
 
@@ -352,6 +354,10 @@ PreparedZoning prepareZoning(Ring_Rec ring) {
     const int n = ringPoints(ring);
     if (n < 1)
         return z;
+    // A value too large for a position (1e999) gives no usable ring.
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(ring.Pts[std::size_t(i)].X) || !std::isfinite(ring.Pts[std::size_t(i)].Y))
+            return z;
     z.ring = std::move(ring);
     const auto& P = z.ring.Pts;
     z.box = {P[0].X, P[0].X, P[0].Y, P[0].Y};
