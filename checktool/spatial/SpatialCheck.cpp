@@ -53,8 +53,6 @@ constexpr std::array<Layer, 4> kLayers{{
     {"拟设采矿权区", "DB_PLAN_MINING", "NA_MINE_NAME", "NA_SETTING_TYPE", true},
 }};
 
-constexpr std::uint32_t kCandidateColour = 0x000080; // dark blue
-
 // Code bases per table: A for the stored box fields, B for the others.
 constexpr std::array<int, 5> kBaseA{1009, 2022, 3026, 4015, 5015};
 constexpr std::array<int, 5> kBaseB{1021, 2026, 3030, 4019, 5019};
@@ -129,7 +127,7 @@ struct SpatialChecker::Impl {
     }
 
     bool layerOverlap(std::size_t li, const Coord_Box& box, const QString& sel,
-                      std::vector<CheckAreaRec>* list) {
+                      std::vector<overlap::Check_Area_Rec>* list) {
         CandidateIndex& idx = layer(li);
         idx.query(box, hits);
         if (hits.empty())
@@ -169,7 +167,7 @@ struct SpatialChecker::Impl {
             result = true;
             if (list)
                 list->push_back({QString::fromUtf8(L.name), c.coordinate, c.name, c.mapNo,
-                                 c.itemUid, c.licenceOrType, kCandidateColour, L.mining});
+                                 c.itemUid, c.licenceOrType, overlap::kCandidateColour, L.mining});
         }
         return result;
     }
@@ -223,7 +221,7 @@ void SpatialChecker::reloadCandidates() {
 }
 
 bool SpatialChecker::checkOverlap(const QString& text, bool mining, const QString& sel,
-                                  std::vector<CheckAreaRec>* list) {
+                                  std::vector<overlap::Check_Area_Rec>* list) {
     std::vector<std::string> pieces;
     if (mining) {
         if (Split_Mine_Rings(text.toStdString(), pieces, DegreeForm::ThreeDigit) < 0)

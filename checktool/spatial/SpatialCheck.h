@@ -4,6 +4,7 @@
 // Findings are four-digit codes appended in order; no message, no stop.
 #pragma once
 
+#include "overlap/CheckArea.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -43,18 +44,6 @@ struct SpatialRecord {
 
 // Where the codes of one record go, in the order they are found.
 using CodeSink = std::function<void(int code)>;
-
-// One overlapping right as the overlap diagram lists it.
-struct CheckAreaRec {
-    QString layerName; // 已设探矿权区, 已设采矿权区, 拟设探矿权区, 拟设采矿权区
-    QString coordinate;     // NA_AREA_COORDINATE
-    QString name;           // NA_ITEM_NAME or NA_MINE_NAME
-    QString mapNo;          // NA_MAP_NO
-    QString itemUid;        // ITEM_UID
-    QString licenceOrType;  // ID_LICENCEID (existing) or NA_SETTING_TYPE (planned)
-    std::uint32_t colour{}; // 0xRRGGBB
-    bool miningLayout{};    // the coordinate text is a mining-layout text
-};
 
 // What the check reports besides its codes. The default does nothing.
 class SpatialReporter {
@@ -100,7 +89,7 @@ public:
     // appended per tested piece and layer (dark blue). Throws DbError when
     // the candidate rows cannot be read.
     bool checkOverlap(const QString& text, bool miningLayout, const QString& selItemUid,
-                      std::vector<CheckAreaRec>* list = nullptr);
+                      std::vector<overlap::Check_Area_Rec>* list = nullptr);
 
     // Forget the candidate rows read so far (after the plan data changed).
     void reloadCandidates();

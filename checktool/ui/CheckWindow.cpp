@@ -2,9 +2,10 @@
 
 #include "checktool/ui/CheckReport.h"
 #include "checktool/ui/ErrorWindows.h"
-#include "checktool/ui/ExportSequence.h"
-#include "checktool/ui/OverlapDiagram.h"
+#include "checktool/ui/SharedWindows.h"
 #include "checktool/ui/SpatialAdapter.h"
+#include "common/ui/ExcelHelp.h"
+#include "overlap/ui/OverlapDiagram.h"
 #include "platform/ui/LOADPROM.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
@@ -328,7 +329,7 @@ void DC_Test::saveReport() {
     const QString tmpl = QDir(m_logic.data().programDir()).filePath(QStringLiteral("extout.sys"));
     const QDate today = m_logic.context().today;
     const PlanLists& lists = m_logic.lists();
-    runExport(
+    common::runExport(
         this, m_logic.reportFileName(),
         [&](const QString& file) {
             platform::ui::ProgressGuard wait(this);
@@ -338,7 +339,8 @@ void DC_Test::saveReport() {
                        QStringLiteral("提示"), ui::Buttons::Ok, this);
             return true;
         },
-        [&](const QString& file) { return writeTextReport(tmpl, file, lists, today); }, 1);
+        [&](const QString& file) { return writeTextReport(tmpl, file, lists, today); },
+        toolExcelHelp(1));
 }
 
 void DC_Test::POP_SUB_Click(int index) {
@@ -365,8 +367,8 @@ void DC_Test::MEDFLEX_DblClick(int table, int row, int column) {
                                .contains(QStringLiteral("[%1]").arg(table == 3 ? 4025 : 5025)));
 }
 
-void DC_Test::openDiagram(const CheckAreaRec& area, bool withOverlaps) {
-    std::vector<CheckAreaRec> areas{area};
+void DC_Test::openDiagram(const overlap::Check_Area_Rec& area, bool withOverlaps) {
+    overlap::Check_Area_List areas{area};
     if (withOverlaps) {
         try {
             m_spatial->overlapping(area, m_logic.context(), areas);
@@ -374,7 +376,7 @@ void DC_Test::openDiagram(const CheckAreaRec& area, bool withOverlaps) {
             // The diagram still shows the right itself.
         }
     }
-    showOverlapDiagram(this, areas, m_logic.data().Printer_Count);
+    overlap::showOverlapDiagram(this, areas, m_logic.data().Printer_Count, toolDiagramOptions());
 }
 
 } // namespace checktool

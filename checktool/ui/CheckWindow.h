@@ -51,7 +51,7 @@ public:
 private:
     void buildUi();
     void updatePanels();
-    void openDiagram(const CheckAreaRec& area, bool withOverlaps);
+    void openDiagram(const overlap::Check_Area_Rec& area, bool withOverlaps);
 
     CheckWindowLogic m_logic;
     QString m_version;

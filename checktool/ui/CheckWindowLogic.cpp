@@ -151,7 +151,8 @@ bool CheckWindowLogic::hasFindings() const {
     return false;
 }
 
-std::optional<CheckAreaRec> CheckWindowLogic::loadDiagramItem(int k, const QString& itemUid) const {
+std::optional<overlap::Check_Area_Rec>
+CheckWindowLogic::loadDiagramItem(int k, const QString& itemUid) const {
     if (k < 1 || k >= kTableCount)
         return std::nullopt;
     const PlanTableInfo& info = planTable(k);
@@ -161,16 +162,16 @@ std::optional<CheckAreaRec> CheckWindowLogic::loadDiagramItem(int k, const QStri
             m_data.Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {itemUid});
     if (rs.eof())
         return std::nullopt;
-    CheckAreaRec a;
-    a.layer = QString::fromUtf8(info.layer);
-    a.coord = rs.text(QStringLiteral("NA_AREA_COORDINATE"));
-    a.key = itemUid;
-    a.mapNo = rs.text(QStringLiteral("NA_MAP_NO"));
-    a.name = rs.text(QLatin1String(info.nameField));
-    a.mining = info.mining;
-    a.licence =
+    overlap::Check_Area_Rec a;
+    a.Layer_Name = QString::fromUtf8(info.layer);
+    a.Coord_Text = rs.text(QStringLiteral("NA_AREA_COORDINATE"));
+    a.Item_UID = itemUid;
+    a.Map_No = rs.text(QStringLiteral("NA_MAP_NO"));
+    a.Area_Name = rs.text(QLatin1String(info.nameField));
+    a.Mine_Layout = info.mining;
+    a.Item_Attr =
         rs.text(k <= 2 ? QStringLiteral("ID_LICENCEID") : QStringLiteral("NA_SETTING_TYPE"));
-    a.colour = 0xFF0000;
+    a.Area_Color = overlap::kTestedColour;
     return a;
 }
 

@@ -6,24 +6,13 @@
 #include "checktool/data/CheckData.h"
 #include "checktool/rules/CheckContext.h"
 #include "checktool/rules/PlanListing.h"
+#include "overlap/CheckArea.h"
 
 #include <QPoint>
 
 #include <optional>
 
 namespace checktool {
-
-// One area drawn by the overlap diagram.
-struct CheckAreaRec {
-    QString layer;
-    QString coord;
-    QString name;
-    QString mapNo;
-    QString key;
-    QString licence; // licence number or setting type
-    unsigned colour = 0xFF0000;
-    bool mining = false;
-};
 
 // Where the project finder opens: 1600 twips below the check window's top
 // edge, its right side 50 twips inside the check window's inner width.
@@ -74,7 +63,7 @@ public:
     // True when a record of any list has an error or a warning.
     bool hasFindings() const;
     // The right of a result row, for the overlap diagram (tables 1-4).
-    std::optional<CheckAreaRec> loadDiagramItem(int table, const QString& itemUid) const;
+    std::optional<overlap::Check_Area_Rec> loadDiagramItem(int table, const QString& itemUid) const;
     // The proposed name of the report file.
     QString reportFileName() const;
 

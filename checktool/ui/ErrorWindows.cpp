@@ -2,9 +2,10 @@
 
 #include "checktool/ui/CheckReport.h"
 #include "checktool/ui/CheckWindowLogic.h"
-#include "checktool/ui/ExportSequence.h"
+#include "checktool/ui/SharedWindows.h"
 #include "common/Pinyin.h"
 #include "common/Runtime.h"
+#include "common/ui/ExcelHelp.h"
 #include "common/ui/GridOutput.h"
 #include "platform/ui/Twips.h"
 
@@ -126,10 +127,10 @@ void Err_Show::Text1_Enter() {
 void Err_Show::exportList() {
     const QString title = QStringLiteral("数据核查错误清单");
     const auto grid = snapshot(m_model->rows(), kListWidths);
-    runExport(
+    common::runExport(
         this, QString(),
         [&](const QString& f) { return common::Grid_To_Excel(f, grid, title, nullptr, false); },
-        [&](const QString& f) { return common::Grid_To_Txt(f, grid, title); }, 2);
+        [&](const QString& f) { return common::Grid_To_Txt(f, grid, title); }, toolExcelHelp(2));
 }
 
 Err_Totle::Err_Totle(const CheckData& data, const PlanLists& lists, QWidget* parent)
@@ -158,10 +159,10 @@ Err_Totle::Err_Totle(const CheckData& data, const PlanLists& lists, QWidget* par
 void Err_Totle::exportSummary() {
     const QString title = QStringLiteral("错误信息汇总表");
     const auto grid = snapshot(m_model->rows(), kSummaryWidths);
-    runExport(
+    common::runExport(
         this, QString(),
         [&](const QString& f) { return common::Grid_To_Excel(f, grid, title, nullptr, false); },
-        [&](const QString& f) { return common::Grid_To_Txt(f, grid, title); }, 3);
+        [&](const QString& f) { return common::Grid_To_Txt(f, grid, title); }, toolExcelHelp(3));
 }
 
 Proj_Find::Proj_Find(const QStringList& items, QWidget* parent) : QDialog(parent), m_texts(items) {

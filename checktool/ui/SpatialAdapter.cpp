@@ -44,17 +44,12 @@ void SpatialAdapter::checkRecord(platform::db::Recordset& record, int tableIndex
     d->checker.check(rec, spatial::CheckTable(tableIndex + 1), [&](int code) { errors.add(code); });
 }
 
-bool SpatialAdapter::overlapping(const CheckAreaRec& area, const CheckContext& ctx,
-                                 std::vector<CheckAreaRec>& found) {
+bool SpatialAdapter::overlapping(const overlap::Check_Area_Rec& area, const CheckContext& ctx,
+                                 overlap::Check_Area_List& found) {
     d->checker.setZoningCoordText(ctx.Zoning_Coord_Text);
     d->checker.setOverlapMode(ctx.Overlap_Mode);
     d->once.told = false;
-    std::vector<spatial::CheckAreaRec> list;
-    const bool hit = d->checker.checkOverlap(area.coord, area.mining, area.key, &list);
-    for (const auto& a : list)
-        found.push_back({a.layerName, a.coordinate, a.name, a.mapNo, a.itemUid, a.licenceOrType,
-                         a.colour, a.miningLayout});
-    return hit;
+    return d->checker.checkOverlap(area.Coord_Text, area.Mine_Layout, area.Item_UID, &found);
 }
 
 void SpatialAdapter::setReporter(spatial::SpatialReporter* reporter) {

@@ -20,8 +20,8 @@ public:
     void checkRecord(platform::db::Recordset& record, int tableIndex, CheckContext& ctx,
                      ErrList& errors) override;
     // The rights that overlap the area (the right itself left out).
-    bool overlapping(const CheckAreaRec& area, const CheckContext& ctx,
-                     std::vector<CheckAreaRec>& found);
+    bool overlapping(const overlap::Check_Area_Rec& area, const CheckContext& ctx,
+                     overlap::Check_Area_List& found);
     // Not owned; may be null.
     void setReporter(spatial::SpatialReporter* reporter);
 

@@ -3,8 +3,8 @@
 // summary, the finder and the overlap diagram, and save the report.
 #include "checktool/ui/CheckWindow.h"
 #include "checktool/ui/ErrorWindows.h"
-#include "checktool/ui/ExportSequence.h"
-#include "checktool/ui/OverlapDiagram.h"
+#include "common/ui/ExcelHelp.h"
+#include "overlap/ui/OverlapDiagram.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "tests/checktool/CheckFixture.h"
@@ -33,6 +33,8 @@
 namespace {
 
 using namespace checktool;
+using common::setSaveFileChooser;
+using overlap::FrmMapCheck;
 namespace ui = platform::ui;
 
 QString s(const char* t) {

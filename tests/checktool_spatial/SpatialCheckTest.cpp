@@ -421,23 +421,23 @@ TEST_F(SpatialCheckTest, MiningRightsAreTestedRingByRingAndCollected) {
                           rect("116.0000", "39.0000", "116.5000", "39.5000"),
                           QStringLiteral("新探矿权"), kZoningUid, 1, QStringLiteral("空白区新设")});
     auto c = checker();
-    std::vector<CheckAreaRec> list;
+    std::vector<overlap::Check_Area_Rec> list;
     EXPECT_TRUE(c->checkOverlap(threeRings, true, QStringLiteral("SELF"), &list));
     ASSERT_EQ(list.size(), 4u);
     // Per ring, the layers in order; the planned right is met by rings 1, 2 and 3.
-    EXPECT_EQ(list[0].itemUid, QStringLiteral("NEW"));
-    EXPECT_EQ(list[1].itemUid, QStringLiteral("NEW"));
-    EXPECT_EQ(list[2].itemUid, QStringLiteral("OLD"));
-    EXPECT_EQ(list[3].itemUid, QStringLiteral("NEW"));
-    const CheckAreaRec& old = list[2];
-    EXPECT_EQ(old.layerName, QStringLiteral("已设探矿权区"));
-    EXPECT_EQ(old.name, QStringLiteral("旧探矿权"));
-    EXPECT_EQ(old.licenceOrType, QStringLiteral("T0001"));
-    EXPECT_EQ(old.mapNo, QStringLiteral("J50E001001"));
-    EXPECT_EQ(old.colour, 0x000080u);
-    EXPECT_FALSE(old.miningLayout);
-    EXPECT_EQ(list[0].layerName, QStringLiteral("拟设探矿权区"));
-    EXPECT_EQ(list[0].licenceOrType, QStringLiteral("空白区新设"));
+    EXPECT_EQ(list[0].Item_UID, QStringLiteral("NEW"));
+    EXPECT_EQ(list[1].Item_UID, QStringLiteral("NEW"));
+    EXPECT_EQ(list[2].Item_UID, QStringLiteral("OLD"));
+    EXPECT_EQ(list[3].Item_UID, QStringLiteral("NEW"));
+    const overlap::Check_Area_Rec& old = list[2];
+    EXPECT_EQ(old.Layer_Name, QStringLiteral("已设探矿权区"));
+    EXPECT_EQ(old.Area_Name, QStringLiteral("旧探矿权"));
+    EXPECT_EQ(old.Item_Attr, QStringLiteral("T0001"));
+    EXPECT_EQ(old.Map_No, QStringLiteral("J50E001001"));
+    EXPECT_EQ(old.Area_Color, 0x000080u);
+    EXPECT_FALSE(old.Mine_Layout);
+    EXPECT_EQ(list[0].Layer_Name, QStringLiteral("拟设探矿权区"));
+    EXPECT_EQ(list[0].Item_Attr, QStringLiteral("空白区新设"));
 
     // A mining candidate in plane coordinates is met in both degree forms.
     testsupport::PlanFixture own;
@@ -451,8 +451,8 @@ TEST_F(SpatialCheckTest, MiningRightsAreTestedRingByRingAndCollected) {
     EXPECT_TRUE(p.checkOverlap(rect("116.5900", "36.0500", "117.0100", "36.1000"), false,
                                QStringLiteral("SELF"), &list));
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_TRUE(list[0].miningLayout);
-    EXPECT_EQ(list[0].layerName, QStringLiteral("已设采矿权区"));
+    EXPECT_TRUE(list[0].Mine_Layout);
+    EXPECT_EQ(list[0].Layer_Name, QStringLiteral("已设采矿权区"));
 }
 
 TEST_F(SpatialCheckTest, ReloadSeesNewRows) {
@@ -512,8 +512,8 @@ TEST_F(SpatialCheckTest, ZoningKeyIsAValueNotStatementText) {
            {"DB_PLAN_PERAMBULATE", QStringLiteral("P1"), text, QStringLiteral("甲"), key});
     insert(*plan.conn(), {"DB_PLAN_PERAMBULATE", QStringLiteral("P2"), text, QStringLiteral("乙")});
     SpatialChecker c(plan.conn(), key);
-    std::vector<CheckAreaRec> list;
+    std::vector<overlap::Check_Area_Rec> list;
     EXPECT_TRUE(c.checkOverlap(text, false, QStringLiteral("SELF"), &list));
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].itemUid, QStringLiteral("P1"));
+    EXPECT_EQ(list[0].Item_UID, QStringLiteral("P1"));
 }

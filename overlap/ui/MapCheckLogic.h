@@ -1,22 +1,25 @@
 // What the overlap diagram FrmMapCheck does, without widgets: the areas read
 // into point lists, their extent and fit, the zoom levels with the picture's
 // place and the scroll ranges, the read-out under the mouse, the drawing and
-// the printed page with its print command.
+// the printed page with its print command. Both programs show it; what
+// differs between them is a DiagramOptions.
 #pragma once
 
-#include "checktool/ui/CheckWindowLogic.h"
+#include "overlap/CheckArea.h"
 
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
 
-namespace checktool {
+namespace overlap {
 
 // One entry of the list as the diagram draws it (Area_Draw_Rec).
 struct AreaDrawRec {
@@ -26,9 +29,32 @@ struct AreaDrawRec {
     bool Shown = true;
 };
 
-// Reads one coordinate text into the entry's point lists (Load_Area_Points),
-// with the check tool's own degree and plane conversions.
-void loadAreaPoints(const QString& coordText, bool mineLayout, AreaDrawRec& rec);
+// How a program turns the values of a coordinate text into degrees.
+struct DiagramPointReading {
+    // Packed degree text (ddd.mmss) to decimal degrees.
+    std::function<double(QStringView)> packedToDegree;
+    // Plane X (north) and Y (east, zone number in front) to longitude and
+    // latitude in decimal degrees; false when Y lies in no zone.
+    std::function<bool(double x, double y, double& lon, double& lat)> planeToDegree;
+};
+
+// What the programs' diagrams do differently.
+struct DiagramOptions {
+    DiagramPointReading reading;
+    // Every opening starts with the plain pointer; otherwise the tool chosen
+    // in the last opening is taken up again, its button pressed.
+    bool pointerAtEveryOpening = false;
+    // Title of the message that no printer is installed: the program's name.
+    QString programTitle;
+};
+
+// The main program's diagram: the shared degree and plane conversions, the
+// tool kept from one opening to the next.
+DiagramOptions mainProgramDiagramOptions();
+
+// Reads one coordinate text into the entry's point lists (Load_Area_Points).
+void loadAreaPoints(const QString& coordText, bool mineLayout, AreaDrawRec& rec,
+                    const DiagramPointReading& reading);
 
 // Where the print command sends its page; the form implements it over the
 // printer, tests over a PDF file.
@@ -49,9 +75,11 @@ public:
 
 class MapCheckLogic {
 public:
-    explicit MapCheckLogic(std::vector<CheckAreaRec> list);
+    explicit MapCheckLogic(Check_Area_List list,
+                           DiagramOptions options = mainProgramDiagramOptions());
 
-    const std::vector<CheckAreaRec>& list() const { return m_list; }
+    const Check_Area_List& list() const { return m_list; }
+    const DiagramOptions& options() const { return m_options; }
     std::vector<AreaDrawRec>& areas() { return m_areas; }
     const std::vector<AreaDrawRec>& areas() const { return m_areas; }
 
@@ -107,10 +135,11 @@ public:
     void Form_Unload();
 
 private:
-    std::vector<CheckAreaRec> m_list;
+    Check_Area_List m_list;
+    DiagramOptions m_options;
     std::vector<AreaDrawRec> m_areas;
     bool m_scrollShown = false;
     int m_hMax = 0, m_vMax = 0, m_h = 0, m_v = 0;
 };
 
-} // namespace checktool
+} // namespace overlap

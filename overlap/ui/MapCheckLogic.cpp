@@ -1,6 +1,5 @@
-#include "checktool/ui/MapCheckLogic.h"
+#include "overlap/ui/MapCheckLogic.h"
 
-#include "checktool/spatial/geo/CheckCoord.h"
 #include "common/Coordinates.h"
 #include "common/Runtime.h"
 #include "platform/core/Notify.h"
@@ -15,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace checktool {
+namespace overlap {
 
 namespace core = platform::core;
 
@@ -29,23 +28,33 @@ std::int32_t toUnits(double degrees) {
 
 // One point of a text in 1/100000 degree; (0, 0) for a separator or a plane
 // point in no zone.
-void pointUnits(const QString& a, const QString& b, std::int32_t& lon, std::int32_t& lat) {
+void pointUnits(const QString& a, const QString& b, const DiagramPointReading& reading,
+                std::int32_t& lon, std::int32_t& lat) {
     const double x = common::Val(a), y = common::Val(b);
     lon = lat = 0;
     if (x == 0 || y == 0)
         return;
     if (x < 1000 && y < 1000) {
-        lon = toUnits(spatial::DMS_Str_To_Degree(a));
-        lat = toUnits(spatial::DMS_Str_To_Degree(b));
+        lon = toUnits(reading.packedToDegree(a));
+        lat = toUnits(reading.packedToDegree(b));
         return;
     }
-    const double width = spatial::zoneWidthOfY(y);
-    if (width == 0)
-        return;
     double dLon = 0, dLat = 0;
-    spatial::GK_Coor_To_Degree(width, x, y, dLon, dLat);
+    if (!reading.planeToDegree(x, y, dLon, dLat))
+        return;
     lon = toUnits(dLon);
     lat = toUnits(dLat);
+}
+
+// The zone width of a plane point's Y as the overlap engine chooses it.
+double engineZoneWidth(double y) {
+    if (y > 48000000)
+        return 1.5;
+    if (y > 24000000 && y < 48000000)
+        return 3;
+    if (y > 11000000 && y < 24000000)
+        return 6;
+    return 0;
 }
 
 double cmToUnits(const QPagedPaintDevice& d, double cm) {
@@ -54,7 +63,25 @@ double cmToUnits(const QPagedPaintDevice& d, double cm) {
 
 } // namespace
 
-void loadAreaPoints(const QString& coordText, bool mineLayout, AreaDrawRec& rec) {
+DiagramOptions mainProgramDiagramOptions() {
+    DiagramOptions o;
+    o.reading.packedToDegree = [](QStringView text) { return common::DMS_To_Degree(text); };
+    o.reading.planeToDegree = [](double x, double y, double& lon, double& lat) {
+        const double width = engineZoneWidth(y);
+        if (width == 0)
+            return false;
+        const common::XY_Pair p = common::planeToDegreeRaw(width, {x, y});
+        lon = p.X;
+        lat = p.Y;
+        return true;
+    };
+    o.pointerAtEveryOpening = false;
+    o.programTitle = QStringLiteral("Zenvora");
+    return o;
+}
+
+void loadAreaPoints(const QString& coordText, bool mineLayout, AreaDrawRec& rec,
+                    const DiagramPointReading& reading) {
     const QStringList v = coordText.split(QLatin1Char(','));
     const int perPoint = mineLayout ? 3 : 2;
     const int trailer = mineLayout ? 4 : 3;
@@ -68,7 +95,7 @@ void loadAreaPoints(const QString& coordText, bool mineLayout, AreaDrawRec& rec)
         for (qint64 p = 0; p < n; ++p, i += perPoint) {
             if (i + perPoint > v.size())
                 return; // what was read so far is drawn
-            pointUnits(v[i + perPoint - 2], v[i + perPoint - 1], lon, lat);
+            pointUnits(v[i + perPoint - 2], v[i + perPoint - 1], reading, lon, lat);
             rec.Pt_Lon.push_back(lon);
             rec.Pt_Lat.push_back(lat);
             if (first) {
@@ -87,7 +114,8 @@ void loadAreaPoints(const QString& coordText, bool mineLayout, AreaDrawRec& rec)
     }
 }
 
-MapCheckLogic::MapCheckLogic(std::vector<CheckAreaRec> list) : m_list(std::move(list)) {}
+MapCheckLogic::MapCheckLogic(Check_Area_List list, DiagramOptions options)
+    : m_list(std::move(list)), m_options(std::move(options)) {}
 
 void MapCheckLogic::Load_Areas() {
     Ext_Max_Lon = Ext_Max_Lat = 0;
@@ -95,9 +123,9 @@ void MapCheckLogic::Load_Areas() {
     m_areas.assign(m_list.size(), AreaDrawRec{});
     for (std::size_t k = 0; k < m_list.size(); ++k) {
         AreaDrawRec& a = m_areas[k];
-        a.Draw_Color = m_list[k].colour;
+        a.Draw_Color = m_list[k].Area_Color;
         a.Shown = true;
-        loadAreaPoints(m_list[k].coord, m_list[k].mining, a);
+        loadAreaPoints(m_list[k].Coord_Text, m_list[k].Mine_Layout, a, m_options.reading);
         for (std::size_t p = 0; p < a.Pt_Lon.size(); ++p) {
             if (a.Pt_Lon[p] == 0 || a.Pt_Lat[p] == 0)
                 continue;
@@ -245,7 +273,7 @@ bool MapCheckLogic::printCommand(int printerCount, DiagramPrinter& printer) {
     if (printerCount == 0) {
         core::notify(QStringLiteral("你的 Windows 系统没有安装打印机，因此无法运行打印操作，"
                                     "请首先安装打印机。"),
-                     core::Icon::None, QStringLiteral("Tralvik"));
+                     core::Icon::None, m_options.programTitle);
         printer.restorePaper();
         return false;
     }
@@ -289,17 +317,18 @@ void MapCheckLogic::Print_Diagram(QPagedPaintDevice& device, bool labelMapNos) c
     title.setPointSizeF(16);
     title.setBold(true);
     p.setFont(title);
-    const QString layer = m_list.empty() ? QString() : m_list.front().layer;
+    const QString layer = m_list.empty() ? QString() : m_list.front().Layer_Name;
     p.drawText(QRectF(left, cm(1.3), right - left, cm(1.0)), Qt::AlignHCenter | Qt::AlignTop,
                layer + QStringLiteral("项目重叠示意图"));
     if (!m_list.empty()) {
-        const CheckAreaRec& tested = m_list.front();
+        const Check_Area_Rec& tested = m_list.front();
         QFont sub(fontName);
         sub.setPointSizeF(11);
         p.setFont(sub);
         p.drawText(QRectF(left, cm(2.3), right - left, cm(0.6)), Qt::AlignHCenter | Qt::AlignTop,
-                   tested.name + QLatin1Char('(') +
-                       (tested.mapNo.isEmpty() ? tested.key : tested.mapNo) + QLatin1Char(')'));
+                   tested.Area_Name + QLatin1Char('(') +
+                       (tested.Map_No.isEmpty() ? tested.Item_UID : tested.Map_No) +
+                       QLatin1Char(')'));
     }
 
     // The diagram inside the frame, labelled with map numbers on request.
@@ -314,7 +343,7 @@ void MapCheckLogic::Print_Diagram(QPagedPaintDevice& device, bool labelMapNos) c
         const Fit f = fitFor(frame.width(), frame.height());
         for (std::size_t k = 0; k < m_areas.size(); ++k) {
             const AreaDrawRec& a = m_areas[k];
-            if (!a.Shown || m_list[k].mapNo.isEmpty())
+            if (!a.Shown || m_list[k].Map_No.isEmpty())
                 continue;
             double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
             bool any = false;
@@ -333,7 +362,7 @@ void MapCheckLogic::Print_Diagram(QPagedPaintDevice& device, bool labelMapNos) c
             const QRectF box(QPointF(x0, y0), QPointF(x1, y1));
             p.setPen(Qt::black);
             p.drawText(QRectF(box.center() - QPointF(cm(2), cm(0.3)), QSizeF(cm(4), cm(0.6))),
-                       Qt::AlignCenter, m_list[k].mapNo);
+                       Qt::AlignCenter, m_list[k].Map_No);
         }
     }
     p.restore();
@@ -377,11 +406,11 @@ void MapCheckLogic::Print_Diagram(QPagedPaintDevice& device, bool labelMapNos) c
             y = cm(2.5);
             tableHead();
         }
-        const CheckAreaRec& a = m_list[k];
+        const Check_Area_Rec& a = m_list[k];
         text(x + cols[0], QString::number(k + 1));
-        text(x + cols[1], a.layer);
-        text(x + cols[2], a.mapNo);
-        text(x + cols[3], a.name);
+        text(x + cols[1], a.Layer_Name);
+        text(x + cols[2], a.Map_No);
+        text(x + cols[3], a.Area_Name);
         y += line;
     }
     p.end();
@@ -396,4 +425,4 @@ void MapCheckLogic::Form_Unload() {
         m_areas.resize(1);
 }
 
-} // namespace checktool
+} // namespace overlap

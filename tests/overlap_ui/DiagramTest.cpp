@@ -1,7 +1,7 @@
 // The overlap diagram's logic: reading the areas, the fit, the zoom levels
 // with their scroll ranges, and the print command with its page(s).
-#include "checktool/ui/MapCheckLogic.h"
 #include "common/Coordinates.h"
+#include "overlap/ui/MapCheckLogic.h"
 #include "platform/core/Notify.h"
 
 #include <QFile>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace checktool;
+using namespace overlap;
 namespace core = platform::core;
 
 QString s(const char* t) {
@@ -46,7 +46,8 @@ TEST(DiagramPoints, RingsAreClosedAndSeparated) {
     };
     for (const Case& c : cases) {
         AreaDrawRec rec;
-        loadAreaPoints(QString::fromLatin1(c.text), c.mining, rec);
+        loadAreaPoints(QString::fromLatin1(c.text), c.mining, rec,
+                       mainProgramDiagramOptions().reading);
         EXPECT_EQ(rec.Pt_Lon, c.lon) << c.text;
         EXPECT_EQ(rec.Pt_Lat.size(), rec.Pt_Lon.size()) << c.text;
     }
@@ -56,7 +57,7 @@ TEST(DiagramPoints, PlanePointsAreConverted) {
     AreaDrawRec rec;
     loadAreaPoints(
         QStringLiteral("1,3,1,2830000,38500000,2,2830000,38501000,3,2831000,38501000,,,,,"), true,
-        rec);
+        rec, mainProgramDiagramOptions().reading);
     ASSERT_EQ(rec.Pt_Lon.size(), 5u);
     // Zone 38 of the 3-degree zones: central meridian 114°, about 25.57° N.
     EXPECT_NEAR(rec.Pt_Lon[0] / 100000.0, 114.0, 0.01);
@@ -179,8 +180,8 @@ private:
     bool m_takesA4;
 };
 
-std::vector<CheckAreaRec> areas(int n) {
-    std::vector<CheckAreaRec> list;
+Check_Area_List areas(int n) {
+    Check_Area_List list;
     for (int i = 0; i < n; ++i) {
         const QString lon = QStringLiteral("115.%1").arg(400 + i * 10, 4, 10, QLatin1Char('0'));
         const QString lon2 = QStringLiteral("115.%1").arg(405 + i * 10, 4, 10, QLatin1Char('0'));
@@ -234,7 +235,7 @@ TEST(DiagramPrint, RefusalsPrintNothing) {
          true,
          core::Answer::Ok,
          "你的 Windows 系统没有安装打印机，因此无法运行打印操作，请首先安装打印机。",
-         "Tralvik"},
+         "Zenvora"},
         {1,
          {148, 210},
          true,

@@ -1,9 +1,10 @@
 // The overlap diagram FrmMapCheck: a right and the areas that it overlaps as
 // outlines, with the layer list, zoom, pan and read-out tools, scroll bars
-// over the enlarged picture and printing. Decisions are MapCheckLogic's.
+// over the enlarged picture and printing. Decisions are MapCheckLogic's;
+// what the programs' diagrams do differently comes in a DiagramOptions.
 #pragma once
 
-#include "checktool/ui/MapCheckLogic.h"
+#include "overlap/ui/MapCheckLogic.h"
 
 #include <QDialog>
 
@@ -16,13 +17,14 @@ class QScrollBar;
 class QTableWidget;
 class QToolBar;
 
-namespace checktool {
+namespace overlap {
 
 class FrmMapCheck : public QDialog {
     Q_OBJECT
 public:
-    // printerCount: Printer_Count of the tool.
-    FrmMapCheck(std::vector<CheckAreaRec> areas, int printerCount, QWidget* parent = nullptr);
+    // printerCount: Printer_Count of the program.
+    FrmMapCheck(Check_Area_List areas, int printerCount,
+                DiagramOptions options = mainProgramDiagramOptions(), QWidget* parent = nullptr);
     ~FrmMapCheck() override;
 
     using Tool = MapCheckLogic::Tool;
@@ -66,6 +68,8 @@ private:
     int m_printerCount;
 };
 
-void showOverlapDiagram(QWidget* parent, const std::vector<CheckAreaRec>& areas, int printerCount);
+// The diagram, modal, on the areas of an overlap check (the tested right first).
+void showOverlapDiagram(QWidget* parent, const Check_Area_List& areas, int printerCount,
+                        const DiagramOptions& options = mainProgramDiagramOptions());
 
-} // namespace checktool
+} // namespace overlap

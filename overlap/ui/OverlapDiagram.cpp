@@ -1,4 +1,4 @@
-#include "checktool/ui/OverlapDiagram.h"
+#include "overlap/ui/OverlapDiagram.h"
 
 #include "common/ui/PrinterPaper.h"
 #include "platform/ui/Twips.h"
@@ -27,12 +27,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace checktool {
+namespace overlap {
 
 using platform::ui::kTwipsPerPixel;
 using platform::ui::px;
 
 namespace {
+
+// The tool of the last opening, for a diagram that takes it up again.
+int g_lastTool = MapCheckLogic::Pointer;
 
 QColor rgb(std::uint32_t c) {
     return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
@@ -162,8 +165,9 @@ private:
     bool m_panning = false;
 };
 
-FrmMapCheck::FrmMapCheck(std::vector<CheckAreaRec> areas, int printerCount, QWidget* parent)
-    : QDialog(parent), m_logic(std::move(areas)), m_printerCount(printerCount) {
+FrmMapCheck::FrmMapCheck(Check_Area_List areas, int printerCount, DiagramOptions options,
+                         QWidget* parent)
+    : QDialog(parent), m_logic(std::move(areas), std::move(options)), m_printerCount(printerCount) {
     setObjectName(QStringLiteral("FrmMapCheck"));
     setWindowTitle(QStringLiteral("简图"));
 
@@ -246,9 +250,10 @@ FrmMapCheck::FrmMapCheck(std::vector<CheckAreaRec> areas, int printerCount, QWid
     layout->addWidget(picture2);
     layout->addLayout(body, 1);
 
-    // Load: the plain pointer at every opening, the list, the areas, the
-    // whole extent. No mouse wheel: zoom and pan are the tools' and bars'.
-    m_logic.Cur_Tool = Pointer;
+    // Load: the plain pointer or the last opening's tool, the list, the
+    // areas, the whole extent. No mouse wheel: zoom and pan are the tools'
+    // and the bars'.
+    m_logic.Cur_Tool = m_logic.options().pointerAtEveryOpening ? int(Pointer) : g_lastTool;
     Load_Area_List();
     m_logic.Load_Areas();
     m_logic.reset();
@@ -288,9 +293,9 @@ void FrmMapCheck::Load_Area_List() {
     for (int c = 0; c < 6; ++c)
         BGlist->setColumnWidth(c, px(widths[c]));
     for (int r = 0; r < int(list.size()); ++r) {
-        const CheckAreaRec& a = list[r];
-        const QString cells[] = {QStringLiteral("√"), a.layer, a.name,
-                                 a.licence,           a.mapNo, QString()};
+        const Check_Area_Rec& a = list[r];
+        const QString cells[] = {QStringLiteral("√"), a.Layer_Name, a.Area_Name,
+                                 a.Item_Attr,         a.Map_No,     QString()};
         for (int c = 0; c < 6; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             const bool centred = c == 0 || c == 3 || c == 4;
@@ -298,7 +303,7 @@ void FrmMapCheck::Load_Area_List() {
                                            : Qt::AlignLeft | Qt::AlignVCenter);
             BGlist->setItem(r, c, item);
         }
-        BGlist->item(r, 5)->setBackground(rgb(a.colour));
+        BGlist->item(r, 5)->setBackground(rgb(a.Area_Color));
     }
     // Licence numbers and map numbers are longer than their given widths:
     // those two columns grow to their longest text.
@@ -412,20 +417,22 @@ void FrmMapCheck::Command1_Click(int index) {
 bool FrmMapCheck::printOn(QPrinter& printer) {
     const auto& list = m_logic.list();
     // Proposed in the user's home folder, never in the program folder.
-    const QString proposed = QDir::home().filePath((list.empty() ? QString() : list.front().name) +
-                                                   QStringLiteral("重叠示意图.pdf"));
+    const QString proposed = QDir::home().filePath(
+        (list.empty() ? QString() : list.front().Area_Name) + QStringLiteral("重叠示意图.pdf"));
     PrinterTarget target(printer, &printer == &common::Current_Printer(), this, proposed);
     return m_logic.printCommand(m_printerCount, target);
 }
 
 void FrmMapCheck::done(int r) {
+    g_lastTool = m_logic.Cur_Tool;
     m_logic.Form_Unload();
     QDialog::done(r);
 }
 
-void showOverlapDiagram(QWidget* parent, const std::vector<CheckAreaRec>& areas, int printerCount) {
-    FrmMapCheck dlg(areas, printerCount, parent);
+void showOverlapDiagram(QWidget* parent, const Check_Area_List& areas, int printerCount,
+                        const DiagramOptions& options) {
+    FrmMapCheck dlg(areas, printerCount, options, parent);
     dlg.exec();
 }
 
-} // namespace checktool
+} // namespace overlap

@@ -1,0 +1,39 @@
+// The Excel help window ExcelNode and the export sequence around a table's
+// writers: save dialog, overwrite question, the workbook, on its failure the
+// text files beside a copy of the template, then the offer of the steps that
+// finish the workbook by hand. The steps depend on the caller: the main
+// program's texts are excelHelpText(); the check tool builds its own.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace common {
+
+// The main program's steps for the workbook at `path`: mode 1 the attached
+// tables (附表1.TXT to 附表6.TXT), 2 the project list (项目清单.TXT); empty
+// for any other mode.
+QString excelHelpText(const QString& path, int mode);
+
+// The help window (modal), showing `steps` under its fixed introduction.
+void showExcelHelp(QWidget* parent, const QString& steps);
+
+// Chooses the file to write; empty when cancelled. Tests replace it.
+using SaveFileChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
+void setSaveFileChooser(SaveFileChooser chooser);
+QString chooseSaveFile(QWidget* parent, const QString& proposed);
+
+// The steps for the file that was written.
+using ExcelHelpSteps = std::function<QString(const QString& path)>;
+
+// Runs the sequence: excelWriter first (it reports its own success); on its
+// failure (and Yes) the text writer; on success of that (and Yes) the help
+// window with the steps for the chosen file.
+void runExport(QWidget* parent, const QString& proposed,
+               const std::function<bool(const QString&)>& excelWriter,
+               const std::function<bool(const QString&)>& textWriter, const ExcelHelpSteps& steps);
+
+} // namespace common
