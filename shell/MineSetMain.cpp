@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/Host.h"
+#include "common/ProgramWindows.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/LOADPROM.h"
@@ -239,8 +240,7 @@ void MineSetMain::Toolbar1_ButtonMenuClick(const QString& key) {
 void MineSetMain::notBuilt(const CommandInfo& c) {
     QString caption = QString::fromUtf8(c.caption);
     caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
-    platform::ui::info(QStringLiteral("“%1”的窗口尚未建立。").arg(caption), QStringLiteral("提示"),
-                       this);
+    common::windowMissing(caption);
 }
 
 void MineSetMain::openWindow(const CommandInfo& c) {

@@ -5,6 +5,7 @@
 #include "records/exploration/SettedWindows.h"
 #include "records/mining/MiningWindows.h"
 #include "shell/CommandRegistry.h"
+#include "shell/MainWindows.h"
 #include "shell/ModuleMain.h"
 
 #include <QApplication>
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     records::mining::registerWindows();
     records::exploration::registerSettedWindows();
     records::exploration::registerPlanWindows();
+    // The windows that record windows and reports ask for by what they need
+    // (the map, the registration pickers, …) are the program's to open.
+    const shell::MainWindowsInstalled programWindows;
 
     shell::Main();
     return app.exec();
