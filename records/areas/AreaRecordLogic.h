@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gridgraph/AreaGridEditor.h"
+#include "records/frame/FormFields.h"
 #include "records/frame/RecordFrame.h"
 
 #include <QString>

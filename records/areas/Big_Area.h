@@ -20,17 +20,16 @@ public:
     ~Big_Area() override;
 
     Big_AreaLogic& logic() { return m_logic; }
-    QLineEdit* p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }
+    QLineEdit* p1DATA(int i) const;
     QComboBox* ChCBO() const { return m_chCbo; }
 
 protected:
     void refreshFields() override;
     void closed() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     Big_AreaLogic m_logic;
-    std::array<QLineEdit*, Big_AreaLogic::kBoxes> m_p1{};
+    std::array<QWidget*, Big_AreaLogic::kBoxes> m_p1{};
     QComboBox* m_chCbo = nullptr;
 };
 

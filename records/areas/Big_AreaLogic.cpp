@@ -37,13 +37,26 @@ int Big_AreaLogic::kindPosition(int dicKind) {
     }
 }
 
+frame::FormFields Big_AreaLogic::fields() {
+    using frame::FieldKind;
+    static constexpr frame::FormField kFields[] = {
+        {0, "NA_AREA_NAME", "区域名称", FieldKind::Text, frame::kColumnSize},
+        {1, "QT_TOTAL_AREA", "区域面积", FieldKind::Number},
+        {2, "QT_LONGEAST_START", "四至坐标", FieldKind::Number, 0, frame::Derived},
+        {3, "QT_LONGEAST_END", "四至坐标", FieldKind::Number, 0, frame::Derived},
+        {4, "QT_LATNORTH_START", "四至坐标", FieldKind::Number, 0, frame::Derived},
+        {5, "QT_LATNORTH_END", "四至坐标", FieldKind::Number, 0, frame::Derived},
+        {6, "DT_SETTED_DATE", "设立时间", FieldKind::Date},
+    };
+    return kFields;
+}
+
 QString Big_AreaLogic::fieldCaption(const QString& column) const {
+    if (const frame::FormField* f = frame::fieldOfColumn(fields(), column))
+        return QString::fromUtf8(f->caption);
     static const std::pair<const char*, const char*> captions[] = {
-        {"NA_AREA_NAME", "区域名称"},       {"QT_TOTAL_AREA", "区域面积"},
-        {"NA_AREA_TYPE", "区域类别"},       {"DT_SETTED_DATE", "设立时间"},
-        {"NA_AREA_COORDINATE", "区域坐标"}, {"QT_LONGEAST_START", "四至坐标"},
-        {"QT_LONGEAST_END", "四至坐标"},    {"QT_LATNORTH_START", "四至坐标"},
-        {"QT_LATNORTH_END", "四至坐标"},
+        {"NA_AREA_TYPE", "区域类别"},
+        {"NA_AREA_COORDINATE", "区域坐标"},
     };
     for (const auto& [c, caption] : captions)
         if (column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
@@ -52,7 +65,8 @@ QString Big_AreaLogic::fieldCaption(const QString& column) const {
 }
 
 int Big_AreaLogic::boxSize(int i) const {
-    return i == 0 ? columnSize(QStringLiteral("NA_AREA_NAME")) : 0;
+    const frame::FormField* f = frame::fieldOfBox(fields(), i);
+    return f && f->maxLen == frame::kColumnSize ? columnSize(QString::fromLatin1(f->column)) : 0;
 }
 
 Big_AreaLogic::Big_AreaLogic() : AreaRecordLogic(1) {

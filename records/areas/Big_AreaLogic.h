@@ -22,6 +22,8 @@ public:
 
     static constexpr int kBoxes = 7;
     // Characters box i may hold (its column's size; 0 for no limit).
+    // The boxes: column, caption, kind, length and look.
+    static frame::FormFields fields();
     int boxSize(int i) const;
     const QString& p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }
     void setP1DATA(int i, const QString& text); // typed or set: fires p1DATA_Change

@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "gridgraph/AreaFlex.h"
 #include "records/areas/AreaPickers.h"
+#include "records/frame/FormGrid.h"
 #include "records/frame/FormParts.h"
 #include "records/frame/FrmKZ.h"
 #include "records/frame/GridSketch.h"
@@ -12,7 +13,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace records::areas {
-
-namespace {} // namespace
 
 FORMULA_Area::FORMULA_Area(QWidget* parent) : AreaWindow(m_logic, 2, parent) {
     setupFrame(m_logic);
@@ -59,10 +57,7 @@ FORMULA_Area::FORMULA_Area(QWidget* parent) : AreaWindow(m_logic, 2, parent) {
     bindArea();
     m_logic.Form_Load();
     // Each box takes no more than its column holds.
-    for (int i = 0; i < FORMULA_AreaLogic::kBoxes; ++i)
-        if (auto* e = qobject_cast<QLineEdit*>(m_p1[static_cast<size_t>(i)]))
-            if (const int n = m_logic.boxSize(i); n > 0)
-                e->setMaxLength(n);
+    frame::limitBoxes(m_p1, [this](int i) { return m_logic.boxSize(i); });
     selectTab(0);
     refresh();
 }
@@ -79,32 +74,12 @@ QWidget* FORMULA_Area::buildBasicPage() {
     page->setAutoFillBackground(false);
     page->installEventFilter(this);
 
-    for (int i = 0; i < FORMULA_AreaLogic::kBoxes; ++i) {
-        QWidget* w = nullptr;
-        if (i == 15) {
-            auto* t = new QPlainTextEdit(page);
-            t->setFixedHeight(48);
-            connect(t, &QPlainTextEdit::textChanged, this, [this, t]() {
-                if (!m_refreshing)
-                    m_logic.setP1DATA(15, t->toPlainText());
-            });
-            w = t;
-        } else {
-            auto* e = new QLineEdit(page);
-            connect(e, &QLineEdit::textEdited, this,
-                    [this, i](const QString& s) { m_logic.setP1DATA(i, s); });
-            w = e;
-        }
-        w->setObjectName(QStringLiteral("p1DATA_%1").arg(i));
+    makeBoxes(page, m_p1, FORMULA_AreaLogic::fields(),
+              {.store = [this](int i, const QString& s) { m_logic.setP1DATA(i, s); },
+               .refreshOnType = false,
+               .linesHeight = 48});
+    for (QWidget* w : m_p1)
         w->installEventFilter(this);
-        m_p1[static_cast<size_t>(i)] = w;
-    }
-    for (int i : {8, 9, 16})
-        m_p1[static_cast<size_t>(i)]->hide();
-    for (int i : {7, 10})
-        static_cast<QLineEdit*>(m_p1[static_cast<size_t>(i)])->setReadOnly(true);
-    for (int i = 2; i <= 5; ++i)
-        m_p1[static_cast<size_t>(i)]->setEnabled(false);
     for (int i = 0; i < 2; ++i) {
         m_chTxt[static_cast<size_t>(i)] = new QLineEdit(page);
         m_chTxt[static_cast<size_t>(i)]->setObjectName(QStringLiteral("ChTXT_%1").arg(i));
@@ -139,39 +114,20 @@ QWidget* FORMULA_Area::buildBasicPage() {
     m_cmd3->setObjectName(QStringLiteral("Command3"));
     connect(m_cmd3, &QPushButton::clicked, this, [this]() { m_logic.Command3_Click(); });
 
-    auto label = [page](const QString& t) { return new QLabel(t, page); };
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(4);
-    g->setVerticalSpacing(4);
-    int r = 0;
-    auto line = [&](const QString& caption, QList<QWidget*> ws) {
-        g->addWidget(label(caption), r, 0);
-        auto* h = new QHBoxLayout;
-        h->setSpacing(3);
-        for (auto* w : ws) {
-            if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w))
-                h->addWidget(w);
-            else
-                h->addWidget(w, 1);
-        }
-        g->addLayout(h, r, 1);
-        ++r;
-    };
-    line(QStringLiteral("区域名称（编制单元）"), {m_p1[0]});
-    line(QStringLiteral("区域类别"), {m_chCbo});
-    line(QStringLiteral("区域名称"),
-         {label(QStringLiteral("国家规划矿区、整装勘查区等")), m_p1[7], m_cmd3});
-    line(QStringLiteral("区域面积"), {m_p1[1], label(QStringLiteral("（平方公里）"))});
-    line(QStringLiteral("四至坐标：东经"),
-         {m_p1[2], label(QStringLiteral("至")), m_p1[3], label(QStringLiteral("，北纬")), m_p1[4],
-          label(QStringLiteral("至")), m_p1[5]});
-    line(QStringLiteral("主要矿种"), {m_chTxt[0], m_cl[0]});
-    line(QStringLiteral("共伴生矿种"), {m_chTxt[1], m_cl[1]});
-    line(QStringLiteral("涉及开采总量控制矿种"), {m_p1[10], m_cl[2]});
-    line(QStringLiteral("编制机关"), {m_p1[11], m_p1[12], m_xzq[0]});
-    line(QStringLiteral("批准机关"), {m_p1[13], m_p1[14], m_xzq[1]});
-    line(QStringLiteral("批准时间"), {m_p1[6], label(QStringLiteral("批准文号")), m_p1[17]});
-    line(QStringLiteral("备注"), {m_p1[15]});
+    frame::FormGrid g(page);
+    g.spacing(4, 4).lineSpacing(3);
+    g.row("区域名称（编制单元）", {m_p1[0]});
+    g.row("区域类别", {m_chCbo});
+    g.row("区域名称", {"国家规划矿区、整装勘查区等", m_p1[7], m_cmd3});
+    g.row("区域面积", {m_p1[1], "（平方公里）"});
+    g.row("四至坐标：东经", frame::boundsItems(m_p1[2], m_p1[3], m_p1[4], m_p1[5]));
+    g.row("主要矿种", {m_chTxt[0], m_cl[0]});
+    g.row("共伴生矿种", {m_chTxt[1], m_cl[1]});
+    g.row("涉及开采总量控制矿种", {m_p1[10], m_cl[2]});
+    g.row("编制机关", {m_p1[11], m_p1[12], m_xzq[0]});
+    g.row("批准机关", {m_p1[13], m_p1[14], m_xzq[1]});
+    g.row("批准时间", {m_p1[6], "批准文号", m_p1[17]});
+    g.row("备注", {m_p1[15]});
     for (int i : {11, 13})
         m_p1[static_cast<size_t>(i)]->setMaximumWidth(70);
 
@@ -181,9 +137,9 @@ QWidget* FORMULA_Area::buildBasicPage() {
 
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(7, 7, 7, 7);
-    v->addLayout(g);
+    v->addLayout(g.layout());
     auto* sk = new QHBoxLayout;
-    sk->addWidget(label(QStringLiteral("区域简图")));
+    sk->addWidget(g.label("区域简图"));
     sk->addStretch(1);
     sk->addWidget(m_checkNote);
     v->addLayout(sk);
@@ -351,12 +307,6 @@ bool FORMULA_Area::eventFilter(QObject* o, QEvent* e) {
             refresh();
         } else if (e->type() == QEvent::MouseButtonDblClick) {
             m_logic.p1DATA_DblClick(i);
-        } else if (e->type() == QEvent::KeyPress && i != 15) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
-            }
         }
         return false;
     }

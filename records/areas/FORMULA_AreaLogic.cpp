@@ -34,31 +34,33 @@ void setCurrentZoning(const QString& key, const QString& name, const QString& ty
 
 namespace {
 
-// The text boxes the user types into and the column each one fills.
-struct BoxColumn {
-    int box;
-    const char* column;
-    const char* caption;
+using frame::FieldKind;
+// The boxes; the mineral codes and the picked area's key are kept in hidden boxes.
+constexpr frame::FormField kFields[] = {
+    {0, "NA_AREA_NAME", "区域名称（编制单元）", FieldKind::Text, frame::kColumnSize},
+    {1, "QT_TOTAL_AREA", "区域面积", FieldKind::Number},
+    {2, "QT_LONGEAST_START", "四至坐标", FieldKind::Number, 0, frame::Derived},
+    {3, "QT_LONGEAST_END", "四至坐标", FieldKind::Number, 0, frame::Derived},
+    {4, "QT_LATNORTH_START", "四至坐标", FieldKind::Number, 0, frame::Derived},
+    {5, "QT_LATNORTH_END", "四至坐标", FieldKind::Number, 0, frame::Derived},
+    {6, "DT_APPROVE_DATE", "批准时间", FieldKind::Date},
+    {7, "DQ_NAME", "区域名称", FieldKind::Text, frame::kColumnSize, frame::ReadOnly},
+    {8, "NA_MAIN_MINE", "主要矿种", FieldKind::Text, 0, frame::Hidden},
+    {9, "NA_OTHER_MINE", "共伴生矿种", FieldKind::Text, 0, frame::Hidden},
+    {10, "NA_CONTROL_MINE", "涉及开采总量控制矿种", FieldKind::Text, frame::kColumnSize,
+     frame::ReadOnly},
+    {11, "NA_CP_GOV_CODE", "编制机关", FieldKind::Text, frame::kColumnSize},
+    {12, "NA_CP_GOV_NAME", "编制机关", FieldKind::Text, frame::kColumnSize},
+    {13, "NA_AP_GOV_CODE", "批准机关", FieldKind::Text, frame::kColumnSize},
+    {14, "NA_AP_GOV_NAME", "批准机关", FieldKind::Text, frame::kColumnSize},
+    {15, "NA_APPENDIX", "备注", FieldKind::Text, frame::kColumnSize, frame::Lines},
+    {16, "DQ_UID", "区域名称", FieldKind::Text, 0, frame::Hidden},
+    {17, "NA_APPROVE_NUMBER", "批准文号", FieldKind::Text, frame::kColumnSize},
 };
-const BoxColumn kBoxColumns[] = {
-    {0, "NA_AREA_NAME", "区域名称（编制单元）"},
-    {7, "DQ_NAME", "区域名称"},
-    {10, "NA_CONTROL_MINE", "涉及开采总量控制矿种"},
-    {11, "NA_CP_GOV_CODE", "编制机关"},
-    {12, "NA_CP_GOV_NAME", "编制机关"},
-    {13, "NA_AP_GOV_CODE", "批准机关"},
-    {14, "NA_AP_GOV_NAME", "批准机关"},
-    {15, "NA_APPENDIX", "备注"},
-    {17, "NA_APPROVE_NUMBER", "批准文号"},
-};
-// Columns written from elsewhere than a text box.
+// Columns written from elsewhere than a box.
 const std::pair<const char*, const char*> kOtherCaptions[] = {
-    {"QT_TOTAL_AREA", "区域面积"},      {"NA_AREA_TYPE", "区域类别"},
-    {"DT_APPROVE_DATE", "批准时间"},    {"NA_MAIN_MINE", "主要矿种"},
-    {"NA_OTHER_MINE", "共伴生矿种"},    {"DQ_UID", "区域名称"},
-    {"NA_AREA_COORDINATE", "区域坐标"}, {"QT_LONGEAST_START", "四至坐标"},
-    {"QT_LONGEAST_END", "四至坐标"},    {"QT_LATNORTH_START", "四至坐标"},
-    {"QT_LATNORTH_END", "四至坐标"},
+    {"NA_AREA_TYPE", "区域类别"},
+    {"NA_AREA_COORDINATE", "区域坐标"},
 };
 
 } // namespace
@@ -66,20 +68,21 @@ const std::pair<const char*, const char*> kOtherCaptions[] = {
 FORMULA_AreaLogic::FORMULA_AreaLogic() : AreaRecordLogic(2) {}
 
 QString FORMULA_AreaLogic::fieldCaption(const QString& column) const {
-    for (const auto& b : kBoxColumns)
-        if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(b.caption);
+    if (const frame::FormField* f = frame::fieldOfColumn(kFields, column))
+        return QString::fromUtf8(f->caption);
     for (const auto& [c, caption] : kOtherCaptions)
         if (column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(caption);
     return column;
 }
 
+frame::FormFields FORMULA_AreaLogic::fields() {
+    return kFields;
+}
+
 int FORMULA_AreaLogic::boxSize(int i) const {
-    for (const auto& b : kBoxColumns)
-        if (b.box == i)
-            return columnSize(QString::fromLatin1(b.column));
-    return 0;
+    const frame::FormField* f = frame::fieldOfBox(kFields, i);
+    return f && f->maxLen == frame::kColumnSize ? columnSize(QString::fromLatin1(f->column)) : 0;
 }
 
 // ---------------------------------------------------------------- screen
@@ -154,8 +157,9 @@ bool FORMULA_AreaLogic::Check01() {
                              QStringLiteral("错误"));
         ok = false;
     }
-    for (const auto& b : kBoxColumns)
-        ok &= checkLength(QString::fromLatin1(b.column), p1DATA(b.box));
+    for (const auto& f : kFields)
+        if (f.maxLen == frame::kColumnSize)
+            ok &= checkLength(QString::fromLatin1(f.column), p1DATA(f.box));
     if (gridgraph::area::separatorRows(m_grid.grid()) > 1) {
         platform::ui::msgBox(QStringLiteral("请检查区域坐标是否存在分离区或其他异常！"),
                              Icon::Warning, QStringLiteral("错误"));

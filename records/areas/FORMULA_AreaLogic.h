@@ -40,6 +40,8 @@ public:
     QString ChCBOText() const;
     void ChCBO_Click(int index); // the user chooses a type
 
+    // The boxes: column, caption, kind, length and look.
+    static frame::FormFields fields();
     // Characters box i may hold (its column's size; 0 for no limit).
     int boxSize(int i) const;
 

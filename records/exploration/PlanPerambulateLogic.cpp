@@ -85,18 +85,30 @@ Frm_PLAN_PERAMBULATELogic::~Frm_PLAN_PERAMBULATELogic() = default;
 
 // ---- boxes ----
 
+frame::FormFields Frm_PLAN_PERAMBULATELogic::fields() {
+    using frame::FieldKind;
+    static constexpr frame::FormField kFields[] = {
+        {ItemName, "NA_ITEM_NAME", "区块名称", FieldKind::Text, frame::kColumnSize},
+        {Area, "QT_TOTAL_AREA", "区域面积", FieldKind::Number},
+        {EastFrom, "QT_LONGEAST_START", "东经起", FieldKind::Number, 0, frame::Derived},
+        {EastTo, "QT_LONGEAST_END", "东经止", FieldKind::Number, 0, frame::Derived},
+        {NorthFrom, "QT_LATNORTH_START", "北纬起", FieldKind::Number, 0, frame::Derived},
+        {NorthTo, "QT_LATNORTH_END", "北纬止", FieldKind::Number, 0, frame::Derived},
+        {ControlMine, "NA_CONTROL_MINE", "涉及开采总量控制矿种", FieldKind::Text,
+         frame::kColumnSize, frame::ReadOnly},
+        {ZoningName, nullptr, "区划名称", FieldKind::Text, 0, frame::ReadOnly},
+        {MapNo, "NA_MAP_NO", "图面号", FieldKind::Text, 10},
+        {Remarks, "NA_APPENDIX", "备注", FieldKind::Text, 0, frame::Lines},
+        {InputYear, "QT_INPUT_YEAR", "计划投放年度", FieldKind::Number, 10},
+    };
+    return kFields;
+}
+
 int Frm_PLAN_PERAMBULATELogic::maxLength(int box) const {
-    switch (box) {
-    case MapNo:
-    case InputYear:
-        return 10;
-    case ItemName:
-        return columnSize(QStringLiteral("NA_ITEM_NAME"));
-    case ControlMine:
-        return columnSize(QStringLiteral("NA_CONTROL_MINE"));
-    default:
+    const frame::FormField* f = frame::fieldOfBox(fields(), box);
+    if (!f)
         return 0;
-    }
+    return f->maxLen == frame::kColumnSize ? columnSize(QString::fromLatin1(f->column)) : f->maxLen;
 }
 
 void Frm_PLAN_PERAMBULATELogic::setP1DATA(int i, const QString& text) {
@@ -220,17 +232,13 @@ std::vector<frame::ToolDef> Frm_PLAN_PERAMBULATELogic::toolbar() const {
 }
 
 QString Frm_PLAN_PERAMBULATELogic::fieldCaption(const QString& column) const {
+    if (const frame::FormField* f = frame::fieldOfColumn(fields(), column))
+        return QString::fromUtf8(f->caption);
     static const QHash<QString, QString> captions{
-        {QStringLiteral("NA_ITEM_NAME"), QStringLiteral("区块名称")},
-        {QStringLiteral("QT_TOTAL_AREA"), QStringLiteral("区域面积")},
         {QStringLiteral("NA_PERAMBULATE_PHASE"), QStringLiteral("勘查阶段")},
         {QStringLiteral("NA_PERAMBULATE_GRADE"), QStringLiteral("勘查程度")},
         {QStringLiteral("NA_HAZARD_TYPE"), QStringLiteral("风险类别")},
         {QStringLiteral("NA_SETTING_TYPE"), QStringLiteral("设置类型")},
-        {QStringLiteral("NA_CONTROL_MINE"), QStringLiteral("涉及开采总量控制矿种")},
-        {QStringLiteral("NA_MAP_NO"), QStringLiteral("图面号")},
-        {QStringLiteral("NA_APPENDIX"), QStringLiteral("备注")},
-        {QStringLiteral("QT_INPUT_YEAR"), QStringLiteral("计划投放年度")},
         {QStringLiteral("NA_SELL_TREAMENT"), QStringLiteral("拟出让方式")},
         {QStringLiteral("IN_CONTRIBUTION_KIND"), QStringLiteral("出资性质")},
         {QStringLiteral("NA_AREA_COORDINATE"), QStringLiteral("区域坐标")},

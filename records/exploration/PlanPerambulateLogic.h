@@ -8,6 +8,7 @@
 #pragma once
 
 #include "gridgraph/AreaGridEditor.h"
+#include "records/frame/FormFields.h"
 #include "records/frame/RecordFrame.h"
 #include "records/minerals/MineralDialogLogic.h"
 
@@ -74,6 +75,8 @@ public:
     const QString& p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }
     // A typed change of a box (p1DATA_Change): marks the right edited.
     void setP1DATA(int i, const QString& text);
+    // The boxes: column, caption, kind, length and look.
+    static frame::FormFields fields();
     // Characters a box takes (0: no limit of ours).
     int maxLength(int box) const;
     const QString& ChTXT(int i) const { return m_ch[static_cast<size_t>(i)]; }

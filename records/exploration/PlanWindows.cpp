@@ -7,6 +7,7 @@
 #include "common/RecordHelpers.h"
 #include "gridgraph/AreaFlex.h"
 #include "platform/ui/Help.h"
+#include "records/frame/FormGrid.h"
 #include "records/frame/FormParts.h"
 #include "records/frame/GridSketch.h"
 #include "records/frame/OpenOnce.h"
@@ -54,37 +55,47 @@ Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(paren
     setObjectName(QStringLiteral("Frm_PLAN_PERAMBULATE"));
     setWindowTitle(QStringLiteral("拟设探矿权项目"));
 
+    addPage(QStringLiteral("基本情况"), QStringLiteral("Area_Range"), buildBasicPage());
+    addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Map"), buildCoordPage());
+
+    auto* title = new QLabel(QStringLiteral("附表4 拟设探矿权基本情况表"), Tool1());
+    title->setObjectName(QStringLiteral("LabelTable"));
+    title->setStyleSheet(QStringLiteral(
+        "QLabel { color: red; font-weight: bold; font-size: 15px; padding-left: 13px; }"));
+    Tool1()->addWidget(title);
+
+    m_logic.onChanged = [this]() {
+        if (!m_refreshing)
+            refresh();
+    };
+    m_logic.onSketch = [this]() {
+        if (m_sketch)
+            m_sketch->update();
+    };
+    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
+    m_logic.onMineralDialog = [this](const PlanMineralRequest& r) {
+        return runMineralDialog(r, this);
+    };
+    m_logic.onCopyDialog = [this]() {
+        ID_SELECT_TK_SETTED dlg(*common::App().Main_Conn, common::App().Cur_FAQ_UID, this);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    setHelpTopic(kHelpTopic);
+    common::Form_Open[kFormOpen] = true;
+    const int n = common::Get_OpenFormNum();
+    move(30 * n, 17 * n); // 450 x n, 250 x n twips
+
+    m_logic.Form_Load();
+    selectTab(0);
+    refresh();
+}
+
+QWidget* Frm_PLAN_PERAMBULATE::buildBasicPage() {
     auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
-    for (int i = 0; i < L::kBoxes; ++i) {
-        QWidget* w = nullptr;
-        if (i == L::Remarks) {
-            auto* t = new QPlainTextEdit(page);
-            t->setFixedHeight(72);
-            connect(t, &QPlainTextEdit::textChanged, this, [this, t, i]() {
-                if (!m_refreshing)
-                    m_logic.setP1DATA(i, t->toPlainText());
-            });
-            w = t;
-        } else {
-            auto* e = new QLineEdit(page);
-            if (m_logic.maxLength(i) > 0)
-                e->setMaxLength(m_logic.maxLength(i));
-            connect(e, &QLineEdit::textEdited, this, [this, i](const QString& s) {
-                m_logic.setP1DATA(i, s);
-                refresh();
-            });
-            // Enter moves on to the next field.
-            connect(e, &QLineEdit::returnPressed, this, [this]() { focusNextPrevChild(true); });
-            w = e;
-        }
-        w->setObjectName(QStringLiteral("p1DATA_%1").arg(i));
-        m_p1[static_cast<size_t>(i)] = w;
-    }
-    static_cast<QLineEdit*>(m_p1[L::ZoningName])->setReadOnly(true);
-    static_cast<QLineEdit*>(m_p1[L::ControlMine])->setReadOnly(true);
-    for (int i = L::EastFrom; i <= L::NorthTo; ++i)
-        m_p1[static_cast<size_t>(i)]->setEnabled(false);
+    makeBoxes(page, m_p1, L::fields(),
+              {.store = [this](int i, const QString& s) { m_logic.setP1DATA(i, s); }});
+    frame::limitBoxes(m_p1, [this](int i) { return m_logic.maxLength(i); });
     for (int i = 0; i < 2; ++i) {
         auto* t = new QLineEdit(page);
         t->setObjectName(QStringLiteral("ChTXT_%1").arg(i));
@@ -118,43 +129,27 @@ Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(paren
         m_cbo[static_cast<size_t>(l)] = c;
     }
 
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(4);
-    auto lbl = [page](const char* t, int index) {
-        auto* l = new QLabel(QString::fromUtf8(t), page);
-        l->setObjectName(QStringLiteral("Label1_%1").arg(index));
-        return l;
+    frame::FormGrid g(page);
+    g.spacing(4);
+    auto label = [&g](const char* t, int index) {
+        return g.label(t, QStringLiteral("Label1_%1").arg(index));
     };
-    auto line = [&](int r, int c, QLabel* caption, QList<QWidget*> ws, int span = 1) {
-        g->addWidget(caption, r, c);
-        auto* h = new QHBoxLayout;
-        for (auto* w : ws)
-            h->addWidget(w, qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ? 0 : 1);
-        g->addLayout(h, r, c + 1, 1, span);
-    };
-    line(0, 0, lbl("区块名称", 32), {m_p1[L::ItemName]}, 3);
-    line(1, 0, lbl("区划名称", 5), {m_p1[L::ZoningName]});
-    line(1, 2, lbl("图面号", 8), {m_p1[L::MapNo]});
-    line(2, 0, lbl("勘查主矿种", 1), {m_chTxt[0], m_cl[0]});
-    line(2, 2, lbl("涉及开采总量控制矿种", 6), {m_p1[L::ControlMine], m_cl[1]});
-    line(3, 0, lbl("勘查程度", 4), {m_cbo[L::Grade]});
-    line(3, 2, lbl("勘查阶段", 2), {m_cbo[L::Phase]});
-    line(4, 0, lbl("风险类别", 0), {m_cbo[L::Hazard]});
-    line(4, 2, lbl("设置类型", 9), {m_cbo[L::Setting]});
-    // The release plan: year, way of granting, kind of funding.
-    m_releaseLabels = {lbl("计划投放年度", 3), lbl("拟出让方式", 10), lbl("出资性质", 11)};
-    auto* release = new QHBoxLayout;
-    release->addWidget(m_releaseLabels[0]);
-    release->addWidget(m_p1[L::InputYear], 1);
-    release->addWidget(m_releaseLabels[1]);
-    release->addWidget(m_cbo[L::SellWay], 2);
-    release->addWidget(m_releaseLabels[2]);
-    release->addWidget(m_cbo[L::Funding], 2);
-    g->addLayout(release, 5, 0, 1, 4);
-    m_remarksLabel = lbl("备注", 7);
-    line(6, 0, m_remarksLabel, {m_p1[L::Remarks]}, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
+    // The release plan (year, way of granting, kind of funding) shows for some setting types.
+    m_releaseLabels = {label("计划投放年度", 3), label("拟出让方式", 10), label("出资性质", 11)};
+    m_remarksLabel = label("备注", 7);
+    g.row(label("区块名称", 32), {m_p1[L::ItemName]}, 3);
+    g.row(label("区划名称", 5), {m_p1[L::ZoningName]})
+        .beside(label("图面号", 8), {m_p1[L::MapNo]});
+    g.row(label("勘查主矿种", 1), {m_chTxt[0], m_cl[0]})
+        .beside(label("涉及开采总量控制矿种", 6), {m_p1[L::ControlMine], m_cl[1]});
+    g.row(label("勘查程度", 4), {m_cbo[L::Grade]}).beside(label("勘查阶段", 2), {m_cbo[L::Phase]});
+    g.row(label("风险类别", 0), {m_cbo[L::Hazard]})
+        .beside(label("设置类型", 9), {m_cbo[L::Setting]});
+    g.line({m_releaseLabels[0], {m_p1[L::InputYear], 1}, m_releaseLabels[1],
+            {m_cbo[L::SellWay], 2}, m_releaseLabels[2], {m_cbo[L::Funding], 2}},
+           4);
+    g.row(m_remarksLabel, {m_p1[L::Remarks]}, 3);
+    g.columnStretch(1, 1).columnStretch(3, 1);
 
     m_list1 = new QListWidget(page);
     m_list1->setObjectName(QStringLiteral("List1"));
@@ -178,7 +173,7 @@ Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(paren
 
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(7, 7, 7, 7);
-    v->addLayout(g);
+    v->addLayout(g.layout());
     m_sketch = new frame::GridSketch(m_logic.grid().grid(), page);
     m_sketch->setMinimumHeight(200);
     m_sketch->installEventFilter(this);
@@ -190,34 +185,28 @@ Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(paren
 
     m_zframe2 = new QGroupBox(page);
     m_zframe2->setObjectName(QStringLiteral("ZFRAME2"));
-    auto* z = new QGridLayout(m_zframe2);
-    z->addWidget(new QLabel(QStringLiteral("四至坐标：东经"), m_zframe2), 0, 0);
-    auto* box = new QHBoxLayout;
-    const char* between[] = {"至", "，北纬", "至"};
+    frame::FormGrid z(m_zframe2);
+    z.row("四至坐标：东经", frame::boundsItems(m_p1[L::EastFrom], m_p1[L::EastTo],
+                                             m_p1[L::NorthFrom], m_p1[L::NorthTo], 0));
+    z.row("区域面积", {{m_p1[L::Area], 0}, "（平方公里）", frame::FormItem::stretch()});
+    m_zframe2->setLayout(z.layout());
     const char* tips[] = {"东经起", "东经止", "北纬起", "北纬止"};
-    for (int i = L::EastFrom; i <= L::NorthTo; ++i) {
-        box->addWidget(m_p1[static_cast<size_t>(i)]);
+    for (int i = L::EastFrom; i <= L::NorthTo; ++i)
         m_p1[static_cast<size_t>(i)]->setToolTip(QString::fromUtf8(tips[i - L::EastFrom]));
-        if (i < L::NorthTo)
-            box->addWidget(new QLabel(QString::fromUtf8(between[i - L::EastFrom]), m_zframe2));
-    }
-    z->addLayout(box, 0, 1);
-    z->addWidget(new QLabel(QStringLiteral("区域面积"), m_zframe2), 1, 0);
-    auto* areaLine = new QHBoxLayout;
-    areaLine->addWidget(m_p1[L::Area]);
-    areaLine->addWidget(new QLabel(QStringLiteral("（平方公里）"), m_zframe2));
-    areaLine->addStretch(1);
-    z->addLayout(areaLine, 1, 1);
     m_p1[L::Area]->setToolTip(QStringLiteral("矿区面积"));
     v->addWidget(m_zframe2);
+    page->setMinimumSize(567, 640);
+    return page;
+}
 
-    auto* coordPage = new QWidget;
-    coordPage->setObjectName(QStringLiteral("Pic2_1"));
-    auto* cv = new QVBoxLayout(coordPage);
-    cv->setContentsMargins(4, 4, 4, 4);
-    m_flex = new gridgraph::area::AreaFlex(m_logic.grid(), coordPage);
+QWidget* Frm_PLAN_PERAMBULATE::buildCoordPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Pic2_1"));
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
+    m_flex = new gridgraph::area::AreaFlex(m_logic.grid(), page);
     m_flex->setObjectName(QStringLiteral("Area_Flex"));
-    cv->addWidget(m_flex);
+    v->addWidget(m_flex);
     connect(m_flex, &gridgraph::area::AreaFlex::rightClicked, this,
             [](const QPoint& pos) { common::Host::instance().requestEditMenu(pos); });
     // The Edit menu's command reaches the grid through the tab strip.
@@ -225,42 +214,8 @@ Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(paren
         Tab1()->setFocus();
         m_flex->runEditCommand(cmd);
     });
-
-    page->setMinimumSize(567, 640);
-    coordPage->setMinimumSize(567, 560);
-    addPage(QStringLiteral("基本情况"), QStringLiteral("Area_Range"), page);
-    addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Map"), coordPage);
-
-    auto* title = new QLabel(QStringLiteral("附表4 拟设探矿权基本情况表"), Tool1());
-    title->setObjectName(QStringLiteral("LabelTable"));
-    title->setStyleSheet(QStringLiteral(
-        "QLabel { color: red; font-weight: bold; font-size: 15px; padding-left: 13px; }"));
-    Tool1()->addWidget(title);
-
-    m_logic.onChanged = [this]() {
-        if (!m_refreshing)
-            refresh();
-    };
-    m_logic.onSketch = [this]() {
-        if (m_sketch)
-            m_sketch->update();
-    };
-    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
-    m_logic.onMineralDialog = [this](const PlanMineralRequest& r) {
-        return runMineralDialog(r, this);
-    };
-    m_logic.onCopyDialog = [this]() {
-        ID_SELECT_TK_SETTED dlg(*common::App().Main_Conn, common::App().Cur_FAQ_UID, this);
-        return dlg.exec() == QDialog::Accepted;
-    };
-    setHelpTopic(kHelpTopic);
-    common::Form_Open[kFormOpen] = true;
-    const int n = common::Get_OpenFormNum();
-    move(30 * n, 17 * n); // 450 x n, 250 x n twips
-
-    m_logic.Form_Load();
-    selectTab(0);
-    refresh();
+    page->setMinimumSize(567, 560);
+    return page;
 }
 
 Frm_PLAN_PERAMBULATE::~Frm_PLAN_PERAMBULATE() {

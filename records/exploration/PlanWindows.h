@@ -54,6 +54,9 @@ protected:
     void closed() override;
 
 private:
+    QWidget* buildBasicPage();
+    QWidget* buildCoordPage();
+
     Frm_PLAN_PERAMBULATELogic m_logic;
     std::array<QWidget*, Frm_PLAN_PERAMBULATELogic::kBoxes> m_p1{};
     std::array<QLineEdit*, 2> m_chTxt{};

@@ -42,18 +42,32 @@ void setDate(Recordset& rs, const char* field, const QString& text) {
         rs.field(QString::fromLatin1(field)).setValue(d->date());
 }
 
-// Text columns and the boxes they come from, for the length check.
-struct TextColumn {
-    const char* column;
-    int box; // -1: the phase
-    const char* caption;
+using frame::FieldKind;
+constexpr frame::FormField kFields[] = {
+    {Frm_SETTED_PERAMBULATELogic::ItemName, "NA_ITEM_NAME", "项目名称"},
+    {Frm_SETTED_PERAMBULATELogic::Area, "QT_TOTAL_AREA", "区域面积", FieldKind::Number},
+    {Frm_SETTED_PERAMBULATELogic::EastFrom, "QT_LONGEAST_START", "东经起", FieldKind::Number, 0,
+     frame::Derived},
+    {Frm_SETTED_PERAMBULATELogic::EastTo, "QT_LONGEAST_END", "东经止", FieldKind::Number, 0,
+     frame::Derived},
+    {Frm_SETTED_PERAMBULATELogic::NorthFrom, "QT_LATNORTH_START", "北纬起", FieldKind::Number, 0,
+     frame::Derived},
+    {Frm_SETTED_PERAMBULATELogic::NorthTo, "QT_LATNORTH_END", "北纬止", FieldKind::Number, 0,
+     frame::Derived},
+    {Frm_SETTED_PERAMBULATELogic::Licence, "ID_LICENCEID", "许可证号"},
+    {Frm_SETTED_PERAMBULATELogic::ZoningName, nullptr, "区划名称", FieldKind::Text, 0,
+     frame::ReadOnly},
+    {Frm_SETTED_PERAMBULATELogic::ValidFrom, "DT_USEFULLIFE_START", "有效期起", FieldKind::Date},
+    {Frm_SETTED_PERAMBULATELogic::ValidTo, "DT_USEFULLIFE_END", "有效期止", FieldKind::Date},
+    {Frm_SETTED_PERAMBULATELogic::Applicant, "NA_APPLY_PERSON", "申请人"},
+    {Frm_SETTED_PERAMBULATELogic::GovCode, "NA_GOV_CODE", "登记发证机关", FieldKind::Text, 6},
+    {Frm_SETTED_PERAMBULATELogic::GovName, "NA_GOV_NAME", "登记发证机关"},
+    {Frm_SETTED_PERAMBULATELogic::MapNo, "NA_MAP_NO", "图面号"},
+    {Frm_SETTED_PERAMBULATELogic::Remarks, "NA_APPENDIX", "备注", FieldKind::Text, 0, frame::Lines},
 };
-constexpr TextColumn kTextColumns[] = {
-    {"NA_ITEM_NAME", 0, "项目名称"},     {"NA_PERAMBULATE_PHASE", -1, "勘查阶段"},
-    {"ID_LICENCEID", 6, "许可证号"},     {"NA_APPLY_PERSON", 10, "申请人"},
-    {"NA_GOV_CODE", 11, "登记发证机关"}, {"NA_GOV_NAME", 12, "登记发证机关"},
-    {"NA_MAP_NO", 13, "图面号"},         {"NA_APPENDIX", 14, "备注"},
-};
+
+// The phase has a list, not a box.
+constexpr const char* kPhaseColumn = "NA_PERAMBULATE_PHASE";
 
 } // namespace
 
@@ -91,17 +105,21 @@ QString Frm_SETTED_PERAMBULATELogic::listFilter(QVariantList& params) const {
     return QStringLiteral("FAQ_UID=?");
 }
 
+frame::FormFields Frm_SETTED_PERAMBULATELogic::fields() {
+    return kFields;
+}
+
 QString Frm_SETTED_PERAMBULATELogic::fieldCaption(const QString& column) const {
-    for (const auto& c : kTextColumns)
-        if (column.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(c.caption);
-    if (column.compare(QLatin1String("QT_TOTAL_AREA"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("区域面积");
+    if (const frame::FormField* f = frame::fieldOfColumn(kFields, column))
+        return QString::fromUtf8(f->caption);
+    if (column.compare(QLatin1String(kPhaseColumn), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("勘查阶段");
     return column;
 }
 
 int Frm_SETTED_PERAMBULATELogic::maxLength(int box) {
-    return box == GovCode ? 6 : 0;
+    const frame::FormField* f = frame::fieldOfBox(kFields, box);
+    return f ? f->maxLen : 0;
 }
 
 void Frm_SETTED_PERAMBULATELogic::Form_Load() {
@@ -282,18 +300,12 @@ void Frm_SETTED_PERAMBULATELogic::Show_Rec() {
     m_seq = common::CInt(common::ToNumber(rs.value(QStringLiteral("QT_SEQUENCE"))).value_or(0));
     app.Cur_Seq = m_seq;
     m_ch[1] = str(rs, "QT_PERAMBULATE_MINE");
-    m_p1[ItemName] = str(rs, "NA_ITEM_NAME");
+    for (const auto& f : kFields)
+        if (f.column && f.kind != FieldKind::Number)
+            m_p1[static_cast<size_t>(f.box)] = str(rs, f.column);
     m_p1[Area] = common::Format(rs.value(QStringLiteral("QT_TOTAL_AREA")), QStringLiteral("0.0##"));
-    m_phase = shownPhase(str(rs, "NA_PERAMBULATE_PHASE"));
-    m_p1[Licence] = str(rs, "ID_LICENCEID");
+    m_phase = shownPhase(str(rs, kPhaseColumn));
     m_p1[ZoningName] = app.Cur_Area_Name;
-    m_p1[ValidFrom] = str(rs, "DT_USEFULLIFE_START");
-    m_p1[ValidTo] = str(rs, "DT_USEFULLIFE_END");
-    m_p1[Applicant] = str(rs, "NA_APPLY_PERSON");
-    m_p1[GovCode] = str(rs, "NA_GOV_CODE");
-    m_p1[GovName] = str(rs, "NA_GOV_NAME");
-    m_p1[MapNo] = str(rs, "NA_MAP_NO");
-    m_p1[Remarks] = str(rs, "NA_APPENDIX");
     const bool readable = showBoundary(rs.value(QStringLiteral("NA_AREA_COORDINATE")));
     std::array<double, 4> range{0, 0, 0, 0};
     const char* const box[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
@@ -331,17 +343,16 @@ bool Frm_SETTED_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
             rs.field(QStringLiteral("ID_MINE_NO")).setValue(1);
         }
         rs.field(QStringLiteral("QT_PERAMBULATE_MINE")).setValue(common::Val(ChTXT(1)));
-        setText(rs, "NA_ITEM_NAME", p1DATA(ItemName));
+        for (const auto& f : kFields) {
+            if (!f.column)
+                continue;
+            if (f.kind == FieldKind::Text)
+                setText(rs, f.column, p1DATA(f.box));
+            else if (f.kind == FieldKind::Date)
+                setDate(rs, f.column, p1DATA(f.box));
+        }
         common::Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(Area).trimmed());
-        rs.field(QStringLiteral("NA_PERAMBULATE_PHASE")).setValue(storedPhase(m_phase));
-        setText(rs, "ID_LICENCEID", p1DATA(Licence));
-        setDate(rs, "DT_USEFULLIFE_START", p1DATA(ValidFrom));
-        setDate(rs, "DT_USEFULLIFE_END", p1DATA(ValidTo));
-        setText(rs, "NA_APPLY_PERSON", p1DATA(Applicant));
-        setText(rs, "NA_GOV_CODE", p1DATA(GovCode));
-        setText(rs, "NA_GOV_NAME", p1DATA(GovName));
-        setText(rs, "NA_MAP_NO", p1DATA(MapNo));
-        setText(rs, "NA_APPENDIX", p1DATA(Remarks));
+        rs.field(QString::fromLatin1(kPhaseColumn)).setValue(storedPhase(m_phase));
         // A stored boundary the grid could not show stays as stored until
         // the user enters a new one.
         if (adding || !m_unreadable || m_gridEdited) {
@@ -406,13 +417,18 @@ Frm_SETTED_PERAMBULATELogic::mineralRowsOf(const QString& key) const {
 bool Frm_SETTED_PERAMBULATELogic::SAVE_Data(QString& key) {
     if (!Check01())
         return false;
-    for (const auto& c : kTextColumns)
-        if (!checkLength(QString::fromLatin1(c.column),
-                         c.box < 0 ? storedPhase(m_phase).toString() : p1DATA(c.box))) {
-            focusBox = c.box;
-            changed();
+    auto tooLong = [this](const char* column, const QString& text, int box) {
+        if (checkLength(QString::fromLatin1(column), text))
             return false;
-        }
+        focusBox = box;
+        changed();
+        return true;
+    };
+    for (const auto& f : kFields)
+        if (f.column && f.kind == FieldKind::Text && tooLong(f.column, p1DATA(f.box), f.box))
+            return false;
+    if (tooLong(kPhaseColumn, storedPhase(m_phase).toString(), -1))
+        return false;
     const bool adding = key.isEmpty();
     auto fill = [this, adding](Recordset& rs) { return Put_Rec(rs, adding); };
     bool ok = false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "gridgraph/AreaGridEditor.h"
+#include "records/frame/FormFields.h"
 #include "records/frame/RecordFrame.h"
 #include "records/minerals/MineralDialogLogic.h"
 #include "records/rights/RightStore.h"
@@ -80,6 +81,9 @@ public:
     // The phase box for a stored text: the last entry containing it, or
     // the text itself when no entry does (kept, never dropped).
     static QString shownPhase(const QString& stored);
+    // The boxes: column, caption, kind, length and look; they drive the
+    // show, the store, the length check and the captions.
+    static frame::FormFields fields();
     // Maximum characters of a box (0: no limit of ours).
     static int maxLength(int box);
 

@@ -7,6 +7,7 @@
 #include "common/RecordHelpers.h"
 #include "gridgraph/AreaFlex.h"
 #include "platform/ui/Help.h"
+#include "records/frame/FormGrid.h"
 #include "records/frame/FormParts.h"
 #include "records/frame/GridSketch.h"
 #include "records/frame/OpenOnce.h"
@@ -105,34 +106,10 @@ QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
     page->setObjectName(QStringLiteral("Pic2_0"));
     page->setMinimumWidth(567); // 8500 twips; the height follows the fields
 
-    for (int i = 0; i < L::kBoxes; ++i) {
-        QWidget* w = nullptr;
-        if (i == L::Remarks) {
-            auto* t = new QPlainTextEdit(page);
-            t->setFixedHeight(60);
-            connect(t, &QPlainTextEdit::textChanged, this, [this, t]() {
-                if (!m_refreshing)
-                    m_logic.setP1DATA(L::Remarks, t->toPlainText());
-            });
-            w = t;
-        } else {
-            auto* e = new QLineEdit(page);
-            if (L::maxLength(i) > 0)
-                e->setMaxLength(L::maxLength(i));
-            connect(e, &QLineEdit::textEdited, this, [this, i](const QString& s) {
-                m_logic.setP1DATA(i, s);
-                refresh();
-            });
-            // Enter moves on to the next box.
-            connect(e, &QLineEdit::returnPressed, this, [this]() { focusNextPrevChild(true); });
-            w = e;
-        }
-        w->setObjectName(QStringLiteral("p1DATA_%1").arg(i));
-        m_p1[static_cast<size_t>(i)] = w;
-    }
-    static_cast<QLineEdit*>(m_p1[L::ZoningName])->setReadOnly(true);
-    for (int i = L::EastFrom; i <= L::NorthTo; ++i)
-        m_p1[static_cast<size_t>(i)]->setEnabled(false);
+    makeBoxes(page, m_p1, L::fields(),
+              {.store = [this](int i, const QString& s) { m_logic.setP1DATA(i, s); },
+               .linesHeight = 60});
+    frame::limitBoxes(m_p1, &L::maxLength);
     // The authority code's double click takes the code from the licence.
     m_p1[L::GovCode]->installEventFilter(this);
     m_p1[L::GovCode]->setMaximumWidth(70);
@@ -182,36 +159,22 @@ QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
         m_tree->setFocus();
     });
 
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(4);
-    g->setVerticalSpacing(5);
-    auto lbl = [page](const char* t) { return new QLabel(QString::fromUtf8(t), page); };
-    auto line = [&](int r, int c, const char* caption, QList<QWidget*> ws, int span = 1) {
-        g->addWidget(lbl(caption), r, c);
-        auto* h = new QHBoxLayout;
-        h->setSpacing(3);
-        for (auto* w : ws)
-            h->addWidget(w, qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ? 0 : 1);
-        g->addLayout(h, r, c + 1, 1, span);
-    };
-    line(0, 0, "项目名称", {m_p1[L::ItemName], m_cmd3}, 3);
-    line(1, 0, "许可证号", {m_p1[L::Licence]});
-    line(1, 2, "图面号", {m_p1[L::MapNo]});
-    line(2, 0, "区划名称", {m_p1[L::ZoningName]});
-    line(2, 2, "勘查阶段", {m_chCbo});
-    line(3, 0, "勘查主矿种", {m_chTxt[0], m_cl}, 3);
-    line(4, 0, "有效期起", {m_p1[L::ValidFrom]});
-    line(4, 2, "有效期止", {m_p1[L::ValidTo]});
-    line(5, 0, "申 请 人", {m_p1[L::Applicant]}, 3);
-    line(6, 0, "登记发证机关", {m_p1[L::GovCode], m_p1[L::GovName], m_xzq}, 3);
-    line(7, 0, "区域面积", {m_p1[L::Area], lbl("（平方公里）")}, 3);
-    line(8, 0, "四至坐标：东经",
-         {m_p1[L::EastFrom], lbl("至"), m_p1[L::EastTo], lbl("，北纬"), m_p1[L::NorthFrom],
-          lbl("至"), m_p1[L::NorthTo]},
-         3);
-    line(9, 0, "备注", {m_p1[L::Remarks]}, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
+    frame::FormGrid g(page);
+    g.spacing(4, 5).lineSpacing(3);
+    g.row("项目名称", {m_p1[L::ItemName], m_cmd3}, 3);
+    g.row("许可证号", {m_p1[L::Licence]}).beside("图面号", {m_p1[L::MapNo]});
+    g.row("区划名称", {m_p1[L::ZoningName]}).beside("勘查阶段", {m_chCbo});
+    g.row("勘查主矿种", {m_chTxt[0], m_cl}, 3);
+    g.row("有效期起", {m_p1[L::ValidFrom]}).beside("有效期止", {m_p1[L::ValidTo]});
+    g.row("申 请 人", {m_p1[L::Applicant]}, 3);
+    g.row("登记发证机关", {m_p1[L::GovCode], m_p1[L::GovName], m_xzq}, 3);
+    g.row("区域面积", {m_p1[L::Area], "（平方公里）"}, 3);
+    g.row("四至坐标：东经",
+          frame::boundsItems(m_p1[L::EastFrom], m_p1[L::EastTo], m_p1[L::NorthFrom],
+                             m_p1[L::NorthTo]),
+          3);
+    g.row("备注", {m_p1[L::Remarks]}, 3);
+    g.columnStretch(1, 1).columnStretch(3, 1);
     const char* tips[] = {"东经起", "东经止", "北纬起", "北纬止"};
     for (int i = L::EastFrom; i <= L::NorthTo; ++i)
         m_p1[static_cast<size_t>(i)]->setToolTip(QString::fromUtf8(tips[i - L::EastFrom]));
@@ -220,7 +183,7 @@ QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
     m_sketch->setMinimumHeight(230);
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(7, 7, 7, 7);
-    v->addLayout(g);
+    v->addLayout(g.layout());
     m_checkNote = frame::addSketchRows(v, page, m_sketch);
     connect(m_checkNote, &QCheckBox::clicked, this,
             [this](bool on) { m_logic.CheckNote_Click(on); });

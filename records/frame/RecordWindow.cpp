@@ -11,7 +11,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSplitter>
@@ -225,6 +227,42 @@ QWidget* RecordWindow::addPage(const QString& caption, const QString& key, QWidg
 void RecordWindow::selectTab(int index) {
     if (index >= 0 && index < m_tabs->count())
         m_tabs->setCurrentIndex(index);
+}
+
+void RecordWindow::makeBoxes(QWidget* page, std::span<QWidget*> boxes, FormFields fields,
+                             const BoxEdits& edits) {
+    for (size_t n = 0; n < boxes.size(); ++n) {
+        const int i = static_cast<int>(n);
+        const FormField* f = fieldOfBox(fields, i);
+        const unsigned look = f ? f->look : Line;
+        QWidget* w = nullptr;
+        if (look & Lines) {
+            auto* t = new QPlainTextEdit(page);
+            t->setFixedHeight(edits.linesHeight);
+            connect(t, &QPlainTextEdit::textChanged, this, [this, t, i, store = edits.store]() {
+                if (!m_refreshing)
+                    store(i, t->toPlainText());
+            });
+            w = t;
+        } else {
+            auto* e = new QLineEdit(page);
+            e->setReadOnly(look & ReadOnly);
+            connect(e, &QLineEdit::textEdited, this,
+                    [this, i, store = edits.store, again = edits.refreshOnType](const QString& s) {
+                        store(i, s);
+                        if (again)
+                            refresh();
+                    });
+            connect(e, &QLineEdit::returnPressed, this, [this]() { focusNextPrevChild(true); });
+            w = e;
+        }
+        w->setObjectName(QStringLiteral("p1DATA_%1").arg(i));
+        if (look & Derived)
+            w->setEnabled(false);
+        if (look & Hidden)
+            w->hide();
+        boxes[n] = w;
+    }
 }
 
 void RecordWindow::refresh() {

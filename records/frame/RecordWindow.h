@@ -5,12 +5,15 @@
 // to a RecordFrame; a window adds its pages and refreshes its own fields.
 #pragma once
 
+#include "records/frame/FormFields.h"
 #include "records/frame/RecordFrame.h"
 
 #include <QListView>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <span>
 
 class QAction;
 class QComboBox;
@@ -63,6 +66,18 @@ protected:
     // The help page F1 opens while the window has the focus.
     void setHelpTopic(int topic);
     virtual void refreshFields() {}
+
+    // How the text typed into a box reaches the logic.
+    struct BoxEdits {
+        std::function<void(int box, const QString& text)> store;
+        bool refreshOnType = true; // a value typed into a one-line box refreshes the form
+        int linesHeight = 72;      // the height of a several-line box
+    };
+    // Makes the boxes p1DATA_0 … on page in box order, which is their focus
+    // order, as fields describes them (a box it leaves out is a one-line
+    // box). Enter in a one-line box moves on to the next box.
+    void makeBoxes(QWidget* page, std::span<QWidget*> boxes, FormFields fields,
+                   const BoxEdits& edits);
     // Commits a value still open in a cell editor before the record is
     // saved, left or closed; false when the value was refused.
     virtual bool commitPendingEdits() { return true; }

@@ -56,6 +56,11 @@ MiningRight::MiningRight(rights::RightTable table, int boxes, int chBoxes)
     : m_table(std::move(table)), m_p1(static_cast<size_t>(boxes)),
       m_ch(static_cast<size_t>(chBoxes)) {}
 
+int MiningRight::maxLength(int box) const {
+    const frame::FormField* f = frame::fieldOfBox(fields(), box);
+    return f ? f->maxLen : 0;
+}
+
 void MiningRight::setP1DATA(int i, const QString& text) {
     if (i < 0 || i >= p1Count())
         return;
@@ -189,21 +194,29 @@ SettedMiningRight::SettedMiningRight()
     : MiningRight(rights::RightTable::settedMining(), kBoxes, 3), scaleUnitsOf(&common::scaleUnits),
       authorityName(&common::Get_XZQFullName) {}
 
-int SettedMiningRight::maxLength(int box) const {
-    switch (box) {
-    case Licence:
-        return 30;
-    case GovCode:
-        return 6;
-    case MapNo:
-        return 10;
-    case MineName:
-    case Holder:
-    case GovName:
-        return 255;
-    default:
-        return 0;
-    }
+frame::FormFields SettedMiningRight::fields() const {
+    using frame::FieldKind;
+    static constexpr frame::FormField kFields[] = {
+        {MineName, "NA_MINE_NAME", "矿山名称", FieldKind::Text, 255},
+        {Area, "QT_DIGINGS_AREA", "区域面积", FieldKind::Number},
+        {EastFrom, "QT_LONGEAST_START", "东经起", FieldKind::Number, 0, frame::Derived},
+        {EastTo, "QT_LONGEAST_END", "东经止", FieldKind::Number, 0, frame::Derived},
+        {NorthFrom, "QT_LATNORTH_START", "北纬起", FieldKind::Number, 0, frame::Derived},
+        {NorthTo, "QT_LATNORTH_END", "北纬止", FieldKind::Number, 0, frame::Derived},
+        {Licence, "ID_LICENCEID", "许可证号", FieldKind::Text, 30},
+        {ZoningName, nullptr, "区划名称", FieldKind::Text, 0, frame::ReadOnly},
+        {ValidFrom, "DT_USEFULLIFE_START", "有效期起", FieldKind::Date},
+        {ValidTo, "DT_USEFULLIFE_END", "有效期止", FieldKind::Date},
+        {Holder, "NA_APPLY_PERSON", "申请人", FieldKind::Text, 255},
+        {GovCode, "NA_GOV_CODE", "登记发证机关", FieldKind::Text, 6},
+        {GovName, "NA_GOV_NAME", "登记发证机关", FieldKind::Text, 255},
+        {MapNo, "NA_MAP_NO", "图面号", FieldKind::Text, 10},
+        {Remarks, "NA_APPENDIX", "备注", FieldKind::Text, 0, frame::Lines},
+        {DesignScope, "QT_DESIGN_SCOPE", "开采设计规模", FieldKind::Number},
+        {FactScope, "QT_FACT_SCOPE", "实际产能", FieldKind::Number},
+        {ServiceYear, "QT_SERVICE_YEAR", "服务年限", FieldKind::Number},
+    };
+    return kFields;
 }
 
 void SettedMiningRight::boxChanged(int i) {
@@ -336,16 +349,22 @@ PlanMiningRight::PlanMiningRight() : MiningRight(rights::RightTable::planMining(
     m_cboItems = settingTypes();
 }
 
-int PlanMiningRight::maxLength(int box) const {
-    switch (box) {
-    case MapNo:
-        return 10;
-    case MineName:
-    case ControlMine:
-        return 255;
-    default:
-        return 0;
-    }
+frame::FormFields PlanMiningRight::fields() const {
+    using frame::FieldKind;
+    static constexpr frame::FormField kFields[] = {
+        {MineName, "NA_MINE_NAME", "矿区名称", FieldKind::Text, 255},
+        {Area, "QT_DIGINGS_AREA", "区域面积", FieldKind::Number},
+        {EastFrom, "QT_LONGEAST_START", "东经起", FieldKind::Number, 0, frame::Derived},
+        {EastTo, "QT_LONGEAST_END", "东经止", FieldKind::Number, 0, frame::Derived},
+        {NorthFrom, "QT_LATNORTH_START", "北纬起", FieldKind::Number, 0, frame::Derived},
+        {NorthTo, "QT_LATNORTH_END", "北纬止", FieldKind::Number, 0, frame::Derived},
+        {ControlMine, "NA_CONTROL_MINE", "涉及开采总量控制矿种", FieldKind::Text, 255,
+         frame::ReadOnly},
+        {ZoningName, nullptr, "区划名称", FieldKind::Text, 0, frame::ReadOnly},
+        {MapNo, "NA_MAP_NO", "图面号", FieldKind::Text, 10},
+        {Remarks, "NA_APPENDIX", "备注", FieldKind::Text, 0, frame::Lines},
+    };
+    return kFields;
 }
 
 bool PlanMiningRight::Check01() {

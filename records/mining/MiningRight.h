@@ -5,6 +5,7 @@
 // No widgets here.
 #pragma once
 
+#include "records/frame/FormFields.h"
 #include "records/minerals/MineralDialogLogic.h"
 #include "records/mining/MiningCoords.h"
 #include "records/rights/RightStore.h"
@@ -41,8 +42,10 @@ public:
     // A choice in ChCBO(0). It counts as an edit, so that leaving the right
     // asks about it instead of dropping it.
     void chooseChCBO(int index);
+    // The boxes: column, caption, kind, length and look.
+    virtual frame::FormFields fields() const = 0;
     // Maximum characters of a box (0: no limit of ours).
-    virtual int maxLength(int box) const = 0;
+    int maxLength(int box) const;
 
     MiningCoords& coords() { return m_coords; }
     // QT_SEQUENCE of the right shown (0 for a new one): what the mineral
@@ -133,7 +136,7 @@ public:
     };
     SettedMiningRight();
 
-    int maxLength(int box) const override;
+    frame::FormFields fields() const override;
     bool Check01() override;
     bool SAVE_Data(QString& key) override;
     void fillMineralBoxes(const QString& key) override;
@@ -182,7 +185,7 @@ public:
     static const QStringList& controlledMinerals(); // 钨矿, 锑矿, 稀土矿
     PlanMiningRight();
 
-    int maxLength(int box) const override;
+    frame::FormFields fields() const override;
     bool Check01() override;
     bool SAVE_Data(QString& key) override;
     void fillMineralBoxes(const QString& key) override;

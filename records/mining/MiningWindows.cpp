@@ -6,6 +6,7 @@
 #include "common/RecordHelpers.h"
 #include "common/ui/Sketch.h"
 #include "platform/ui/Help.h"
+#include "records/frame/FormGrid.h"
 #include "records/frame/FormParts.h"
 #include "records/frame/GridSketch.h"
 #include "records/frame/OpenOnce.h"
@@ -61,36 +62,12 @@ MiningWindow::MiningWindow(MiningWindowLogic& logic, QWidget* parent)
 
 MiningWindow::~MiningWindow() = default;
 
-void MiningWindow::makeBoxes(QWidget* page, const std::vector<int>& multiLine) {
+void MiningWindow::makeFormBoxes(QWidget* page) {
     MiningRight& r = m_logic.right();
-    for (int i = 0; i < r.p1Count(); ++i) {
-        QWidget* w = nullptr;
-        if (std::find(multiLine.begin(), multiLine.end(), i) != multiLine.end()) {
-            auto* t = new QPlainTextEdit(page);
-            t->setFixedHeight(72);
-            connect(t, &QPlainTextEdit::textChanged, this, [this, t, i]() {
-                if (!m_refreshing)
-                    m_logic.right().setP1DATA(i, t->toPlainText());
-            });
-            w = t;
-        } else {
-            auto* e = new QLineEdit(page);
-            if (r.maxLength(i) > 0)
-                e->setMaxLength(r.maxLength(i));
-            connect(e, &QLineEdit::textEdited, this, [this, i](const QString& s) {
-                m_logic.right().setP1DATA(i, s);
-                refresh();
-            });
-            // Enter moves on to the next field.
-            connect(e, &QLineEdit::returnPressed, this, [this]() { focusNextPrevChild(true); });
-            w = e;
-        }
-        w->setObjectName(QStringLiteral("p1DATA_%1").arg(i));
-        m_p1.push_back(w);
-    }
-    static_cast<QLineEdit*>(m_p1[7])->setReadOnly(true);
-    for (int i = 2; i <= 5; ++i)
-        m_p1[static_cast<size_t>(i)]->setEnabled(false);
+    m_p1.resize(static_cast<size_t>(r.p1Count()));
+    makeBoxes(page, m_p1, r.fields(),
+              {.store = [this](int i, const QString& s) { m_logic.right().setP1DATA(i, s); }});
+    frame::limitBoxes(m_p1, [&r](int i) { return r.maxLength(i); });
     for (int i = 0; i < 3; ++i) {
         m_chTxt[static_cast<size_t>(i)] = new QLineEdit(page);
         m_chTxt[static_cast<size_t>(i)]->setObjectName(QStringLiteral("ChTXT_%1").arg(i));
@@ -132,22 +109,10 @@ void MiningWindow::finishPages(QWidget* basic, QLayout* fields) {
 
     m_zframe2 = new QGroupBox(basic);
     m_zframe2->setObjectName(QStringLiteral("ZFRAME2"));
-    auto* z = new QGridLayout(m_zframe2);
-    z->addWidget(new QLabel(QStringLiteral("区域面积"), m_zframe2), 0, 0);
-    auto* areaLine = new QHBoxLayout;
-    areaLine->addWidget(m_p1[1]);
-    areaLine->addWidget(new QLabel(QStringLiteral("（平方公里）"), m_zframe2));
-    areaLine->addStretch(1);
-    z->addLayout(areaLine, 0, 1);
-    z->addWidget(new QLabel(QStringLiteral("四至坐标：东经"), m_zframe2), 1, 0);
-    auto* box = new QHBoxLayout;
-    const char* between[] = {"至", "，北纬", "至"};
-    for (int i = 2; i <= 5; ++i) {
-        box->addWidget(m_p1[static_cast<size_t>(i)]);
-        if (i < 5)
-            box->addWidget(new QLabel(QString::fromUtf8(between[i - 2]), m_zframe2));
-    }
-    z->addLayout(box, 1, 1);
+    frame::FormGrid z(m_zframe2);
+    z.row("区域面积", {{m_p1[1], 0}, "（平方公里）", frame::FormItem::stretch()});
+    z.row("四至坐标：东经", frame::boundsItems(m_p1[2], m_p1[3], m_p1[4], m_p1[5], 0));
+    m_zframe2->setLayout(z.layout());
     m_p1[1]->setToolTip(QStringLiteral("矿区面积"));
     const char* tips[] = {"东经起", "东经止", "北纬起", "北纬止"};
     for (int i = 2; i <= 5; ++i)
@@ -217,7 +182,7 @@ Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, p
     setWindowTitle(QStringLiteral("已设采矿权项目"));
     auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
-    makeBoxes(page, {SettedMiningRight::Remarks});
+    makeFormBoxes(page);
     auto* cmd3 = new QPushButton(QStringLiteral("调采矿权库"), page);
     cmd3->setObjectName(QStringLiteral("Command3"));
     connect(cmd3, &QPushButton::clicked, this, [this]() { m_setted.Command3_Click(); });
@@ -235,43 +200,27 @@ Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, p
     m_cl[1]->hide();
     // The authority code's double click takes the code from the licence.
     m_p1[SettedMiningRight::GovCode]->installEventFilter(this);
-    static_cast<QLineEdit*>(m_p1[SettedMiningRight::MapNo])->setMaxLength(10);
 
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(4);
-    auto lbl = [page](const char* t) { return new QLabel(QString::fromUtf8(t), page); };
-    auto row = [&](int r, const char* a, QList<QWidget*> wa, const char* b, QList<QWidget*> wb) {
-        g->addWidget(lbl(a), r, 0);
-        auto* h = new QHBoxLayout;
-        for (auto* w : wa)
-            h->addWidget(w, qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ? 0 : 1);
-        g->addLayout(h, r, 1);
-        if (b) {
-            g->addWidget(lbl(b), r, 2);
-            auto* h2 = new QHBoxLayout;
-            for (auto* w : wb)
-                h2->addWidget(w, qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ? 0 : 1);
-            g->addLayout(h2, r, 3);
-        }
-    };
     using B = SettedMiningRight;
-    row(0, "矿山名称", {m_p1[B::MineName], cmd3}, nullptr, {});
-    row(1, "申 请 人", {m_p1[B::Holder]}, "许可证号", {m_p1[B::Licence]});
-    row(2, "区划名称", {m_p1[B::ZoningName]}, "图面号", {m_p1[B::MapNo]});
-    row(3, "开采主矿种", {m_chTxt[0], m_cl[0]}, "开采设计规模", {m_p1[B::DesignScope], m_chCbo});
-    row(4, "有效期起", {m_p1[B::ValidFrom], lbl("有效期止"), m_p1[B::ValidTo]}, "实际产能",
-        {m_p1[B::FactScope], m_unitCaption});
-    row(5, "登记发证机关", {m_p1[B::GovCode], m_p1[B::GovName], xzq}, "服务年限",
-        {m_p1[B::ServiceYear], lbl("年")});
-    row(6, "备注", {m_p1[B::Remarks]}, nullptr, {});
+    frame::FormGrid g(page);
+    g.spacing(4);
+    g.row("矿山名称", {m_p1[B::MineName], cmd3});
+    g.row("申 请 人", {m_p1[B::Holder]}).beside("许可证号", {m_p1[B::Licence]});
+    g.row("区划名称", {m_p1[B::ZoningName]}).beside("图面号", {m_p1[B::MapNo]});
+    g.row("开采主矿种", {m_chTxt[0], m_cl[0]})
+        .beside("开采设计规模", {m_p1[B::DesignScope], m_chCbo});
+    g.row("有效期起", {m_p1[B::ValidFrom], "有效期止", m_p1[B::ValidTo]})
+        .beside("实际产能", {m_p1[B::FactScope], m_unitCaption});
+    g.row("登记发证机关", {m_p1[B::GovCode], m_p1[B::GovName], xzq})
+        .beside("服务年限", {m_p1[B::ServiceYear], "年"});
+    g.row("备注", {m_p1[B::Remarks]});
     m_p1[B::GovCode]->setMaximumWidth(70);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 2);
+    g.columnStretch(1, 3).columnStretch(3, 2);
 
     m_tree = rights::makeAuthorityTree(
         page, this, m_setted, [this]() { refresh(); }, m_p1[SettedMiningRight::GovCode]);
 
-    finishPages(page, g);
+    finishPages(page, g.layout());
     m_setted.onMineralDialog = [this](const MineralRequest& r) {
         minerals::FrmKszlCK1 dlg(*common::App().Main_Conn, r.input, this);
         if (r.prefill)
@@ -322,30 +271,18 @@ Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : MiningWindow(m_plan, parent)
     setWindowTitle(QStringLiteral("拟设采矿权项目"));
     auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
-    makeBoxes(page, {PlanMiningRight::Remarks});
-    static_cast<QLineEdit*>(m_p1[PlanMiningRight::ControlMine])->setReadOnly(true);
-    static_cast<QLineEdit*>(m_p1[PlanMiningRight::MapNo])->setMaxLength(10);
+    makeFormBoxes(page);
 
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(4);
-    auto lbl = [page](const char* t) { return new QLabel(QString::fromUtf8(t), page); };
-    auto line = [&](int r, int c, const char* caption, QList<QWidget*> ws, int span = 1) {
-        g->addWidget(lbl(caption), r, c);
-        auto* h = new QHBoxLayout;
-        for (auto* w : ws)
-            h->addWidget(w, qobject_cast<QPushButton*>(w) ? 0 : 1);
-        g->addLayout(h, r, c + 1, 1, span);
-    };
     using B = PlanMiningRight;
-    line(0, 0, "矿区名称", {m_p1[B::MineName]}, 3);
-    line(1, 0, "区划名称", {m_p1[B::ZoningName]});
-    line(1, 2, "图面号", {m_p1[B::MapNo]});
-    line(2, 0, "开采主矿种", {m_chTxt[0], m_cl[0]});
-    line(2, 2, "涉及开采总量控制矿种", {m_p1[B::ControlMine], m_cl[1]});
-    line(3, 0, "设置类型", {m_chCbo});
-    line(4, 0, "备注", {m_p1[B::Remarks]}, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
+    frame::FormGrid g(page);
+    g.spacing(4);
+    g.row("矿区名称", {m_p1[B::MineName]}, 3);
+    g.row("区划名称", {m_p1[B::ZoningName]}).beside("图面号", {m_p1[B::MapNo]});
+    g.row("开采主矿种", {m_chTxt[0], m_cl[0]})
+        .beside("涉及开采总量控制矿种", {m_p1[B::ControlMine], m_cl[1]});
+    g.row("设置类型", {m_chCbo});
+    g.row("备注", {m_p1[B::Remarks]}, 3);
+    g.columnStretch(1, 1).columnStretch(3, 1);
 
     m_list1 = new QListWidget(page);
     m_list1->setObjectName(QStringLiteral("List1"));
@@ -371,7 +308,7 @@ Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : MiningWindow(m_plan, parent)
         refresh();
     });
 
-    finishPages(page, g);
+    finishPages(page, g.layout());
     m_plan.onMineralDialog = [this](const MineralRequest& r) {
         minerals::FrmKszlCK2 dlg(*common::App().Main_Conn, r.input, m_plan.plan().ChCBOText(),
                                  this);

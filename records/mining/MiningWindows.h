@@ -55,7 +55,7 @@ public:
 protected:
     MiningWindow(MiningWindowLogic& logic, QWidget* parent);
     // Builds the boxes p1DATA, ChTXT, ChCBO and CommandCL on the page.
-    void makeBoxes(QWidget* page, const std::vector<int>& multiLine);
+    void makeFormBoxes(QWidget* page);
     // The area frame, sketch and check box under the fields; the pages.
     void finishPages(QWidget* basic, QLayout* fields);
     void refreshFields() override;
