@@ -1,10 +1,13 @@
 #include "checktool/spatial/MineSplit.h"
 
 #include "checktool/spatial/geo/CheckCoord.h"
+#include "checktool/spatial/geo/FieldReader.h"
 #include "common/Coordinates.h"
 #include "common/Runtime.h"
 #include "overlap/engine/MineRings.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace checktool::spatial {
@@ -18,7 +21,10 @@ QString fromView(std::string_view v) {
 overlap::MineRingOptions options(DegreeForm form) {
     overlap::MineRingOptions o;
     o.minPoints = 1;
-    o.val = [](std::string_view v) { return common::Val(fromView(v)); };
+    o.val = [](std::string_view v) {
+        double d = 0;
+        return plainDecimal(v, d) ? d : common::Val(fromView(v));
+    };
     o.planeToDegree = [](double width, double x, double y, double& lon, double& lat) {
         GK_Coor_To_Degree(width, x, y, lon, lat);
         return true;
@@ -27,7 +33,16 @@ overlap::MineRingOptions options(DegreeForm form) {
         o.degreeToDms = [](double d) { return common::Degree_To_DMS(d).toStdString(); };
     else
         o.degreeToDms = [](double d) { return Degree_To_DMS_Str(d).toStdString(); };
-    o.generalNumber = [](double d) { return common::CStr(d).toStdString(); };
+    o.generalNumber = [](double d) {
+        // Fifteen significant digits without trailing zeros, as CStr writes
+        // them; its exponent form is left to CStr.
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+        if (r.ec == std::errc() && std::isfinite(d) &&
+            std::find(buf, r.ptr, 'e') == r.ptr)
+            return std::string(buf, r.ptr);
+        return common::CStr(d).toStdString();
+    };
     o.round6 = [](double d) {
         return common::Val(common::Format(d, QStringLiteral("###000.000000")));
     };
@@ -57,7 +72,10 @@ std::string Plane_Area_To_Degree(std::string_view text) {
         pos = c + 1;
         return true;
     };
-    auto value = [](std::string_view f) { return common::Val(fromView(f)); };
+    auto value = [](std::string_view f) {
+        double d = 0;
+        return plainDecimal(f, d) ? d : common::Val(fromView(f));
+    };
     std::string out;
     bool converted = false;
     std::size_t copied = 0; // text before this offset is in out already

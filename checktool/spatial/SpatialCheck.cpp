@@ -126,10 +126,30 @@ struct SpatialChecker::Impl {
         return false;
     }
 
-    bool layerOverlap(std::size_t li, const Coord_Box& box, const QString& sel,
-                      std::vector<overlap::Check_Area_Rec>* list) {
+    // West, east, south, north in degrees of the checked side's points.
+    Coord_Box pieceBox() const {
+        const overlap::Overlap_Grid_Rec& a = engine.Overlap_Grid_A;
+        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        auto take = [&](const std::vector<overlap::Overlap_Point_Rec>& pts) {
+            for (const auto& p : pts) {
+                const double x = p.X + p.X_Frac * 1e-4, y = p.Y + p.Y_Frac * 1e-4;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        };
+        take(a.Points);
+        for (const auto& r : a.Rings)
+            take(r.Points);
+        return {(engine.Grid_Min_X + x0) / 3600, (engine.Grid_Min_X + x1) / 3600,
+                (engine.Grid_Min_Y + y0) / 3600, (engine.Grid_Min_Y + y1) / 3600};
+    }
+
+    bool layerOverlap(std::size_t li, const Coord_Box& box, const Coord_Box& near,
+                      const QString& sel, std::vector<overlap::Check_Area_Rec>* list) {
         CandidateIndex& idx = layer(li);
-        idx.query(box, hits);
+        idx.query(near, hits);
         if (hits.empty())
             return false;
         engine.Scan_Directions = 2;
@@ -233,18 +253,20 @@ bool SpatialChecker::checkOverlap(const QString& text, bool mining, const QStrin
     }
     std::array<bool, 4> hit{};
     for (const std::string& piece : pieces) {
-        Coord_Box box;
-        const QString q = QString::fromStdString(piece);
-        if (Get_Coord_Box(q, false, box) != 1 || box[0] == -1)
-            continue;
         if (!d->engine.Area_To_Grid(piece, true))
             continue;
+        // The piece's box from the points the engine has just read, to the
+        // ten-thousandth of a second; stored boxes are rounded to whole
+        // seconds, so candidates are looked for a second farther out.
+        const Coord_Box box = d->pieceBox();
+        const Coord_Box near{box[0] - 1.0 / 3600, box[1] + 1.0 / 3600, box[2] - 1.0 / 3600,
+                             box[3] + 1.0 / 3600};
         // Mode 1 tests new rights in blank ground against every right; mode
         // 2 tests every planned right against the planned layers only, so
         // that a right kept from an existing one is not reported against it.
         const std::size_t first = d->mode == Overlap_Blank_Only ? 0 : 2;
         for (std::size_t li = first; li < kLayers.size(); ++li)
-            if (d->layerOverlap(li, box, sel, list))
+            if (d->layerOverlap(li, box, near, sel, list))
                 hit[li] = true;
     }
     return hit[0] || hit[1] || hit[2] || hit[3];

@@ -1,7 +1,9 @@
 // The check tool's coordinate reading and ring texts.
 #include "checktool/spatial/MineSplit.h"
 #include "checktool/spatial/geo/CheckCoord.h"
+#include "checktool/spatial/geo/FieldReader.h"
 #include "checktool/spatial/geo/RingText.h"
+#include "common/Runtime.h"
 #include "common/Coordinates.h"
 
 #include <gtest/gtest.h>
@@ -295,4 +297,47 @@ TEST(RingText, LargeRingsAreReadWhole) {
     ASSERT_EQ(Get_Coord_Box(text, false, box), 1);
     EXPECT_GT(box[1], box[0]);
     EXPECT_TRUE(Check_Coord_Plane(text));
+}
+
+// The quick readings of plain values give what the general readers give:
+// packed degrees through the general-number text, and the general-number
+// text of the mining split.
+TEST(CheckCoord, PlainValuesReadAsTheGeneralReadersDo) {
+    const char* fields[] = {"116.3000", "116.30001234", "005.5959", " 39.1 ", "1.5", "0.0001",
+                            "116.2959999999999999", "35.0730", "120.30155", "7", "116.",
+                            "999.9999", "1000.5", "12.345678901234567"};
+    for (const char* f : fields) {
+        const QString t = QString::fromLatin1(f);
+        const double general = DMS_Str_To_Degree(common::CStr(common::Val(t)));
+        double quick = 0;
+        if (plainPackedDegrees(t, quick)) {
+            EXPECT_EQ(quick, general) << f;
+        }
+        double v = 0;
+        ASSERT_TRUE(plainDecimal(t, v)) << f;
+        EXPECT_EQ(v, common::Val(t)) << f;
+    }
+    for (const char* f : {"3853O238.15", "-116.3", "1e5", "", " ", "1.2.3", "&H10"}) {
+        double v = 0;
+        EXPECT_FALSE(plainDecimal(QString::fromLatin1(f), v)) << f;
+    }
+    // Every whole second of a degree: the quick rounding to eight decimals
+    // equals writing them and reading them back.
+    for (int m = 0; m < 60; ++m)
+        for (int s = 0; s < 60; ++s) {
+            const QString t = QStringLiteral("116.%1%2")
+                                  .arg(m, 2, 10, QLatin1Char('0'))
+                                  .arg(s, 2, 10, QLatin1Char('0'));
+            const double slow = common::Val(
+                common::Format(116 + m / 60.0 + s / 3600.0, QStringLiteral("0.########")));
+            ASSERT_EQ(DMS_Str_To_Degree(t), slow) << t.toStdString();
+        }
+    // The mining split writes degree values as CStr does.
+    std::vector<std::string> rings;
+    for (const char* x : {"116.3", "0.00012", "116.29999999999999", "5", "12.345678901234567", "0.5"}) {
+        const std::string text = std::string("1,3,1,") + x + ",39.1,2," + x + ",39.2,3,117,39.2,0,0,0,1,";
+        ASSERT_EQ(Split_Mine_Rings(text, rings, DegreeForm::TwoDigit), 1) << x;
+        const std::string expected = common::CStr(common::Val(QString::fromLatin1(x))).toStdString();
+        EXPECT_NE(rings[0].find("," + expected + ",39.1,"), std::string::npos) << x << " " << rings[0];
+    }
 }

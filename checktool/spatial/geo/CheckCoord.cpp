@@ -4,6 +4,7 @@
 #include "common/Runtime.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -27,7 +28,89 @@ double readValue(QStringView field) {
     return common::Val(field);
 }
 
+namespace {
+
+// Digits and one point, blanks trimmed, into buf; false when the field is
+// anything else.
+template <class Char>
+bool plainChars(const Char* b, const Char* e, char* buf, std::size_t cap, std::size_t& n,
+                std::size_t& dot) {
+    while (b < e && *b == Char(' '))
+        ++b;
+    while (e > b && e[-1] == Char(' '))
+        --e;
+    n = 0;
+    dot = std::size_t(-1);
+    bool digits = false;
+    for (; b < e; ++b) {
+        if (n >= cap)
+            return false;
+        const auto c = *b;
+        if (c >= Char('0') && c <= Char('9')) {
+            digits = true;
+        } else if (c == Char('.') && dot == std::size_t(-1)) {
+            dot = n;
+        } else {
+            return false;
+        }
+        buf[n++] = char(c);
+    }
+    return digits;
+}
+
+} // namespace
+
+bool plainDecimal(QStringView field, double& v) {
+    char buf[64];
+    std::size_t n, dot;
+    if (!plainChars(field.utf16(), field.utf16() + field.size(), buf, sizeof buf, n, dot))
+        return false;
+    return std::from_chars(buf, buf + n, v).ec == std::errc();
+}
+
+bool plainDecimal(std::string_view field, double& v) {
+    char buf[64];
+    std::size_t n, dot;
+    if (!plainChars(field.data(), field.data() + field.size(), buf, sizeof buf, n, dot))
+        return false;
+    return std::from_chars(buf, buf + n, v).ec == std::errc();
+}
+
+bool plainPackedDegrees(QStringView field, double& degrees) {
+    char buf[64];
+    std::size_t n, dot;
+    if (!plainChars(field.utf16(), field.utf16() + field.size(), buf, sizeof buf, n, dot))
+        return false;
+    if (dot == std::size_t(-1))
+        dot = n;
+    // Significant digits: the general-number text rounds beyond fifteen.
+    std::size_t first = 0;
+    while (first < n && (buf[first] == '0' || buf[first] == '.'))
+        ++first;
+    std::size_t last = n;
+    while (last > first && (buf[last - 1] == '0' || buf[last - 1] == '.'))
+        --last;
+    std::size_t sig = 0;
+    for (std::size_t i = first; i < last; ++i)
+        sig += buf[i] != '.';
+    if (sig > 15)
+        return false;
+    int deg = 0;
+    for (std::size_t i = 0; i < dot; ++i) {
+        deg = deg * 10 + (buf[i] - '0');
+        if (deg >= 1000)
+            return false;
+    }
+    auto digit = [&](std::size_t k) { return dot + 1 + k < n ? buf[dot + 1 + k] - '0' : 0; };
+    const int min = digit(0) * 10 + digit(1);
+    const int sec = digit(2) * 10 + digit(3);
+    degrees = std::nearbyint((deg + min / 60.0 + sec / 3600.0) * 1e8) / 1e8;
+    return true;
+}
+
 bool readPointValue(QStringView field, double& v) {
+    if (plainDecimal(field, v))
+        return true;
     // A letter among the digits (3853O238.15) would read as its leading
     // number and move or drop the point without a word.
     const auto n = common::ToNumber(field);
@@ -187,6 +270,7 @@ int Get_Coord_Box(QStringView text, bool mining, Coord_Box& box) {
     r.skip();
     struct Entry {
         double x, y;
+        QStringView xs, ys;
     };
     std::vector<Entry> pts;
     QStringView f;
@@ -204,9 +288,9 @@ int Get_Coord_Box(QStringView text, bool mining, Coord_Box& box) {
             double vx = 0, vy = 0;
             if (!readPointValue(x, vx) || !readPointValue(y, vy))
                 return -1;
-            pts.push_back({vx, vy});
+            pts.push_back({vx, vy, x, y});
         }
-        pts.push_back({0, 0});
+        pts.push_back({0, 0, {}, {}});
         const int trailer = mining ? 4 : 3;
         for (int i = 0; i < trailer; ++i) {
             if (r.next(f))
@@ -230,8 +314,10 @@ int Get_Coord_Box(QStringView text, bool mining, Coord_Box& box) {
                 continue;
             GK_Coor_To_Degree(w, e.x, e.y, lon, lat);
         } else {
-            lon = DMS_Str_To_Degree(common::CStr(e.x));
-            lat = DMS_Str_To_Degree(common::CStr(e.y));
+            if (!plainPackedDegrees(e.xs, lon))
+                lon = DMS_Str_To_Degree(common::CStr(e.x));
+            if (!plainPackedDegrees(e.ys, lat))
+                lat = DMS_Str_To_Degree(common::CStr(e.y));
         }
         if (first) {
             box = {lon, lon, lat, lat};

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string_view>
+
 namespace checktool::spatial {
 
 class FieldReader {
@@ -40,6 +42,17 @@ private:
     QStringView m_text;
     qsizetype m_pos = 0;
 };
+
+// A field that is a plain decimal (digits with at most one point, blanks
+// around), read without the general reader; false for anything else, which
+// callers read the general way. Both give the same value for such a field.
+bool plainDecimal(QStringView field, double& v);
+bool plainDecimal(std::string_view field, double& v);
+// Decimal degrees of a plain packed degree field (ddd.mmss), as reading its
+// general-number text with DMS_Str_To_Degree gives them; false when the
+// field is not plain, has more than 15 significant digits or 1000 degrees
+// or more.
+bool plainPackedDegrees(QStringView field, double& degrees);
 
 // A count field: its leading number rounded to the nearest whole number.
 // False for a value no count can hold.
