@@ -1,5 +1,5 @@
+#include "compare/Mossgard.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 
@@ -7,6 +7,10 @@ int main(int argc, char** argv) {
     platform::ui::useChineseSystemLocale();
     QApplication app(argc, argv);
     platform::ui::setupApplication(0);
-    platform::ui::info(QStringLiteral("Mossgard 尚未完成。"), QStringLiteral("提示"));
-    return 0;
+    // The command line is not read.
+    auto session = compare::Main(QCoreApplication::applicationDirPath());
+    if (!session)
+        return 0;
+    session->window->showMaximized();
+    return app.exec();
 }

@@ -1,0 +1,123 @@
+// The comparison report, read back through openpyxl.
+#include "compare/CompareReport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace compare;
+
+namespace {
+
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+std::optional<QJsonObject> readWorkbook(const QString& file) {
+    const QString py = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(py))
+        return std::nullopt;
+    QProcess p;
+    p.start(py,
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import json,sys,openpyxl\n"
+                 "wb=openpyxl.load_workbook(open(sys.argv[1],'rb'))\n"
+                 "out={ws.title:{c.coordinate:str(c.value) for r in ws.iter_rows() for c in r "
+                 "if c.value is not None} for ws in wb.worksheets}\n"
+                 "out['_heights']={ws.title:ws.row_dimensions[3].height for ws in wb.worksheets}\n"
+                 "out['_sheets']=len(wb.worksheets)\n"
+                 "print(json.dumps(out,ensure_ascii=False))"),
+             file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        QJsonObject failed;
+        failed.insert(QStringLiteral("error"),
+                      QString::fromUtf8(p.readAllStandardError()) + p.errorString());
+        return failed;
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+} // namespace
+
+TEST(CompareReport, SummaryDateAndTheShownRowsOfEveryTable) {
+    CompareSetup setup(testsupport::programDir());
+    ASSERT_TRUE(setup.Load_Comp_Para());
+    CompareEngine e(setup);
+    ASSERT_TRUE(e.Init_Comp_Grid());
+    e.Comp_Area_Name = s("示范区划");
+    e.labels.fill(QStringLiteral("-"));
+    e.labels[0] = QStringLiteral("1");
+    e.labels[5 * 2 + 3] = QStringLiteral("1");
+    CompGrid& g = e.grids[2];
+    auto add = [&](QStringList cells, RowKind kind, bool shown) {
+        CompRow r;
+        while (cells.size() < g.columnCount())
+            cells.append(QString());
+        r.cells = cells;
+        r.kind = kind;
+        r.shown = shown;
+        r.changed.assign(std::size_t(g.columnCount()), false);
+        g.rows.push_back(r);
+    };
+    add({QStringLiteral("1 *"), QStringLiteral("G1"), s("[现]新名\r[原]旧名"), s("变化")},
+        RowKind::Changed, true);
+    add({QStringLiteral("2"), QStringLiteral("G2"), s("隐藏"), QStringLiteral("-")}, RowKind::Same,
+        false);
+    add({QStringLiteral("3 -"), QStringLiteral("G3"), s("删除的"), QStringLiteral("-")},
+        RowKind::Removed, true);
+    g.rows[0].cells[g.coordColumn()] = QStringLiteral("1,3,secret!!!!!text");
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(s("对比报告甲.xls"));
+    const QString tmpl = QDir(testsupport::programDir()).filePath(QStringLiteral("expout.sys"));
+    ASSERT_TRUE(Write_Compare_Report(tmpl, file, e, QDate(2016, 2, 8)));
+    const auto wb = readWorkbook(file);
+    if (!wb)
+        ZEN_MISSING("ZEN_TEST_NO_TOOLS", "python3 not installed");
+    ASSERT_FALSE(wb->contains(QStringLiteral("error")))
+        << wb->value("error").toString().toStdString();
+    EXPECT_EQ(wb->value("_sheets").toInt(), 7);
+    const QJsonObject sum = wb->value(s("汇总")).toObject();
+    EXPECT_EQ(sum.value("B4").toString(), s("示范区划"));
+    EXPECT_EQ(sum.value("D8").toString(), QStringLiteral("1"));
+    EXPECT_EQ(sum.value("G10").toString(), QStringLiteral("1"));
+    EXPECT_EQ(sum.value("H13").toString(), QStringLiteral("-"));
+    EXPECT_EQ(sum.value("B15").toString(), s("检查日期: 2016年2月8日"));
+    const QJsonObject sm = wb->value(s("已设采矿权")).toObject();
+    EXPECT_EQ(sm.value("A3").toString(), QStringLiteral("1 *"));
+    const QString two = sm.value("C3").toString();
+    EXPECT_TRUE(two.startsWith(s("[现]新名")) && two.contains('\n') && two.endsWith(s("[原]旧名")))
+        << two.toStdString();
+    EXPECT_EQ(sm.value("D3").toString(), s("变化"));
+    // The hidden row is left out; the removed row follows.
+    EXPECT_EQ(sm.value("C4").toString(), s("删除的"));
+    EXPECT_FALSE(sm.contains("A5"));
+    // The hidden coordinates never reach the workbook.
+    for (const auto& v : sm)
+        EXPECT_FALSE(v.toString().contains(QStringLiteral("!!!!!")));
+    EXPECT_NEAR(wb->value("_heights").toObject().value(s("已设采矿权")).toDouble(), 32.17, 0.05);
+    // A table without rows gets none.
+    EXPECT_FALSE(wb->value(s("投放计划")).toObject().contains("A3"));
+}
+
+TEST(CompareReport, OnlyNamesEndingInXlsAreWritten) {
+    struct Case {
+        const char* name;
+        bool written;
+    } cases[] = {{"对比报告甲.XLS", true},
+                 {"对比报告甲.xls", true},
+                 {"对比报告甲.xlsx", false},
+                 {"对比报告甲", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(isReportName(s(c.name)), c.written) << c.name;
+    EXPECT_EQ(compareDateLine(QDate(2016, 2, 8)), s("检查日期: 2016年2月8日"));
+}
