@@ -1,5 +1,6 @@
+#include "maintain/MAINTEN.h"
+#include "maintain/MaintenLogic.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 
@@ -7,6 +8,8 @@ int main(int argc, char** argv) {
     platform::ui::useChineseSystemLocale();
     QApplication app(argc, argv);
     platform::ui::setupApplication(0);
-    platform::ui::info(QStringLiteral("Pellund 尚未完成。"), QStringLiteral("提示"));
-    return 0;
+    maintain::MAINTEN window(QCoreApplication::applicationDirPath(),
+                             maintain::commandLinePath(app.arguments().mid(1)));
+    window.show();
+    return app.exec();
 }
