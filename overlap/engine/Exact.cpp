@@ -3,6 +3,8 @@
 #include "overlap/engine/RingIndex.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace overlap::exact {
@@ -197,29 +199,33 @@ struct NearEdge {
 };
 
 struct BoxEntry {
-    std::uint64_t key;
+    std::uint32_t bx;
     std::uint32_t edge;
 };
 
 struct CellBoxes {
     std::vector<NearEdge> edges; // every edge whose box meets the closed cell
-    std::vector<BoxEntry> boxed; // sorted by key
-    std::vector<std::uint32_t> wide; // over too many boxes: looked at every time
+    std::vector<BoxEntry> boxed; // by row of boxes, then column
+    std::vector<std::uint32_t> rowStart;
+    std::vector<std::uint32_t> wide;  // over too many boxes: looked at every time
+    std::vector<std::uint8_t> touches; // per edge: meets the other boundary
     i64 x0 = 0, y0 = 0, wx = 1, wy = 1, nx = 1, ny = 1;
 
     i64 boxX(i64 x) const { return std::clamp<i64>(floorDiv(x - x0, wx), 0, nx - 1); }
     i64 boxY(i64 y) const { return std::clamp<i64>(floorDiv(y - y0, wy), 0, ny - 1); }
-    std::uint64_t key(i64 bx, i64 by) const {
-        return std::uint64_t(by) * std::uint64_t(nx) + std::uint64_t(bx);
-    }
     // f(edge) for every edge whose box holds the point of the closed cell.
     template <class F>
     void near(i64 x, i64 y, F&& f) const {
-        const std::uint64_t k = key(boxX(x), boxY(y));
-        auto it = std::lower_bound(boxed.begin(), boxed.end(), k,
-                                   [](const BoxEntry& e, std::uint64_t v) { return e.key < v; });
-        for (; it != boxed.end() && it->key == k; ++it)
-            f(edges[it->edge]);
+        const std::uint32_t bx = std::uint32_t(boxX(x));
+        const std::size_t by = std::size_t(boxY(y));
+        auto it = boxed.begin() + rowStart[by];
+        const auto end = boxed.begin() + rowStart[by + 1];
+        if (end - it > 8)
+            it = std::lower_bound(it, end, bx,
+                                  [](const BoxEntry& e, std::uint32_t v) { return e.bx < v; });
+        for (; it != end && it->bx <= bx; ++it)
+            if (it->bx == bx)
+                f(edges[it->edge]);
         for (std::uint32_t w : wide)
             f(edges[w]);
     }
@@ -249,8 +255,10 @@ void buildBoxes(CellBoxes& cb, i64 x0, i64 y0) {
     cb.y0 = y0;
     cb.boxed.clear();
     cb.wide.clear();
+    cb.touches.assign(cb.edges.size(), 0);
     // Boxes about twice the mean extent of an edge within the cell, in each
-    // direction apart, so that long flat or tall thin edges stay in few.
+    // direction apart, so that long flat or tall thin edges stay in few; no
+    // more boxes along a side than a few per edge.
     const i64 x1 = x0 + kCell, y1 = y0 + kCell;
     i128 sx = 0, sy = 0;
     for (const NearEdge& e : cb.edges) {
@@ -258,57 +266,105 @@ void buildBoxes(CellBoxes& cb, i64 x0, i64 y0) {
         sy += std::min(std::max(e.y1, e.y2), y1) - std::max(std::min(e.y1, e.y2), y0);
     }
     const i64 n = i64(std::max<std::size_t>(cb.edges.size(), 1));
-    cb.wx = std::clamp<i64>(i64(2 * sx / n), 1, kCell + 1);
-    cb.wy = std::clamp<i64>(i64(2 * sy / n), 1, kCell + 1);
+    const i64 least = kCell / (4 * n + 16) + 1;
+    cb.wx = std::clamp<i64>(i64(2 * sx / n), least, kCell + 1);
+    cb.wy = std::clamp<i64>(i64(2 * sy / n), least, kCell + 1);
     cb.nx = kCell / cb.wx + 1;
     cb.ny = kCell / cb.wy + 1;
     constexpr i64 kMostBoxes = 64;
+    // Counted into rows first, then each row by column.
+    cb.rowStart.assign(std::size_t(cb.ny) + 1, 0);
+    struct Span {
+        i64 bx0, bx1, by0, by1;
+    };
+    thread_local std::vector<Span> spans;
+    spans.resize(cb.edges.size());
     for (std::size_t i = 0; i < cb.edges.size(); ++i) {
         const NearEdge& e = cb.edges[i];
-        const i64 bx0 = cb.boxX(e.minX), bx1 = cb.boxX(e.maxX);
-        const i64 by0 = cb.boxY(std::min(e.y1, e.y2)), by1 = cb.boxY(std::max(e.y1, e.y2));
-        if ((bx1 - bx0 + 1) * (by1 - by0 + 1) > kMostBoxes) {
+        Span& sp = spans[i];
+        sp = {cb.boxX(e.minX), cb.boxX(e.maxX), cb.boxY(std::min(e.y1, e.y2)),
+              cb.boxY(std::max(e.y1, e.y2))};
+        if ((sp.bx1 - sp.bx0 + 1) * (sp.by1 - sp.by0 + 1) > kMostBoxes) {
             cb.wide.push_back(std::uint32_t(i));
+            sp.by1 = sp.by0 - 1;
             continue;
         }
-        for (i64 by = by0; by <= by1; ++by)
-            for (i64 bx = bx0; bx <= bx1; ++bx)
-                cb.boxed.push_back({cb.key(bx, by), std::uint32_t(i)});
+        for (i64 by = sp.by0; by <= sp.by1; ++by)
+            cb.rowStart[std::size_t(by) + 1] += std::uint32_t(sp.bx1 - sp.bx0 + 1);
     }
-    std::sort(cb.boxed.begin(), cb.boxed.end(), [](const BoxEntry& p, const BoxEntry& q) {
-        return p.key != q.key ? p.key < q.key : p.edge < q.edge;
-    });
+    for (std::size_t r = 0; r < std::size_t(cb.ny); ++r)
+        cb.rowStart[r + 1] += cb.rowStart[r];
+    cb.boxed.resize(cb.rowStart.back());
+    thread_local std::vector<std::uint32_t> fill;
+    fill.assign(cb.rowStart.begin(), cb.rowStart.end() - 1);
+    for (std::size_t i = 0; i < cb.edges.size(); ++i) {
+        const Span& sp = spans[i];
+        for (i64 by = sp.by0; by <= sp.by1; ++by)
+            for (i64 bx = sp.bx0; bx <= sp.bx1; ++bx)
+                cb.boxed[fill[std::size_t(by)]++] = {std::uint32_t(bx), std::uint32_t(i)};
+    }
+    for (std::size_t r = 0; r < std::size_t(cb.ny); ++r)
+        if (cb.rowStart[r + 1] - cb.rowStart[r] > 1)
+            std::sort(cb.boxed.begin() + cb.rowStart[r], cb.boxed.begin() + cb.rowStart[r + 1],
+                      [](const BoxEntry& p, const BoxEntry& q) {
+                          return p.bx != q.bx ? p.bx < q.bx : p.edge < q.edge;
+                      });
 }
 
-bool properCrossNear(const NearEdge& s, const NearEdge& t) {
-    return Segments_Cross({s.x1, s.y1, s.x2, s.y2}, {t.x1, t.y1, t.x2, t.y2});
+// 2 when the segments cross properly (as Segments_Cross), 1 when they meet
+// otherwise (an end on the other, or along a common piece), 0 when apart.
+int segmentsMeet(const NearEdge& s, const NearEdge& t) {
+    if (s.maxX < t.minX || t.maxX < s.minX || std::max(s.y1, s.y2) < std::min(t.y1, t.y2) ||
+        std::max(t.y1, t.y2) < std::min(s.y1, s.y2))
+        return 0;
+    const int d1 = sign(cross(s.x2 - s.x1, s.y2 - s.y1, t.x1 - s.x1, t.y1 - s.y1));
+    const int d2 = sign(cross(s.x2 - s.x1, s.y2 - s.y1, t.x2 - s.x1, t.y2 - s.y1));
+    const int d3 = sign(cross(t.x2 - t.x1, t.y2 - t.y1, s.x1 - t.x1, s.y1 - t.y1));
+    const int d4 = sign(cross(t.x2 - t.x1, t.y2 - t.y1, s.x2 - t.x1, s.y2 - t.y1));
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return 2;
+    if ((d1 == 0 && onSegment(t.x1, t.y1, s.x1, s.y1, s.x2, s.y2)) ||
+        (d2 == 0 && onSegment(t.x2, t.y2, s.x1, s.y1, s.x2, s.y2)) ||
+        (d3 == 0 && onSegment(s.x1, s.y1, t.x1, t.y1, t.x2, t.y2)) ||
+        (d4 == 0 && onSegment(s.x2, s.y2, t.x1, t.y1, t.x2, t.y2)))
+        return 1;
+    return 0;
 }
 
 // A proper crossing of the two boundaries at a point of the closed cell
-// (one elsewhere is found in the cell that holds it).
-bool boundariesCross(const CellBoxes& cb) {
+// (one elsewhere is found in the cell that holds it). On the way, every
+// edge that meets the other boundary in the cell is marked.
+bool boundariesCross(CellBoxes& cb) {
     thread_local std::vector<std::uint32_t> sa, sb;
-    for (std::size_t i = 0; i < cb.boxed.size();) {
-        std::size_t j = i;
-        sa.clear();
-        sb.clear();
-        for (; j < cb.boxed.size() && cb.boxed[j].key == cb.boxed[i].key; ++j) {
-            const NearEdge& e = cb.edges[cb.boxed[j].edge];
-            if (e.meets)
-                (e.side == 0 ? sa : sb).push_back(cb.boxed[j].edge);
+    auto pair = [&](std::uint32_t p, std::uint32_t q) {
+        const int m = segmentsMeet(cb.edges[p], cb.edges[q]);
+        if (m == 1) {
+            cb.touches[p] = 1;
+            cb.touches[q] = 1;
         }
-        for (std::uint32_t p : sa)
-            for (std::uint32_t q : sb)
-                if (properCrossNear(cb.edges[p], cb.edges[q]))
-                    return true;
-        i = j;
-    }
+        return m == 2;
+    };
+    for (std::size_t r = 0; r + 1 < cb.rowStart.size(); ++r)
+        for (std::size_t i = cb.rowStart[r], end = cb.rowStart[r + 1]; i < end;) {
+            std::size_t j = i;
+            sa.clear();
+            sb.clear();
+            for (; j < end && cb.boxed[j].bx == cb.boxed[i].bx; ++j) {
+                const NearEdge& e = cb.edges[cb.boxed[j].edge];
+                if (e.meets)
+                    (e.side == 0 ? sa : sb).push_back(cb.boxed[j].edge);
+            }
+            for (std::uint32_t p : sa)
+                for (std::uint32_t q : sb)
+                    if (pair(p, q))
+                        return true;
+            i = j;
+        }
     for (std::uint32_t w : cb.wide) {
-        const NearEdge& s = cb.edges[w];
-        if (!s.meets)
+        if (!cb.edges[w].meets)
             continue;
-        for (const NearEdge& t : cb.edges)
-            if (t.meets && t.side != s.side && properCrossNear(s, t))
+        for (std::uint32_t t = 0; t < cb.edges.size(); ++t)
+            if (cb.edges[t].meets && cb.edges[t].side != cb.edges[w].side && pair(w, t))
                 return true;
     }
     return false;
@@ -351,6 +407,12 @@ public:
         inside.assign(nq, 0);
         if (nq == 0 || nr == 0)
             return;
+        // A few questions are cheaper asked one by one.
+        if (nq <= 8) {
+            for (std::size_t q = 0; q < nq; ++q)
+                inside[q] = areaNear(m_g, qs[q].vx, qs[q].vy, qs[q].dx, qs[q].dy);
+            return;
+        }
         m_par.assign(nr * nq, 0);
         for (std::size_t q = 0; q < nq; ++q) {
             const RayQuery& r = qs[q];
@@ -459,20 +521,86 @@ private:
 bool interiorsMeetIndexed(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, CellBoxes& cb,
                           i64 x0, i64 y0) {
     buildBoxes(cb, x0, y0);
+    if (getenv("ENGDBG")) fprintf(stderr, "edges %zu boxed %zu wide %zu nx %ld ny %ld wx %ld wy %ld\n", cb.edges.size(), cb.boxed.size(), cb.wide.size(), (long)cb.nx, (long)cb.ny, (long)cb.wx, (long)cb.wy);
     if (boundariesCross(cb))
         return true;
-    // The vertices in the cell with the edges through each.
-    thread_local std::vector<std::pair<i64, i64>> verts;
-    verts.clear();
+    // The ends of the edges in the cell, one for the two edges of a ring
+    // that follow each other there.
     const i64 x1 = x0 + kCell, y1 = y0 + kCell;
-    for (const NearEdge& e : cb.edges) {
+    constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    struct End {
+        i64 x, y;
+        std::uint8_t side;
+        bool clear; // an edge of it meets the other boundary nowhere
+    };
+    thread_local std::vector<End> ends;
+    thread_local std::vector<std::uint32_t> endOf, up;
+    ends.clear();
+    endOf.assign(2 * cb.edges.size(), kNone);
+    for (std::size_t i = 0; i < cb.edges.size(); ++i) {
+        const NearEdge& e = cb.edges[i];
         if (!e.meets)
             continue;
-        if (e.x1 >= x0 && e.x1 <= x1 && e.y1 >= y0 && e.y1 <= y1)
-            verts.push_back({e.x1, e.y1});
-        if (e.x2 >= x0 && e.x2 <= x1 && e.y2 >= y0 && e.y2 <= y1)
-            verts.push_back({e.x2, e.y2});
+        for (int k = 0; k < 2; ++k) {
+            const i64 px = k ? e.x2 : e.x1, py = k ? e.y2 : e.y1;
+            if (px < x0 || px > x1 || py < y0 || py > y1)
+                continue;
+            std::uint32_t id = kNone;
+            if (k == 0 && i > 0) {
+                const NearEdge& f = cb.edges[i - 1];
+                if (endOf[2 * i - 1] != kNone && f.side == e.side && f.ring == e.ring &&
+                    f.x2 == px && f.y2 == py)
+                    id = endOf[2 * i - 1];
+            }
+            if (id == kNone) {
+                id = std::uint32_t(ends.size());
+                ends.push_back({px, py, e.side, false});
+            }
+            ends[id].clear = ends[id].clear || !cb.touches[i];
+            endOf[2 * i + std::size_t(k)] = id;
+        }
     }
+    // Along an edge that meets the other boundary nowhere the other area's
+    // answer stays the same: its two ends share it.
+    up.resize(ends.size());
+    for (std::uint32_t i = 0; i < ends.size(); ++i)
+        up[i] = i;
+    auto root = [](std::vector<std::uint32_t>& u, std::uint32_t i) {
+        while (u[i] != i)
+            i = u[i] = u[u[i]];
+        return i;
+    };
+    for (std::size_t i = 0; i < cb.edges.size(); ++i) {
+        const std::uint32_t p = endOf[2 * i], q = endOf[2 * i + 1];
+        if (p != kNone && q != kNone && !cb.touches[i])
+            up[root(up, p)] = root(up, q);
+    }
+    AreaRays raysA(a, 0, cb), raysB(b, 1, cb);
+    thread_local std::vector<RayQuery> qs;
+    thread_local std::vector<std::uint8_t> in;
+    thread_local std::vector<std::uint32_t> live;
+    // An end clear of the other boundary whose group lies outside the other
+    // area can start no common part: one question a group.
+    thread_local std::vector<std::uint8_t> outside;
+    outside.assign(ends.size(), 0);
+    for (std::uint8_t side = 0; side < 2; ++side) {
+        qs.clear();
+        live.clear();
+        for (std::uint32_t i = 0; i < ends.size(); ++i)
+            if (ends[i].side == side && ends[i].clear && root(up, i) == i) {
+                live.push_back(i);
+                qs.push_back({ends[i].x, ends[i].y, 0, 0});
+            }
+        (side == 0 ? raysB : raysA).answer(qs, in);
+        for (std::size_t k = 0; k < live.size(); ++k)
+            outside[live[k]] = !in[k];
+    }
+    // The rest, one vertex a point, with the edges through each.
+    thread_local std::vector<std::pair<i64, i64>> verts;
+    verts.clear();
+    for (std::uint32_t i = 0; i < ends.size(); ++i)
+        if (!(ends[i].clear && outside[root(up, i)]))
+            verts.push_back({ends[i].x, ends[i].y});
     std::sort(verts.begin(), verts.end());
     verts.erase(std::unique(verts.begin(), verts.end()), verts.end());
     struct Vertex {
@@ -501,12 +629,7 @@ bool interiorsMeetIndexed(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, 
                       !ha.empty(), !hb.empty()});
         allSectors.insert(allSectors.end(), sectors.begin(), sectors.end());
     }
-    AreaRays raysA(a, 0, cb), raysB(b, 1, cb);
-    thread_local std::vector<RayQuery> qs;
-    thread_local std::vector<std::uint8_t> in;
-    thread_local std::vector<std::uint32_t> live;
-    // Away from an area's boundary one answer holds for every sector: the
-    // vertices outside the other area drop out first.
+    // Away from an area's boundary one answer holds for every sector.
     auto dropOutside = [&](bool sideA) {
         qs.clear();
         live.clear();
