@@ -272,13 +272,16 @@ void buildBoxes(CellBoxes& cb, i64 x0, i64 y0) {
     cb.nx = kCell / cb.wx + 1;
     cb.ny = kCell / cb.wy + 1;
     constexpr i64 kMostBoxes = 64;
-    // Counted into rows first, then each row by column.
-    cb.rowStart.assign(std::size_t(cb.ny) + 1, 0);
+    // Counted by column, then (keeping that order) into rows.
     struct Span {
         i64 bx0, bx1, by0, by1;
     };
     thread_local std::vector<Span> spans;
+    thread_local std::vector<std::uint32_t> count;
+    thread_local std::vector<BoxEntry> byColumn;
     spans.resize(cb.edges.size());
+    count.assign(std::size_t(cb.nx) + 1, 0);
+    cb.rowStart.assign(std::size_t(cb.ny) + 1, 0);
     for (std::size_t i = 0; i < cb.edges.size(); ++i) {
         const NearEdge& e = cb.edges[i];
         Span& sp = spans[i];
@@ -289,26 +292,35 @@ void buildBoxes(CellBoxes& cb, i64 x0, i64 y0) {
             sp.by1 = sp.by0 - 1;
             continue;
         }
+        const std::uint32_t rows = std::uint32_t(sp.by1 - sp.by0 + 1);
+        const std::uint32_t cols = std::uint32_t(sp.bx1 - sp.bx0 + 1);
+        for (i64 bx = sp.bx0; bx <= sp.bx1; ++bx)
+            count[std::size_t(bx) + 1] += rows;
         for (i64 by = sp.by0; by <= sp.by1; ++by)
-            cb.rowStart[std::size_t(by) + 1] += std::uint32_t(sp.bx1 - sp.bx0 + 1);
+            cb.rowStart[std::size_t(by) + 1] += cols;
     }
+    for (std::size_t c = 0; c < std::size_t(cb.nx); ++c)
+        count[c + 1] += count[c];
     for (std::size_t r = 0; r < std::size_t(cb.ny); ++r)
         cb.rowStart[r + 1] += cb.rowStart[r];
+    // byColumn holds (row, edge) pairs in column order, the row in bx.
+    byColumn.resize(count.back());
+    for (std::size_t i = 0; i < cb.edges.size(); ++i) {
+        const Span& sp = spans[i];
+        for (i64 bx = sp.bx0; bx <= sp.bx1 && sp.by1 >= sp.by0; ++bx)
+            for (i64 by = sp.by0; by <= sp.by1; ++by)
+                byColumn[count[std::size_t(bx)]++] = {std::uint32_t(by), std::uint32_t(i)};
+    }
+    // count[c] is now the end of column c: walk the columns in order.
     cb.boxed.resize(cb.rowStart.back());
     thread_local std::vector<std::uint32_t> fill;
     fill.assign(cb.rowStart.begin(), cb.rowStart.end() - 1);
-    for (std::size_t i = 0; i < cb.edges.size(); ++i) {
-        const Span& sp = spans[i];
-        for (i64 by = sp.by0; by <= sp.by1; ++by)
-            for (i64 bx = sp.bx0; bx <= sp.bx1; ++bx)
-                cb.boxed[fill[std::size_t(by)]++] = {std::uint32_t(bx), std::uint32_t(i)};
-    }
-    for (std::size_t r = 0; r < std::size_t(cb.ny); ++r)
-        if (cb.rowStart[r + 1] - cb.rowStart[r] > 1)
-            std::sort(cb.boxed.begin() + cb.rowStart[r], cb.boxed.begin() + cb.rowStart[r + 1],
-                      [](const BoxEntry& p, const BoxEntry& q) {
-                          return p.bx != q.bx ? p.bx < q.bx : p.edge < q.edge;
-                      });
+    std::size_t k = 0;
+    for (std::size_t c = 0; c < std::size_t(cb.nx); ++c)
+        for (; k < count[c]; ++k) {
+            const BoxEntry& x = byColumn[k];
+            cb.boxed[fill[x.bx]++] = {std::uint32_t(c), x.edge};
+        }
 }
 
 // 2 when the segments cross properly (as Segments_Cross), 1 when they meet
@@ -580,16 +592,24 @@ bool interiorsMeetIndexed(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, 
     thread_local std::vector<std::uint8_t> in;
     thread_local std::vector<std::uint32_t> live;
     // An end clear of the other boundary whose group lies outside the other
-    // area can start no common part: one question a group.
+    // area can start no common part: one question a group, asked below the
+    // cell's top line (a candidate's rings are kept only in the strips of
+    // the checked right's rows, and a ray from the top line runs in the
+    // strip above).
     thread_local std::vector<std::uint8_t> outside;
+    thread_local std::vector<std::uint32_t> asker;
     outside.assign(ends.size(), 0);
+    asker.assign(ends.size(), kNone);
+    for (std::uint32_t i = 0; i < ends.size(); ++i)
+        if (ends[i].clear && ends[i].y < y1 && asker[root(up, i)] == kNone)
+            asker[root(up, i)] = i;
     for (std::uint8_t side = 0; side < 2; ++side) {
         qs.clear();
         live.clear();
         for (std::uint32_t i = 0; i < ends.size(); ++i)
-            if (ends[i].side == side && ends[i].clear && root(up, i) == i) {
+            if (ends[i].side == side && asker[i] != kNone) {
                 live.push_back(i);
-                qs.push_back({ends[i].x, ends[i].y, 0, 0});
+                qs.push_back({ends[asker[i]].x, ends[asker[i]].y, 0, 0});
             }
         (side == 0 ? raysB : raysA).answer(qs, in);
         for (std::size_t k = 0; k < live.size(); ++k)

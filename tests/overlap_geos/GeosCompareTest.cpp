@@ -282,6 +282,15 @@ std::vector<Row> curated() {
                  {{box(0, 1800, 300, 1800.8)}},
                  {{box(100, 1799, 120, 1800.0001)}},
                  true});
+    // A small right in one cell, its top on the cell's top line (the frame's
+    // top when it is the checked right), inside a larger one.
+    t.push_back({"small right up to a cell line, inside a larger one",
+                 {{R({{230, 2745}, {229, 2745}, {228, 2744}, {228, 2741}, {229, 2741},
+                      {230, 2740}, {231, 2740}, {233, 2742}, {233, 2744}, {232, 2744},
+                      {232, 2745}})}},
+                 {{R({{227, 2729}, {233, 2732}, {242, 2734}, {246, 2744}, {240, 2758},
+                      {232, 2761}, {215, 2752}, {217, 2739}, {223, 2737}})}},
+                 true});
     t.push_back({"0.0001 s square on a cell corner, inside a right",
                  {{box(1800, 1800, 1800.0001, 1800.0001)}},
                  {{box(1790, 1790, 1810, 1810)}},
@@ -357,7 +366,14 @@ TEST(OverlapGeos, NarrowRightFromEveryCorner) {
 TEST(OverlapGeos, CuratedTable) {
     Geos g;
     auto& e = sharedEngine();
+    // As the engine decides cells, then with every cell decided in boxes.
+    struct Restore {
+        int usual = overlap::exact::setIndexedCellThreshold(0);
+        ~Restore() { overlap::exact::setIndexedCellThreshold(usual); }
+    } restore;
+    for (int boxedFrom : {restore.usual, 0})
     for (const Row& row : curated()) {
+        overlap::exact::setIndexedCellThreshold(boxedFrom);
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(g.valid(row.a));
         ASSERT_TRUE(g.valid(row.b));
