@@ -632,7 +632,9 @@ bool interiorsMeetIndexed(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, 
     thread_local std::vector<HalfEdge> ha, hb, dirs, sectors, allSectors;
     vs.clear();
     allSectors.clear();
-    for (const auto& [vx, vy] : verts) {
+    for (const auto& v : verts) {
+        // Plain copies: the lambda below may not capture structured bindings everywhere.
+        const i64 vx = v.first, vy = v.second;
         ha.clear();
         hb.clear();
         cb.near(vx, vy, [&](const NearEdge& e) {
