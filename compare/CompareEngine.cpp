@@ -12,12 +12,15 @@ namespace compare {
 using platform::db::Connection;
 using platform::db::DbError;
 
+bool isMineralField(const QString& fieldName) {
+    return fieldName == QLatin1String("NA_MAIN_MINE") ||
+           fieldName == QLatin1String("NA_OTHER_MINE") ||
+           fieldName == QLatin1String("QT_PERAMBULATE_MINE") ||
+           fieldName == QLatin1String("QT_MAIN_MINE");
+}
+
 QString Mine_Field_Text(const QString& value, const QString& fieldName, const CompareSetup& setup) {
-    if (value.isEmpty())
-        return value;
-    if (fieldName != QLatin1String("NA_MAIN_MINE") && fieldName != QLatin1String("NA_OTHER_MINE") &&
-        fieldName != QLatin1String("QT_PERAMBULATE_MINE") &&
-        fieldName != QLatin1String("QT_MAIN_MINE"))
+    if (value.isEmpty() || !isMineralField(fieldName))
         return value;
     const QString sep = QStringLiteral("、");
     QStringList names;
@@ -149,10 +152,12 @@ std::vector<Comp_Row> CompareEngine::readRows(int k, int side, const QStringList
         params.append(kZoningType);
     }
     const QString from = QStringLiteral(" from ") + platform::db::quoteIdentifier(p.tableName);
-    const int count = conn.scalar(QStringLiteral("select count(*)") + from + where, params).toInt();
     const QString order = k > 0 ? QStringLiteral(" order by QT_SEQUENCE") : QString();
+    // Mineral lists are turned into names; every other value is shown as read.
+    std::vector<bool> minerals;
+    for (const QString& f : fields)
+        minerals.push_back(isMineralField(f));
     std::vector<Comp_Row> rows;
-    rows.reserve(std::size_t(std::max(count, 0)));
     conn.readRows(QStringLiteral("select ") + select.join(QLatin1Char(',')) + from + where + order,
                   params, [&](const QVariant* values, int n) {
                       if (stopped)
@@ -161,9 +166,14 @@ std::vector<Comp_Row> CompareEngine::readRows(int k, int side, const QStringList
                       r.key = values[0].isNull() ? QString() : common::CStr(values[0]);
                       r.values.reserve(n - 1);
                       for (int i = 1; i < n; ++i) {
-                          const QString text =
-                              values[i].isNull() ? QString() : common::CStr(values[i]);
-                          r.values.append(Mine_Field_Text(text, fields[i - 1], m_setup));
+                          if (values[i].isNull()) {
+                              r.values.append(QString());
+                              continue;
+                          }
+                          QString text = common::CStr(values[i]);
+                          if (minerals[std::size_t(i - 1)])
+                              text = Mine_Field_Text(text, fields[i - 1], m_setup);
+                          r.values.append(std::move(text));
                       }
                       rows.push_back(std::move(r));
                       if (progress && (++done % 512) == 0 && !progress(k, done, total))

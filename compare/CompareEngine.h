@@ -49,6 +49,8 @@ struct Comp_Row {
     QStringList values; // values 1 to n as indexes 0 to n - 1
 };
 
+// The four fields that hold mineral code lists (names exactly as written).
+bool isMineralField(const QString& fieldName);
 // Display text of one field value: mineral code lists become names.
 QString Mine_Field_Text(const QString& value, const QString& fieldName, const CompareSetup& setup);
 

@@ -175,7 +175,7 @@ QString makeOld(const QTemporaryDir& dir, int n) {
 }
 
 struct Timing {
-    double ms = 0, raw = 0;
+    double ms = 0, raw = 0, copy = 0;
 };
 
 Timing compareRun(int n) {
@@ -206,7 +206,7 @@ Timing compareRun(int n) {
             if (!e.Comp_Plan_Data())
                 std::fprintf(stderr, "comparison failed: %s\n", qPrintable(e.lastError));
         },
-        3);
+        5);
     // The same rows of both databases read as text through the database layer.
     t.raw = bench::medianMs(
         [&]() {
@@ -236,7 +236,7 @@ Timing compareRun(int n) {
             if (cells < 0)
                 std::puts("");
         },
-        3);
+        5);
     return t;
 }
 
@@ -255,7 +255,43 @@ Timing convertRun(int n) {
             if (!rep.converted)
                 std::fprintf(stderr, "conversion failed: %s\n", qPrintable(rep.failure));
         },
-        3);
+        5);
+    // The same rows read and written into a template copy by the columns
+    // both have, through the database layer in one transaction: what any
+    // conversion must do at the least.
+    const QString copyPath = dir.filePath(QStringLiteral("copy.mdb"));
+    t.copy = bench::medianMs(
+        [&]() {
+            auto from = Connection::create();
+            from->openFile(old, QString(), true);
+            auto to = Connection::create();
+            to->openFile(copyPath, QString());
+            platform::db::Transaction tx(*to);
+            for (const QString& table : maintain::Init_Table_List()) {
+                if (!from->tableNames().contains(table))
+                    continue;
+                QStringList target, cols, marks;
+                for (const auto& c : to->columns(table))
+                    target << c.name;
+                for (const auto& c : from->columns(table))
+                    if (target.contains(c.name)) {
+                        cols << c.name;
+                        marks << QStringLiteral("?");
+                    }
+                const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(table, cols.join(u','), marks.join(u','));
+                from->readRows(
+                    QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), table), {},
+                    [&](const QVariant* v, int c) { to->execute(insert, QVariantList(v, v + c)); });
+            }
+            tx.commit();
+        },
+        5,
+        [&]() {
+            QFile::remove(copyPath);
+            QFile::copy(QDir(bench::programDir()).filePath(QStringLiteral("data.sys")), copyPath);
+            QFile::setPermissions(copyPath, QFile::ReadOwner | QFile::WriteOwner);
+        });
     t.raw = bench::medianMs(
         [&]() {
             auto conn = Connection::create();
@@ -267,7 +303,7 @@ Timing convertRun(int n) {
             if (values < 0)
                 std::puts("");
         },
-        3);
+        5);
     return t;
 }
 
@@ -276,7 +312,8 @@ Timing convertRun(int n) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {2000, 20000});
-    std::printf("%-10s %10s %12s %12s %8s\n", "step", "rights", "tool ms", "read ms", "ratio");
+    std::printf("%-10s %10s %12s %12s %8s %12s %8s\n", "step", "rights", "tool ms", "read ms",
+                "ratio", "copy ms", "ratio");
     std::vector<Timing> cmp, conv;
     for (int n : sizes) {
         cmp.push_back(compareRun(n));
@@ -284,11 +321,13 @@ int main(int argc, char** argv) {
                     cmp.back().ms / cmp.back().raw);
         std::fflush(stdout);
         conv.push_back(convertRun(n));
-        std::printf("%-10s %10d %12.1f %12.1f %8.2f\n", "convert", n, conv.back().ms,
-                    conv.back().raw, conv.back().ms / conv.back().raw);
+        std::printf("%-10s %10d %12.1f %12.1f %8.2f %12.1f %8.2f\n", "convert", n, conv.back().ms,
+                    conv.back().raw, conv.back().ms / conv.back().raw, conv.back().copy,
+                    conv.back().ms / conv.back().copy);
         std::fflush(stdout);
     }
-    std::printf("(goal: ratio <= 3)\n");
+    std::printf("(goal: ratio to the plain read <= 3; copy: the same rows read and written by the\n"
+                " database layer alone, the least a conversion writes)\n");
     if (sizes.size() >= 2) {
         std::printf("compare: ");
         bench::printGrowth(sizes, cmp.front().ms, cmp.back().ms);
