@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
+
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <algorithm>
 
 namespace compare {
 
@@ -165,8 +167,10 @@ File_Comp::File_Comp(const CompareSetup& setup, QWidget* parent)
     m_tab->setObjectName(QStringLiteral("Tab1"));
     for (int k = 0; k < kCompTables; ++k)
         m_tab->addTab(tabCaption(k));
-    m_tab->setGeometry(px(90), px(750), px(6225), px(345));
     m_tab->setExpanding(false);
+    // The six captions side by side, never behind scroll buttons.
+    m_tab->setUsesScrollButtons(false);
+    m_tab->setGeometry(px(90), px(750), std::max(px(6225), m_tab->sizeHint().width()), px(345));
     connect(m_tab, &QTabBar::currentChanged, this, [this](int k) {
         if (Data_Shown)
             Tab1_Click(k);
@@ -174,6 +178,7 @@ File_Comp::File_Comp(const CompareSetup& setup, QWidget* parent)
     auto* note =
         label(this, QStringLiteral("说明：点击“区域坐标”列，可查看具体项目区域坐标或简图。"), 6990,
               840, 9075, 225);
+    note->move(std::max(note->x(), m_tab->geometry().right() + px(600)), note->y());
     note->setStyleSheet(QStringLiteral("color: rgb(128,0,0); font-weight: bold;"));
 
     for (int k = 0; k < kCompTables; ++k) {

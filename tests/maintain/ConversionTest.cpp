@@ -311,3 +311,31 @@ TEST(MaintenInput, NamesAreCheckedAndCompleted) {
     EXPECT_EQ(commandLinePath({QStringLiteral("/tmp/a b.mdb")}), QStringLiteral("/tmp/a b.mdb"));
     EXPECT_EQ(commandLinePath({QStringLiteral(" x.mdb ")}), QStringLiteral("x.mdb"));
 }
+
+// A legacy Access file goes to the MDBTools driver; a damaged one is
+// reported and nothing is written.
+TEST(Conversion, DamagedAccessFileIsReportedAndNothingWritten) {
+    QTemporaryDir dir;
+    const QString jet = dir.filePath(QStringLiteral("old.mdb"));
+    {
+        QFile f(jet);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray head(4096, '\0');
+        head.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20).left(19));
+        f.write(head);
+    }
+    ASSERT_TRUE(platform::db::isJetFile(jet));
+    const QString target = dir.filePath(QStringLiteral("target.mdb"));
+    maintaintest::makeOldPlan(target);
+    const QByteArray original = digest(target);
+    MessageScript script;
+    CKModule run(testsupport::programDir());
+    EXPECT_FALSE(run.run(jet, target).converted);
+    ASSERT_EQ(script.shown().size(), std::size_t(1));
+    // The driver either refuses the file or finds no plan tables in it.
+    EXPECT_TRUE(script.lastText().contains(QLatin1Char(':')) ||
+                script.lastText() == s("源数据库非Sorvane数据库，请重新选择..."))
+        << script.lastText().toStdString();
+    EXPECT_EQ(digest(target), original);
+    EXPECT_TRUE(leftovers(dir).isEmpty());
+}
