@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/RecordHelpers.h"
+#include "common/RightTables.h"
 #include "common/Runtime.h"
 #include "common/SqlDialect.h"
 
@@ -36,20 +37,11 @@ QStringList splitList(const QString& list) {
     return parts;
 }
 
-struct RightTable {
-    const char* table;
-    const char* column;
-};
-
-bool rightTable(int kind, RightTable& out) {
-    static const RightTable tables[] = {{"DB_SETTED_MINING", "QT_MAIN_MINE"},
-                                        {"DB_SETTED_PERAMBULATE", "QT_PERAMBULATE_MINE"},
-                                        {"DB_PLAN_MINING", "QT_MAIN_MINE"},
-                                        {"DB_PLAN_PERAMBULATE", "QT_PERAMBULATE_MINE"}};
+// The right table of a dictionary kind number 0–3, or null.
+const RightTableInfo* rightTableOfKind(int kind) {
     if (kind < 0 || kind > 3)
-        return false;
-    out = tables[kind];
-    return true;
+        return nullptr;
+    return &rightTable(static_cast<RightKind>(kind));
 }
 
 QString nameByCode(const QString& code) {
@@ -247,14 +239,13 @@ QString Names_To_Codes(const QString& names) {
 }
 
 QString Get_ItemMineNames(int kind, const QString& itemUid) {
-    RightTable t{};
-    if (!rightTable(kind, t))
+    const RightTableInfo* t = rightTableOfKind(kind);
+    if (!t)
         return QString();
-    const QString col = QLatin1String(t.column);
     const QString sql =
         Trans_SQL(QStringLiteral("select distinct %1,ID_MINE_NO from %2 where ITEM_UID=? and %1>0 "
                                  "order by ID_MINE_NO")
-                      .arg(col, QLatin1String(t.table)));
+                      .arg(t->mineralField, t->table));
     QStringList names;
     for (const QString& code : firstColumn(sql, App().Main_Conn, {itemUid}))
         names << Get_MineName(code);
@@ -262,13 +253,12 @@ QString Get_ItemMineNames(int kind, const QString& itemUid) {
 }
 
 QString Get_ItemMineCodes(int kind, const QString& itemUid) {
-    RightTable t{};
-    if (!rightTable(kind, t))
+    const RightTableInfo* t = rightTableOfKind(kind);
+    if (!t)
         return QString();
-    const QString col = QLatin1String(t.column);
     const QString sql =
         Trans_SQL(QStringLiteral("select distinct %1 from %2 where ITEM_UID=? and %1>0")
-                      .arg(col, QLatin1String(t.table)));
+                      .arg(t->mineralField, t->table));
     return firstColumn(sql, App().Main_Conn, {itemUid}).join(kSep);
 }
 
@@ -319,7 +309,7 @@ QStringList scaleUnits(const QString& code) {
 
 bool Exist_Licence(int kind, const QString& licence) {
     const QString table =
-        kind == 0 ? QStringLiteral("DB_SETTED_MINING") : QStringLiteral("DB_SETTED_PERAMBULATE");
+        rightTable(kind == 0 ? RightKind::SettedMining : RightKind::SettedExploration).table;
     Recordset rs;
     rs.open(QStringLiteral("select ID_LICENCEID from %1 where ID_LICENCEID=?").arg(table),
             App().Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {licence});

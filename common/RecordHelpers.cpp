@@ -37,20 +37,20 @@ QString Get_GUID() {
     return guidText(id);
 }
 
+std::int32_t Get_MaxSeq(platform::db::Connection& conn, const QString& table) {
+    // The largest value alone: an index on QT_SEQUENCE answers it at once.
+    const QVariant v = conn.scalar(QStringLiteral("select max(QT_SEQUENCE) from ") +
+                                   platform::db::quoteIdentifier(table));
+    return v.isNull() ? 0 : CInt(ToNumber(v).value_or(0.0));
+}
+
 std::int32_t Get_MaxSeq(const QString& table) {
     std::int32_t result = 0;
     try {
-        Recordset rs;
-        // The largest value alone: an index on QT_SEQUENCE answers it at once.
-        rs.open(QStringLiteral("select max(QT_SEQUENCE) from ") +
-                    platform::db::quoteIdentifier(table),
-                App().Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly);
-        if (!rs.eof()) {
-            const QVariant v = rs.value(0);
-            if (!v.isNull())
-                result = CInt(ToNumber(v).value_or(0.0));
-        }
-        rs.close();
+        if (!App().Main_Conn)
+            throw DbError({platform::db::ErrClosed, QStringLiteral("Zenvora"),
+                           QStringLiteral("数据库未打开。")});
+        result = Get_MaxSeq(*App().Main_Conn, table);
     } catch (const DbError& e) {
         platform::core::notify(QStringLiteral("存记录时发现有非法数据。代码: ") + Str(e.number()) +
                                    QStringLiteral("\n\r") + e.description(),

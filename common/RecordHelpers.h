@@ -23,6 +23,9 @@ QString guidText(const QUuid& id);
 // Largest QT_SEQUENCE of a plan table on Main_Conn; 0 for an empty table or
 // one whose rows hold Null. A database error shows "存记录时发现有非法数据。代码: …".
 std::int32_t Get_MaxSeq(const QString& table);
+// The same on a given connection; throws DbError (for writers that must
+// store nothing when it cannot be read).
+std::int32_t Get_MaxSeq(platform::db::Connection& conn, const QString& table);
 
 // Stores a value into a numeric field of the open row: a number or numeric
 // text is stored as its number, Null or "" as Null; anything else leaves the

@@ -63,7 +63,7 @@ void FieldChecks::checkRecord(int table, const QString& key, ErrList& errors) {
                 m_data.Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {key});
     else
         rs.open(QStringLiteral("select * from %1 where ITEM_UID = ? and ID_MINE_NO <= 1")
-                    .arg(QLatin1String(info.table)),
+                    .arg(info.table),
                 m_data.Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {key});
     if (rs.eof())
         return;
@@ -154,11 +154,11 @@ std::array<bool, 7> FieldChecks::mineralFlags(int table, const QString& key, boo
                                               const QString& settingType) {
     std::array<bool, 7> flags{};
     const PlanTableInfo& info = planTable(table);
-    const QLatin1String mineField(info.mineField);
+    const QString& mineField = info.mineField;
     const bool newRight = table == 4 && (settingType == QStringLiteral("探矿权转采矿权") ||
                                          settingType == QStringLiteral("空白区新设"));
     Recordset rs;
-    rs.open(QStringLiteral("select * from %1 where ITEM_UID = ?").arg(QLatin1String(info.table)),
+    rs.open(QStringLiteral("select * from %1 where ITEM_UID = ?").arg(info.table),
             m_data.Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {key});
     for (; !rs.eof(); rs.moveNext()) {
         const QString code = common::Get_FieldStr(rs.field(mineField));

@@ -54,7 +54,7 @@ void loadPlanList(const CheckData& data, CheckContext& ctx, PlanLists& lists,
         const PlanTableInfo& info = planTable(i);
         ResultTable& grid = lists.results[i];
         grid.reset();
-        const QString tableName = QLatin1String(info.table);
+        const QString tableName = info.table;
         if (!data.hasPlanTable(tableName)) {
             lists.problems << CheckData::missingTableMessage(tableName);
             continue;
@@ -85,7 +85,7 @@ void listTable(const CheckData& data, CheckContext& ctx, PlanLists& lists, int i
         else
             rs.open(QStringLiteral("select * from %1 where FAQ_UID = ? and ID_MINE_NO < 2 "
                                    "order by NA_MAP_NO")
-                        .arg(QLatin1String(info.table)),
+                        .arg(info.table),
                     data.Main_Conn, CursorType::Static, LockType::ReadOnly, {ctx.Cur_FAQ_UID});
         const int count = common::Get_RecCount(rs);
         if (count == 0)
@@ -93,7 +93,7 @@ void listTable(const CheckData& data, CheckContext& ctx, PlanLists& lists, int i
         const bool showProgress = i > 0 && progress;
         if (showProgress)
             progress->begin(count);
-        const int nameField = rs.fieldIndex(QLatin1String(info.nameField));
+        const int nameField = rs.fieldIndex(info.nameField);
         for (; !rs.eof(); rs.moveNext()) {
             const int r = grid.appendRow();
             auto& c = grid.rows[r].cells;
@@ -113,7 +113,7 @@ void listTable(const CheckData& data, CheckContext& ctx, PlanLists& lists, int i
                 c[ColMapNo] = rs.text(QStringLiteral("NA_MAP_NO"));
                 c[ColName] = common::Get_FieldStr(rs.field(nameField));
                 StatTable& st = lists.stats[info.mining ? 1 : 0];
-                const QString mineral = rs.text(QLatin1String(info.mineField));
+                const QString mineral = rs.text(info.mineField);
                 int row = -1;
                 for (int s = 1; s < st.rowCount(); ++s)
                     if (st.rows[s][1] == mineral) {
@@ -124,7 +124,7 @@ void listTable(const CheckData& data, CheckContext& ctx, PlanLists& lists, int i
                     row = st.appendRow();
                     st.rows[row][1] = mineral;
                 }
-                const QString area = rs.text(QLatin1String(info.areaField));
+                const QString area = rs.text(info.areaField);
                 int col = 2;
                 if (i >= 3)
                     col = 2 * settingColumnIndex(i, rs.text(QStringLiteral("NA_SETTING_TYPE"))) + 4;

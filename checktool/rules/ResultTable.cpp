@@ -1,22 +1,27 @@
 #include "checktool/rules/ResultTable.h"
 
+#include "common/RightTables.h"
+
 #include <cmath>
 
 namespace checktool {
 
 const PlanTableInfo& planTable(int index) {
-    static const PlanTableInfo tables[kTableCount] = {
-        {"DB_FORMULA_AREA_MESS", "设置区划", "", "NA_AREA_NAME", "NA_MAIN_MINE", "QT_TOTAL_AREA",
-         false},
-        {"DB_SETTED_PERAMBULATE", "已设探矿权", "已设探矿权区", "NA_ITEM_NAME",
-         "QT_PERAMBULATE_MINE", "QT_TOTAL_AREA", false},
-        {"DB_SETTED_MINING", "已设采矿权", "已设采矿权区", "NA_MINE_NAME", "QT_MAIN_MINE",
-         "QT_DIGINGS_AREA", true},
-        {"DB_PLAN_PERAMBULATE", "拟设探矿权", "拟设探矿权区", "NA_ITEM_NAME", "QT_PERAMBULATE_MINE",
-         "QT_TOTAL_AREA", false},
-        {"DB_PLAN_MINING", "拟设采矿权", "拟设采矿权区", "NA_MINE_NAME", "QT_MAIN_MINE",
-         "QT_DIGINGS_AREA", true},
-    };
+    static const std::array<PlanTableInfo, kTableCount> tables = [] {
+        std::array<PlanTableInfo, kTableCount> t;
+        t[0] = {QString::fromLatin1(common::kZoningTable),
+                QStringLiteral("设置区划"),
+                QString(),
+                QStringLiteral("NA_AREA_NAME"),
+                QStringLiteral("NA_MAIN_MINE"),
+                QStringLiteral("QT_TOTAL_AREA"),
+                false};
+        int i = 1;
+        for (const common::RightTableInfo* r : common::rightTablesByLayer())
+            t[i++] = {r->table,        r->caption,   r->layerName, r->nameField,
+                      r->mineralField, r->areaField, r->mining()};
+        return t;
+    }();
     return tables[index];
 }
 

@@ -30,15 +30,16 @@ enum ResultColumn {
 inline constexpr int kRowHeight = 440; // twips
 inline constexpr int kTableCount = 5;
 
-// Table of a result list, its caption in the status bar and its layer name.
+// Table of a result list, its caption in the status bar and its layer name:
+// the zoning table first, then the right tables in their layer order.
 struct PlanTableInfo {
-    const char* table;
-    const char* caption;
-    const char* layer;
-    const char* nameField;
-    const char* mineField;
-    const char* areaField;
-    bool mining;
+    QString table;
+    QString caption;
+    QString layer;
+    QString nameField;
+    QString mineField;
+    QString areaField;
+    bool mining = false;
 };
 const PlanTableInfo& planTable(int index);
 

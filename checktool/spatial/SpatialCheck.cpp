@@ -6,6 +6,7 @@
 #include "checktool/spatial/geo/CheckCoord.h"
 #include "checktool/spatial/geo/Geometry.h"
 #include "checktool/spatial/geo/RingText.h"
+#include "common/RightTables.h"
 #include "common/Runtime.h"
 #include "overlap/engine/Engine.h"
 
@@ -37,21 +38,8 @@ SpatialRecord SpatialRecord::fromRecordset(platform::db::Recordset& rs) {
 
 namespace {
 
-struct Layer {
-    const char* name;
-    const char* table;
-    const char* nameField;
-    const char* extraField;
-    bool mining;
-};
-
-// Right layers in the order they are tested.
-constexpr std::array<Layer, 4> kLayers{{
-    {"已设探矿权区", "DB_SETTED_PERAMBULATE", "NA_ITEM_NAME", "ID_LICENCEID", false},
-    {"已设采矿权区", "DB_SETTED_MINING", "NA_MINE_NAME", "ID_LICENCEID", true},
-    {"拟设探矿权区", "DB_PLAN_PERAMBULATE", "NA_ITEM_NAME", "NA_SETTING_TYPE", false},
-    {"拟设采矿权区", "DB_PLAN_MINING", "NA_MINE_NAME", "NA_SETTING_TYPE", true},
-}};
+// Right layers in the order they are tested: the layer order.
+const std::array<const common::RightTableInfo*, 4>& kLayers = common::rightTablesByLayer();
 
 // Code bases per table: A for the stored box fields, B for the others.
 constexpr std::array<int, 5> kBaseA{1009, 2022, 3026, 4015, 5015};
@@ -113,9 +101,8 @@ struct SpatialChecker::Impl {
     CandidateIndex& layer(std::size_t i) {
         CandidateIndex& idx = layers[i];
         if (!idx.loaded() && conn)
-            idx.load(*conn, QString::fromUtf8(kLayers[i].table),
-                     QString::fromLatin1(kLayers[i].nameField),
-                     QString::fromLatin1(kLayers[i].extraField), zoningUid);
+            idx.load(*conn, kLayers[i]->table, kLayers[i]->nameField, kLayers[i]->licenceOrType,
+                     zoningUid);
         return idx;
     }
 
@@ -154,14 +141,14 @@ struct SpatialChecker::Impl {
             return false;
         engine.Scan_Directions = 2;
         engine.Scan_Density = 2;
-        const Layer& L = kLayers[li];
+        const common::RightTableInfo& L = *kLayers[li];
         bool result = false;
         for (std::int32_t i : hits) {
             Candidate& c = idx.at(i);
             if (c.name.isEmpty() || c.coordinate.isEmpty() || c.itemUid == sel)
                 continue;
             bool overlaps;
-            if (L.mining) {
+            if (L.mining()) {
                 if (!c.split) {
                     if (Split_Mine_Rings(c.text, c.pieces3, DegreeForm::ThreeDigit) < 0)
                         c.pieces3.clear();
@@ -186,8 +173,8 @@ struct SpatialChecker::Impl {
                 continue;
             result = true;
             if (list)
-                list->push_back({QString::fromUtf8(L.name), c.coordinate, c.name, c.mapNo,
-                                 c.itemUid, c.licenceOrType, overlap::kCandidateColour, L.mining});
+                list->push_back({L.layerName, c.coordinate, c.name, c.mapNo, c.itemUid,
+                                 c.licenceOrType, overlap::kCandidateColour, L.mining()});
         }
         return result;
     }

@@ -130,7 +130,7 @@ bool writeTextReport(const QString& templatePath, const QString& fileName, const
                 v << t.cell(i, c);
             lines << quotedLine(v);
         }
-        const QString name = QString::fromUtf8(planTable(k).caption) + QStringLiteral(".txt");
+        const QString name = planTable(k).caption + QStringLiteral(".txt");
         if (!writeLines(dir.filePath(name), lines))
             return false;
     }

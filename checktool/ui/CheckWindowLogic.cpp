@@ -113,7 +113,7 @@ QString CheckWindowLogic::rowPanelText() const {
 }
 
 QString CheckWindowLogic::tablePanelText() const {
-    return QString::fromUtf8(planTable(m_curTab).caption);
+    return planTable(m_curTab).caption;
 }
 
 QString CheckWindowLogic::govPanelText() const {
@@ -158,16 +158,16 @@ CheckWindowLogic::loadDiagramItem(int k, const QString& itemUid) const {
     const PlanTableInfo& info = planTable(k);
     Recordset rs;
     rs.open(QStringLiteral("select * from %1 where ITEM_UID = ? and ID_MINE_NO <= 1")
-                .arg(QLatin1String(info.table)),
+                .arg(info.table),
             m_data.Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {itemUid});
     if (rs.eof())
         return std::nullopt;
     overlap::Check_Area_Rec a;
-    a.Layer_Name = QString::fromUtf8(info.layer);
+    a.Layer_Name = info.layer;
     a.Coord_Text = rs.text(QStringLiteral("NA_AREA_COORDINATE"));
     a.Item_UID = itemUid;
     a.Map_No = rs.text(QStringLiteral("NA_MAP_NO"));
-    a.Area_Name = rs.text(QLatin1String(info.nameField));
+    a.Area_Name = rs.text(info.nameField);
     a.Mine_Layout = info.mining;
     a.Item_Attr =
         rs.text(k <= 2 ? QStringLiteral("ID_LICENCEID") : QStringLiteral("NA_SETTING_TYPE"));

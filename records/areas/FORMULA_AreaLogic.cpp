@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/Coordinates.h"
 #include "common/Host.h"
+#include "common/RightTables.h"
 #include "common/Runtime.h"
 #include "gridgraph/AreaCoordText.h"
 #include "platform/ui/MessageBox.h"
@@ -280,15 +281,14 @@ QString FORMULA_AreaLogic::deleteQuestion(const QString& entryText) const {
 }
 
 bool FORMULA_AreaLogic::deleteRecord(const QString& key) {
-    static const char* const tables[] = {"DB_FORMULA_AREA_MESS", "DB_SETTED_PERAMBULATE",
-                                         "DB_SETTED_MINING", "DB_PLAN_PERAMBULATE",
-                                         "DB_PLAN_MINING"};
+    QStringList tables{QString::fromLatin1(common::kZoningTable)};
+    for (const common::RightTableInfo* t : common::rightTablesByLayer())
+        tables << t->table;
     auto& c = conn();
     try {
         platform::db::Transaction tx(c);
-        for (const char* t : tables)
-            c.execute(QStringLiteral("delete from %1 where FAQ_UID=?").arg(QLatin1String(t)),
-                      {key});
+        for (const QString& t : tables)
+            c.execute(QStringLiteral("delete from %1 where FAQ_UID=?").arg(t), {key});
         tx.commit();
     } catch (const platform::db::DbError& e) {
         showDbError(e);

@@ -418,7 +418,7 @@ bool Frm_PLAN_PERAMBULATELogic::SAVE_Data(QString& key) {
 
 bool Frm_PLAN_PERAMBULATELogic::deleteRecord(const QString& key) {
     try {
-        rights::deleteRight(conn(), rights::RightTable::planExploration(), key,
+        rights::deleteRight(conn(), common::rightTable(common::RightKind::PlannedExploration), key,
                             common::App().Cur_FAQ_UID);
     } catch (const platform::db::DbError& e) {
         showDbError(e);

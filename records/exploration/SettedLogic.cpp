@@ -327,7 +327,7 @@ void Frm_SETTED_PERAMBULATELogic::Show_Rec() {
 }
 
 void Frm_SETTED_PERAMBULATELogic::recordShown() {
-    m_ch[0] = common::Get_ItemMineNames(m_table.mineKind, currentKey);
+    m_ch[0] = common::Get_ItemMineNames(static_cast<int>(m_table.kind), currentKey);
 }
 
 void Frm_SETTED_PERAMBULATELogic::listClickDone() {

@@ -171,7 +171,7 @@ private:
     // registration picker): rows 2 onward of the right.
     std::vector<RowFill> mineralRowsOf(const QString& key) const;
 
-    const rights::RightTable m_table = rights::RightTable::settedExploration();
+    const rights::RightTable& m_table = common::rightTable(common::RightKind::SettedExploration);
     std::array<QString, kBoxes> m_p1;
     std::array<QString, 2> m_ch;
     QString m_phase;

@@ -10,19 +10,21 @@ using platform::db::DbError;
 using platform::db::LockType;
 using platform::db::Recordset;
 
+MineralTable MineralTable::of(common::RightKind kind) {
+    const common::RightTableInfo& t = common::rightTable(kind);
+    return {t.table, t.mineralField, t.mineralType, t.mineralReserves};
+}
 MineralTable MineralTable::settedMining() {
-    return {QStringLiteral("DB_SETTED_MINING"), QStringLiteral("QT_MAIN_MINE"), true, true};
+    return of(common::RightKind::SettedMining);
 }
 MineralTable MineralTable::planMining() {
-    return {QStringLiteral("DB_PLAN_MINING"), QStringLiteral("QT_MAIN_MINE"), true, true};
+    return of(common::RightKind::PlannedMining);
 }
 MineralTable MineralTable::settedExploration() {
-    return {QStringLiteral("DB_SETTED_PERAMBULATE"), QStringLiteral("QT_PERAMBULATE_MINE"), false,
-            true};
+    return of(common::RightKind::SettedExploration);
 }
 MineralTable MineralTable::planExploration() {
-    return {QStringLiteral("DB_PLAN_PERAMBULATE"), QStringLiteral("QT_PERAMBULATE_MINE"), false,
-            false};
+    return of(common::RightKind::PlannedExploration);
 }
 
 bool MineralRow::written() const {

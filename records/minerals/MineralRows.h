@@ -4,6 +4,7 @@
 // shared by the four mineral dialogs; the rewrite is all or nothing.
 #pragma once
 
+#include "common/RightTables.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -20,6 +21,7 @@ struct MineralTable {
     bool hasType = true;
     bool hasReserves = true;
 
+    static MineralTable of(common::RightKind kind);
     static MineralTable settedMining();
     static MineralTable planMining();
     static MineralTable settedExploration();

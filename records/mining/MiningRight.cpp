@@ -52,9 +52,8 @@ void setDate(Recordset& rs, const char* field, const QString& text) {
 
 // ---- shared ----
 
-MiningRight::MiningRight(rights::RightTable table, int boxes, int chBoxes)
-    : m_table(std::move(table)), m_p1(static_cast<size_t>(boxes)),
-      m_ch(static_cast<size_t>(chBoxes)) {}
+MiningRight::MiningRight(const rights::RightTable& table, int boxes, int chBoxes)
+    : m_table(table), m_p1(static_cast<size_t>(boxes)), m_ch(static_cast<size_t>(chBoxes)) {}
 
 int MiningRight::maxLength(int box) const {
     const frame::FormField* f = frame::fieldOfBox(fields(), box);
@@ -191,8 +190,8 @@ bool MiningRight::refuse(int box, const QString& text, const QString& title, boo
 // ---- existing mining rights ----
 
 SettedMiningRight::SettedMiningRight()
-    : MiningRight(rights::RightTable::settedMining(), kBoxes, 3), scaleUnitsOf(&common::scaleUnits),
-      authorityName(&common::Get_XZQFullName) {}
+    : MiningRight(common::rightTable(common::RightKind::SettedMining), kBoxes, 3),
+      scaleUnitsOf(&common::scaleUnits), authorityName(&common::Get_XZQFullName) {}
 
 frame::FormFields SettedMiningRight::fields() const {
     using frame::FieldKind;
@@ -321,7 +320,7 @@ void SettedMiningRight::putMainMineral(Recordset& rs, bool) {
 }
 
 void SettedMiningRight::fillMineralBoxes(const QString& key) {
-    setChQuiet(0, common::Get_ItemMineNames(m_table.mineKind, key));
+    setChQuiet(0, common::Get_ItemMineNames(static_cast<int>(m_table.kind), key));
 }
 
 void SettedMiningRight::takeMinerals(const minerals::MineralHandBack& back) {
@@ -345,7 +344,8 @@ const QStringList& PlanMiningRight::controlledMinerals() {
     return rights::controlledMinerals();
 }
 
-PlanMiningRight::PlanMiningRight() : MiningRight(rights::RightTable::planMining(), kBoxes, 2) {
+PlanMiningRight::PlanMiningRight()
+    : MiningRight(common::rightTable(common::RightKind::PlannedMining), kBoxes, 2) {
     m_cboItems = settingTypes();
 }
 
@@ -420,8 +420,8 @@ void PlanMiningRight::putMainMineral(Recordset& rs, bool adding) {
 }
 
 void PlanMiningRight::fillMineralBoxes(const QString& key) {
-    setChQuiet(0, common::Get_ItemMineNames(m_table.mineKind, key));
-    setChQuiet(1, common::Get_ItemMineCodes(m_table.mineKind, key));
+    setChQuiet(0, common::Get_ItemMineNames(static_cast<int>(m_table.kind), key));
+    setChQuiet(1, common::Get_ItemMineCodes(static_cast<int>(m_table.kind), key));
 }
 
 void PlanMiningRight::takeMinerals(const minerals::MineralHandBack& back) {

@@ -84,7 +84,7 @@ public:
     std::function<void()> onUnreadableBoundary;
 
 protected:
-    MiningRight(rights::RightTable table, int boxes, int chBoxes);
+    MiningRight(const rights::RightTable& table, int boxes, int chBoxes);
     virtual void boxChanged(int i);
     virtual void showFields(platform::db::Recordset& rs) = 0;
     // Throws DbError for a refused value.
@@ -100,7 +100,7 @@ protected:
     bool store(QString& key);
     bool refuse(int box, const QString& text, const QString& title, bool critical);
 
-    rights::RightTable m_table;
+    const rights::RightTable& m_table;
     std::vector<QString> m_p1;
     std::vector<QString> m_ch;
     QStringList m_cboItems;

@@ -13,26 +13,6 @@ using platform::db::DbError;
 using platform::db::LockType;
 using platform::db::Recordset;
 
-RightTable RightTable::settedMining() {
-    return {QStringLiteral("DB_SETTED_MINING"), 0, QStringLiteral("已设采矿权项目"),
-            QStringLiteral("附表3 已设采矿权基本情况表")};
-}
-
-RightTable RightTable::planMining() {
-    return {QStringLiteral("DB_PLAN_MINING"), 2, QStringLiteral("拟设采矿权项目"),
-            QStringLiteral("附表5 拟设采矿权基本情况表")};
-}
-
-RightTable RightTable::settedExploration() {
-    return {QStringLiteral("DB_SETTED_PERAMBULATE"), 1, QStringLiteral("已设探矿权项目"),
-            QStringLiteral("附表2 已设探矿权基本情况表")};
-}
-
-RightTable RightTable::planExploration() {
-    return {QStringLiteral("DB_PLAN_PERAMBULATE"), 3, QStringLiteral("拟设探矿权项目"),
-            QStringLiteral("附表4 拟设探矿权基本情况表")};
-}
-
 std::vector<RightListEntry> listRights(platform::db::Connection& conn, const RightTable& t,
                                        const QString& faqUid, const QString& column) {
     std::vector<RightListEntry> out;

@@ -5,6 +5,7 @@
 // failed write stores nothing and says so.
 #pragma once
 
+#include "common/RightTables.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -14,17 +15,9 @@
 
 namespace records::rights {
 
-struct RightTable {
-    QString table;
-    int mineKind = 0; // kind of Get_ItemMineNames / Get_ItemMineCodes
-    QString kindText; // status panel 1, "已设采矿权项目"
-    QString title;    // the attached table's title beside the toolbar
-
-    static RightTable settedMining();
-    static RightTable planMining();
-    static RightTable settedExploration();
-    static RightTable planExploration();
-};
+// A right table as the catalogue describes it (table, status text
+// "已设采矿权项目", the attached table's title beside the toolbar, …).
+using RightTable = common::RightTableInfo;
 
 struct RightListEntry {
     QString key;

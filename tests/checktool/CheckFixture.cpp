@@ -114,7 +114,7 @@ void CheckFixture::insert(const QString& table, const Row& row) {
 }
 
 void CheckFixture::insertRight(int table, const Row& row) {
-    insert(QLatin1String(planTable(table).table), row);
+    insert(planTable(table).table, row);
 }
 
 QStringList CheckFixture::codes(int table, const QString& key, SpatialChecker* spatial) {

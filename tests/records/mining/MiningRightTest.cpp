@@ -325,12 +325,12 @@ TEST_F(RightTest, ListAndDeleteKeepToTheZoning) {
                        {r[0], r[1], QString::fromLatin1(r[2]).toInt(),
                         QString::fromLatin1(r[3]).toInt(), QStringLiteral("矿") + r[0]});
     const auto list =
-        records::rights::listRights(conn(), records::rights::RightTable::planMining(),
+        records::rights::listRights(conn(), common::rightTable(common::RightKind::PlannedMining),
                                     QStringLiteral("Z1"), QStringLiteral("NA_MINE_NAME"));
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].key, QStringLiteral("A"));
     EXPECT_EQ(list[1].text, QStringLiteral("矿B"));
-    records::rights::deleteRight(conn(), records::rights::RightTable::planMining(),
+    records::rights::deleteRight(conn(), common::rightTable(common::RightKind::PlannedMining),
                                  QStringLiteral("A"), QStringLiteral("Z1"));
     EXPECT_EQ(count(QStringLiteral("DB_PLAN_MINING"), QStringLiteral("ITEM_UID='A'")), 1);
     EXPECT_EQ(count(QStringLiteral("DB_PLAN_MINING")), 3);

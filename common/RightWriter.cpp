@@ -1,0 +1,97 @@
+#include "common/RightWriter.h"
+
+#include "common/CoordText.h"
+#include "common/RecordHelpers.h"
+#include "common/Runtime.h"
+
+namespace common {
+
+using platform::db::CursorType;
+using platform::db::DbError;
+using platform::db::LockType;
+using platform::db::Recordset;
+
+namespace {
+
+// Fills and stores one row; a refused value leaves it unstored.
+bool put(Recordset& rs, const RowFill& fill) {
+    if (fill && !fill(rs)) {
+        if (rs.editPending())
+            rs.cancelUpdate();
+        return false;
+    }
+    rs.update();
+    return true;
+}
+
+void putBoundary(Recordset& rs, const RightTableInfo& t, const QString& text) {
+    ZB_Box box{};
+    if (Get_ZB_Range(text, t.miningLayout, box)) {
+        const QStringList fields = boxFields();
+        for (int i = 0; i < 4; ++i)
+            rs.field(fields[i]).setValue(box[static_cast<size_t>(i)]);
+    }
+    rs.field(QString::fromLatin1(kCoordinateField)).setValue(text);
+}
+
+} // namespace
+
+std::optional<StoredRight> writeRight(platform::db::Connection& conn, const RightTableInfo& t,
+                                      const RightRows& rows) {
+    const bool adding = rows.key.isEmpty();
+    platform::db::Transaction tx(conn);
+    StoredRight out;
+    Recordset rs;
+    if (adding) {
+        rs.open(QStringLiteral("select * from %1 where 1=0").arg(t.table), conn, CursorType::Keyset,
+                LockType::Optimistic);
+        rs.addNew();
+        out.key = Get_GUID();
+        out.seq = Get_MaxSeq(conn, t.table) + 1;
+        rs.field(QStringLiteral("ITEM_UID")).setValue(out.key);
+        rs.field(QStringLiteral("FAQ_UID")).setValue(rows.faqUid);
+        rs.field(QStringLiteral("QT_SEQUENCE")).setValue(out.seq);
+        rs.field(QStringLiteral("ID_MINE_NO")).setValue(1);
+    } else {
+        // The key's index finds the row; the zoning only confirms it.
+        rs.open(QStringLiteral("select * from %1 where ITEM_UID=? and +FAQ_UID=? and %2")
+                    .arg(t.table, QLatin1String(kMainRowCondition)),
+                conn, CursorType::Keyset, LockType::Optimistic, {rows.key, rows.faqUid});
+        if (rs.eof())
+            throw DbError({platform::db::ErrNoCurrentRow, QStringLiteral("Zenvora"),
+                           QStringLiteral("该项目已不存在。")});
+        out.key = rows.key;
+        const QVariant seq = rs.value(QStringLiteral("QT_SEQUENCE"));
+        out.seq = seq.isNull() ? rows.seqIfNone : CInt(ToNumber(seq).value_or(0));
+    }
+    if (rows.boundary)
+        putBoundary(rs, t, *rows.boundary);
+    if (!put(rs, rows.main))
+        return std::nullopt;
+    rs.close();
+
+    if (rows.mineralRows) {
+        conn.execute(
+            QStringLiteral("delete from %1 where ITEM_UID=? and +FAQ_UID=? and ID_MINE_NO>1")
+                .arg(t.table),
+            {out.key, rows.faqUid});
+        Recordset mr;
+        int no = 2;
+        for (const RowFill& fill : *rows.mineralRows) {
+            if (!mr.isOpen())
+                mr.open(QStringLiteral("select * from %1 where 1=0").arg(t.table), conn,
+                        CursorType::Keyset, LockType::Optimistic);
+            mr.addNew();
+            mr.field(QStringLiteral("ITEM_UID")).setValue(out.key);
+            mr.field(QStringLiteral("FAQ_UID")).setValue(rows.faqUid);
+            mr.field(QStringLiteral("QT_SEQUENCE")).setValue(out.seq);
+            mr.field(QStringLiteral("ID_MINE_NO")).setValue(no++);
+            if (!put(mr, fill))
+                return std::nullopt;
+        }
+    }
+    tx.commit();
+    return out;
+}
+
+} // namespace common

@@ -1,0 +1,52 @@
+// The one writer of a right: its main row, its mineral rows, a new key and
+// sequence number, the box from its boundary, all in one transaction and
+// without any window. The right windows, the copy dialogs and the mineral
+// dialogs store through it; so do imports and conversions.
+#pragma once
+
+#include "common/RightTables.h"
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace common {
+
+// Writes values into one row; false when a value was refused (after its
+// message): then nothing of the right is stored.
+using RowFill = std::function<bool(platform::db::Recordset&)>;
+
+// What to write of one right.
+struct RightRows {
+    QString key;    // "" for a new right
+    QString faqUid; // its zoning: written into new rows, confirms the existing ones
+    RowFill main;   // the main row's values (none: the row as it is)
+    // A new NA_AREA_COORDINATE, written with the box it gives (a text that
+    // gives none leaves the stored box). Unset: the stored boundary stays.
+    std::optional<QString> boundary;
+    // Rows 2 onward, written anew in place of the stored ones, each with the right's key,
+    // zoning, QT_SEQUENCE and number. Unset: the stored rows stay.
+    std::optional<std::vector<RowFill>> mineralRows;
+    // QT_SEQUENCE the mineral rows take when the stored main row has none.
+    int seqIfNone = 0;
+};
+
+// Key and QT_SEQUENCE of the right written.
+struct StoredRight {
+    QString key;
+    int seq = 0;
+};
+
+// Writes the right in one transaction (a level of the caller's, when it
+// runs one): an empty key adds a right with a new
+// key (32 upper-case hex digits), QT_SEQUENCE one above the whole table's
+// largest and ID_MINE_NO 1; a key rewrites the right's main row. Nothing is
+// stored when a fill refuses (result unset) or the database fails (throws
+// DbError), nor when the key names no right of the zoning (throws).
+std::optional<StoredRight> writeRight(platform::db::Connection& conn, const RightTableInfo& table,
+                                      const RightRows& rows);
+
+} // namespace common
