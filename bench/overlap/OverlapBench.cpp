@@ -7,7 +7,8 @@
 // every disagreement. Then tilings of 200 adjacent rights (shared edges, the
 // usual layout of an office's data), each right checked against the other
 // 199 with the same box filter on both sides; then two rights meeting along a
-// line of 200 to 20,000 points inside one cell, shared or a tick apart.
+// line of 200 to 20,000 points inside one cell, shared, a tick apart, or one
+// inside the other a tick from the line.
 #include "Shapes.h"
 
 #include "overlap/Overlap.h"
@@ -222,8 +223,11 @@ int runDense(const Geos& geos, overlap::Engine& engine) {
     int bad = 0;
     for (int n : {200, 2000, 20000})
         for (bool vertical : {true, false})
-            for (Tick gap : {Tick(0), Tick(1)}) {
-                const DensePair d = denseBoundary(g, x0, y0, n, vertical, gap);
+            for (int layout = 0; layout < 3; ++layout) {
+                // Shared, a tick apart, or the one inside the other a tick from the line.
+                const Tick gap = layout == 1 ? 1 : 0;
+                const DensePair d = layout == 2 ? denseWithin(g, x0, y0, n, vertical)
+                                                : denseBoundary(g, x0, y0, n, vertical, gap);
                 const Area* areas[2] = {&d.a, &d.b};
                 std::string texts[2];
                 std::array<double, 4> boxes[2];
@@ -259,8 +263,9 @@ int runDense(const Geos& geos, overlap::Engine& engine) {
                     tg = std::min(tg, std::chrono::duration<double>(Clock::now() - t0).count());
                 }
                 char name[64];
+                static const char* layouts[] = {"shared", "a tick apart", "inside, a tick off"};
                 std::snprintf(name, sizeof name, "%s, %s", vertical ? "north-south" : "east-west",
-                              gap ? "a tick apart" : "shared");
+                              layouts[layout]);
                 std::printf("%-34s %7d %12.3f %12.3f %8.2f %9d\n", name, n, te * 1e3, tg * 1e3,
                             te / tg, int(he != hg));
                 bad += he != hg;

@@ -32,10 +32,9 @@ bool Engine::Point_In_Main_Ring(const Overlap_Grid_Rec& g, std::int32_t x, std::
 }
 
 bool Engine::Ring_Points_Inside(const Overlap_Grid_Rec& g, const Overlap_Ring_Rec& ring) const {
-    for (const auto& p : ring.Points)
-        if (!Point_In_Main_Ring(g, p.X, p.Y, p.X_Frac, p.Y_Frac))
-            return false;
-    return true;
+    if (g.index.empty() || !g.index[0].built)
+        return ring.Points.empty();
+    return exact::allStrictlyInside(g.index[0], ring.Points);
 }
 
 int Engine::Overlap_Pre_Check(const Degree_Box& box, const Degree_Box& cand,

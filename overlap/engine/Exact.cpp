@@ -244,33 +244,37 @@ void collectNear(const Overlap_Grid_Rec& g, std::uint8_t side, i64 x0, i64 y0, i
                 continue;
             if (std::max(ey1, ey2) < y0 || std::min(ey1, ey2) > y0 + kCell)
                 continue;
+            // An edge whose box lies in the cell meets it without asking.
+            const bool within = minX >= x0 && maxX <= x0 + kCell && std::min(ey1, ey2) >= y0 &&
+                                std::max(ey1, ey2) <= y0 + kCell;
             out.push_back({ex1, ey1, ex2, ey2, minX, maxX, std::uint32_t(k), side,
-                           segmentMeetsCell(x0, y0, ex1, ey1, ex2, ey2)});
+                           within || segmentMeetsCell(x0, y0, ex1, ey1, ex2, ey2)});
         }
     }
 }
 
-void buildBoxes(CellBoxes& cb, i64 x0, i64 y0) {
+// Boxes over the closed rectangle of width w and height h at (x0, y0).
+void buildBoxes(CellBoxes& cb, i64 x0, i64 y0, i64 w, i64 h) {
     cb.x0 = x0;
     cb.y0 = y0;
     cb.boxed.clear();
     cb.wide.clear();
     cb.touches.assign(cb.edges.size(), 0);
-    // Boxes about twice the mean extent of an edge within the cell, in each
+    // Boxes about twice the mean extent of an edge within the rectangle, in each
     // direction apart, so that long flat or tall thin edges stay in few; no
     // more boxes along a side than a few per edge.
-    const i64 x1 = x0 + kCell, y1 = y0 + kCell;
+    const i64 x1 = x0 + w, y1 = y0 + h;
     i128 sx = 0, sy = 0;
     for (const NearEdge& e : cb.edges) {
-        sx += std::min(e.maxX, x1) - std::max(e.minX, x0);
-        sy += std::min(std::max(e.y1, e.y2), y1) - std::max(std::min(e.y1, e.y2), y0);
+        sx += std::max<i64>(std::min(e.maxX, x1) - std::max(e.minX, x0), 0);
+        sy += std::max<i64>(
+            std::min(std::max(e.y1, e.y2), y1) - std::max(std::min(e.y1, e.y2), y0), 0);
     }
     const i64 n = i64(std::max<std::size_t>(cb.edges.size(), 1));
-    const i64 least = kCell / (4 * n + 16) + 1;
-    cb.wx = std::clamp<i64>(i64(2 * sx / n), least, kCell + 1);
-    cb.wy = std::clamp<i64>(i64(2 * sy / n), least, kCell + 1);
-    cb.nx = kCell / cb.wx + 1;
-    cb.ny = kCell / cb.wy + 1;
+    cb.wx = std::clamp<i64>(i64(2 * sx / n), w / (4 * n + 16) + 1, w + 1);
+    cb.wy = std::clamp<i64>(i64(2 * sy / n), h / (4 * n + 16) + 1, h + 1);
+    cb.nx = w / cb.wx + 1;
+    cb.ny = h / cb.wy + 1;
     constexpr i64 kMostBoxes = 64;
     // Counted by column, then (keeping that order) into rows.
     struct Span {
@@ -411,18 +415,24 @@ struct ParityTree {
 // a sweep from the east with a parity tree over the edges' end heights.
 class AreaRays {
 public:
-    AreaRays(const Overlap_Grid_Rec& g, std::uint8_t side, const CellBoxes& cb)
-        : m_g(g), m_side(side), m_cb(cb) {}
+    // The rings: the main ring first, then the others (nr of them at ix).
+    AreaRays(const RingIndex* ix, std::size_t nr, std::uint8_t side, const CellBoxes& cb)
+        : m_ix(ix), m_nr(nr), m_side(side), m_cb(cb) {}
 
     void answer(const std::vector<RayQuery>& qs, std::vector<std::uint8_t>& inside) {
-        const std::size_t nq = qs.size(), nr = m_g.index.size();
+        const std::size_t nq = qs.size(), nr = m_nr;
         inside.assign(nq, 0);
         if (nq == 0 || nr == 0)
             return;
         // A few questions are cheaper asked one by one.
         if (nq <= 8) {
-            for (std::size_t q = 0; q < nq; ++q)
-                inside[q] = areaNear(m_g, qs[q].vx, qs[q].vy, qs[q].dx, qs[q].dy);
+            for (std::size_t q = 0; q < nq; ++q) {
+                const RayQuery& r = qs[q];
+                bool in = insideRingNear(m_ix[0], r.vx, r.vy, r.dx, r.dy);
+                for (std::size_t k = 1; in && k < nr; ++k)
+                    in = !insideRingNear(m_ix[k], r.vx, r.vy, r.dx, r.dy);
+                inside[q] = in;
+            }
             return;
         }
         m_par.assign(nr * nq, 0);
@@ -490,7 +500,7 @@ private:
                 return ends;
         m_ends.emplace_back(std::make_pair(ring, strip), Ends());
         Ends& out = m_ends.back().second;
-        const RingIndex& ix = m_g.index[ring];
+        const RingIndex& ix = m_ix[ring];
         struct End {
             i64 minX, y2;
         };
@@ -519,7 +529,8 @@ private:
         return out;
     }
 
-    const Overlap_Grid_Rec& m_g;
+    const RingIndex* m_ix;
+    std::size_t m_nr;
     std::uint8_t m_side;
     const CellBoxes& m_cb;
     std::vector<std::pair<std::pair<std::size_t, i64>, Ends>> m_ends;
@@ -532,7 +543,7 @@ private:
 // The cell decided on its edges in boxes (cb.edges collected already).
 bool interiorsMeetIndexed(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, CellBoxes& cb,
                           i64 x0, i64 y0) {
-    buildBoxes(cb, x0, y0);
+    buildBoxes(cb, x0, y0, kCell, kCell);
     if (getenv("ENGDBG")) fprintf(stderr, "edges %zu boxed %zu wide %zu nx %ld ny %ld wx %ld wy %ld\n", cb.edges.size(), cb.boxed.size(), cb.wide.size(), (long)cb.nx, (long)cb.ny, (long)cb.wx, (long)cb.wy);
     if (boundariesCross(cb))
         return true;
@@ -587,7 +598,8 @@ bool interiorsMeetIndexed(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, 
         if (p != kNone && q != kNone && !cb.touches[i])
             up[root(up, p)] = root(up, q);
     }
-    AreaRays raysA(a, 0, cb), raysB(b, 1, cb);
+    AreaRays raysA(a.index.data(), a.index.size(), 0, cb);
+    AreaRays raysB(b.index.data(), b.index.size(), 1, cb);
     thread_local std::vector<RayQuery> qs;
     thread_local std::vector<std::uint8_t> in;
     thread_local std::vector<std::uint32_t> live;
@@ -720,6 +732,83 @@ bool interiorsMeetIndexed(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, 
 }
 
 } // namespace
+
+bool allStrictlyInside(const RingIndex& ix, const std::vector<Overlap_Point_Rec>& pts) {
+    auto alone = [&](i64 px, i64 py) {
+        const EdgeSpan sp = stripEdges(ix, true, floorDiv(py, kCell));
+        for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
+            const std::size_t e = std::size_t(*p);
+            if (onSegment(px, py, ix.x1[e], ix.y1[e], ix.x2[e], ix.y2[e]))
+                return false;
+        }
+        return insideRingNear(ix, px, py, 0, 0);
+    };
+    // The points strip by strip; a strip with many edges and many points
+    // is looked at through boxes and one sweep, as a dense cell is.
+    thread_local std::vector<std::pair<i64, std::uint32_t>> byStrip;
+    byStrip.clear();
+    for (std::uint32_t i = 0; i < pts.size(); ++i)
+        byStrip.push_back({floorDiv(ticksY(pts[i]), kCell), i});
+    std::sort(byStrip.begin(), byStrip.end());
+    thread_local CellBoxes cb;
+    thread_local std::vector<RayQuery> qs;
+    thread_local std::vector<std::uint8_t> in;
+    for (std::size_t b = 0; b < byStrip.size();) {
+        const i64 strip = byStrip[b].first;
+        std::size_t e = b;
+        while (e < byStrip.size() && byStrip[e].first == strip)
+            ++e;
+        const EdgeSpan sp = stripEdges(ix, true, strip);
+        const std::size_t edges = std::size_t(sp.e - sp.b);
+        if (edges * (e - b) <= 4096) {
+            for (std::size_t k = b; k < e; ++k) {
+                const auto& p = pts[byStrip[k].second];
+                if (!alone(ticksX(p), ticksY(p)))
+                    return false;
+            }
+            b = e;
+            continue;
+        }
+        i64 rx0 = ticksX(pts[byStrip[b].second]), rx1 = rx0;
+        i64 ry0 = ticksY(pts[byStrip[b].second]), ry1 = ry0;
+        for (std::size_t k = b; k < e; ++k) {
+            const auto& p = pts[byStrip[k].second];
+            rx0 = std::min(rx0, ticksX(p));
+            rx1 = std::max(rx1, ticksX(p));
+            ry0 = std::min(ry0, ticksY(p));
+            ry1 = std::max(ry1, ticksY(p));
+        }
+        cb.edges.clear();
+        for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
+            const std::size_t i = std::size_t(*p);
+            const i64 minX = std::min(ix.x1[i], ix.x2[i]), maxX = std::max(ix.x1[i], ix.x2[i]);
+            if (maxX < rx0 || minX > rx1 || std::max(ix.y1[i], ix.y2[i]) < ry0 ||
+                std::min(ix.y1[i], ix.y2[i]) > ry1)
+                continue;
+            cb.edges.push_back({ix.x1[i], ix.y1[i], ix.x2[i], ix.y2[i], minX, maxX, 0, 0, true});
+        }
+        buildBoxes(cb, rx0, ry0, rx1 - rx0, ry1 - ry0);
+        qs.clear();
+        for (std::size_t k = b; k < e; ++k) {
+            const auto& p = pts[byStrip[k].second];
+            const i64 px = ticksX(p), py = ticksY(p);
+            bool on = false;
+            cb.near(px, py, [&](const NearEdge& n) {
+                on = on || onSegment(px, py, n.x1, n.y1, n.x2, n.y2);
+            });
+            if (on)
+                return false;
+            qs.push_back({px, py, 0, 0});
+        }
+        AreaRays rays(&ix, 1, 0, cb);
+        rays.answer(qs, in);
+        for (std::uint8_t x : in)
+            if (!x)
+                return false;
+        b = e;
+    }
+    return true;
+}
 
 int setIndexedCellThreshold(int edges) {
     return std::exchange(g_indexedFrom, edges);

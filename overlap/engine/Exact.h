@@ -73,6 +73,11 @@ bool onSegment(i64 px, i64 py, i64 x1, i64 y1, i64 x2, i64 y2);
 // through v.
 bool insideRingNear(const RingIndex& ix, i64 vx, i64 vy, i64 dx, i64 dy);
 
+// Does every point lie strictly inside the ring (by the parity of its
+// crossings, and on none of its edges)? Many points near many edges are
+// answered together in O(n log n).
+bool allStrictlyInside(const RingIndex& ix, const std::vector<Overlap_Point_Rec>& pts);
+
 // Do the interiors of the two areas meet in the closed cell (col, row)? Both
 // boundaries enter the cell; decided on the edges that meet it.
 bool interiorsMeetInCell(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, int col, int row);

@@ -312,6 +312,13 @@ std::vector<Row> denseRows() {
                 DensePair d = denseBoundary(g, x0, y0, n, vertical, gap);
                 t.push_back({names[k], d.a, d.b, k == 2});
             }
+    // Inside the other right, a tick from its dense line: every point of the
+    // candidate is inside, the pre-check's case.
+    for (int n : {200, 2000})
+        for (bool vertical : {true, false}) {
+            DensePair d = denseWithin(g, x0, y0, n, vertical);
+            t.push_back({"inside, a tick from the line", d.a, d.b, true});
+        }
     return t;
 }
 

@@ -342,4 +342,31 @@ inline DensePair denseBoundary(Gen& g, Tick x0, Tick y0, int n, bool vertical, T
     return {Area{{ra}}, Area{{rb}}};
 }
 
+// The first right of denseBoundary and, inside it, a right whose east
+// (north) side is the same line moved a tick into the first, its two end
+// points left out, closed a second short of the first right's far side.
+inline DensePair denseWithin(Gen& g, Tick x0, Tick y0, int n, bool vertical) {
+    DensePair d = denseBoundary(g, x0, y0, n, vertical, 0);
+    std::vector<Pt> line; // (along, across) of the line, in order along it
+    for (const Pt& p : d.b.rings[0]) {
+        const Tick along = vertical ? p.y - y0 : p.x - x0;
+        const Tick across = vertical ? p.x - x0 : p.y - y0;
+        if (across < 30 * kSec)
+            line.push_back({along, across});
+    }
+    std::sort(line.begin(), line.end(), [](const Pt& p, const Pt& q) { return p.x < q.x; });
+    auto place = [&](Tick along, Tick acr) {
+        return vertical ? Pt{x0 + acr, y0 + along} : Pt{x0 + along, y0 + acr};
+    };
+    Ring r;
+    for (std::size_t i = 1; i + 1 < line.size(); ++i)
+        r.push_back(place(line[i].x, line[i].y - 1));
+    r.push_back(place(line[line.size() - 2].x, -29 * kSec));
+    r.push_back(place(line[1].x, -29 * kSec));
+    if (twiceArea(r) < 0)
+        std::reverse(r.begin(), r.end());
+    d.b = Area{{r}};
+    return d;
+}
+
 } // namespace shapes
