@@ -422,6 +422,8 @@ ConversionReport CKModule::run(const QString& sourcePath, const QString& targetP
     rep = convert(source, targetPath, password);
     releaseSource = nullptr;
     conn->close();
+    if (onDone)
+        onDone(rep);
     if (rep.converted) {
         platform::core::notify(QStringLiteral("转换结束！"), Icon::Information,
                                QStringLiteral("提示"));

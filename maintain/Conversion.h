@@ -71,6 +71,8 @@ public:
     // Called just before the new file takes the target's place (the source
     // may be the target).
     std::function<void()> releaseSource;
+    // Called when the run is over, before its closing messages.
+    std::function<void(const ConversionReport&)> onDone;
 
     // The run from the start button: opens the source with Src_Pwd, tests
     // it, converts and replaces the target. Messages: the refusal of a

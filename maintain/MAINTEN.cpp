@@ -152,14 +152,19 @@ void MAINTEN::Command2_Click(int index) {
         QApplication::processEvents();
         return !m_stop;
     };
+    auto finish = [this](const ConversionReport& rep) {
+        QApplication::restoreOverrideCursor();
+        m_bar->hide();
+        m_running = false;
+        m_start->setEnabled(true);
+        m_exit->setText(QStringLiteral("退 出"));
+        m_status->setText(rep.converted ? QStringLiteral("转换结束！")
+                                        : QStringLiteral("转换没有完成，目标数据库保持原样。"));
+    };
+    run.onDone = finish;
     m_report = run.run(source, target);
-    QApplication::restoreOverrideCursor();
-    m_bar->hide();
-    m_running = false;
-    m_start->setEnabled(true);
-    m_exit->setText(QStringLiteral("退 出"));
-    m_status->setText(m_report.converted ? QStringLiteral("转换结束！")
-                                         : QStringLiteral("转换没有完成，目标数据库保持原样。"));
+    if (m_running)
+        finish(m_report); // refused before the conversion began
     m_exit->setFocus();
 }
 
