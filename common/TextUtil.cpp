@@ -18,6 +18,30 @@ QString decodeSettingsText(const QByteArray& bytes) {
     return gbk.isValid() ? gbk.decode(bytes) : QString::fromLocal8Bit(bytes);
 }
 
+std::optional<QByteArray> toGbk(const QString& text, QString* unencodable) {
+    QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
+    if (!enc.isValid())
+        return std::nullopt;
+    QByteArray bytes = enc.encode(text);
+    QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
+    if (QString(dec.decode(bytes)) == text)
+        return bytes;
+    // Find the first character that does not come back.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString one = text.mid(i, n);
+        QStringEncoder e("GBK", QStringConverter::Flag::Stateless);
+        QStringDecoder d("GBK", QStringConverter::Flag::Stateless);
+        if (QString(d.decode(QByteArray(e.encode(one)))) != one) {
+            if (unencodable)
+                *unencodable = one;
+            break;
+        }
+        i += n - 1;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 qsizetype lastSeparator(const QString& path) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace common {
 
 // The path up to and including its last ".", followed by ext; a path
@@ -22,6 +24,10 @@ QString Get_FileDir(const QString& path);
 // The text of a settings file: UTF-8, or the Chinese code page (GB18030)
 // in which older installations wrote it.
 QString decodeSettingsText(const QByteArray& bytes);
+// The text in the Chinese ANSI code page (GBK), in which offices read the
+// text files the programs write; nothing when a character has no GBK form,
+// the first such character then in `unencodable`.
+std::optional<QByteArray> toGbk(const QString& text, QString* unencodable = nullptr);
 // Bytes the text takes in the Chinese ANSI code page (GBK): 2 for a Chinese
 // character, 1 for ASCII.
 int Get_AnsiLen(const QString& text);

@@ -27,13 +27,40 @@ QStringList coverCounts(const ResultTable& t) {
             QString::number(qint64(warnings))};
 }
 
+namespace {
+
+bool failWith(QString* why, const QString& text) {
+    if (why)
+        *why = text;
+    return false;
+}
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// A count or a sum goes into the sheet as a number, any other text as text
+// (map numbers and codes keep their digits as written).
+void putCell(wb::Worksheet& sheet, int row, int col, const QString& text, bool number) {
+    if (number && !text.isEmpty() && common::IsNumeric(text)) {
+        sheet.setNumber(row, col, common::Val(text));
+        return;
+    }
+    common::Set_ExcelCell(sheet, row, col, text);
+}
+
+} // namespace
+
 bool writeExcelReport(const QString& templatePath, const QString& fileName, const PlanLists& lists,
-                      const QDate& day) {
+                      const QDate& day, QString* why) {
     if (lists.results[0].rowCount() < 2)
-        return false; // the cover needs the zoning's name
+        return failWith(why, QStringLiteral("设置区划的列表是空的，报告没有封面内容。"));
     wb::Workbook book;
-    if (!book.open(templatePath) || book.sheetCount() < 8)
-        return false;
+    if (!book.open(templatePath))
+        return failWith(why, QStringLiteral("无法读取报告模板“%1”：%2")
+                                 .arg(native(templatePath), book.errorString()));
+    if (book.sheetCount() < 8)
+        return failWith(why, QStringLiteral("报告模板“%1”的工作表不足8个。").arg(native(templatePath)));
     wb::Worksheet* cover = book.sheet(0);
     common::Set_ExcelCell(*cover, 4, 2, lists.results[0].cell(1, ColName));
     for (int k = 0; k < kTableCount; ++k) {
@@ -48,7 +75,7 @@ bool writeExcelReport(const QString& templatePath, const QString& fileName, cons
         int r = 5;
         for (int i = 1; i < t.rowCount(); ++i, ++r)
             for (int c = 0; c < t.columns; ++c)
-                common::Set_ExcelCell(*sheet, r, c + 1, t.rows[i][c]);
+                putCell(*sheet, r, c + 1, t.rows[i][c], c != 1);
         if (r > 5)
             sheet->setBorders(wb::CellRange(5, 1, r - 1, t.columns));
     }
@@ -60,13 +87,16 @@ bool writeExcelReport(const QString& templatePath, const QString& fileName, cons
             if (!t.rows[i].shown())
                 continue;
             for (int c = 0; c <= ColSpatialShown; ++c)
-                common::Set_ExcelCell(*sheet, r, c + 1, t.cell(i, c));
+                putCell(*sheet, r, c + 1, t.cell(i, c),
+                        c == ColSeq || c == ColErrors || c == ColWarnings);
             ++r;
         }
         if (r > 3)
             sheet->setBorders(wb::CellRange(3, 1, r - 1, 7));
     }
-    return book.save(fileName);
+    if (!book.save(fileName))
+        return failWith(why, QStringLiteral("无法保存“%1”：%2").arg(native(fileName), book.errorString()));
+    return true;
 }
 
 namespace {
@@ -78,36 +108,48 @@ QString quotedLine(const QStringList& values) {
     return q.join(QLatin1Char('\t'));
 }
 
-bool writeLines(const QString& path, const QStringList& lines) {
+// GBK with CR LF, as the offices' machines read the files they paste.
+bool writeLines(const QString& path, const QStringList& lines, QString* why) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString bad;
+        const auto line = common::toGbk(lines[i], &bad);
+        if (!line)
+            return failWith(why, QStringLiteral("文件“%1”第%2行的字符“%3”不能用GBK编码保存。")
+                                     .arg(native(path))
+                                     .arg(i + 1)
+                                     .arg(bad));
+        bytes += *line + "\r\n";
+    }
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray bytes;
-    for (const QString& l : lines)
-        bytes += l.toUtf8() + "\r\n";
-    return f.write(bytes) == bytes.size() && f.flush();
+        return failWith(why, QStringLiteral("无法写入文件“%1”：%2").arg(native(path), f.errorString()));
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        return failWith(why, QStringLiteral("无法写入文件“%1”：%2").arg(native(path), f.errorString()));
+    return true;
 }
 
 } // namespace
 
 bool writeTextReport(const QString& templatePath, const QString& fileName, const PlanLists& lists,
-                     const QDate& day) {
+                     const QDate& day, QString* why) {
     if (QFileInfo(fileName).absoluteFilePath() != QFileInfo(templatePath).absoluteFilePath()) {
         QFile::remove(fileName);
         if (!QFile::copy(templatePath, fileName))
-            return false;
+            return failWith(why, QStringLiteral("无法把报告模板“%1”复制为“%2”。")
+                                     .arg(native(templatePath), native(fileName)));
         QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::WriteOwner);
     }
     const QDir dir = QFileInfo(fileName).absoluteDir();
     if (lists.results[0].rowCount() < 2) {
-        writeLines(dir.filePath(QStringLiteral("封面.txt")), {});
-        return false;
+        writeLines(dir.filePath(QStringLiteral("封面.txt")), {}, nullptr);
+        return failWith(why, QStringLiteral("设置区划的列表是空的，报告没有封面内容。"));
     }
     QStringList cover{lists.results[0].cell(1, ColName)};
     for (const ResultTable& t : lists.results)
         cover << quotedLine(coverCounts(t));
     cover << checkDateLine(day);
-    if (!writeLines(dir.filePath(QStringLiteral("封面.txt")), cover))
+    if (!writeLines(dir.filePath(QStringLiteral("封面.txt")), cover, why))
         return false;
     const QString statNames[2] = {QStringLiteral("探矿权汇总.txt"),
                                   QStringLiteral("采矿权汇总.txt")};
@@ -116,7 +158,7 @@ bool writeTextReport(const QString& templatePath, const QString& fileName, const
         const StatTable& t = lists.stats[s];
         for (int i = 1; i < t.rowCount(); ++i)
             lines << quotedLine(t.rows[i]);
-        if (!writeLines(dir.filePath(statNames[s]), lines))
+        if (!writeLines(dir.filePath(statNames[s]), lines, why))
             return false;
     }
     for (int k = 0; k < kTableCount; ++k) {
@@ -131,7 +173,7 @@ bool writeTextReport(const QString& templatePath, const QString& fileName, const
             lines << quotedLine(v);
         }
         const QString name = planTable(k).caption + QStringLiteral(".txt");
-        if (!writeLines(dir.filePath(name), lines))
+        if (!writeLines(dir.filePath(name), lines, why))
             return false;
     }
     return true;
@@ -216,19 +258,19 @@ QString excelInstructions(const QString& path, int mode) {
     QString s;
     if (mode == 1) {
         s = QStringLiteral("    在【") + D + QStringLiteral("】目录下，有文件‘") + F +
-            QStringLiteral("、封面.TXT、拟设探矿权.TXT和拟设采矿权.TXT’，其中：") + F +
+            QStringLiteral("、封面.txt、拟设探矿权.txt和拟设采矿权.txt’，其中：") + F +
             QStringLiteral("为Excel模板文件，其他TXT文件为内容文件，在模板文件基础上添加内容请执行"
                            "如下操作：") +
             nl + nl;
         s += QStringLiteral("    1、打开‘") + F + QStringLiteral("’，选择【封面】工作表；") + nl;
         s += QStringLiteral(
                  "    "
-                 "2、打开‘封面.TXT’，复制第一行(设置区划名称)，定位到【封面】B4,"
+                 "2、打开‘封面.txt’，复制第一行(设置区划名称)，定位到【封面】B4,"
                  "执行粘贴（仅粘贴文字）；复制第二行-第六行，定位到封面D8,"
                  "执行粘贴；复制最后一行（检查日期），定位到【封面】B14,执行粘贴（仅粘贴文字）；") +
              nl;
         s += QStringLiteral("    "
-                            "3、打开‘探矿权汇总.TXT’，复制全部内容（可先按功能键Ctrl_A-"
+                            "3、打开‘探矿权汇总.txt’，复制全部内容（可先按功能键Ctrl_A-"
                             "全选，再按功能键Ctrl_C-复制）；") +
              nl;
         s += QStringLiteral("    4、在‘") + F +
@@ -236,7 +278,7 @@ QString excelInstructions(const QString& path, int mode) {
                             "键Ctrl_V-粘贴）；进行边框设置（设置为所有框线）；") +
              nl;
         s += QStringLiteral("    "
-                            "5、打开‘采矿权汇总.TXT’，复制全部内容（可先按功能键Ctrl_A-"
+                            "5、打开‘采矿权汇总.txt’，复制全部内容（可先按功能键Ctrl_A-"
                             "全选，再按功能键Ctrl_C-复制）；") +
              nl;
         s += QStringLiteral("    6、在‘") + F +
@@ -244,7 +286,7 @@ QString excelInstructions(const QString& path, int mode) {
                             "键Ctrl_V-粘贴）；进行边框设置（设置为所有框线）；") +
              nl;
         s += QStringLiteral("    "
-                            "7、打开‘设置区划.TXT’，复制全部内容（可先按功能键Ctrl_A-"
+                            "7、打开‘设置区划.txt’，复制全部内容（可先按功能键Ctrl_A-"
                             "全选，再按功能键Ctrl_C-复制）；") +
              nl;
         s += QStringLiteral("    8、在‘") + F +
@@ -254,8 +296,8 @@ QString excelInstructions(const QString& path, int mode) {
                  "间用鼠标双击完成自动调整）；") +
              nl;
         s += QStringLiteral("    "
-                            "9、依此打开已设探矿权.TXT、已设采矿权.TXT、拟设探矿权.TXT和拟设采矿权."
-                            "TXT，重复以上步骤7-"
+                            "9、依此打开已设探矿权.txt、已设采矿权.txt、拟设探矿权.txt和拟设采矿权."
+                            "txt，重复以上步骤7-"
                             "8，分别完成【已设探矿权】、【已设采矿权】、【拟设探矿权】和【拟设采矿"
                             "权】内容写入。") +
              nl;
@@ -264,12 +306,12 @@ QString excelInstructions(const QString& path, int mode) {
     const QString N =
         mode == 2 ? QStringLiteral("数据核查错误清单") : QStringLiteral("错误信息汇总表");
     s = QStringLiteral("    在【") + D + QStringLiteral("】目录下，有文件‘") + F +
-        QStringLiteral("和") + N + QStringLiteral(".TXT’，其中：") + F +
+        QStringLiteral("和") + N + QStringLiteral(".txt’，其中：") + F +
         QStringLiteral("为Excel模板文件，") + N +
-        QStringLiteral(".TXT为内容文件，在模板文件基础上添加内容请执行如下操作：") + nl + nl;
+        QStringLiteral(".txt为内容文件，在模板文件基础上添加内容请执行如下操作：") + nl + nl;
     s += QStringLiteral("    1、打开‘") + F + QStringLiteral("’，选择工作表；") + nl;
     s += QStringLiteral("    2、打开‘") + N +
-         QStringLiteral(".TXT’，复制全部内容（可先按功能键Ctrl_A-全选，再按功能键Ctrl_C-复制）；") +
+         QStringLiteral(".txt’，复制全部内容（可先按功能键Ctrl_A-全选，再按功能键Ctrl_C-复制）；") +
          nl;
     s += QStringLiteral("    3、在‘") + F +
          QStringLiteral("’中定位到A1（左上角单元格），执行粘贴操作（可按功能键Ctrl_V-粘贴）；") +

@@ -20,14 +20,16 @@ QString checkDateLine(const QDate& day);
 // The three cover values of table k: rows, errors, warnings (all rows).
 QStringList coverCounts(const ResultTable& t);
 
-// Workbook from the template; false (nothing said) when the template is
-// missing, the zoning list is empty or the file cannot be written.
+// Workbook from the template, counts and sums stored as numbers; false
+// (nothing shown) when the template is missing, the zoning list is empty or
+// the file cannot be written, `why` then saying what failed and where.
 bool writeExcelReport(const QString& templatePath, const QString& fileName, const PlanLists& lists,
-                      const QDate& day);
-// The template copied to fileName and eight text files in its folder
-// (UTF-8, tab-separated quoted values, CR LF). False on any file error.
+                      const QDate& day, QString* why = nullptr);
+// The template copied to fileName and eight text files in its folder (GBK,
+// tab-separated quoted values, CR LF). False on any file error, and for a
+// character GBK cannot hold, `why` then naming the file.
 bool writeTextReport(const QString& templatePath, const QString& fileName, const PlanLists& lists,
-                     const QDate& day);
+                     const QDate& day, QString* why = nullptr);
 
 // The error summary: header row, one row per code that occurred, the total
 // row. Columns 错误编码, 字段名称, 附表名称, 错误描述, "错 误", "警 告".

@@ -331,15 +331,21 @@ void DC_Test::saveReport() {
     const PlanLists& lists = m_logic.lists();
     common::runExport(
         this, m_logic.reportFileName(),
-        [&](const QString& file) {
-            platform::ui::ProgressGuard wait(this);
-            if (!writeExcelReport(tmpl, file, lists, today))
-                return false;
-            ui::msgBox(QStringLiteral("Excel表输出完成..."), ui::Icon::Information,
-                       QStringLiteral("提示"), ui::Buttons::Ok, this);
-            return true;
+        [&](const QString& file, QString& why) {
+            bool ok;
+            {
+                // Closed before the next message.
+                platform::ui::ProgressGuard wait(this, QStringLiteral("正在写Excel文件,请等候..."));
+                ok = writeExcelReport(tmpl, file, lists, today, &why);
+            }
+            if (ok)
+                ui::msgBox(QStringLiteral("Excel表输出完成..."), ui::Icon::Information,
+                           QStringLiteral("提示"), ui::Buttons::Ok, this);
+            return ok;
         },
-        [&](const QString& file) { return writeTextReport(tmpl, file, lists, today); },
+        [&](const QString& file, QString& why) {
+            return writeTextReport(tmpl, file, lists, today, &why);
+        },
         toolExcelHelp(1));
 }
 

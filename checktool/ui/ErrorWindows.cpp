@@ -10,6 +10,8 @@
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -124,13 +126,35 @@ void Err_Show::Text1_Enter() {
     MEDFLEX->scrollTo(i, QAbstractItemView::PositionAtTop);
 }
 
+namespace {
+
+// The grid as a workbook; on failure what is known of the reason.
+bool gridToExcel(const QString& file, const common::GridSnapshot& grid, const QString& title,
+                 QString& why) {
+    if (common::Grid_To_Excel(file, grid, title, nullptr, false))
+        return true;
+    const QFileInfo target(file);
+    const QString folder = QDir::toNativeSeparators(target.absolutePath());
+    if (!QFileInfo::exists(common::gridTemplatePath()))
+        why = QStringLiteral("找不到表格模板“%1”。")
+                  .arg(QDir::toNativeSeparators(common::gridTemplatePath()));
+    else if (!QFileInfo(target.absolutePath()).isWritable())
+        why = QStringLiteral("文件夹“%1”不能写入。").arg(folder);
+    else
+        why = QStringLiteral("无法写入文件“%1”。").arg(QDir::toNativeSeparators(file));
+    return false;
+}
+
+} // namespace
+
 void Err_Show::exportList() {
     const QString title = QStringLiteral("数据核查错误清单");
     const auto grid = snapshot(m_model->rows(), kListWidths);
     common::runExport(
         this, QString(),
-        [&](const QString& f) { return common::Grid_To_Excel(f, grid, title, nullptr, false); },
-        [&](const QString& f) { return common::Grid_To_Txt(f, grid, title); }, toolExcelHelp(2));
+        [&](const QString& f, QString& why) { return gridToExcel(f, grid, title, why); },
+        [&](const QString& f, QString& why) { return common::Grid_To_Txt(f, grid, title, &why); },
+        toolExcelHelp(2));
 }
 
 Err_Totle::Err_Totle(const CheckData& data, const PlanLists& lists, QWidget* parent)
@@ -161,8 +185,9 @@ void Err_Totle::exportSummary() {
     const auto grid = snapshot(m_model->rows(), kSummaryWidths);
     common::runExport(
         this, QString(),
-        [&](const QString& f) { return common::Grid_To_Excel(f, grid, title, nullptr, false); },
-        [&](const QString& f) { return common::Grid_To_Txt(f, grid, title); }, toolExcelHelp(3));
+        [&](const QString& f, QString& why) { return gridToExcel(f, grid, title, why); },
+        [&](const QString& f, QString& why) { return common::Grid_To_Txt(f, grid, title, &why); },
+        toolExcelHelp(3));
 }
 
 Proj_Find::Proj_Find(const QStringList& items, QWidget* parent) : QDialog(parent), m_texts(items) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -99,14 +101,28 @@ void setSaveFileChooser(SaveFileChooser chooser) {
 QString chooseSaveFile(QWidget* parent, const QString& proposed) {
     if (chooserSlot())
         return chooserSlot()(parent, proposed);
-    return QFileDialog::getSaveFileName(parent, QString(), proposed,
-                                        QStringLiteral("Microsoft Excel文件 (*.xls *.xlsx)"));
+    // Not the program folder: the user's own documents.
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString start =
+        proposed.isEmpty() ? docs : QDir(docs).filePath(workbookFileName(proposed));
+    return QFileDialog::getSaveFileName(parent, QString(), start,
+                                        QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
 }
 
-void runExport(QWidget* parent, const QString& proposed,
-               const std::function<bool(const QString&)>& excelWriter,
-               const std::function<bool(const QString&)>& textWriter, const ExcelHelpSteps& steps) {
-    const QString file = chooseSaveFile(parent, proposed);
+QString workbookFileName(const QString& chosen) {
+    if (chosen.isEmpty())
+        return chosen;
+    const QString suffix = QFileInfo(chosen).suffix().toLower();
+    if (suffix == QLatin1String("xlsx"))
+        return chosen;
+    if (suffix == QLatin1String("xls"))
+        return chosen + u'x';
+    return chosen + QStringLiteral(".xlsx");
+}
+
+void runExport(QWidget* parent, const QString& proposed, const ExportWriter& excelWriter,
+               const ExportWriter& textWriter, const ExcelHelpSteps& steps) {
+    const QString file = workbookFileName(chooseSaveFile(parent, proposed));
     if (file.isEmpty())
         return;
     if (fileExists(file) &&
@@ -115,18 +131,29 @@ void runExport(QWidget* parent, const QString& proposed,
         return;
     if (parent)
         parent->repaint();
+    QString why;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = excelWriter(file);
+    const bool written = excelWriter(file, why);
     QApplication::restoreOverrideCursor();
     if (written)
         return; // the writer has told the user
+    if (why.isEmpty())
+        why = QStringLiteral("无法写入文件“%1”。").arg(QDir::toNativeSeparators(file));
     if (ui::msgBox(
-            QStringLiteral("Excel文件没有输出成功，系统提供手工方式生成Excel文件，需要尝试吗？"),
+            QStringLiteral("Excel文件没有输出成功，系统提供手工方式生成Excel文件，需要尝试吗？") +
+                QStringLiteral("\n\n原因：") + why,
             ui::Icon::Question, QStringLiteral("提示"), ui::Buttons::YesNo,
             parent) != ui::Answer::Yes)
         return;
-    if (!textWriter(file))
+    why.clear();
+    if (!textWriter(file, why)) {
+        if (why.isEmpty())
+            why = QStringLiteral("无法在“%1”写入文本文件。")
+                      .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+        ui::msgBox(QStringLiteral("文本文件没有输出成功：") + why, ui::Icon::Warning,
+                   QStringLiteral("提示"), ui::Buttons::Ok, parent);
         return;
+    }
     if (ui::msgBox(QStringLiteral("完成Excel表输出,需要查看操作说明吗？"), ui::Icon::Question,
                    QStringLiteral("提示"), ui::Buttons::YesNo, parent) == ui::Answer::Yes)
         showExcelHelp(parent, steps ? steps(file) : QString());

@@ -21,19 +21,26 @@ QString excelHelpText(const QString& path, int mode);
 // The help window (modal), showing `steps` under its fixed introduction.
 void showExcelHelp(QWidget* parent, const QString& steps);
 
-// Chooses the file to write; empty when cancelled. Tests replace it.
+// Chooses the file to write; empty when cancelled. Tests replace it. The
+// dialog starts in the user's documents folder.
 using SaveFileChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
 void setSaveFileChooser(SaveFileChooser chooser);
 QString chooseSaveFile(QWidget* parent, const QString& proposed);
+// The chosen name as a workbook's: ".xlsx" added when it has no such ending,
+// and in place of ".xls" (the content is always the newer format).
+QString workbookFileName(const QString& chosen);
+
+// Writes the file; false on failure with `why` saying what failed and where.
+using ExportWriter = std::function<bool(const QString& file, QString& why)>;
 
 // The steps for the file that was written.
 using ExcelHelpSteps = std::function<QString(const QString& path)>;
 
 // Runs the sequence: excelWriter first (it reports its own success); on its
-// failure (and Yes) the text writer; on success of that (and Yes) the help
-// window with the steps for the chosen file.
-void runExport(QWidget* parent, const QString& proposed,
-               const std::function<bool(const QString&)>& excelWriter,
-               const std::function<bool(const QString&)>& textWriter, const ExcelHelpSteps& steps);
+// failure the reason, and (on Yes) the text writer; a failure of that is
+// said with its reason; on its success (and Yes) the help window with the
+// steps for the chosen file.
+void runExport(QWidget* parent, const QString& proposed, const ExportWriter& excelWriter,
+               const ExportWriter& textWriter, const ExcelHelpSteps& steps);
 
 } // namespace common

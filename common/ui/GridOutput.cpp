@@ -1,6 +1,7 @@
 #include "common/ui/GridOutput.h"
 
 #include "common/AppState.h"
+#include "common/TextUtil.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAbstractItemModel>
@@ -219,14 +220,21 @@ bool Grid_To_Excel(const QString& fileName, const QTableView& grid, const QStrin
     return Grid_To_Excel(fileName, gridFromView(grid), sheetName, progress, useProgress);
 }
 
-bool Grid_To_Txt(const QString& fileName, const GridSnapshot& grid, const QString& baseName) {
-    if (!copyTemplate(fileName))
+bool Grid_To_Txt(const QString& fileName, const GridSnapshot& grid, const QString& baseName,
+                 QString* why) {
+    auto fail = [why](const QString& text) {
+        if (why)
+            *why = text;
         return false;
+    };
+    if (!copyTemplate(fileName))
+        return fail(QStringLiteral("无法把表格模板复制为“%1”。").arg(QDir::toNativeSeparators(fileName)));
     const QString txt =
         QDir(QFileInfo(fileName).absolutePath()).filePath(baseName + QStringLiteral(".txt"));
     QSaveFile out(txt);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return fail(QStringLiteral("无法写入文件“%1”：%2")
+                        .arg(QDir::toNativeSeparators(txt), out.errorString()));
     QByteArray data;
     for (int r = 0; r < grid.rowCount(); ++r) {
         QString line;
@@ -235,14 +243,26 @@ bool Grid_To_Txt(const QString& fileName, const GridSnapshot& grid, const QStrin
                 line += u'\t';
             line += u'"' + grid.text(r, c) + u'"';
         }
-        data += line.toUtf8() + "\r\n";
+        // GBK, as the offices' machines read the files they paste.
+        QString bad;
+        const auto bytes = toGbk(line, &bad);
+        if (!bytes)
+            return fail(QStringLiteral("文件“%1”第%2行的字符“%3”不能用GBK编码保存。")
+                            .arg(QDir::toNativeSeparators(txt))
+                            .arg(r + 1)
+                            .arg(bad));
+        data += *bytes + "\r\n";
     }
     out.write(data);
-    return out.commit();
+    if (!out.commit())
+        return fail(QStringLiteral("无法写入文件“%1”：%2")
+                        .arg(QDir::toNativeSeparators(txt), out.errorString()));
+    return true;
 }
 
-bool Grid_To_Txt(const QString& fileName, const QTableView& grid, const QString& baseName) {
-    return Grid_To_Txt(fileName, gridFromView(grid), baseName);
+bool Grid_To_Txt(const QString& fileName, const QTableView& grid, const QString& baseName,
+                 QString* why) {
+    return Grid_To_Txt(fileName, gridFromView(grid), baseName, why);
 }
 
 } // namespace common

@@ -59,10 +59,13 @@ bool Grid_To_Excel(const QString& fileName, const QTableView& grid, const QStrin
                    QProgressBar* progress, bool useProgress);
 
 // Copies tkres.sys to fileName and writes the grid as tab-separated quoted
-// text into baseName + ".txt" in the same folder (UTF-8, CR LF). False on any
-// failure, without a message.
-bool Grid_To_Txt(const QString& fileName, const GridSnapshot& grid, const QString& baseName);
-bool Grid_To_Txt(const QString& fileName, const QTableView& grid, const QString& baseName);
+// text into baseName + ".txt" in the same folder (GBK, CR LF). False on any
+// failure, without a message; `why` (when given) then says what failed and
+// where.
+bool Grid_To_Txt(const QString& fileName, const GridSnapshot& grid, const QString& baseName,
+                 QString* why = nullptr);
+bool Grid_To_Txt(const QString& fileName, const QTableView& grid, const QString& baseName,
+                 QString* why = nullptr);
 
 // Formats the block (row1, column1)-(row2, column2) and writes text into its
 // top-left cell. A non-empty font name sets font bold, size and name; align

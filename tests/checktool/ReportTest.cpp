@@ -4,6 +4,7 @@
 
 #include "checktool/ui/CheckReport.h"
 #include "checktool/ui/CheckWindowLogic.h"
+#include "common/TextUtil.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,8 +64,13 @@ std::optional<QJsonObject> readWorkbook(const QString& file) {
                  QStringLiteral(
                      "import json,sys,openpyxl\n"
                      "wb=openpyxl.load_workbook(open(sys.argv[1],'rb'))\n"
-                     "print(json.dumps({ws.title:{c.coordinate:str(c.value) for r in "
-                     "ws.iter_rows() for c in r if c.value is not None} for ws in wb.worksheets},"
+                     "def cells(ws):\n"
+                     "  d={c.coordinate:str(c.value) for r in ws.iter_rows() for c in r "
+                     "if c.value is not None}\n"
+                     "  d['#numbers']=' '.join(c.coordinate for r in ws.iter_rows() for c in r "
+                     "if isinstance(c.value,(int,float)))\n"
+                     "  return d\n"
+                     "print(json.dumps({ws.title:cells(ws) for ws in wb.worksheets},"
                      "ensure_ascii=False))"),
                  file});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
@@ -103,6 +110,13 @@ TEST(CheckReport, WorkbookHoldsCoverSummariesAndShownRows) {
     EXPECT_TRUE(planned.value("F3").toString().contains(
         s("区块名称[区块名称为空]、风险类别[风险类别为空]")));
     EXPECT_FALSE(planned.contains("D4")); // the hidden clean right is left out
+    // Counts are numbers, map numbers and texts stay text.
+    const QStringList numbers = planned.value("#numbers").toString().split(u' ');
+    for (const char* c : {"A3", "B3", "C3"})
+        EXPECT_TRUE(numbers.contains(QLatin1String(c))) << c;
+    EXPECT_FALSE(numbers.contains(QStringLiteral("D3")));
+    EXPECT_TRUE(sum.value("#numbers").toString().split(u' ').contains(QStringLiteral("G5")))
+        << QJsonDocument(sum).toJson().toStdString();
 }
 
 TEST(CheckReport, WorkbookNeedsTheZoningRow) {
@@ -127,10 +141,15 @@ TEST(CheckReport, TextFilesBesideTheTemplateCopy) {
     const QString file = dir.filePath(s("检查报告.xls"));
     ASSERT_TRUE(writeTextReport(templatePath(), file, r.logic->lists(), QDate(2016, 2, 8)));
     EXPECT_TRUE(QFile::exists(file));
+    // GBK, as the offices read them.
     auto read = [&](const char* name) {
         QFile f(dir.filePath(s(name)));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-        return QString::fromUtf8(f.readAll());
+        const QByteArray bytes = f.readAll();
+        QStringDecoder gbk("GBK");
+        const QString text = gbk.decode(bytes);
+        EXPECT_EQ(common::toGbk(text).value_or(QByteArray()), bytes) << name;
+        return text;
     };
     EXPECT_EQ(read("封面.txt"),
               s("测试区划\r\n\"1\"\t\"0\"\t\"0\"\r\n\"0\"\t\"0\"\t\"0\"\r\n"
@@ -145,14 +164,52 @@ TEST(CheckReport, TextFilesBesideTheTemplateCopy) {
         EXPECT_TRUE(QFile::exists(dir.filePath(s(f)))) << f;
 }
 
+TEST(CheckReport, TextFilesWrittenInGbkOrTheCharacterNamed) {
+    ReportFixture r;
+    ASSERT_TRUE(r.fx.ok());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(s("检查报告.xlsx"));
+    ASSERT_TRUE(writeTextReport(templatePath(), file, r.logic->lists(), QDate(2016, 2, 8)));
+    QFile cover(dir.filePath(s("封面.txt")));
+    ASSERT_TRUE(cover.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(cover.readAll().startsWith(common::toGbk(s("测试区划\r\n")).value()));
+
+    // A name GBK has no code for: the file and the character are named.
+    PlanLists lists = r.logic->lists();
+    lists.results[0].rows[1].cells[ColName] = s("测试区划\U0001F600");
+    QString why;
+    EXPECT_FALSE(writeTextReport(templatePath(), file, lists, QDate(2016, 2, 8), &why));
+    EXPECT_TRUE(why.contains(s("封面.txt"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(s("\U0001F600"))) << why.toStdString();
+}
+
+TEST(CheckReport, FailuresSayWhatAndWhere) {
+    ReportFixture r;
+    ASSERT_TRUE(r.fx.ok());
+    QTemporaryDir dir;
+    // A folder that is not there (a read-only one is not for a superuser).
+    const QString locked = dir.filePath(s("不在的文件夹"));
+    const QString file = QDir(locked).filePath(s("检查报告.xlsx"));
+    QString why;
+    EXPECT_FALSE(writeExcelReport(templatePath(), file, r.logic->lists(), QDate(2016, 2, 8), &why));
+    EXPECT_TRUE(why.contains(s("不在的文件夹"))) << why.toStdString();
+    why.clear();
+    EXPECT_FALSE(writeTextReport(templatePath(), file, r.logic->lists(), QDate(2016, 2, 8), &why));
+    EXPECT_TRUE(why.contains(s("不在的文件夹"))) << why.toStdString();
+    why.clear();
+    EXPECT_FALSE(writeExcelReport(dir.filePath(s("没有.sys")), dir.filePath(s("a.xlsx")),
+                                  r.logic->lists(), QDate(2016, 2, 8), &why));
+    EXPECT_TRUE(why.contains(s("没有.sys"))) << why.toStdString();
+}
+
 TEST(ExcelInstructions, NameFolderTemplateAndContentFiles) {
     const QString one = excelInstructions(s("D:\\报告\\检查报告.xls"), 1);
-    EXPECT_TRUE(one.startsWith(s("    在【D:\\报告】目录下，有文件‘检查报告.xls、封面.TXT")));
+    EXPECT_TRUE(one.startsWith(s("    在【D:\\报告】目录下，有文件‘检查报告.xls、封面.txt")));
     EXPECT_EQ(one.count(s("检查报告.xls")), 6);
     EXPECT_TRUE(one.contains(s("\r\n\r\n    1、打开‘检查报告.xls’，选择【封面】工作表；\r\n")));
     EXPECT_TRUE(excelInstructions(s("C:\\a.xls"), 2).startsWith(s("    在【C:\\】目录下")));
-    EXPECT_EQ(excelInstructions(s("/home/u/a.xls"), 3).count(s("错误信息汇总表.TXT")), 3);
-    EXPECT_EQ(excelInstructions(s("/home/u/a.xls"), 2).count(s("数据核查错误清单.TXT")), 3);
+    EXPECT_EQ(excelInstructions(s("/home/u/a.xls"), 3).count(s("错误信息汇总表.txt")), 3);
+    EXPECT_EQ(excelInstructions(s("/home/u/a.xls"), 2).count(s("数据核查错误清单.txt")), 3);
 }
 
 } // namespace

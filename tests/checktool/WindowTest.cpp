@@ -365,7 +365,8 @@ TEST(CheckWindow, SaveWritesTheReportWorkbook) {
     DemoWindow w;
     w.window->toolAction(QStringLiteral("TEST"))->trigger();
     QTemporaryDir out;
-    const QString file = out.filePath(s("报告.xls"));
+    // Typed without an ending, saved as a workbook of the newer format.
+    const QString file = out.filePath(s("报告"));
     QString proposed;
     setSaveFileChooser([&](QWidget*, const QString& name) {
         proposed = name;
@@ -374,7 +375,7 @@ TEST(CheckWindow, SaveWritesTheReportWorkbook) {
     w.window->toolAction(QStringLiteral("SAVE"))->trigger();
     setSaveFileChooser({});
     EXPECT_EQ(proposed, s("赣州市崇义—大余钨锡多金属矿整装勘查区检查报告"));
-    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(QFile::exists(file + s(".xlsx")));
     EXPECT_EQ(script.lastText(), s("Excel表输出完成..."));
 
     // Saving again over it asks first; No leaves it alone.

@@ -50,7 +50,7 @@ TEST(ExcelHelpText, MainProgramModes) {
 // Runs the sequence on a file in a fresh folder with the given writers.
 struct ExportRun {
     QTemporaryDir dir;
-    QString file = dir.filePath(s("表.xls"));
+    QString file = dir.filePath(s("表.xlsx"));
     QString helpShown;
     bool helpOpened = false;
     QStringList written;
@@ -68,12 +68,16 @@ struct ExportRun {
             });
         runExport(
             nullptr, s("建议名"),
-            [&](const QString& f) {
+            [&](const QString& f, QString& why) {
                 written << QStringLiteral("xls:") + f;
+                if (!excelWorks)
+                    why = s("文件夹“/只读”不能写入。");
                 return excelWorks;
             },
-            [&](const QString& f) {
+            [&](const QString& f, QString& why) {
                 written << QStringLiteral("txt:") + f;
+                if (!textWorks)
+                    why = s("无法写入文件“/只读/封面.txt”。");
                 return textWorks;
             },
             [](const QString& f) { return QStringLiteral("steps for ") + f; });
@@ -82,7 +86,10 @@ struct ExportRun {
 };
 
 TEST(ExportSequence, TextFallbackThenTheStepsForTheChosenFile) {
-    const QString tryText = s("Excel文件没有输出成功，系统提供手工方式生成Excel文件，需要尝试吗？");
+    // Each failure says why.
+    const QString tryText = s("Excel文件没有输出成功，系统提供手工方式生成Excel文件，需要尝试吗？"
+                              "\n\n原因：文件夹“/只读”不能写入。");
+    const QString textFailed = s("文本文件没有输出成功：无法写入文件“/只读/封面.txt”。");
     const QString offerHelp = s("完成Excel表输出,需要查看操作说明吗？");
     struct Case {
         bool excelWorks, textWorks;
@@ -94,7 +101,7 @@ TEST(ExportSequence, TextFallbackThenTheStepsForTheChosenFile) {
     const Case cases[] = {
         {true, true, {}, {}, 1, false},
         {false, true, {ui::Answer::No}, {tryText}, 1, false},
-        {false, false, {ui::Answer::Yes}, {tryText}, 2, false},
+        {false, false, {ui::Answer::Yes}, {tryText, textFailed}, 2, false},
         {false, true, {ui::Answer::Yes, ui::Answer::No}, {tryText, offerHelp}, 2, false},
         {false, true, {ui::Answer::Yes, ui::Answer::Yes}, {tryText, offerHelp}, 2, true},
     };
@@ -114,6 +121,23 @@ TEST(ExportSequence, TextFallbackThenTheStepsForTheChosenFile) {
             EXPECT_EQ(run.helpShown, QStringLiteral("steps for ") + run.file);
         }
     }
+}
+
+// Whatever name is typed, the file is a workbook of the newer format.
+TEST(ExportSequence, ChosenNamesGetTheWorkbookEnding) {
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {"/d/检查报告", "/d/检查报告.xlsx"},
+        {"/d/检查报告.xls", "/d/检查报告.xlsx"},
+        {"/d/检查报告.XLS", "/d/检查报告.XLSx"},
+        {"/d/检查报告.xlsx", "/d/检查报告.xlsx"},
+        {"/d/v1.2", "/d/v1.2.xlsx"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(workbookFileName(s(c.chosen)), s(c.written)) << c.chosen;
 }
 
 TEST(ExportSequence, AnExistingFileIsOverwrittenOnlyOnYes) {
