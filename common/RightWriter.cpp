@@ -46,8 +46,8 @@ std::optional<StoredRight> writeRight(platform::db::Connection& conn, const Righ
         rs.open(QStringLiteral("select * from %1 where 1=0").arg(t.table), conn, CursorType::Keyset,
                 LockType::Optimistic);
         rs.addNew();
-        out.key = Get_GUID();
-        out.seq = Get_MaxSeq(conn, t.table) + 1;
+        out.key = rows.addAs ? rows.addAs->key : Get_GUID();
+        out.seq = rows.addAs ? rows.addAs->seq : Get_MaxSeq(conn, t.table) + 1;
         rs.field(QStringLiteral("ITEM_UID")).setValue(out.key);
         rs.field(QStringLiteral("FAQ_UID")).setValue(rows.faqUid);
         rs.field(QStringLiteral("QT_SEQUENCE")).setValue(out.seq);

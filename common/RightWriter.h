@@ -19,6 +19,12 @@ namespace common {
 // message): then nothing of the right is stored.
 using RowFill = std::function<bool(platform::db::Recordset&)>;
 
+// Key and QT_SEQUENCE of the right written.
+struct StoredRight {
+    QString key;
+    int seq = 0;
+};
+
 // What to write of one right.
 struct RightRows {
     QString key;    // "" for a new right
@@ -32,12 +38,9 @@ struct RightRows {
     std::optional<std::vector<RowFill>> mineralRows;
     // QT_SEQUENCE the mineral rows take when the stored main row has none.
     int seqIfNone = 0;
-};
-
-// Key and QT_SEQUENCE of the right written.
-struct StoredRight {
-    QString key;
-    int seq = 0;
+    // With an empty key: adds the right under this key and QT_SEQUENCE (a
+    // conversion keeping what it copies) instead of new ones.
+    std::optional<StoredRight> addAs;
 };
 
 // Writes the right in one transaction (a level of the caller's, when it

@@ -1,6 +1,7 @@
 #include "maintain/Conversion.h"
 
 #include "common/RecordHelpers.h"
+#include "common/RightWriter.h"
 #include "common/Runtime.h"
 #include "platform/core/Notify.h"
 
@@ -10,6 +11,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <system_error>
@@ -313,6 +316,20 @@ ConversionReport CKModule::convert(RowSource& source, const QString& targetPath,
             if (onProgress && !onProgress(0, n))
                 throw Stopped{};
             stage = Stage::Rows;
+            // Rights go through the one writer of a right, each with its
+            // mineral rows, under the key and sequence they have.
+            const auto kind = common::rightKindOfTable(t);
+            auto stepOf = [&](const char* name) {
+                for (int i = 0; i < int(steps.size()); ++i)
+                    if (steps[std::size_t(i)].name.compare(QLatin1String(name),
+                                                           Qt::CaseInsensitive) == 0)
+                        return i;
+                return -1;
+            };
+            const int iKey = stepOf(common::kRightKeyField), iZone = stepOf(common::kZoningField),
+                      iSeq = stepOf(common::kSequenceField), iNo = stepOf(common::kMineNoField);
+            const bool viaWriter = kind && iKey >= 0 && iZone >= 0 && iNo >= 0;
+            std::vector<QVariantList> collected;
             QVariantList values;
             source.read(t, [&](const QVariant* v, int) {
                 values.clear();
@@ -345,12 +362,89 @@ ConversionReport CKModule::convert(RowSource& source, const QString& targetPath,
                         break;
                     }
                 }
-                work->execute(insert, values);
                 ++rowNo;
+                if (viaWriter) {
+                    collected.push_back(values);
+                    return;
+                }
+                work->execute(insert, values);
                 ++rep.rows;
                 if (onProgress && (rowNo % 256) == 0 && !onProgress(rowNo, n))
                     throw Stopped{};
             });
+            if (viaWriter) {
+                const common::RightTableInfo& info = common::rightTable(*kind);
+                struct Right {
+                    int main = -1;
+                    std::vector<int> minerals;
+                };
+                std::vector<Right> rights;
+                QHash<QString, int> byKey;
+                auto text = [&](int r, int i) {
+                    return common::CStr(collected[std::size_t(r)][i]);
+                };
+                auto number = [&](int r) { return common::Val(text(r, iNo)); };
+                for (int r = 0; r < int(collected.size()); ++r) {
+                    const QString key = text(r, iKey);
+                    auto it = byKey.constFind(key);
+                    if (it == byKey.constEnd()) {
+                        it = byKey.insert(key, int(rights.size()));
+                        rights.emplace_back();
+                    }
+                    Right& right = rights[std::size_t(*it)];
+                    if (number(r) < 2 && right.main < 0)
+                        right.main = r;
+                    else
+                        right.minerals.push_back(r);
+                }
+                auto fill = [&](int r) -> common::RowFill {
+                    return [&, r](platform::db::Recordset& rs) {
+                        for (int i = 0; i < int(steps.size()); ++i)
+                            if (i != iKey && i != iZone && i != iSeq && i != iNo)
+                                rs.field(steps[std::size_t(i)].name)
+                                    .setValue(collected[std::size_t(r)][i]);
+                        return true;
+                    };
+                };
+                long long written = 0;
+                int orphans = 0;
+                for (Right& right : rights) {
+                    if (right.main < 0) {
+                        // Rows of no right: copied as they stand.
+                        for (int r : right.minerals) {
+                            rowNo = r;
+                            work->execute(insert, collected[std::size_t(r)]);
+                            ++orphans;
+                        }
+                        written += static_cast<long long>(right.minerals.size());
+                        continue;
+                    }
+                    rowNo = right.main;
+                    std::stable_sort(right.minerals.begin(), right.minerals.end(),
+                                     [&](int a, int b) { return number(a) < number(b); });
+                    common::RightRows rows;
+                    rows.faqUid = text(right.main, iZone);
+                    rows.addAs = common::StoredRight{
+                        text(right.main, iKey),
+                        iSeq >= 0 ? int(common::CLng(common::Val(text(right.main, iSeq)))) : 0};
+                    rows.main = fill(right.main);
+                    std::vector<common::RowFill> minerals;
+                    for (int r : right.minerals)
+                        minerals.push_back(fill(r));
+                    rows.mineralRows = std::move(minerals);
+                    common::writeRight(*work, info, rows);
+                    written += 1 + static_cast<long long>(right.minerals.size());
+                    if (onProgress && !onProgress(written, n))
+                        throw Stopped{};
+                }
+                rep.rows += written;
+                rowNo = written;
+                if (orphans)
+                    rep.notCarried.append(
+                        QStringLiteral("[%1]表有%2条记录不属于任何项目的主记录，已按原样转换。")
+                            .arg(t)
+                            .arg(orphans));
+            }
             stage = Stage::Other;
             if (onProgress)
                 onProgress(rowNo, n);

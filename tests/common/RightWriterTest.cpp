@@ -55,6 +55,24 @@ protected:
     testsupport::PlanFixture plan;
 };
 
+// A right copied from another database keeps its key and sequence; its
+// mineral rows follow it as usual.
+TEST_F(RightWriter, AddsARightUnderTheKeyItAlreadyHas) {
+    for (const RightTableInfo* t : rightTables()) {
+        RightRows rows;
+        rows.faqUid = kZoning;
+        rows.addAs = StoredRight{QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), 7};
+        rows.main = set(t->nameField, QStringLiteral("旧项目"));
+        rows.mineralRows = std::vector<RowFill>{set(t->mineralField, 32015)};
+        const auto stored = writeRight(conn(), *t, rows);
+        ASSERT_TRUE(stored) << t->table.toStdString();
+        EXPECT_EQ(stored->key, rows.addAs->key);
+        EXPECT_EQ(stored->seq, 7);
+        EXPECT_EQ(rowsOf(*t, stored->key, t->mineralField),
+                  (QStringList{QStringLiteral("1:7:Z:"), QStringLiteral("2:7:Z:32015")}));
+    }
+}
+
 // A new right of each table: fresh key, the table's next sequence over all
 // zonings, main row 1 with its zoning, the box from the boundary in the
 // table's layout, and the mineral rows numbered after it.

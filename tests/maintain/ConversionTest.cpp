@@ -90,10 +90,12 @@ TEST(Conversion, InPlaceWithAndWithoutPassword) {
         const QString path = dir.filePath(QStringLiteral("plan.mdb"));
         prepare(path, {password, true, true});
         QList<int> before;
+        QStringList rightsBefore;
         {
             auto c = Connection::create();
             c->openFile(path, password, true);
             before = maintaintest::rowCounts(*c);
+            rightsBefore = maintaintest::rightRows(*c);
         }
         testsupport::ScopedAppState state;
         common::App().Program_Dir = testsupport::programDir();
@@ -131,6 +133,8 @@ TEST(Conversion, InPlaceWithAndWithoutPassword) {
         auto c = Connection::create();
         c->openFile(path, password, true);
         EXPECT_EQ(maintaintest::rowCounts(*c), before);
+        // Every right keeps its key, zoning and sequence, every mineral row its number.
+        EXPECT_EQ(maintaintest::rightRows(*c), rightsBefore);
         EXPECT_EQ(c->scalar(QStringLiteral("select NA_DB_Ver from DB_SYSTEM")).toString(),
                   templateMark());
         EXPECT_EQ(c->scalar(QStringLiteral("select NA_GOV_CODE from DB_SYSTEM")).toString(),

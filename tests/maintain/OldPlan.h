@@ -123,4 +123,20 @@ inline QList<int> rowCounts(platform::db::Connection& c) {
     return n;
 }
 
+// Every row of the four right tables as "table:key:number:sequence:zoning".
+inline QStringList rightRows(platform::db::Connection& c) {
+    QStringList out;
+    for (const char* t :
+         {"DB_PLAN_MINING", "DB_PLAN_PERAMBULATE", "DB_SETTED_MINING", "DB_SETTED_PERAMBULATE"})
+        c.readRows(QStringLiteral("select ITEM_UID, ID_MINE_NO, QT_SEQUENCE, FAQ_UID from %1")
+                       .arg(QLatin1String(t)),
+                   {}, [&](const QVariant* v, int) {
+                       out << QStringLiteral("%1:%2:%3:%4:%5")
+                                  .arg(QLatin1String(t), v[0].toString(), v[1].toString(),
+                                       v[2].toString(), v[3].toString());
+                   });
+    out.sort();
+    return out;
+}
+
 } // namespace maintaintest
