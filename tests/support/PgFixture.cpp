@@ -17,7 +17,7 @@ QString scriptPath() {
     const QByteArray env = qgetenv("ZEN_PG_FIXTURE_SCRIPT");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/pg_fixture.sh");
+    return QStringLiteral(ZEN_PG_FIXTURE_SCRIPT_PATH);
 }
 
 } // namespace
