@@ -2,6 +2,7 @@
 
 #include "checktool/data/CheckData.h"
 #include "common/RecordHelpers.h"
+#include "common/RightTables.h"
 #include "common/Runtime.h"
 #include "platform/core/Notify.h"
 
@@ -19,10 +20,13 @@ using platform::db::LockType;
 using platform::db::Recordset;
 
 QString fixedCompTable(int k) {
-    static const char* const names[kCompTables] = {"DB_FORMULA_AREA_MESS", "DB_SETTED_PERAMBULATE",
-                                                   "DB_SETTED_MINING",     "DB_PLAN_PERAMBULATE",
-                                                   "DB_PLAN_MINING",       "DB_PLAN_PERAMBULATE"};
-    return k >= 0 && k < kCompTables ? QString::fromLatin1(names[k]) : QString();
+    using common::RightKind;
+    static const RightKind rights[kCompTables - 1] = {
+        RightKind::SettedExploration, RightKind::SettedMining, RightKind::PlannedExploration,
+        RightKind::PlannedMining, RightKind::PlannedExploration};
+    if (k == 0)
+        return QString::fromLatin1(common::kZoningTable);
+    return k > 0 && k < kCompTables ? common::rightTable(rights[k - 1]).table : QString();
 }
 
 QString summaryRowName(int k) {
