@@ -1,5 +1,6 @@
 // The comparison report, read back through openpyxl.
 #include "compare/CompareReport.h"
+#include "tests/compare/ReadWorkbook.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -19,31 +20,6 @@ namespace {
 
 QString s(const char* t) {
     return QString::fromUtf8(t);
-}
-
-std::optional<QJsonObject> readWorkbook(const QString& file) {
-    const QString py = QStringLiteral("/usr/bin/python3");
-    if (!QFile::exists(py))
-        return std::nullopt;
-    QProcess p;
-    p.start(py,
-            {QStringLiteral("-c"),
-             QStringLiteral(
-                 "import json,sys,openpyxl\n"
-                 "wb=openpyxl.load_workbook(open(sys.argv[1],'rb'))\n"
-                 "out={ws.title:{c.coordinate:str(c.value) for r in ws.iter_rows() for c in r "
-                 "if c.value is not None} for ws in wb.worksheets}\n"
-                 "out['_heights']={ws.title:ws.row_dimensions[3].height for ws in wb.worksheets}\n"
-                 "out['_sheets']=len(wb.worksheets)\n"
-                 "print(json.dumps(out,ensure_ascii=False))"),
-             file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        QJsonObject failed;
-        failed.insert(QStringLiteral("error"),
-                      QString::fromUtf8(p.readAllStandardError()) + p.errorString());
-        return failed;
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
 } // namespace
@@ -80,7 +56,7 @@ TEST(CompareReport, SummaryDateAndTheShownRowsOfEveryTable) {
     const QString file = dir.filePath(s("对比报告甲.xls"));
     const QString tmpl = QDir(testsupport::programDir()).filePath(QStringLiteral("expout.sys"));
     ASSERT_TRUE(Write_Compare_Report(tmpl, file, e, QDate(2016, 2, 8)));
-    const auto wb = readWorkbook(file);
+    const auto wb = comparetest::readWorkbook(file);
     if (!wb)
         ZEN_MISSING("ZEN_TEST_NO_TOOLS", "python3 not installed");
     ASSERT_FALSE(wb->contains(QStringLiteral("error")))

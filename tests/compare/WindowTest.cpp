@@ -5,6 +5,7 @@
 #include "compare/FileCompSet.h"
 #include "compare/Mossgard.h"
 #include "platform/core/Notify.h"
+#include "tests/compare/ReadWorkbook.h"
 #include "tests/compare/SubmissionFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/gui/GuiSteps.h"
@@ -157,7 +158,28 @@ TEST(MossgardWindow, ChooseCompareLookAndReport) {
     setReportFileChooser({});
     EXPECT_TRUE(proposed.startsWith(s("对比报告")));
     EXPECT_EQ(script.lastText(), s("Excel表输出完成..."));
-    EXPECT_TRUE(QFile::exists(report));
+    ASSERT_TRUE(QFile::exists(report));
+    const auto wb = comparetest::readWorkbook(report);
+    if (!wb)
+        ZEN_MISSING("ZEN_TEST_NO_TOOLS", "python3 not installed");
+    ASSERT_FALSE(wb->contains(QStringLiteral("error")))
+        << wb->value("error").toString().toStdString();
+    const QJsonObject sum = wb->value(s("汇总")).toObject();
+    EXPECT_EQ(sum.value("B4").toString(), w.engine().Comp_Area_Name);
+    EXPECT_EQ(sum.value("G10").toString(), QStringLiteral("1")); // 已设采矿权 删除
+    EXPECT_EQ(sum.value("F12").toString(), QStringLiteral("1")); // 拟设采矿权 新增
+    EXPECT_TRUE(sum.value("B15").toString().startsWith(s("检查日期: ")));
+    // The removed mining right, the added planned one, the moved boundary.
+    bool removed = false;
+    for (const auto& v : wb->value(s("已设采矿权")).toObject())
+        removed |= v.toString() == s("大余县岭背钨矿");
+    EXPECT_TRUE(removed);
+    const QJsonObject pm = wb->value(s("拟设采矿权")).toObject();
+    bool added = false;
+    for (auto it = pm.begin(); it != pm.end(); ++it)
+        added |= it.value().toString() == s("崇义县新增锡矿区");
+    EXPECT_TRUE(added);
+    EXPECT_EQ(wb->value(s("拟设探矿权")).toObject().value("D3").toString(), s("变化"));
 }
 
 // Leaving the choice ends the tool without a window.
