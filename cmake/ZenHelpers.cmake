@@ -47,9 +47,15 @@ function(zen_library name)
 endfunction()
 
 # One test program per source folder, run offscreen with the program folder
-# as working directory so the side files are found.
+# as working directory so the side files are found. Every program runs under
+# the shared test main (tests/support/TestMain.cpp). LABELS: "unit" (the
+# default: needs nothing outside the build) or "external" (some of its tests
+# compare against a server, program or library outside it).
 function(zen_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
+  if("GTest::gtest_main" IN_LIST ARG_LIBS)
+    message(FATAL_ERROR "${name}: test programs use the shared main (zen_testmain), not gtest_main")
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT srcs)
@@ -58,7 +64,8 @@ function(zen_test name)
   add_executable(${name} ${srcs})
   zen_autogen_follows_sources(${name} "${srcs}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zen_testsupport GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zen_testmain zen_testsupport GTest::gtest
+                                        GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     ZEN_PROGRAM_DIR="${ZEN_PROGRAM_DIR}"
     ZEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -66,7 +73,10 @@ function(zen_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEN_PROGRAM_DIR=${ZEN_PROGRAM_DIR}")
   add_dependencies(${name} zen_program_files)
 endfunction()

@@ -4,6 +4,9 @@
 #include "platform/ui/Application.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     platform::ui::useChineseSystemLocale();
@@ -17,5 +20,11 @@ int main(int argc, char** argv) {
     if (!session)
         return 1;
     session->window->showMaximized();
+    // One line on standard output once the window is up: whoever started
+    // the tool knows the start went through.
+    QTimer::singleShot(0, [] {
+        std::fputs("Tralvik ready\n", stdout);
+        std::fflush(stdout);
+    });
     return app.exec();
 }

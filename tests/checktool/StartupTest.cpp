@@ -177,15 +177,19 @@ TEST(ToolStartup, StartedByHandOpensTheNamedDatabase) {
 
 // The real program, started as the main program starts it: the password
 // never appears in its command line; a refusal is also written to standard
-// error.
+// error; a start that went through says so on standard output.
 struct ToolRun {
     QByteArray cmdline;
     QByteArray errors;
+    bool ready = false;
     bool stillRunning = false;
 };
 
-// waitFor: text standard error must reach before the run is judged (a
-// loaded machine may take many seconds to get there).
+constexpr char kReadyLine[] = "Tralvik ready\n";
+
+// The run is judged once the tool has printed its ready line, or written
+// `waitFor` to standard error, or ended (a loaded machine may take many
+// seconds to get there; the bound only keeps a hung tool from hanging us).
 ToolRun runTool(const QString& password, const QByteArray& waitFor = {}) {
     ToolRun r;
     const QString exe = QDir(testsupport::programDir()).filePath(QStringLiteral("Tralvik"));
@@ -212,15 +216,19 @@ ToolRun runTool(const QString& password, const QByteArray& waitFor = {}) {
         if (r.cmdline.isEmpty())
             QThread::msleep(50);
     }
-    r.stillRunning = !p.waitForFinished(4000);
-    if (r.stillRunning && !waitFor.isEmpty()) {
-        QByteArray seen = p.readAllStandardError();
-        for (int i = 0; i < 120 && !seen.contains(waitFor) && p.state() == QProcess::Running; ++i) {
-            p.waitForReadyRead(500);
-            seen += p.readAllStandardError();
-        }
-        r.errors = seen;
+    QByteArray out;
+    const auto judged = [&] {
+        return out.contains(kReadyLine) || (!waitFor.isEmpty() && r.errors.contains(waitFor));
+    };
+    for (int i = 0; i < 240 && !judged() && p.state() == QProcess::Running; ++i) {
+        p.waitForReadyRead(500);
+        out += p.readAllStandardOutput();
+        r.errors += p.readAllStandardError();
     }
+    out += p.readAllStandardOutput();
+    r.errors += p.readAllStandardError();
+    r.ready = out.contains(kReadyLine);
+    r.stillRunning = p.state() == QProcess::Running;
     p.kill();
     p.waitForFinished();
     r.errors += p.readAllStandardError();
@@ -231,12 +239,14 @@ TEST(ToolProcess, PasswordTravelsOnStandardInputOnly) {
     const ToolRun ok = runTool(kPassword);
     ASSERT_FALSE(ok.cmdline.isEmpty());
     EXPECT_FALSE(ok.cmdline.contains(kPassword.toUtf8()));
+    EXPECT_TRUE(ok.ready);
     EXPECT_TRUE(ok.stillRunning);
     EXPECT_FALSE(ok.errors.contains("Tralvik:")) << ok.errors.toStdString();
 
     const ToolRun wrong = runTool(QStringLiteral("not-the-password"), "Tralvik: Error # ");
     // The database's refusal comes first (its box waits for the user).
     EXPECT_TRUE(wrong.errors.contains("Tralvik: Error # ")) << wrong.errors.toStdString();
+    EXPECT_FALSE(wrong.ready);
     EXPECT_FALSE(wrong.errors.contains("not-the-password"));
 }
 

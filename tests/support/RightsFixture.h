@@ -1,13 +1,15 @@
 // A plan database as the main connection, with the dictionaries loaded and
 // one current zoning, for the tests of the right windows; and the reads
-// those tests check the tables with.
+// those tests check the tables with. A box the test did not announce
+// (script.expect) fails it.
 #pragma once
 
 #include "common/AppState.h"
 #include "common/Dict.h"
+#include "common/Pinyin.h"
 #include "common/RecordHelpers.h"
-#include "platform/core/Notify.h"
 #include "platform/db/Database.h"
+#include "tests/support/BoxScript.h"
 #include "tests/support/PlanFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,7 +25,7 @@ inline const QString kOther = QStringLiteral("Z0000000000000000000000000000002")
 
 struct RightsDb : ::testing::Test {
     PlanFixture plan;
-    platform::core::MessageScript script;
+    BoxScript script;
 
     void SetUp() override {
         // The fixture puts the application state back after each test, the
@@ -40,6 +42,7 @@ struct RightsDb : ::testing::Test {
         app.Cur_Area_Name = QStringLiteral("示范区划");
         app.Cur_Seq = 0;
     }
+    void TearDown() override { script.verify(); }
     platform::db::Connection& conn() { return *plan.conn(); }
     QVariant value(const QString& sql, const QVariantList& p = {}) { return conn().scalar(sql, p); }
     int count(const QString& table, const QString& where = QStringLiteral("1=1"),

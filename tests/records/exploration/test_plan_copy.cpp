@@ -100,6 +100,7 @@ TEST_F(PlanCopy, AFailedCopyCopiesNothing) {
     d.Form_Load();
     d.MEDFLEX_Click(1, 0, 1);
     script.queue(Answer::Yes);
+    script.expect(QStringLiteral("读入失败"));
     EXPECT_FALSE(d.confirm());
     EXPECT_EQ(script.shown().front().text,
               QStringLiteral("选择读入的项目中，拟设矿权中已经存在，继续吗？"));

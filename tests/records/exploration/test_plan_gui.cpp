@@ -118,6 +118,7 @@ TEST_F(PlanGui, RightEnteredWithBoundaryAndMineralsSavedAndShownAgain) {
         ASSERT_TRUE(w.p1DATA(L::InputYear)->isVisible());
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        script.expect(QStringLiteral("计划投放年度填写错误！"));
         w.toolButton(QStringLiteral("SAVE"))->trigger();
         EXPECT_EQ(script.lastText(), QStringLiteral("计划投放年度填写错误！"));
         EXPECT_EQ(QApplication::focusWidget(), w.p1DATA(L::InputYear));

@@ -77,6 +77,8 @@ TEST_F(PlanLogic, CheckMessagesInTheirOrder) {
         w.setP1DATA(L::Area, QString::fromUtf8(c.area));
         setCodes(w, QString::fromUtf8(c.codes));
         script.clear();
+        if (*c.message)
+            script.expect(QString::fromUtf8(c.message));
         const bool ok = w.Check01();
         const QString what = QStringLiteral("%1/%2/%3/%4")
                                  .arg(QString::fromUtf8(c.areaType), QString::number(c.setting),
@@ -117,6 +119,8 @@ TEST_F(PlanLogic, BoundaryRowsThatWouldBeStoredBroken) {
         w.grid().hooks().changed();
         script.clear();
         const QString expected = QString::fromUtf8(c.message);
+        if (!expected.isEmpty())
+            script.expect(expected);
         EXPECT_EQ(w.Check01(), expected.isEmpty()) << rows.toStdString();
         EXPECT_EQ(script.lastText(), expected) << rows.toStdString();
         if (!expected.isEmpty()) {
@@ -251,11 +255,14 @@ TEST_F(PlanLogic, AnUnreadableBoundaryIsKeptUntilANewOneIsEntered) {
     addPlanned(QStringLiteral("P1"), 1, QStringLiteral("丁区块"));
     exec("update DB_PLAN_PERAMBULATE set NA_AREA_COORDINATE=?, QT_LONGEAST_START=116.1", {broken});
     L w;
+    script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
     w.Form_Load();
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_TRUE(script.lastText().contains(QStringLiteral("无法读出")));
     EXPECT_TRUE(w.boundaryUnread());
     w.setP1DATA(L::ItemName, QStringLiteral("丁区块二"));
+    // Shown again with the saved right, whose boundary is still the old one.
+    script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
     EXPECT_EQ(row(QStringLiteral("NA_ITEM_NAME,NA_AREA_COORDINATE,QT_LONGEAST_START"),
                   QStringLiteral("ITEM_UID='P1'")),
@@ -309,6 +316,7 @@ TEST_F(PlanLogic, TheMineralButtonSavesFirstAndUsesTheRightsOwnSequence) {
 
     // A new right without a name is refused; with a name it is saved first.
     w.selectEntry(w.newEntryPosition());
+    script.expect(QStringLiteral("请先输入区块名称并保存！"));
     w.CommandCL_Click(0);
     EXPECT_EQ(script.lastText(), QStringLiteral("请先输入区块名称并保存！"));
     EXPECT_EQ(asked.size(), 1u);

@@ -101,6 +101,7 @@ TEST_F(SettedGui, RightEnteredSavedAndShownAgain) {
         // waits in its box.
         auto* licence = static_cast<QLineEdit*>(w.p1DATA(L::Licence));
         typeText(licence, QStringLiteral("T3612008040200501"));
+        script.expect(QStringLiteral("许可证号位数错误！"));
         w.toolButton(QStringLiteral("SAVE"))->trigger();
         EXPECT_EQ(script.lastText(), QStringLiteral("许可证号位数错误！"));
         EXPECT_EQ(QApplication::focusWidget(), licence);

@@ -74,8 +74,10 @@ TEST_F(SettedLogic, ChecksInTheirOrder) {
         w.setP1DATA(L::ValidTo, QString::fromUtf8(c.to));
         w.setP1DATA(L::Area, QString::fromUtf8(c.area));
         script.clear();
-        const bool ok = w.Check01();
         const QString expected = QString::fromUtf8(c.message);
+        if (!expected.isEmpty())
+            script.expect(expected);
+        const bool ok = w.Check01();
         EXPECT_EQ(ok, expected.isEmpty()) << c.licence << " " << c.from << " " << c.to;
         EXPECT_EQ(script.lastText(), expected) << c.licence;
         EXPECT_EQ(w.focusBox, c.focus) << c.licence;
@@ -233,12 +235,14 @@ TEST_F(SettedLogic, MineralButton) {
         return records::minerals::MineralHandBack{true, QStringLiteral("钨矿、锡矿"),
                                                   QStringLiteral("32014、32015")};
     };
+    script.expect(QStringLiteral("请先输入项目名称并保存！"));
     w.CommandCL_Click(0);
     EXPECT_EQ(script.lastText(), QStringLiteral("请先输入项目名称并保存！"));
     EXPECT_EQ(opened, 0);
     // A pending edit that fails the check opens nothing.
     w.setP1DATA(L::ItemName, QStringLiteral("甲"));
     w.setP1DATA(L::Licence, QStringLiteral("123"));
+    script.expect(QStringLiteral("许可证号位数错误！"));
     w.CommandCL_Click(0);
     EXPECT_EQ(script.lastText(), QStringLiteral("许可证号位数错误！"));
     EXPECT_EQ(opened, 0);
@@ -303,11 +307,14 @@ TEST_F(SettedLogic, AnUnreadableBoundaryIsKept) {
     const QString broken = QStringLiteral("1,2,116.1,39.1,116.2,39.1,0,0,0,");
     addRight(QStringLiteral("R1"), 1, QStringLiteral("甲"), kZoning, broken);
     L w;
+    script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
     w.Form_Load();
     EXPECT_EQ(script.lastText(), QStringLiteral("该项目存储的区域坐标无法读出，图中不能显示；"
                                                 "未输入新坐标前，保存时保留原坐标。"));
     EXPECT_EQ(w.grid().Point_Rows, 0);
     w.setP1DATA(L::MapNo, QStringLiteral("J1"));
+    // Shown again with the saved right, whose boundary is still the old one.
+    script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
     save(w);
     EXPECT_EQ(row(QStringLiteral("NA_AREA_COORDINATE,NA_MAP_NO"), QStringLiteral("R1")),
               broken + QStringLiteral("|J1"));
@@ -330,6 +337,7 @@ TEST_F(SettedLogic, BoundaryTypedInTheGrid) {
     EXPECT_EQ(w.grid().grid().text(3, 1), QStringLiteral("116.3000"));
     EXPECT_EQ(w.grid().Point_Rows, 3);
     // The filled corner alone is half a point: refused, the cell shown.
+    script.expect(QStringLiteral("区域坐标第3行数据不完整，请补全或删除该行！"));
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
     EXPECT_EQ(script.lastText(), QStringLiteral("区域坐标第3行数据不完整，请补全或删除该行！"));
     EXPECT_EQ(w.focusBox, -2);
@@ -358,6 +366,7 @@ TEST_F(SettedLogic, BoundaryTypedInTheGrid) {
     startNew(two);
     typeCells(two, {QStringLiteral("116.1"), QStringLiteral("39.1"), QStringLiteral("116.3"),
                     QStringLiteral("39.2")});
+    script.expect(QStringLiteral("区域坐标中每个区域至少应有三个拐点！"));
     two.Tool1_ButtonClick(QStringLiteral("SAVE"));
     EXPECT_EQ(script.lastText(), QStringLiteral("区域坐标中每个区域至少应有三个拐点！"));
     EXPECT_TRUE(two.Rec_UID.isEmpty());
@@ -396,10 +405,12 @@ TEST_F(SettedLogic, DeleteTakesEveryRowOfTheRight) {
 TEST_F(SettedLogic, RegistrationCommandsWithoutTheLink) {
     L w;
     w.Form_Load();
+    script.expect(QStringLiteral("请先连接探矿权登记数据库！"));
     w.Command3_Click();
     EXPECT_EQ(script.lastText(),
               QStringLiteral("请先连接探矿权登记数据库！（系统设置-探矿权数据库）"));
     script.clear();
+    script.expect(QStringLiteral("请先连接探矿权登记数据库！"));
     w.Tool1_ButtonClick(QStringLiteral("ReadDisk"));
     EXPECT_EQ(script.lastText(),
               QStringLiteral("请先连接探矿权登记数据库！（系统设置-探矿权数据库）"));

@@ -122,6 +122,8 @@ TEST_F(ExplorationMinerals, ChecksAndTheirMessages) {
         c.edit(*d);
         script.clear();
         const QString message = QString::fromUtf8(c.message);
+        if (!message.isEmpty())
+            script.expect(message);
         EXPECT_EQ(d->Check_MineRows(), message.isEmpty()) << c.what;
         if (message.isEmpty()) {
             EXPECT_TRUE(script.shown().empty()) << c.what;
@@ -133,6 +135,7 @@ TEST_F(ExplorationMinerals, ChecksAndTheirMessages) {
     // A refused quantity that the user can still give a unit stays in its box.
     auto d = open<FrmKszlLogic>();
     cases[3].edit(*d);
+    script.expect(QString::fromUtf8(cases[3].message));
     d->Check_MineRows();
     EXPECT_EQ(d->text(0, Col::Metal), QStringLiteral("5"));
 }
@@ -146,6 +149,7 @@ TEST_F(ExplorationMinerals, LockedQuantityWithoutUnitDoesNotBlockTheSave) {
     d->setText(0, Col::Metal, QStringLiteral("5"));
     pick(*d, 0, QStringLiteral("铁"));
     ASSERT_FALSE(d->quantityEnabled(0, Col::Metal));
+    script.expect(QStringLiteral("第1组数据金属量不必填写！"));
     d->Command1_Click(0);
     EXPECT_EQ(script.lastText(), QStringLiteral("第1组数据金属量不必填写！"));
     EXPECT_EQ(d->text(0, Col::Metal), QString());

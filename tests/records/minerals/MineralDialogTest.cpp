@@ -99,6 +99,7 @@ TEST_F(MineralTest, CheckRefusesWithTheRowsMessage) {
         auto d = open<FrmKszlCK1Logic>();
         c.edit(*d);
         script.clear();
+        script.expect(QString::fromUtf8(c.message));
         EXPECT_FALSE(d->Check_MineRows()) << c.what;
         EXPECT_EQ(script.lastText(), QString::fromUtf8(c.message)) << c.what;
         EXPECT_EQ(script.shown().back().title, QStringLiteral("提示"));
@@ -106,6 +107,7 @@ TEST_F(MineralTest, CheckRefusesWithTheRowsMessage) {
     // The refused quantity is emptied and the dialog still has something to save.
     auto d = open<FrmKszlCK1Logic>();
     fill(*d, 0, QStringLiteral("铁"), QStringLiteral("主要矿产"), QStringLiteral("5"));
+    script.expect(QStringLiteral("第1组数据金属量不必填写！"));
     d->Check_MineRows();
     EXPECT_TRUE(d->text(0, Col::Metal).isEmpty());
     EXPECT_TRUE(d->saveEnabled);
@@ -159,6 +161,10 @@ TEST_F(MineralTest, PlannedDialogHandsBackEveryCodeAndWarnsOnlyForNewRights) {
         d->setText(3, Col::Code, QStringLiteral("52501"));
         d->setText(3, Col::Type, QStringLiteral("伴生矿产"));
         script.clear();
+        if (c.warnings) {
+            script.expect(QStringLiteral("第2组开采主矿种数据不应为控制矿种！"));
+            script.expect(QStringLiteral("第4组开采主矿种数据不应为控制矿种！"));
+        }
         d->Command1_Click(0);
         ASSERT_EQ(static_cast<int>(script.shown().size()), c.warnings) << c.type;
         if (c.warnings) {
@@ -214,6 +220,7 @@ TEST_F(MineralTest, RewriteTouchesOnlyThisRightOfThisZoningAndIsAllOrNothing) {
     d->rowFocus(1);
     d->setText(1, Col::MetalUnit, QString(60, QLatin1Char('x')));
     d->setText(1, Col::Metal, QStringLiteral("3"));
+    script.expect(QStringLiteral("错误代码: "));
     d->Command1_Click(0);
     ASSERT_FALSE(script.shown().empty());
     EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("错误代码: ")));
@@ -239,9 +246,11 @@ TEST_F(MineralTest, RowsThatCannotBeReadAreNeverOverwritten) {
                    {kRight, kZoning});
     conn().execute(QStringLiteral("insert into DB_SETTED_MINING values (?,?,7,2,32015,null)"),
                    {kRight, kZoning});
+    script.expect(QStringLiteral("矿种数据读取失败，不能修改："));
     auto d = open<FrmKszlCK1Logic>();
     EXPECT_TRUE(d->readFailed);
     ASSERT_FALSE(script.shown().empty());
+    script.expect(QStringLiteral("矿种数据未能读出，不能保存！"));
     d->Command1_Click(0);
     EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from DB_SETTED_MINING")).toInt(), 2);
     EXPECT_FALSE(d->handBack().saved);
@@ -294,6 +303,7 @@ TEST_F(MineralTest, UnitRuleTypeOrderAndFocusGuard) {
     d->setText(1, Col::Code, QStringLiteral("32014"));
     d->rowFocus(2);
     script.clear();
+    script.expect(QStringLiteral("请先指定序号为【 2】的矿产类型！"));
     d->Command4_Click();
     EXPECT_EQ(script.lastText(), QStringLiteral("请先指定序号为【 2】的矿产类型！"));
     EXPECT_FALSE(d->listShown[2]);

@@ -8,6 +8,7 @@
 #include "common/AppState.h"
 #include "common/RecordHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/BoxScript.h"
 #include "tests/support/PlanFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +43,15 @@ inline void useTestDictionaries(records::minerals::MineralDialogLogic& d) {
 
 struct MineralDb : ::testing::Test {
     testsupport::PlanFixture plan;
-    platform::ui::MessageScript script;
+    // A box the test did not announce (script.expect) fails it.
+    testsupport::BoxScript script;
 
     void SetUp() override {
         ASSERT_TRUE(plan.ok());
         plan.makeMain();
         common::App().Control_Mine_Codes = QString::fromLatin1(common::kControlMineCodes);
     }
+    void TearDown() override { script.verify(); }
     platform::db::Connection& conn() { return *plan.conn(); }
     // The rows of the right in the zoning, the given fields joined with "|".
     QVariantList stored(const QString& table, const QString& fields, const QString& faq = kZoning) {

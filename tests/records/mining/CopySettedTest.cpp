@@ -81,6 +81,7 @@ TEST_F(CopyTest, CopiesTheTickedRightsWithNewKeysAndTheirMinerals) {
     ID_SELECT_CK_SETTEDLogic d(conn(), kZoning);
     d.Form_Load();
     common::App().Dlg_Return = 0;
+    script.expect(QStringLiteral("至少选择一个读入的项目..."));
     EXPECT_FALSE(d.confirm());
     EXPECT_EQ(script.lastText(), QStringLiteral("至少选择一个读入的项目..."));
     d.MEDFLEX_Click(1, 0, 1);
@@ -130,6 +131,7 @@ TEST_F(CopyTest, AFailedCopyCopiesNothing) {
     d.MEDFLEX_Click(1, 1, 1);
     common::App().Dlg_Return = 0;
     script.queue(Answer::Yes);
+    script.expect(QStringLiteral("读入失败"));
     EXPECT_FALSE(d.confirm());
     EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("读入失败")));
     EXPECT_EQ(count(QStringLiteral("DB_PLAN_MINING")), 2);

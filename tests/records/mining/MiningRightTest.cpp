@@ -73,8 +73,10 @@ TEST_F(RightTest, SettedCheckNamesTheFirstBadField) {
         r.Clear_Text();
         r.setP1DATA(c.box, QString::fromUtf8(c.text));
         script.clear();
-        const bool ok = r.Check01();
         const QString msg = QString::fromUtf8(c.message);
+        if (!msg.isEmpty())
+            script.expect(msg);
+        const bool ok = r.Check01();
         EXPECT_EQ(ok, msg.isEmpty()) << c.text;
         if (!msg.isEmpty()) {
             EXPECT_EQ(script.lastText(), msg);
@@ -86,6 +88,7 @@ TEST_F(RightTest, SettedCheckNamesTheFirstBadField) {
     SettedMiningRight r;
     r.setP1DATA(SettedMiningRight::ValidFrom, QStringLiteral("x"));
     r.setP1DATA(SettedMiningRight::ValidTo, QStringLiteral("y"));
+    script.expect(QStringLiteral("有效期起填写错误！"));
     r.Check01();
     EXPECT_EQ(script.lastText(), QStringLiteral("有效期起填写错误！"));
 }
@@ -117,6 +120,9 @@ TEST_F(RightTest, PlannedCheckOfControlledMinerals) {
         r.takeMinerals({true, QStringLiteral("名"), QString::fromUtf8(c.codes)});
         r.setP1DATA(PlanMiningRight::ControlMine, QString::fromUtf8(c.control));
         script.clear();
+        for (const QString& m :
+             QString::fromUtf8(c.messages).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            script.expect(m);
         EXPECT_EQ(r.Check01(), c.ok) << c.type << c.codes;
         QStringList texts;
         for (const auto& m : script.shown())
@@ -128,6 +134,7 @@ TEST_F(RightTest, PlannedCheckOfControlledMinerals) {
     }
     PlanMiningRight r;
     r.setP1DATA(PlanMiningRight::Area, QStringLiteral("abc"));
+    script.expect(QStringLiteral("矿区面积非数值型数据！"));
     EXPECT_FALSE(r.Check01());
     EXPECT_EQ(script.lastText(), QStringLiteral("矿区面积非数值型数据！"));
     EXPECT_EQ(script.shown().back().title, QStringLiteral("警告"));
@@ -233,6 +240,7 @@ TEST_F(RightTest, RefusedValueStoresNothing) {
     fillSetted(r);
     r.chooseChCBO(0);
     QString key;
+    script.expect(QStringLiteral("存记录时出错！存在非法数据。代码: "));
     EXPECT_FALSE(r.SAVE_Data(key));
     EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("存记录时出错！存在非法数据。代码: ")));
     EXPECT_TRUE(key.isEmpty());
@@ -245,6 +253,7 @@ TEST_F(RightTest, RefusedValueStoresNothing) {
     const QString before = row(QStringLiteral("DB_SETTED_MINING"), QStringLiteral("*"),
                                QStringLiteral("ITEM_UID=?"), {key});
     r.setP1DATA(SettedMiningRight::MineName, QStringLiteral("改名"));
+    script.expect(QStringLiteral("存记录时出错！存在非法数据。代码: "));
     EXPECT_FALSE(r.SAVE_Data(key));
     EXPECT_EQ(row(QStringLiteral("DB_SETTED_MINING"), QStringLiteral("*"),
                   QStringLiteral("ITEM_UID=?"), {key}),

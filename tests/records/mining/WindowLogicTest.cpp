@@ -76,6 +76,7 @@ TEST_F(WindowLogic, AFailedSaveStaysUnsaved) {
     w.setted().setP1DATA(SettedMiningRight::MineName, QStringLiteral("矿"));
     w.setted().setChTXT(1, QStringLiteral("32014"));
     w.setted().chooseChCBO(0);
+    script.expect(QStringLiteral("存记录时出错！"));
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
     EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("存记录时出错！")));
     EXPECT_TRUE(w.saveActive());
@@ -98,11 +99,13 @@ TEST_F(WindowLogic, MineralButtonSavesFirstAndTakesTheDialogsResult) {
         return records::minerals::MineralHandBack{true, QStringLiteral("钨矿、锡矿"),
                                                   QStringLiteral("32014、32015")};
     };
+    script.expect(QStringLiteral("请先输入矿区名称并保存！"));
     w.CommandCL_Click(0);
     EXPECT_EQ(script.lastText(), QStringLiteral("请先输入矿区名称并保存！"));
     EXPECT_EQ(opened, 0);
     w.plan().setP1DATA(PlanMiningRight::MineName, QStringLiteral("新矿"));
     w.plan().setP1DATA(PlanMiningRight::Area, QStringLiteral("x"));
+    script.expect(QStringLiteral("矿区面积非数值型数据！"));
     w.CommandCL_Click(0);
     EXPECT_EQ(opened, 0); // the check refused the screen
     w.plan().setP1DATA(PlanMiningRight::Area, QStringLiteral("2"));
@@ -165,13 +168,16 @@ TEST_F(WindowLogic, ExistingRightsWindowRefusals) {
     w.Form_Load();
     common::App().Ext_Link[0].Conn.reset();
     for (const char* key : {"ReadDisk"}) {
+        script.expect(QStringLiteral("请先连接采矿权登记数据库！"));
         w.Tool1_ButtonClick(QString::fromLatin1(key));
         EXPECT_EQ(script.lastText(),
                   QStringLiteral("请先连接采矿权登记数据库！（系统设置-采矿权数据库）"));
     }
     script.clear();
+    script.expect(QStringLiteral("请先连接采矿权登记数据库！"));
     w.Command3_Click();
     EXPECT_EQ(script.shown().size(), 1u);
+    script.expect(QStringLiteral("请先输入矿山名称并保存！"));
     w.CommandCL_Click(0);
     EXPECT_EQ(script.lastText(), QStringLiteral("请先输入矿山名称并保存！"));
     w.setted().setP1DATA(SettedMiningRight::MineName, QStringLiteral("矿"));
@@ -181,6 +187,7 @@ TEST_F(WindowLogic, ExistingRightsWindowRefusals) {
         ++opened;
         return records::minerals::MineralHandBack{};
     };
+    script.expect(QStringLiteral("许可证号位数错误！"));
     w.CommandCL_Click(0);
     EXPECT_EQ(script.lastText(), QStringLiteral("许可证号位数错误！"));
     EXPECT_EQ(opened, 0);
