@@ -3,9 +3,12 @@
 when widget-free code includes a widget header or links a widget library.
 
 Usage: check_layers.py --root SRC --table layers.txt --qt-include DIR...
-       check_layers.py --self-test --qt-include DIR...
+       check_layers.py --self-test [--table layers.txt] --qt-include DIR...
+The self-test runs the check on small trees with known faults, and with the
+given table on faults seeded at the project's own paths.
 """
 import argparse
+import fnmatch
 import os
 import re
 import sys
@@ -24,6 +27,7 @@ class Table:
     def __init__(self, text):
         self.libs = {}         # name -> (prefixes, core, uses)
         self.exceptions = []   # (from, to)
+        self.never = []        # (from, pattern)
         self.widget_exceptions = set()  # files allowed widgets for now
         self.plain = set()     # libraries without any Qt
         self.used_exceptions = set()
@@ -37,6 +41,9 @@ class Table:
             if line[0] == 'exception':
                 self.exceptions.append((line[1], line[2]))
                 continue
+            if line[0] == 'never':
+                self.never.extend((line[1], pattern) for pattern in line[2:])
+                continue
             name, paths, kind = line[0], line[1], line[2]
             uses = [u for u in line[3:] if u != '-']
             if kind not in ('core', 'plain', 'ui'):
@@ -49,16 +56,31 @@ class Table:
             for u in uses:
                 if u not in self.libs:
                     raise SystemExit(f'layers table: {name} uses unknown library {u}')
-        self.reach = {n: self._closure(n) for n in self.libs}
+        for frm, _ in self.never:
+            if frm not in self.libs:
+                raise SystemExit(f'layers table: never line for unknown library {frm}')
+        self.reach = {n: self._reach(n) for n in self.libs}
+        for name, reach in self.reach.items():
+            for to in sorted(reach):
+                if self.forbidden(name, to):
+                    raise SystemExit(f'layers table: {name} may use {to}, which a never line forbids')
+        for frm, to in self.exceptions:
+            if self.forbidden(frm, to):
+                raise SystemExit(f'layers table: exception {frm} -> {to} against a never line')
 
-    def _closure(self, name):
+    def _reach(self, name):
+        """The libraries named, and what the widget-free ones among them may use."""
         seen, todo = set(), list(self.libs[name][2])
         while todo:
             n = todo.pop()
             if n not in seen:
                 seen.add(n)
-                todo.extend(self.libs[n][2])
+                if self.libs[n][1]:
+                    todo.extend(self.libs[n][2])
         return seen
+
+    def forbidden(self, frm, to):
+        return any(f == frm and fnmatch.fnmatchcase(to, pattern) for f, pattern in self.never)
 
     def owner(self, path):
         """The library a source path belongs to (longest prefix), or None."""
@@ -71,7 +93,11 @@ class Table:
         return best
 
     def allowed(self, frm, to):
-        if to == frm or to in self.reach[frm]:
+        if to == frm:
+            return True
+        if self.forbidden(frm, to):
+            return False
+        if to in self.reach[frm]:
             return True
         if (frm, to) in self.exceptions:
             self.used_exceptions.add((frm, to))
@@ -191,18 +217,38 @@ def check(root, table, widget_names):
     return problems
 
 
-def self_test(widget_names):
-    """Runs the check on a small tree with one fault of each kind."""
-    table = Table('low  low  core -\nmid  mid  ui   low\nside side ui   low\n'
-                  'top  top  ui   mid side\nbare bare plain -\n')
+def write_tree(root, files):
+    for rel, text in files.items():
+        os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
+        with open(os.path.join(root, rel), 'w', encoding='utf-8') as fh:
+            fh.write(text)
+
+
+def compare_problems(name, problems, expected):
+    missing = [e for e in expected if not any(p.startswith(e) for p in problems)]
+    extra = [p for p in problems if not any(p.startswith(e) for e in expected)]
+    for m in missing:
+        print(f'{name}: not found:', m)
+    for x in extra:
+        print(f'{name}: found but not a fault:', x)
+    return not missing and not extra
+
+
+def synthetic_self_test(widget_names):
+    """One fault of each kind in a small tree with a table of its own."""
+    table = Table('base base core -\nlow  low  core base\nmid  mid  ui   low\n'
+                  'side side ui   low\ntop  top  ui   mid side\nbare bare plain -\n'
+                  'high high ui   top low\nnever side mid\n')
     files = {
         'low/A.h': '#include <QString>\n#include "mid/B.h"\n',          # upward
         'low/CMakeLists.txt': 'zen_library(low DEPS Qt6::Widgets mid)\n',  # widget lib, upward
         'mid/B.h': '#include <QLabel>\n#include "side/C.h"\n',          # beside
         'mid/BLogic.h': '#include "mid/B.h"\n',                          # widgets through B.h
         'mid/CMakeLists.txt': 'zen_library(mid DEPS low Qt6::Widgets)\n',
-        'side/C.h': '#include "low/A.h"\n',
+        'side/C.h': '#include "low/A.h"\n#include "mid/B.h"\n',         # never
         'top/D.cpp': '#include "mid/B.h"\n#include "side/C.h"\n#include <QWidget>\n',
+        'high/F.cpp': '#include "top/D.h"\n#include "mid/B.h"\n#include "low/A.h"\n'
+                      '#include "base/G.h"\n',                          # base through low
         'bare/E.cpp': '#include <vector>\n#include <QString>\n',           # Qt in a Qt-free lib
         'bare/CMakeLists.txt': 'add_library(bare E.cpp)\ntarget_link_libraries(bare Qt6::Core)\n',
     }
@@ -211,24 +257,82 @@ def self_test(widget_names):
         'low/A.h: widget-free code includes "mid/B.h", which brings in widgets',
         'mid/B.h: mid includes "side/C.h" of side',
         'mid/BLogic.h: widget-free code includes "mid/B.h"',
+        'side/C.h: side includes "mid/B.h" of mid',
+        'high/F.cpp: high includes "mid/B.h" of mid',   # a window library brings nothing more
         'low/CMakeLists.txt: low links mid',
         'low/CMakeLists.txt: widget-free low links Qt6::Widgets',
         'bare/E.cpp: Qt-free bare includes the Qt header <QString>',
         'bare/CMakeLists.txt: Qt-free bare links Qt6::Core',
     ]
     with tempfile.TemporaryDirectory() as root:
-        for rel, text in files.items():
-            os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
-            with open(os.path.join(root, rel), 'w', encoding='utf-8') as fh:
-                fh.write(text)
+        write_tree(root, files)
         problems = check(root, table, widget_names | {'QLabel', 'QWidget'})
-    missing = [e for e in expected if not any(p.startswith(e) for p in problems)]
-    extra = [p for p in problems if not any(p.startswith(e) for e in expected)]
-    for m in missing:
-        print('not found:', m)
-    for x in extra:
-        print('found but not a fault:', x)
-    return 1 if missing or extra else 0
+    ok = compare_problems('synthetic tree', problems, expected)
+    for text, why in [('a a core -\nb b ui a\nnever b a\n', 'may use a, which a never line'),
+                      ('a a core -\nb b ui -\nnever b a\nexception b a\n', 'against a never line')]:
+        try:
+            Table(text)
+            print('table accepted although', why)
+            ok = False
+        except SystemExit as e:
+            if why not in str(e):
+                print('table refused for another reason:', e)
+                ok = False
+    return ok
+
+
+# Faults seeded at the project's own paths, checked against its table: each
+# line is (file, text, the problem it must give or None when it is allowed).
+SEEDED = [
+    ('checktool/ui/CheckWindow.h', '#include "records/mining/MiningWindows.h"\n',
+     'checktool/ui/CheckWindow.h: checktool includes "records/mining/MiningWindows.h"'),
+    ('checktool/ui/CheckWindow.h', '#include "records/exploration/SettedWindows.h"\n',
+     'checktool/ui/CheckWindow.h: checktool includes "records/exploration/SettedWindows.h"'),
+    ('checktool/ui/CheckWindow.h', '#include "pickers/Picker.h"\n',
+     'checktool/ui/CheckWindow.h: checktool includes "pickers/Picker.h"'),
+    ('shell/MineSetMain.h', '#include "records/mining/MiningWindows.h"\n',
+     'shell/MineSetMain.h: shell includes "records/mining/MiningWindows.h"'),
+    ('shell/MineSetMain.h', '#include "records/areas/FORMULA_Area.h"\n',
+     'shell/MineSetMain.h: shell includes "records/areas/FORMULA_Area.h"'),
+    ('overlap/engine/Engine.h', '#include "common/Dict.h"\n',
+     'overlap/engine/Engine.h: overlap_engine includes "common/Dict.h"'),
+    ('overlap/engine/CMakeLists.txt', 'zen_library(overlap_engine DEPS common)\n',
+     'overlap/engine/CMakeLists.txt: overlap_engine links common'),
+    ('overlap/engine/Grid.cpp', '#include <QString>\n',
+     'overlap/engine/Grid.cpp: Qt-free overlap_engine includes the Qt header <QString>'),
+    ('records/frame/RecordFrame.h', '#include "overlap/Overlap.h"\n',
+     'records/frame/RecordFrame.h: records_frame includes "overlap/Overlap.h"'),
+    ('map/core/Layers.h', '#include "records/frame/RecordFrame.h"\n',
+     'map/core/Layers.h: map_core includes "records/frame/RecordFrame.h"'),
+    ('compare/CompareWindow.h', '#include "records/rights/RightStore.h"\n',
+     'compare/CompareWindow.h: compare includes "records/rights/RightStore.h"'),
+    ('compare/CompareLogic.cpp',
+     '#include "checktool/rules/ResultTable.h"\n#include "checktool/data/CheckData.h"\n', None),
+    ('overlap/Overlap.cpp', '#include "map/core/MapGeometry.h"\n', None),
+    ('records/mining/MiningRight.cpp', '#include "map/core/MapGeometry.h"\n', None),
+    ('records/frame/RecordFrame.cpp', '#include "map/core/MapGeometry.h"\n', None),
+    ('checktool/ui/CheckWindow.cpp', '#include "overlap/ui/OverlapDiagram.h"\n', None),
+]
+
+
+def seeded_self_test(table_path, widget_names):
+    with open(table_path, encoding='utf-8') as fh:
+        table = Table(fh.read())
+    ok = True
+    for rel, text, expected in SEEDED:
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, {rel: text})
+            problems = check(root, table, widget_names)
+        ok &= compare_problems(rel, problems, [expected] if expected else [])
+    return ok
+
+
+def self_test(table_path, widget_names):
+    ok = synthetic_self_test(widget_names)
+    if table_path:
+        ok &= seeded_self_test(table_path, widget_names)
+    print('self-test', 'passed' if ok else 'FAILED')
+    return 0 if ok else 1
 
 
 def main():
@@ -241,7 +345,7 @@ def main():
     qt_dirs = [d for arg in args.qt_include for d in arg.split(';') if d]
     names = widget_headers(qt_dirs)
     if args.self_test:
-        return self_test(names)
+        return self_test(args.table, names)
     if len(names) <= len(WIDGET_MODULES):
         print('no QtWidgets header folder among', qt_dirs)
         return 2
