@@ -216,18 +216,24 @@ int runTilings(const Geos& geos, overlap::Engine& engine) {
 int runDense(const Geos& geos, overlap::Engine& engine) {
     std::printf("\nrights meeting along a dense line inside one 15\" cell, each checked "
                 "against the other\n");
-    std::printf("%-34s %7s %12s %12s %8s %9s\n", "boundary", "points", "engine ms", "GEOS ms",
+    std::printf("%-38s %7s %12s %12s %8s %9s\n", "boundary", "points", "engine ms", "GEOS ms",
                 "ratio", "disagree");
     Gen g(2612);
     const Tick x0 = 112 * kDeg + 600 * kSec, y0 = 36 * kDeg + 300 * kSec;
     int bad = 0;
     for (int n : {200, 2000, 20000})
         for (bool vertical : {true, false})
-            for (int layout = 0; layout < 3; ++layout) {
-                // Shared, a tick apart, or the one inside the other a tick from the line.
-                const Tick gap = layout == 1 ? 1 : 0;
-                const DensePair d = layout == 2 ? denseWithin(g, x0, y0, n, vertical)
-                                                : denseBoundary(g, x0, y0, n, vertical, gap);
+            for (int layout = 0; layout < 5; ++layout) {
+                // Shared, a tick apart, the one inside the other a tick from
+                // the line; the 20,000 points also shared and apart along 40
+                // cells (of one strip when east-west).
+                if (layout >= 3 && n < 20000)
+                    continue;
+                const Tick gap = layout == 1 || layout == 4 ? 1 : 0;
+                const int cells = layout >= 3 ? 40 : 1;
+                const DensePair d = layout == 2
+                                        ? denseWithin(g, x0, y0, n, vertical)
+                                        : denseBoundary(g, x0, y0, n, vertical, gap, cells);
                 const Area* areas[2] = {&d.a, &d.b};
                 std::string texts[2];
                 std::array<double, 4> boxes[2];
@@ -263,10 +269,11 @@ int runDense(const Geos& geos, overlap::Engine& engine) {
                     tg = std::min(tg, std::chrono::duration<double>(Clock::now() - t0).count());
                 }
                 char name[64];
-                static const char* layouts[] = {"shared", "a tick apart", "inside, a tick off"};
+                static const char* layouts[] = {"shared", "a tick apart", "inside, a tick off",
+                                                "shared, 40 cells", "a tick apart, 40 cells"};
                 std::snprintf(name, sizeof name, "%s, %s", vertical ? "north-south" : "east-west",
                               layouts[layout]);
-                std::printf("%-34s %7d %12.3f %12.3f %8.2f %9d\n", name, n, te * 1e3, tg * 1e3,
+                std::printf("%-38s %7d %12.3f %12.3f %8.2f %9d\n", name, n, te * 1e3, tg * 1e3,
                             te / tg, int(he != hg));
                 bad += he != hg;
                 for (GEOSGeometry* x : geoms)

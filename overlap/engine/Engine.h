@@ -83,6 +83,23 @@ struct RingIndex {
         double lo, hi, a1, b1, slope;
     };
     std::vector<ScanEdge> rowScan, colScan;
+    // Per row strip, made when a dense cell first asks: the ends of the
+    // strip's edges from the east by their west end, with each end's rank
+    // of doubled height (the sweep of the ray questions).
+    struct SweepEnds {
+        bool made = false;
+        std::vector<std::int64_t> minX, heights;
+        std::vector<std::uint32_t> at;
+    };
+    mutable std::vector<SweepEnds> sweep;
+    // Per row strip, made when a dense cell first asks: its edges bucketed
+    // by 15-second column (CSR, columns from `first`).
+    struct StripColumns {
+        bool made = false;
+        std::int64_t first = 0;
+        std::vector<std::int32_t> start, edges;
+    };
+    mutable std::vector<StripColumns> columns;
     bool built = false;
     bool full = false; // column strips and scan-line data built too
 };

@@ -231,11 +231,60 @@ struct CellBoxes {
     }
 };
 
+// The edges of a row strip whose x-range meets the closed column `col`: the
+// whole strip when it is short, else its bucket of column buckets (made once
+// per strip and kept with the ring's index).
+EdgeSpan stripColumnEdges(const RingIndex& ix, i64 row, i64 col) {
+    const EdgeSpan sp = stripEdges(ix, true, row);
+    if (sp.e - sp.b < 256)
+        return sp;
+    const std::size_t k = std::size_t(row - ix.rowFirst);
+    if (ix.columns.size() != ix.rowStart.size() - 1)
+        ix.columns.assign(ix.rowStart.size() - 1, RingIndex::StripColumns());
+    RingIndex::StripColumns& sc = ix.columns[k];
+    if (!sc.made) {
+        sc.made = true;
+        i64 lo = 0, hi = -1;
+        auto span = [&](std::size_t e, i64& c0, i64& c1) {
+            c0 = floorDiv(std::min(ix.x1[e], ix.x2[e]) - 1, kCell);
+            c1 = floorDiv(std::max(ix.x1[e], ix.x2[e]), kCell);
+        };
+        for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
+            i64 c0, c1;
+            span(std::size_t(*p), c0, c1);
+            lo = p == sp.b ? c0 : std::min(lo, c0);
+            hi = p == sp.b ? c1 : std::max(hi, c1);
+        }
+        sc.first = lo;
+        sc.start.assign(std::size_t(hi - lo + 2), 0);
+        for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
+            i64 c0, c1;
+            span(std::size_t(*p), c0, c1);
+            for (i64 c = c0; c <= c1; ++c)
+                ++sc.start[std::size_t(c - lo) + 1];
+        }
+        for (std::size_t c = 0; c + 1 < sc.start.size(); ++c)
+            sc.start[c + 1] += sc.start[c];
+        sc.edges.resize(std::size_t(sc.start.back()));
+        std::vector<std::int32_t> fill(sc.start.begin(), sc.start.end() - 1);
+        for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
+            i64 c0, c1;
+            span(std::size_t(*p), c0, c1);
+            for (i64 c = c0; c <= c1; ++c)
+                sc.edges[std::size_t(fill[std::size_t(c - lo)]++)] = *p;
+        }
+    }
+    const i64 c = col - sc.first;
+    if (c < 0 || c + 1 >= i64(sc.start.size()))
+        return {};
+    return {sc.edges.data() + sc.start[std::size_t(c)], sc.edges.data() + sc.start[std::size_t(c) + 1]};
+}
+
 void collectNear(const Overlap_Grid_Rec& g, std::uint8_t side, i64 x0, i64 y0, i64 row,
                  std::vector<NearEdge>& out) {
     for (std::size_t k = 0; k < g.index.size(); ++k) {
         const RingIndex& ix = g.index[k];
-        const EdgeSpan sp = stripEdges(ix, true, row);
+        const EdgeSpan sp = stripColumnEdges(ix, row, floorDiv(x0, kCell));
         for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
             const std::size_t e = std::size_t(*p);
             const i64 ex1 = ix.x1[e], ey1 = ix.y1[e], ex2 = ix.x2[e], ey2 = ix.y2[e];
@@ -487,20 +536,20 @@ public:
     }
 
 private:
-    // The ends of one ring's edges in one strip, from the east (by the
-    // edge's west end), with the rank of each end's doubled height.
-    struct Ends {
-        std::vector<i64> minX;
-        std::vector<std::uint32_t> at;
-        std::vector<i64> heights;
-    };
+    using Ends = RingIndex::SweepEnds;
+    // Kept with the ring's index, so that the cells of one strip share them.
     const Ends& endsOf(std::size_t ring, i64 strip) {
-        for (auto& [key, ends] : m_ends)
-            if (key.first == ring && key.second == strip)
-                return ends;
-        m_ends.emplace_back(std::make_pair(ring, strip), Ends());
-        Ends& out = m_ends.back().second;
+        static const Ends none;
         const RingIndex& ix = m_ix[ring];
+        const i64 k = strip - ix.rowFirst;
+        if (k < 0 || k + 1 >= i64(ix.rowStart.size()))
+            return none;
+        if (ix.sweep.size() != ix.rowStart.size() - 1)
+            ix.sweep.assign(ix.rowStart.size() - 1, Ends());
+        Ends& out = ix.sweep[std::size_t(k)];
+        if (out.made)
+            return out;
+        out.made = true;
         struct End {
             i64 minX, y2;
         };
@@ -533,7 +582,6 @@ private:
     std::size_t m_nr;
     std::uint8_t m_side;
     const CellBoxes& m_cb;
-    std::vector<std::pair<std::pair<std::size_t, i64>, Ends>> m_ends;
     std::vector<std::uint8_t> m_par;
     std::vector<std::uint32_t> m_order;
     std::vector<i64> m_strip;

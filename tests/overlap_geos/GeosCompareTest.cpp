@@ -312,6 +312,12 @@ std::vector<Row> denseRows() {
                 DensePair d = denseBoundary(g, x0, y0, n, vertical, gap);
                 t.push_back({names[k], d.a, d.b, k == 2});
             }
+    // The line running on through ten cells of one strip.
+    for (int k = 0; k < 3; ++k) {
+        const Tick gap = k == 0 ? 0 : (k == 1 ? 1 : -1);
+        DensePair d = denseBoundary(g, x0, y0, 2000, k != 1, gap, 10);
+        t.push_back({names[k], d.a, d.b, k == 2});
+    }
     // Inside the other right, a tick from its dense line: every point of the
     // candidate is inside, the pre-check's case.
     for (int n : {200, 2000})
@@ -623,7 +629,8 @@ bool randomPair(Gen& g, const Geos& geos, int kind, Area& a, Area& b) {
         const Tick cell = 15 * kSec;
         const Tick gap = g.coin(0.4) ? 0 : (g.coin(0.5) ? g.itick(1, 3) : -g.itick(1, 3));
         DensePair d = denseBoundary(g, (cx / cell) * cell, (cy / cell) * cell,
-                                    int(g.itick(20, 600)), g.coin(0.5), gap);
+                                    int(g.itick(20, 600)), g.coin(0.5), gap,
+                                    g.coin(0.7) ? 1 : int(g.itick(2, 4)));
         a = d.a;
         b = d.b;
         // Sometimes one point of the shared line moved by a tick.

@@ -299,7 +299,8 @@ inline std::vector<Area> irregularTiling(Gen& g, Tick x0, Tick y0, int cols, int
 
 // ---------------------------------------------------------------------------
 // Dense boundaries: two rights meeting along one digitised line of n points
-// that lies wholly inside the 15-second cell at (x0, y0) (multiples of 15 s).
+// that lies wholly inside the 15-second cell at (x0, y0) (multiples of 15 s),
+// or runs on through `cells` cells of the same strip.
 // The line climbs strictly (vertical) or runs strictly east, wandering across
 // its middle by small random steps, as a surveyed river or ridge does. The
 // first right lies west (south) of it, the second east (north), moved away
@@ -309,8 +310,10 @@ struct DensePair {
     Area a, b;
 };
 
-inline DensePair denseBoundary(Gen& g, Tick x0, Tick y0, int n, bool vertical, Tick gap) {
-    const Tick lo = 1 * kSec, span = 13 * kSec, mid = 15 * kSec / 2, reach = 3 * kSec;
+inline DensePair denseBoundary(Gen& g, Tick x0, Tick y0, int n, bool vertical, Tick gap,
+                               int cells = 1) {
+    const Tick lo = 1 * kSec, span = cells * 15 * kSec - 2 * kSec, mid = 15 * kSec / 2,
+               reach = 3 * kSec;
     const Tick step = std::max<Tick>(3, 3 * span / std::max(1, n - 1));
     std::vector<Pt> line; // (along, across) before placing
     Tick across = mid;
