@@ -397,12 +397,17 @@ ConversionReport CKModule::convert(RowSource& source, const QString& targetPath,
                     else
                         right.minerals.push_back(r);
                 }
+                // Fields by position: every row the writer fills comes from
+                // "select *" of the table, so positions found once hold.
+                std::vector<int> at;
                 auto fill = [&](int r) -> common::RowFill {
                     return [&, r](platform::db::Recordset& rs) {
+                        if (at.empty())
+                            for (const Step& st : steps)
+                                at.push_back(rs.fieldIndex(st.name));
                         for (int i = 0; i < int(steps.size()); ++i)
                             if (i != iKey && i != iZone && i != iSeq && i != iNo)
-                                rs.field(steps[std::size_t(i)].name)
-                                    .setValue(collected[std::size_t(r)][i]);
+                                rs.field(at[std::size_t(i)]).setValue(collected[std::size_t(r)][i]);
                         return true;
                     };
                 };
