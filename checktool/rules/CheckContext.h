@@ -29,6 +29,11 @@ public:
     virtual void begin(int maximum) = 0;
     virtual void step() = 0;
     virtual void end() = 0;
+    // The record about to be checked ("拟设探矿权 P2 某矿"), for messages
+    // that arise while it is.
+    virtual void record(const QString& what) { (void)what; }
+    // The user asked to stop: the run ends after the current record.
+    virtual bool stopRequested() const { return false; }
 };
 
 // The spatial and overlap checks of one record. The recordset stands on the

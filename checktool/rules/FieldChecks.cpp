@@ -383,26 +383,58 @@ void FieldChecks::checkPlanMining(Recordset& rs, const QString& key, ErrList& e)
     spatial(rs, 4, e);
 }
 
-void FieldChecks::runTable(int table, ResultTable& list, ProgressSink* progress) {
-    const bool showProgress = table > 0 && progress;
-    if (showProgress)
-        progress->begin(list.rowCount());
+QString RecordCheckError::message() const {
+    return QStringLiteral("检查记录“%1”时出错，检查没有完成：\n%2").arg(m_record, m_reason);
+}
+
+bool FieldChecks::runTable(int table, ResultTable& list, ProgressSink* progress) {
+    // The zoning's own record too: a long boundary takes its time.
+    if (progress)
+        progress->begin(list.rowCount() - 1);
     ErrList errors;
     // Rows are counted in full ints: a list is not cut off after 32767 rows.
     for (int r = 1; r < list.rowCount(); ++r) {
+        if (progress && progress->stopRequested()) {
+            progress->end();
+            return false;
+        }
+        const QString what = planTable(table).caption + QStringLiteral(" ") +
+                             (list.cell(r, ColMapNo).isEmpty()
+                                  ? QString()
+                                  : list.cell(r, ColMapNo) + QStringLiteral(" ")) +
+                             list.cell(r, ColName);
+        if (progress)
+            progress->record(what);
         errors.clear();
-        checkRecord(table, list.cell(r, ColKey), errors);
+        try {
+            checkRecord(table, list.cell(r, ColKey), errors);
+        } catch (const platform::db::DbError& e) {
+            if (progress)
+                progress->end();
+            throw RecordCheckError(what, e.description());
+        } catch (const std::bad_alloc&) {
+            if (progress)
+                progress->end();
+            throw RecordCheckError(what, QStringLiteral("内存不足。"));
+        } catch (const std::exception& e) {
+            if (progress)
+                progress->end();
+            throw RecordCheckError(what, QString::fromLocal8Bit(e.what()));
+        }
         putRecordText(list, r, buildRecordText(m_data, errors));
-        if (showProgress)
+        if (progress)
             progress->step();
     }
-    if (showProgress)
+    if (progress)
         progress->end();
+    return true;
 }
 
-void FieldChecks::runAll(std::array<ResultTable, kTableCount>& lists, ProgressSink* progress) {
+bool FieldChecks::runAll(std::array<ResultTable, kTableCount>& lists, ProgressSink* progress) {
     for (int k = 0; k < kTableCount; ++k)
-        runTable(k, lists[k], progress);
+        if (!runTable(k, lists[k], progress))
+            return false;
+    return true;
 }
 
 } // namespace checktool

@@ -9,12 +9,28 @@
 #include "checktool/rules/ResultTable.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace checktool {
 
 // The value tests of the field checks.
 bool isEmptyValue(const QString& v);
 bool isZeroValue(const QString& v);
+
+// A record whose check failed (a database error, no memory, ...): the run
+// ends with a message naming it.
+class RecordCheckError : public std::runtime_error {
+public:
+    RecordCheckError(QString record, QString reason)
+        : std::runtime_error("record check failed"), m_record(std::move(record)),
+          m_reason(std::move(reason)) {}
+    const QString& record() const { return m_record; }
+    const QString& reason() const { return m_reason; }
+    QString message() const;
+
+private:
+    QString m_record, m_reason;
+};
 
 class FieldChecks {
 public:
@@ -25,10 +41,12 @@ public:
     // found by its key. A key without a record gives no code.
     void checkRecord(int table, const QString& key, ErrList& errors);
 
-    // One table's list: every data row checked and its texts written.
-    void runTable(int table, ResultTable& list, ProgressSink* progress);
-    // The five tables in their fixed order.
-    void runAll(std::array<ResultTable, kTableCount>& lists, ProgressSink* progress);
+    // One table's list: every data row checked and its texts written. False
+    // when the user stopped the run. A record whose check fails throws
+    // RecordCheckError naming it.
+    bool runTable(int table, ResultTable& list, ProgressSink* progress);
+    // The five tables in their fixed order; false when stopped.
+    bool runAll(std::array<ResultTable, kTableCount>& lists, ProgressSink* progress);
 
 private:
     void checkZoning(platform::db::Recordset& rs, ErrList& e);

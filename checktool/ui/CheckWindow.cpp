@@ -1,5 +1,6 @@
 #include "checktool/ui/CheckWindow.h"
 
+#include "checktool/rules/FieldChecks.h"
 #include "checktool/ui/CheckReport.h"
 #include "checktool/ui/ErrorWindows.h"
 #include "checktool/ui/SharedWindows.h"
@@ -12,8 +13,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,12 +36,17 @@ using ui::px;
 namespace {
 
 // Progress of the checks in the window's progress bar, which stands in for
-// the zoning's name while it runs.
+// the zoning's name while it runs. The window keeps answering: events are
+// handled between records (the toolbar then offers only 停止).
 class BarProgress : public ProgressSink {
 public:
     // The toolbar shows its widgets through their actions.
-    BarProgress(QProgressBar* bar, QAction* barAction, QAction* labelAction)
-        : m_bar(bar), m_barAction(barAction), m_labelAction(labelAction) {}
+    BarProgress(QProgressBar* bar, QAction* barAction, QAction* labelAction,
+                const bool* stop = nullptr, QString* current = nullptr)
+        : m_bar(bar), m_barAction(barAction), m_labelAction(labelAction), m_stop(stop),
+          m_current(current) {
+        m_clock.start();
+    }
     void begin(int maximum) override {
         m_bar->setRange(0, std::max(1, maximum));
         m_bar->setValue(0);
@@ -48,34 +56,62 @@ public:
     }
     void step() override {
         m_bar->setValue(m_bar->value() + 1);
-        // Repaint now and then: the checks hold the event loop.
-        if (m_bar->value() % 25 == 0)
-            m_bar->repaint();
+        answer();
     }
     void end() override {
         m_barAction->setVisible(false);
         m_labelAction->setVisible(true);
+        // The toolbar hides it at its next layout; events may have run since
+        // it was shown, so hide it now.
+        m_bar->hide();
     }
+    void record(const QString& what) override {
+        if (m_current)
+            *m_current = what;
+        answer();
+    }
+    bool stopRequested() const override { return m_stop && *m_stop; }
 
 private:
+    // At the first record and then a few times a second: paint, and take
+    // the clicks made meanwhile.
+    void answer() {
+        if (m_answered && m_clock.elapsed() < 40)
+            return;
+        m_answered = true;
+        m_clock.restart();
+        if (m_stop)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        else
+            m_bar->repaint();
+    }
+
     QProgressBar* m_bar;
     QAction* m_barAction;
     QAction* m_labelAction;
+    const bool* m_stop;
+    QString* m_current;
+    QElapsedTimer m_clock;
+    bool m_answered = false;
 };
 
 } // namespace
 
-// The overlap engine's refusal of an area, shown as it comes during a run.
+// The overlap engine's refusal of an area, shown as it comes during a run,
+// with the record it came from.
 class AreaMessage : public spatial::SpatialReporter {
 public:
-    explicit AreaMessage(QWidget* parent) : m_parent(parent) {}
+    AreaMessage(QWidget* parent, const QString* current) : m_parent(parent), m_current(current) {}
     void unreasonableArea() override {
-        ui::msgBox(QStringLiteral("区域坐标数据不合理..."), ui::Icon::Warning,
-                   QStringLiteral("提示"), ui::Buttons::Ok, m_parent);
+        QString text = QStringLiteral("区域坐标数据不合理...");
+        if (m_current && !m_current->isEmpty())
+            text += QStringLiteral("\n\n") + *m_current;
+        ui::msgBox(text, ui::Icon::Warning, QStringLiteral("提示"), ui::Buttons::Ok, m_parent);
     }
 
 private:
     QWidget* m_parent;
+    const QString* m_current;
 };
 
 namespace {
@@ -113,12 +149,19 @@ DC_Test::DC_Test(CheckData& data, CheckContext ctx, QString version, QWidget* pa
     setObjectName(QStringLiteral("DC_Test"));
     m_spatial = std::make_unique<SpatialAdapter>(data.Main_Conn, m_logic.context().Cur_FAQ_UID);
     m_logic.setSpatialChecker(m_spatial.get());
-    m_areaMessage = std::make_unique<AreaMessage>(this);
+    m_areaMessage = std::make_unique<AreaMessage>(this, &m_currentRecord);
     m_spatial->setReporter(m_areaMessage.get());
     buildUi();
 }
 
-DC_Test::~DC_Test() = default;
+DC_Test::~DC_Test() {
+    // The lists' models read the logic, which goes before the widgets do:
+    // hide and detach them while it is still there.
+    hide();
+    for (QTableView* v : m_views)
+        if (v)
+            v->setModel(nullptr);
+}
 
 void DC_Test::buildUi() {
     Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
@@ -143,6 +186,11 @@ void DC_Test::buildUi() {
     PBar->setMinimumWidth(300);
     m_barAction = Toolbar1->addWidget(PBar);
     m_barAction->setVisible(false);
+    m_stopAction = Toolbar1->addAction(QStringLiteral("停止"));
+    m_stopAction->setObjectName(QStringLiteral("STOP"));
+    m_stopAction->setToolTip(QStringLiteral("停止正在执行的检查"));
+    m_stopAction->setVisible(false);
+    connect(m_stopAction, &QAction::triggered, this, [this] { m_stop = true; });
 
     m_stack = new QStackedWidget(this);
     setCentralWidget(m_stack);
@@ -272,20 +320,7 @@ void DC_Test::Refresh_View() {
 void DC_Test::Toolbar1_ButtonClick(const QString& key) {
     Toolbar1->repaint();
     if (key == QLatin1String("TEST")) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        BarProgress progress(PBar, m_barAction, m_labelAction);
-        try {
-            m_logic.runAllChecks(&progress);
-        } catch (const platform::db::DbError& e) {
-            progress.end();
-            QApplication::restoreOverrideCursor();
-            ui::msgBox(QStringLiteral("检查时读取数据出错，检查没有完成：\n") + e.description(),
-                       ui::Icon::Warning, QStringLiteral("提示"), ui::Buttons::Ok, this);
-            Refresh_View();
-            return;
-        }
-        QApplication::restoreOverrideCursor();
-        Refresh_View();
+        runChecks();
     } else if (key.startsWith(QLatin1String("TAB"))) {
         m_logic.setCurrentTab(key.right(1).toInt() - 1);
         Show_Result_Tab();
@@ -325,6 +360,57 @@ void DC_Test::Toolbar1_ButtonClick(const QString& key) {
     }
 }
 
+void DC_Test::runChecks() {
+    if (m_running)
+        return;
+    m_running = true;
+    m_stop = false;
+    // While it runs only 停止 answers; the lists may be looked at.
+    for (QAction* a : Toolbar1->actions())
+        if (a != m_stopAction && a != m_barAction && a != m_labelAction)
+            a->setEnabled(false);
+    m_stopAction->setVisible(true);
+    m_stopAction->setEnabled(true);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QString failure;
+    bool done = false;
+    {
+        BarProgress progress(PBar, m_barAction, m_labelAction, &m_stop, &m_currentRecord);
+        try {
+            done = m_logic.runAllChecks(&progress);
+        } catch (const RecordCheckError& e) {
+            failure = e.message();
+        } catch (const std::exception& e) {
+            failure = QStringLiteral("检查时出错，检查没有完成：\n") + QString::fromLocal8Bit(e.what());
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    m_currentRecord.clear();
+    m_stopAction->setVisible(false);
+    for (QAction* a : Toolbar1->actions())
+        a->setEnabled(true);
+    m_running = false;
+    Refresh_View();
+    if (!failure.isEmpty())
+        ui::msgBox(failure, ui::Icon::Warning, QStringLiteral("提示"), ui::Buttons::Ok, this);
+    else if (!done && !m_closeAfterRun)
+        ui::msgBox(QStringLiteral("检查已停止，列表中只有已检查记录的结果。"), ui::Icon::Information,
+                   QStringLiteral("提示"), ui::Buttons::Ok, this);
+    if (m_closeAfterRun)
+        close();
+}
+
+void DC_Test::closeEvent(QCloseEvent* event) {
+    if (m_running) {
+        // Stop first; the window closes once the current record is done.
+        m_stop = true;
+        m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 void DC_Test::saveReport() {
     const QString tmpl = QDir(m_logic.data().programDir()).filePath(QStringLiteral("extout.sys"));
     const QDate today = m_logic.context().today;
@@ -359,6 +445,8 @@ void DC_Test::POP_SUB_Click(int index) {
 }
 
 void DC_Test::MEDFLEX_DblClick(int table, int row, int column) {
+    if (m_running)
+        return; // the diagram reads the database the run is reading
     if (table < 1 || row < 1 || column != ColSpatialShown)
         return;
     const ResultTable& t = m_logic.table(table);

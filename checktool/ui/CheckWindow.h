@@ -38,6 +38,10 @@ public:
     // SAVE without the dialog's question: writes the workbook (or the text
     // fallback) through the export sequence.
     void saveReport();
+    // 执行: every check, the window answering between records; 停止 ends the
+    // run after the current record.
+    void runChecks();
+    bool running() const { return m_running; }
 
     CheckWindowLogic& logic() { return m_logic; }
     QTableView* MEDFLEX(int k) const { return m_views[k]; }
@@ -47,6 +51,9 @@ public:
     QLabel* Label2 = nullptr;
     QMenu* pop_menu = nullptr;
     QToolBar* Toolbar1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildUi();
@@ -64,6 +71,11 @@ private:
     QList<QAction*> m_popupActions;
     QAction* m_barAction = nullptr;
     QAction* m_labelAction = nullptr;
+    QAction* m_stopAction = nullptr;
+    bool m_running = false;
+    bool m_stop = false;
+    bool m_closeAfterRun = false;
+    QString m_currentRecord; // the record being checked, for messages
 };
 
 } // namespace checktool

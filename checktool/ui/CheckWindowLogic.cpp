@@ -19,11 +19,18 @@ void CheckWindowLogic::load(ProgressSink* progress) {
     loadPlanList(m_data, m_ctx, m_lists, progress);
 }
 
-void CheckWindowLogic::runAllChecks(ProgressSink* progress) {
+bool CheckWindowLogic::runAllChecks(ProgressSink* progress) {
     FieldChecks checks(m_data, m_ctx, m_spatial);
-    checks.runAll(m_lists.results, progress);
-    m_checked = true;
+    bool done = false;
+    try {
+        done = checks.runAll(m_lists.results, progress);
+    } catch (...) {
+        refreshResultView();
+        throw;
+    }
+    m_checked = m_checked || done;
     refreshResultView();
+    return done;
 }
 
 bool CheckWindowLogic::popupTicked(int index) const {

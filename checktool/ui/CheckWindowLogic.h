@@ -34,8 +34,10 @@ public:
 
     // Lists the zoning and its rights (once, when the window loads).
     void load(ProgressSink* progress = nullptr);
-    // Every check over every listed record, then the view refreshed.
-    void runAllChecks(ProgressSink* progress = nullptr);
+    // Every check over every listed record, then the view refreshed. False
+    // when the user stopped it (the records checked so far keep their
+    // results). A record whose check fails throws RecordCheckError.
+    bool runAllChecks(ProgressSink* progress = nullptr);
     bool checked() const { return m_checked; }
 
     // View options: shown text (codes or descriptions) and rows shown.

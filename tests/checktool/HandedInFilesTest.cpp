@@ -2,7 +2,9 @@
 // wrong with a file it cannot read, and lists what it can.
 #include "CheckFixture.h"
 
+#include "checktool/rules/FieldChecks.h"
 #include "checktool/rules/PlanListing.h"
+#include "checktool/ui/CheckWindowLogic.h"
 #include "checktool/spatial/SpatialCheck.h"
 
 #include <QCryptographicHash>
@@ -135,6 +137,41 @@ TEST(HandedInFiles, OnlyRealTablesAreReadAndTheOthersListed) {
         ADD_FAILURE() << "the view was read";
     } catch (const platform::db::DbError& e) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("DB_SETTED_MINING")));
+    }
+}
+
+// Whatever a record's check throws ends the run with a message naming the
+// record, never the program.
+TEST(HandedInFiles, AFailingRecordIsNamed) {
+    CheckFixture fx;
+    ASSERT_TRUE(fx.ok());
+    fx.insert(QStringLiteral("DB_FORMULA_AREA_MESS"), cleanZoning());
+    Row r = cleanRight(3, QStringLiteral("P1"));
+    r["NA_MAP_NO"] = QStringLiteral("G50E009005");
+    fx.insertRight(3, r);
+    struct Throwing : checktool::SpatialChecker {
+        int what = 0;
+        void checkRecord(platform::db::Recordset&, int table, CheckContext&, ErrList&) override {
+            if (table != 3)
+                return;
+            if (what == 0)
+                throw std::bad_alloc();
+            throw platform::db::DbError({1, QStringLiteral("x"), QStringLiteral("磁盘读取失败")});
+        }
+    } spatial;
+    for (int what : {0, 1}) {
+        spatial.what = what;
+        CheckWindowLogic logic(fx.data(), fx.ctx(), &spatial);
+        logic.load();
+        try {
+            logic.runAllChecks();
+            ADD_FAILURE() << "the run ended normally";
+        } catch (const RecordCheckError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("拟设探矿权 G50E009005")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(what == 0 ? QStringLiteral("内存不足")
+                                                       : QStringLiteral("磁盘读取失败")));
+        }
     }
 }
 

@@ -353,11 +353,50 @@ TEST(CheckWindow, UnreasonableAreaIsToldDuringTheRun) {
     ASSERT_EQ(window.logic().table(4).rowCount(), 3);
     window.toolAction(QStringLiteral("TEST"))->trigger();
     ASSERT_EQ(script.shown().size(), 2u);
-    for (const ui::Message& m : script.shown()) {
-        EXPECT_EQ(m.text, s("区域坐标数据不合理..."));
+    // Each box names the record it came from.
+    const char* records[] = {"拟设探矿权 G50E001001 测试项目A01", "拟设采矿权 G50E001001 测试项目A02"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ui::Message& m = script.shown()[i];
+        EXPECT_EQ(m.text, s("区域坐标数据不合理...\n\n") + s(records[i]));
         EXPECT_EQ(m.title, s("提示"));
         EXPECT_EQ(m.icon, ui::Icon::Warning);
     }
+}
+
+// 执行 leaves the window answering: 停止 (clicked while a record is checked)
+// ends the run after that record, and the results so far stay.
+TEST(CheckWindow, ARunCanBeStopped) {
+    checktest::CheckFixture f;
+    ASSERT_TRUE(f.ok());
+    f.insert(QStringLiteral("DB_FORMULA_AREA_MESS"), checktest::cleanZoning());
+    for (int i = 0; i < 40; ++i)
+        f.insertRight(1, checktest::cleanRight(1, QStringLiteral("%1").arg(i, 32, 10, QLatin1Char('0'))));
+    ui::MessageScript script;
+    DC_Test window(f.data(), f.ctx(), QStringLiteral("V3.1.0"));
+    window.Form_Load();
+    QAction* stop = window.toolAction(QStringLiteral("STOP"));
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isVisible());
+    // A click on 停止 arrives as soon as the run handles events.
+    bool sawRunning = false;
+    QTimer::singleShot(0, &window, [&] {
+        sawRunning = window.running() && stop->isVisible() &&
+                     !window.toolAction(QStringLiteral("SAVE"))->isEnabled();
+        stop->trigger();
+    });
+    window.toolAction(QStringLiteral("TEST"))->trigger();
+    EXPECT_TRUE(sawRunning);
+    EXPECT_FALSE(window.running());
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(window.toolAction(QStringLiteral("SAVE"))->isEnabled());
+    ASSERT_FALSE(script.shown().empty());
+    EXPECT_EQ(script.lastText(), s("检查已停止，列表中只有已检查记录的结果。"));
+    // Not every right was checked.
+    const ResultTable& t = window.logic().table(1);
+    int checked = 0;
+    for (int r = 1; r < t.rowCount(); ++r)
+        checked += !t.cell(r, ColErrors).isEmpty();
+    EXPECT_LT(checked, 40);
 }
 
 TEST(CheckWindow, SaveWritesTheReportWorkbook) {
