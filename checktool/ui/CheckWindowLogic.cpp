@@ -110,12 +110,17 @@ void CheckWindowLogic::refreshResultView() {
                 t.rows[r].height = 0;
             }
         }
-        t.rows.back().cells[ColSeq] = QString::number(n - 1);
+        // The count of shown rows rides in the last row's number; an empty
+        // list keeps its header's "序号".
+        if (t.rowCount() > 1)
+            t.rows.back().cells[ColSeq] = QString::number(n - 1);
     }
 }
 
 QString CheckWindowLogic::rowPanelText() const {
     const ResultTable& t = table(m_curTab);
+    if (t.dataRowCount() == 0)
+        return QStringLiteral("0 / 0");
     return t.rows.back().cells[ColSeq] + QStringLiteral(" / ") + QString::number(t.dataRowCount());
 }
 

@@ -170,6 +170,12 @@ TEST(CheckView, FiltersKeepUncheckedRowsAndRenumber) {
     EXPECT_TRUE(l.choosePopupItem(3));
     EXPECT_TRUE(t.rows[1].shown());
     EXPECT_EQ(l.rowPanelText(), QStringLiteral("3 / 3"));
+    // A table without rows keeps its header.
+    ASSERT_EQ(l.table(2).dataRowCount(), 0);
+    EXPECT_EQ(l.table(2).cell(0, ColSeq), s("序号"));
+    l.setCurrentTab(2);
+    EXPECT_EQ(l.rowPanelText(), QStringLiteral("0 / 0"));
+    l.setCurrentTab(3);
 
     // Overlap mode items change the mode only.
     EXPECT_FALSE(l.choosePopupItem(8));
