@@ -332,6 +332,18 @@ TEST(CheckCoord, PlainValuesReadAsTheGeneralReadersDo) {
                 common::Format(116 + m / 60.0 + s / 3600.0, QStringLiteral("0.########")));
             ASSERT_EQ(DMS_Str_To_Degree(t), slow) << t.toStdString();
         }
+    // The value check of packed degrees: plain values by their digits, the
+    // same answer as through eight written decimals.
+    const struct {
+        const char* value;
+        bool valid;
+    } dms[] = {{"116.5959", true},  {"116.6000", false},   {"116.0060", false},
+               {"116.30", true},    {"116.3", true},       {"116.59599999", true},
+               {"116.595999999", false}, {"116", true},    {" 39.1000 ", true},
+               {"116.3O00", false}, {"-116.3000", true},   {"116.", true}};
+    for (const auto& c : dms)
+        EXPECT_EQ(Is_DMS_Value(QString::fromLatin1(c.value)), c.valid) << c.value;
+
     // The mining split writes degree values as CStr does.
     std::vector<std::string> rings;
     for (const char* x : {"116.3", "0.00012", "116.29999999999999", "5", "12.345678901234567", "0.5"}) {

@@ -113,6 +113,16 @@ bool checkValues(QStringView text, bool (*valid)(QStringView)) {
 
 bool Is_DMS_Value(QStringView value) {
     const QStringView v = value.trimmed();
+    // A plain value of at most eight decimals reads the same as written
+    // with eight: its minutes and seconds are its own digits.
+    const qsizetype point = v.indexOf(u'.');
+    double plain = 0;
+    if (point >= 0 && v.size() - point - 1 <= 8 && plainDecimal(v, plain)) {
+        auto digit = [&](qsizetype k) {
+            return point + 1 + k < v.size() ? v[point + 1 + k].unicode() - u'0' : 0;
+        };
+        return digit(0) * 10 + digit(1) < 60 && digit(2) * 10 + digit(3) < 60;
+    }
     if (!common::IsNumeric(v))
         return false;
     if (!v.contains(u'.'))
