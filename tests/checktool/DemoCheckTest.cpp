@@ -1,5 +1,6 @@
 // The full check over the demo zoning: its one deliberate overlap and its
 // few deliberate field errors, and nothing else.
+#include "checktool/spatial/geo/CheckCoord.h"
 #include "checktool/ui/CheckWindowLogic.h"
 #include "checktool/ui/SpatialAdapter.h"
 #include "tests/support/TestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -19,10 +21,19 @@ using namespace checktool;
 const QString kDemoZoning = QStringLiteral("5144D7B3EA8F51A499974DDC3F48162A");
 
 // Codes per record of every list after a full check: "table map-number" -> codes.
-std::map<QString, QString> demoFindings() {
+// `change` runs on a writable copy of the demo before the check.
+std::map<QString, QString> demoFindings(
+    const std::function<void(platform::db::Connection&)>& change = {}) {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("demo.mdb"));
     QFile::copy(QDir(testsupport::programDir()).filePath(QStringLiteral("demo/示范规划.mdb")), db);
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    if (change) {
+        auto c = platform::db::Connection::create();
+        c->openFile(db, QStringLiteral("demo2026"));
+        change(*c);
+        c->close();
+    }
     CheckData data(testsupport::programDir());
     data.DB_Path = db;
     data.Main_Conn = platform::db::Connection::create();
@@ -55,6 +66,25 @@ TEST(DemoCheck, FindsTheDeliberateFaultsOnly) {
         {QStringLiteral("4 G50E009005"), QStringLiteral("区域坐标[5025]")},
     };
     EXPECT_EQ(demoFindings(), expected);
+}
+
+// 洪水寨 is stored in plane coordinates: a right in degrees moved onto it
+// is found overlapping it, and it the right.
+TEST(DemoCheck, ARightInPlaneCoordinatesIsFoundOverlapping) {
+    const QString text = QStringLiteral(
+        "1,4,114.2512,25.3915,114.2600,25.3915,114.2600,25.3945,114.2512,25.3945,0,0,0,");
+    checktool::spatial::Coord_Box b{};
+    ASSERT_EQ(checktool::spatial::Get_Coord_Box(text, false, b), 1);
+    const auto found = demoFindings([&](platform::db::Connection& c) {
+        c.execute(QStringLiteral("UPDATE DB_PLAN_PERAMBULATE SET NA_AREA_COORDINATE = ?, "
+                                 "QT_LONGEAST_START = ?, QT_LONGEAST_END = ?, "
+                                 "QT_LATNORTH_START = ?, QT_LATNORTH_END = ? WHERE NA_MAP_NO = ?"),
+                  {text, b[0], b[1], b[2], b[3], QStringLiteral("G50E008006")});
+    });
+    ASSERT_TRUE(found.count(QStringLiteral("3 G50E008006")));
+    EXPECT_TRUE(found.at(QStringLiteral("3 G50E008006")).contains(QStringLiteral("[4025]")));
+    ASSERT_TRUE(found.count(QStringLiteral("3 G50E009009")));
+    EXPECT_TRUE(found.at(QStringLiteral("3 G50E009009")).contains(QStringLiteral("[4025]")));
 }
 
 } // namespace
