@@ -69,7 +69,7 @@ void copyRights(platform::db::Connection& conn, const QString& listSql, const QS
             keys.push_back(key);
     }
     platform::db::Transaction tx(conn);
-    int seq = records::rights::maxSequence(conn, table);
+    int seq = common::Get_MaxSeq(conn, table);
     for (const QString& k : keys)
         conn.execute(copySql, {common::Get_GUID(), ++seq, k});
     tx.commit();

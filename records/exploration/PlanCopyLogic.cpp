@@ -1,5 +1,7 @@
 #include "records/exploration/PlanCopyLogic.h"
 
+#include "common/RightTables.h"
+
 namespace records::exploration {
 
 const QStringList& ID_SELECT_TK_SETTEDLogic::headers() {
@@ -13,13 +15,15 @@ const QStringList& ID_SELECT_TK_SETTEDLogic::headers() {
 }
 
 rights::CopySettedSetup ID_SELECT_TK_SETTEDLogic::setup() {
+    const common::RightTableInfo& from = common::rightTable(common::RightKind::SettedExploration);
+    const common::RightTableInfo& to = common::rightTable(common::RightKind::PlannedExploration);
     rights::CopySettedSetup s;
-    s.sourceTable = QStringLiteral("DB_SETTED_PERAMBULATE");
-    s.targetTable = QStringLiteral("DB_PLAN_PERAMBULATE");
-    s.nameColumn = QStringLiteral("NA_ITEM_NAME");
-    s.mineralColumn = QStringLiteral("QT_PERAMBULATE_MINE");
+    s.sourceTable = from.table;
+    s.targetTable = to.table;
+    s.nameColumn = from.nameField;
+    s.mineralColumn = from.mineralField;
     s.mineralLabel = QStringLiteral("勘查矿种");
-    s.areaColumn = QStringLiteral("QT_TOTAL_AREA");
+    s.areaColumn = from.areaField;
     s.areaFormat = QStringLiteral("#.00##");
     s.extraColumns = {QStringLiteral("NA_PERAMBULATE_PHASE")};
     s.headers = headers();
@@ -30,7 +34,7 @@ rights::CopySettedSetup ID_SELECT_TK_SETTEDLogic::setup() {
         s.mainFields.emplace_back(QString::fromLatin1(f), QString::fromLatin1(f));
     s.mainFields.emplace_back(QStringLiteral("NA_PERAMBULATE_GRADE"),
                               QStringLiteral("NA_PERAMBULATE_PHASE"));
-    s.rowFields = {QStringLiteral("QT_PERAMBULATE_MINE")};
+    s.rowFields = to.mineralColumns();
     return s;
 }
 

@@ -18,13 +18,10 @@ namespace records::exploration {
 
 using platform::db::Recordset;
 using platform::ui::Icon;
+using rights::str;
 
 namespace {
 
-constexpr int kMineKind = 3; // DB_PLAN_PERAMBULATE for the mineral lookups
-
-const char* const kBoxFields[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
-                                   "QT_LATNORTH_END"};
 const char* const kListFields[Frm_PLAN_PERAMBULATELogic::kLists] = {
     "NA_PERAMBULATE_PHASE", "NA_PERAMBULATE_GRADE", "NA_HAZARD_TYPE",
     "NA_SETTING_TYPE",      "NA_SELL_TREAMENT",     "IN_CONTRIBUTION_KIND"};
@@ -32,10 +29,6 @@ const char* const kListFields[Frm_PLAN_PERAMBULATELogic::kLists] = {
 QString controlList() {
     const QString& c = common::App().Control_Mine_Codes;
     return c.isEmpty() ? QString::fromLatin1(common::kControlMineCodes) : c;
-}
-
-QString str(Recordset& rs, const char* field) {
-    return common::Get_FieldStr(rs.field(QString::fromLatin1(field)));
 }
 
 QStringList items(std::initializer_list<const char*> texts) {
@@ -68,12 +61,15 @@ const QString& Frm_PLAN_PERAMBULATELogic::integratedAreaType() {
     return t;
 }
 
-Frm_PLAN_PERAMBULATELogic::Frm_PLAN_PERAMBULATELogic() : m_grid(kFormKind) {
+Frm_PLAN_PERAMBULATELogic::Frm_PLAN_PERAMBULATELogic()
+    : RightRecordLogic(common::RightKind::PlannedExploration, QStringLiteral("读取"),
+                       QStringLiteral("读取已设项目")),
+      m_grid(kFormKind) {
     m_cbo.fill(-1);
     m_grid.setCornerPrefill(true);
     gridgraph::area::AreaGridHooks h;
     h.changed = [this]() {
-        m_boundaryEdited = true;
+        m_boundary.edit();
         markEdited();
         if (onSketch)
             onSketch();
@@ -186,8 +182,7 @@ void Frm_PLAN_PERAMBULATELogic::List1_LostFocus() {
 
 void Frm_PLAN_PERAMBULATELogic::Init_para() {
     m_grid.Init_para(Point_Text);
-    m_boundaryUnread = false;
-    m_boundaryEdited = false;
+    m_boundary.clear();
     if (onSketch)
         onSketch();
 }
@@ -201,8 +196,8 @@ bool Frm_PLAN_PERAMBULATELogic::showBoundary(const QVariant& stored) {
     QString text = stored.isNull() ? QString() : stored.toString();
     Point_Text = text.isEmpty() ? QString() : gridgraph::area::Get_XY_Area(text);
     Init_para();
-    m_boundaryUnread = !stored.toString().trimmed().isEmpty() && Point_Text.isEmpty();
-    return !m_boundaryUnread;
+    m_boundary.show(stored, !Point_Text.isEmpty());
+    return !m_boundary.unreadable();
 }
 
 // ---- window procedures ----
@@ -220,15 +215,6 @@ void Frm_PLAN_PERAMBULATELogic::Form_Load() {
 std::vector<frame::DisplayField> Frm_PLAN_PERAMBULATELogic::listFields() const {
     return {{QStringLiteral("项目名称"), QStringLiteral("NA_ITEM_NAME")},
             {QStringLiteral("图面号"), QStringLiteral("NA_MAP_NO")}};
-}
-
-QString Frm_PLAN_PERAMBULATELogic::listFilter(QVariantList& params) const {
-    params = {common::App().Cur_FAQ_UID};
-    return QStringLiteral("FAQ_UID=?");
-}
-
-std::vector<frame::ToolDef> Frm_PLAN_PERAMBULATELogic::toolbar() const {
-    return frame::sevenButtonToolbar(QStringLiteral("读取"), QStringLiteral("读取已设项目"));
 }
 
 QString Frm_PLAN_PERAMBULATELogic::fieldCaption(const QString& column) const {
@@ -268,7 +254,7 @@ bool Frm_PLAN_PERAMBULATELogic::Check01() {
             return refuse(InputYear, QStringLiteral("计划投放年度填写错误！"));
     }
     // An area that is no number would be dropped without a word.
-    if (!p1DATA(Area).isEmpty() && !common::IsNumeric(p1DATA(Area)))
+    if (rights::numberRefused(p1DATA(Area)))
         return refuse(Area, QStringLiteral("区域面积非数值型数据！"));
     if (boundaryUnread())
         return true; // the stored text stays as it is
@@ -306,8 +292,7 @@ void Frm_PLAN_PERAMBULATELogic::Show_Rec() {
     auto& app = common::App();
     m_showing = true;
     Clear_Text();
-    m_seq = common::CInt(common::ToNumber(rs.value(QStringLiteral("QT_SEQUENCE"))).value_or(0));
-    app.Cur_Seq = m_seq;
+    m_seq = rights::sequenceOf(rs);
     m_p1[ItemName] = str(rs, "NA_ITEM_NAME");
     m_p1[Area] = common::Format(rs.value(QStringLiteral("QT_TOTAL_AREA")), QStringLiteral("0.0##"));
     for (int l = Phase; l <= Setting; ++l)
@@ -323,14 +308,7 @@ void Frm_PLAN_PERAMBULATELogic::Show_Rec() {
     m_p1[MapNo] = str(rs, "NA_MAP_NO");
     m_p1[Remarks] = str(rs, "NA_APPENDIX");
     const bool readable = showBoundary(rs.value(QStringLiteral("NA_AREA_COORDINATE")));
-    std::array<double, 4> range{0, 0, 0, 0};
-    for (size_t i = 0; i < 4; ++i) {
-        const QVariant v = rs.value(QString::fromLatin1(kBoxFields[i]));
-        if (!v.isNull())
-            range[i] = common::ToNumber(v).value_or(0.0);
-        m_p1[EastFrom + i] = common::Degree_To_DMSText(range[i]);
-    }
-    app.Cur_Range = {range[0], range[1], range[2], range[3]};
+    rights::showBounds(rs, &m_p1[EastFrom]);
     m_showing = false;
     Switch_Release_Fields(true);
     m_modified = false;
@@ -343,8 +321,9 @@ void Frm_PLAN_PERAMBULATELogic::Show_Rec() {
 }
 
 void Frm_PLAN_PERAMBULATELogic::recordShown() {
-    m_ch[0] = common::Get_ItemMineNames(kMineKind, currentKey);
-    m_ch[1] = common::Get_ItemMineCodes(kMineKind, currentKey);
+    const int kind = static_cast<int>(rightTable().kind);
+    m_ch[0] = common::Get_ItemMineNames(kind, currentKey);
+    m_ch[1] = common::Get_ItemMineCodes(kind, currentKey);
 }
 
 void Frm_PLAN_PERAMBULATELogic::newEntryShown() {
@@ -361,8 +340,6 @@ bool Frm_PLAN_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
         ok = ok && writeField(rs, f, rights::storedChoice(choiceItems(list), ChCBOIndex(list)));
     };
     if (adding) {
-        text("FAQ_UID", common::App().Cur_FAQ_UID);
-        ok = ok && writeField(rs, QStringLiteral("ID_MINE_NO"), 1);
         // The main mineral of a new right; a rewrite leaves it to the dialog.
         if (!common::Trim(ChTXT(1)).isEmpty())
             ok = ok && writeField(rs, QStringLiteral("QT_PERAMBULATE_MINE"),
@@ -377,15 +354,6 @@ bool Frm_PLAN_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
     text("NA_CONTROL_MINE", p1DATA(ControlMine));
     text("NA_MAP_NO", p1DATA(MapNo));
     text("NA_APPENDIX", p1DATA(Remarks));
-    // A stored boundary the grid could not show stays as it is.
-    if (!boundaryUnread()) {
-        const QString coord = Put_XY_Area();
-        common::ZB_Box box{};
-        if (common::Get_ZB_Range(coord, false, box))
-            for (size_t i = 0; i < 4; ++i)
-                ok = ok && writeField(rs, QString::fromLatin1(kBoxFields[i]), box[i]);
-        text("NA_AREA_COORDINATE", coord);
-    }
     if (releasePlanCase()) {
         ok = ok && writeField(QStringLiteral("QT_INPUT_YEAR"), [&]() {
                  common::Set_FieldNum(rs.field(QStringLiteral("QT_INPUT_YEAR")), p1DATA(InputYear));
@@ -398,48 +366,20 @@ bool Frm_PLAN_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
 
 bool Frm_PLAN_PERAMBULATELogic::SAVE_Data(QString& key) {
     const bool adding = key.isEmpty();
-    if (!storeRecord(key, [&](Recordset& rs) { return Put_Rec(rs, adding); }))
+    common::RightRows rows;
+    rows.main = [this, adding](Recordset& rs) { return Put_Rec(rs, adding); };
+    // A stored boundary the grid could not show stays as it is.
+    rows.boundary = m_boundary.toWrite(Put_XY_Area());
+    const auto stored = storeRight(key, rows);
+    if (!stored)
         return false;
-    if (adding) {
-        try {
-            m_seq = common::CInt(
-                common::ToNumber(conn().scalar(QStringLiteral("select QT_SEQUENCE from "
-                                                              "DB_PLAN_PERAMBULATE where "
-                                                              "ITEM_UID=? and ID_MINE_NO=1"),
-                                               {key}))
-                    .value_or(0.0));
-        } catch (const platform::db::DbError&) {
-            m_seq = 0;
-        }
-    }
-    common::App().Cur_Seq = m_seq;
+    m_seq = stored->seq;
+    m_boundary.saved(rows.boundary);
     return true;
 }
 
-bool Frm_PLAN_PERAMBULATELogic::deleteRecord(const QString& key) {
-    try {
-        rights::deleteRight(conn(), common::rightTable(common::RightKind::PlannedExploration), key,
-                            common::App().Cur_FAQ_UID);
-    } catch (const platform::db::DbError& e) {
-        showDbError(e);
-        return false;
-    }
-    return true;
-}
-
-void Frm_PLAN_PERAMBULATELogic::onTool(const QString& key) {
-    if (key == QLatin1String("ReadDisk")) {
-        auto& app = common::App();
-        app.Dlg_Return = 0;
-        if (onCopyDialog && onCopyDialog() && app.Dlg_Return == 1)
-            INI_Combo();
-    } else if (key == QLatin1String("Map")) {
-        if (onMap)
-            onMap(currentKey);
-        else
-            platform::ui::msgBox(QStringLiteral("“图查询”的窗口尚未建立。"), Icon::Information,
-                                 QStringLiteral("提示"));
-    }
+void Frm_PLAN_PERAMBULATELogic::readDisk() {
+    copyExisting(onCopyDialog);
 }
 
 // ---- minerals ----
@@ -461,7 +401,7 @@ void Frm_PLAN_PERAMBULATELogic::CommandCL_Click(int index) {
 
 PlanMineralRequest Frm_PLAN_PERAMBULATELogic::mineralRequest() const {
     PlanMineralRequest r;
-    // The right's own number: Cur_Seq may since belong to another window.
+    // The right's own number, whatever other windows showed since.
     r.input = {currentKey, common::App().Cur_FAQ_UID, m_seq};
     r.prefill = !ChTXT(0).contains(QStringLiteral("、"));
     r.code = ChTXT(1);

@@ -4,13 +4,15 @@
 // exploration area, the check list of controlled minerals, the boundary
 // grid (longitude/latitude, corner prefill on), and the window's own
 // Check01, Clear_Text, Show_Record, Put_Rec and SAVE_Data on the record
-// frame. Dialogs are reached through hooks the form sets.
+// frame. Dialogs are reached through hooks the form sets, other windows
+// through the program's windows.
 #pragma once
 
 #include "gridgraph/AreaGridEditor.h"
 #include "records/frame/FormFields.h"
-#include "records/frame/RecordFrame.h"
 #include "records/minerals/MineralDialogLogic.h"
+#include "records/rights/RightFields.h"
+#include "records/rights/RightRecordLogic.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,15 +23,9 @@
 
 namespace records::exploration {
 
-// What the mineral button hands to the dialog: who, and row 1 as the
-// window fills it when the stored rows leave it empty.
-struct PlanMineralRequest {
-    minerals::MineralDialogInput input;
-    bool prefill = false;
-    QString code, name;
-};
+using PlanMineralRequest = rights::MineralRequest;
 
-class Frm_PLAN_PERAMBULATELogic : public frame::RecordFrame {
+class Frm_PLAN_PERAMBULATELogic : public rights::RightRecordLogic {
 public:
     enum Box {
         ItemName = 0,
@@ -115,7 +111,7 @@ public:
     // True while the shown right's stored boundary could not be read: the
     // grid is empty and a save keeps the stored text until a new one is
     // entered.
-    bool boundaryUnread() const { return m_boundaryUnread && !m_boundaryEdited; }
+    bool boundaryUnread() const { return m_boundary.kept(); }
 
     // ---- the window's procedures ----
     void Form_Load();
@@ -127,7 +123,7 @@ public:
     // row refused a value.
     bool Put_Rec(platform::db::Recordset& rs, bool adding);
     // QT_SEQUENCE of the right shown or last saved (0 for a new one): the
-    // mineral rows get it, whatever other windows did to Cur_Seq.
+    // mineral rows get it, whatever other windows showed since.
     int sequence() const { return m_seq; }
 
     // CommandCL(0): saves pending edits, then opens the mineral dialog;
@@ -141,23 +137,16 @@ public:
     std::function<minerals::MineralHandBack(const PlanMineralRequest&)> onMineralDialog;
     // The copy dialog of existing exploration rights; true when it copied.
     std::function<bool()> onCopyDialog;
-    std::function<void(const QString& key)> onMap;
     std::function<void()> onSketch;
 
 protected:
-    QString windowName() const override { return QStringLiteral("拟设探矿权项目"); }
-    QString table() const override { return QStringLiteral("DB_PLAN_PERAMBULATE"); }
-    QString keyField() const override { return QStringLiteral("ITEM_UID"); }
     std::vector<frame::DisplayField> listFields() const override;
-    QString listFilter(QVariantList& params) const override;
-    QString mainRowCondition() const override { return QStringLiteral("ID_MINE_NO<2"); }
-    std::vector<frame::ToolDef> toolbar() const override;
     QString fieldCaption(const QString& column) const override;
     void Show_Rec() override;
     void recordShown() override;
     void newEntryShown() override;
-    bool deleteRecord(const QString& key) override;
-    void onTool(const QString& key) override;
+    // ReadDisk "读取": the copy dialog.
+    void readDisk() override;
 
 private:
     void edited();
@@ -169,8 +158,7 @@ private:
     std::array<int, kLists> m_cbo{};
     bool m_releaseShown = false;
     gridgraph::area::AreaGridEditor m_grid;
-    bool m_boundaryUnread = false;
-    bool m_boundaryEdited = false;
+    rights::StoredBoundary m_boundary;
     bool m_showing = false;
     int m_seq = 0;
 };

@@ -19,28 +19,13 @@ namespace records::exploration {
 using platform::db::DbError;
 using platform::db::Recordset;
 using platform::ui::Icon;
+using rights::setDate;
+using rights::setText;
+using rights::str;
 
 namespace {
 
 const QString kSep = QStringLiteral("、");
-
-QString str(Recordset& rs, const char* field) {
-    return common::Get_FieldStr(rs.field(QString::fromLatin1(field)));
-}
-
-void setText(Recordset& rs, const char* field, const QString& text) {
-    rs.field(QString::fromLatin1(field)).setValue(text);
-}
-
-// A date box: its date when it holds one, Null when emptied (Check01 has
-// refused anything else).
-void setDate(Recordset& rs, const char* field, const QString& text) {
-    const auto d = common::CDate(QStringView(text));
-    if (text.trimmed().isEmpty())
-        rs.field(QString::fromLatin1(field)).setValue(QVariant());
-    else if (d)
-        rs.field(QString::fromLatin1(field)).setValue(d->date());
-}
 
 using frame::FieldKind;
 constexpr frame::FormField kFields[] = {
@@ -78,11 +63,13 @@ const QStringList& Frm_SETTED_PERAMBULATELogic::phases() {
 }
 
 Frm_SETTED_PERAMBULATELogic::Frm_SETTED_PERAMBULATELogic()
-    : AuthorityChooser(static_cast<frame::RecordFrame&>(*this)),
+    : RightRecordLogic(common::RightKind::SettedExploration, QStringLiteral("导入"),
+                       QStringLiteral("读报盘申请")),
+      AuthorityChooser(static_cast<frame::RecordFrame&>(*this)),
       authorityName(&common::Get_XZQFullName), m_grid(kFormKind) {
     m_grid.setCornerPrefill(true);
     m_grid.hooks().changed = [this]() {
-        m_gridEdited = true;
+        m_boundary.edit();
         markEdited();
         sketch();
     };
@@ -90,19 +77,10 @@ Frm_SETTED_PERAMBULATELogic::Frm_SETTED_PERAMBULATELogic()
 
 Frm_SETTED_PERAMBULATELogic::~Frm_SETTED_PERAMBULATELogic() = default;
 
-std::vector<frame::ToolDef> Frm_SETTED_PERAMBULATELogic::toolbar() const {
-    return frame::sevenButtonToolbar(QStringLiteral("导入"), QStringLiteral("读报盘申请"));
-}
-
 std::vector<frame::DisplayField> Frm_SETTED_PERAMBULATELogic::listFields() const {
     return {{QStringLiteral("项目名称"), QStringLiteral("NA_ITEM_NAME")},
             {QStringLiteral("许可证号"), QStringLiteral("ID_LICENCEID")},
             {QStringLiteral("图面号"), QStringLiteral("NA_MAP_NO")}};
-}
-
-QString Frm_SETTED_PERAMBULATELogic::listFilter(QVariantList& params) const {
-    params = {common::App().Cur_FAQ_UID};
-    return QStringLiteral("FAQ_UID=?");
 }
 
 frame::FormFields Frm_SETTED_PERAMBULATELogic::fields() {
@@ -208,14 +186,14 @@ bool Frm_SETTED_PERAMBULATELogic::Check01() {
     const QString lic = p1DATA(Licence);
     if (!lic.isEmpty() && lic.size() != 13 && lic.size() != 18)
         return refuse(Licence, QStringLiteral("许可证号位数错误！"), QStringLiteral("错误"));
-    if (!p1DATA(ValidFrom).trimmed().isEmpty() && !common::IsDate(p1DATA(ValidFrom)))
+    if (rights::dateRefused(p1DATA(ValidFrom)))
         return refuse(ValidFrom, QStringLiteral("有效期起填写错误！"), QStringLiteral("错误"));
-    if (!p1DATA(ValidTo).trimmed().isEmpty() && !common::IsDate(p1DATA(ValidTo)))
+    if (rights::dateRefused(p1DATA(ValidTo)))
         return refuse(ValidTo, QStringLiteral("有效期止填写错误！"), QStringLiteral("错误"));
     // A number the row cannot take would be dropped without a word.
-    if (!p1DATA(Area).trimmed().isEmpty() && !common::IsNumeric(p1DATA(Area)))
+    if (rights::numberRefused(p1DATA(Area)))
         return refuse(Area, QStringLiteral("区域面积非数值型数据！"), QStringLiteral("警告"));
-    if (m_unreadable && !m_gridEdited)
+    if (m_boundary.kept())
         return true; // the stored text stays as it is
     // A point with one coordinate or a ring under three points would be
     // stored as a broken boundary (no box, no sketch).
@@ -245,8 +223,7 @@ void Frm_SETTED_PERAMBULATELogic::Clear_Text() {
     m_phase.clear();
     m_codesHandedIn = false;
     Point_Text.clear();
-    m_storedBoundary.clear();
-    m_unreadable = m_gridEdited = false;
+    m_boundary.clear();
     Init_para();
     m_showing = was;
     m_modified = false;
@@ -259,16 +236,14 @@ void Frm_SETTED_PERAMBULATELogic::Init_para() {
 }
 
 bool Frm_SETTED_PERAMBULATELogic::showBoundary(const QVariant& stored) {
-    m_storedBoundary = stored.isNull() ? QString() : stored.toString();
-    Point_Text =
-        m_storedBoundary.isEmpty() ? QString() : gridgraph::area::rowTextOf(m_storedBoundary);
-    m_unreadable = !m_storedBoundary.trimmed().isEmpty() &&
-                   (Point_Text.isEmpty() || gridgraph::area::readsBackEmpty(m_storedBoundary));
-    if (m_unreadable)
+    const QString text = stored.isNull() ? QString() : stored.toString();
+    Point_Text = text.isEmpty() ? QString() : gridgraph::area::rowTextOf(text);
+    const bool readable = !Point_Text.isEmpty() && !gridgraph::area::readsBackEmpty(text);
+    m_boundary.show(stored, readable);
+    if (m_boundary.unreadable())
         Point_Text.clear();
-    m_gridEdited = false;
     Init_para();
-    return !m_unreadable;
+    return !m_boundary.unreadable();
 }
 
 void Frm_SETTED_PERAMBULATELogic::takeBoundary(const QString& coordText) {
@@ -280,15 +255,17 @@ void Frm_SETTED_PERAMBULATELogic::takeBoundary(const QString& coordText) {
     }
     Point_Text = rows;
     Init_para();
-    m_gridEdited = true;
+    m_boundary.edit();
     markEdited();
     sketch();
 }
 
-QString Frm_SETTED_PERAMBULATELogic::boundaryText() const {
-    if (m_unreadable && !m_gridEdited)
-        return m_storedBoundary;
+QString Frm_SETTED_PERAMBULATELogic::gridText() const {
     return gridgraph::area::Put_XY_Area(m_grid.grid(), gridgraph::area::OpenRingClose::Outer);
+}
+
+QString Frm_SETTED_PERAMBULATELogic::boundaryText() const {
+    return m_boundary.kept() ? m_boundary.stored() : gridText();
 }
 
 void Frm_SETTED_PERAMBULATELogic::Show_Rec() {
@@ -297,8 +274,7 @@ void Frm_SETTED_PERAMBULATELogic::Show_Rec() {
     Clear_Text();
     m_showing = true;
     auto& app = common::App();
-    m_seq = common::CInt(common::ToNumber(rs.value(QStringLiteral("QT_SEQUENCE"))).value_or(0));
-    app.Cur_Seq = m_seq;
+    m_seq = rights::sequenceOf(rs);
     m_ch[1] = str(rs, "QT_PERAMBULATE_MINE");
     for (const auto& f : kFields)
         if (f.column && f.kind != FieldKind::Number)
@@ -307,16 +283,7 @@ void Frm_SETTED_PERAMBULATELogic::Show_Rec() {
     m_phase = shownPhase(str(rs, kPhaseColumn));
     m_p1[ZoningName] = app.Cur_Area_Name;
     const bool readable = showBoundary(rs.value(QStringLiteral("NA_AREA_COORDINATE")));
-    std::array<double, 4> range{0, 0, 0, 0};
-    const char* const box[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
-                                "QT_LATNORTH_END"};
-    for (size_t i = 0; i < 4; ++i) {
-        const QVariant v = rs.value(QString::fromLatin1(box[i]));
-        if (!v.isNull())
-            range[i] = common::ToNumber(v).value_or(0.0);
-        m_p1[EastFrom + i] = common::Degree_To_DMSText(range[i]);
-    }
-    app.Cur_Range = {range[0], range[1], range[2], range[3]};
+    rights::showBounds(rs, &m_p1[EastFrom]);
     m_showing = false;
     m_modified = false;
     setRecordStatus(m_p1[ItemName]);
@@ -327,7 +294,7 @@ void Frm_SETTED_PERAMBULATELogic::Show_Rec() {
 }
 
 void Frm_SETTED_PERAMBULATELogic::recordShown() {
-    m_ch[0] = common::Get_ItemMineNames(static_cast<int>(m_table.kind), currentKey);
+    m_ch[0] = common::Get_ItemMineNames(static_cast<int>(rightTable().kind), currentKey);
 }
 
 void Frm_SETTED_PERAMBULATELogic::listClickDone() {
@@ -337,11 +304,8 @@ void Frm_SETTED_PERAMBULATELogic::listClickDone() {
 // ---- saving ----
 
 bool Frm_SETTED_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
+    (void)adding; // the writer gives a new right its keys and boundary
     try {
-        if (adding) {
-            rs.field(QStringLiteral("FAQ_UID")).setValue(common::App().Cur_FAQ_UID);
-            rs.field(QStringLiteral("ID_MINE_NO")).setValue(1);
-        }
         rs.field(QStringLiteral("QT_PERAMBULATE_MINE")).setValue(common::Val(ChTXT(1)));
         for (const auto& f : kFields) {
             if (!f.column)
@@ -353,19 +317,6 @@ bool Frm_SETTED_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
         }
         common::Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(Area).trimmed());
         rs.field(QString::fromLatin1(kPhaseColumn)).setValue(storedPhase(m_phase));
-        // A stored boundary the grid could not show stays as stored until
-        // the user enters a new one.
-        if (adding || !m_unreadable || m_gridEdited) {
-            const QString t = boundaryText();
-            common::ZB_Box box{};
-            if (common::Get_ZB_Range(t, false, box)) {
-                rs.field(QStringLiteral("QT_LONGEAST_START")).setValue(box[0]);
-                rs.field(QStringLiteral("QT_LONGEAST_END")).setValue(box[1]);
-                rs.field(QStringLiteral("QT_LATNORTH_START")).setValue(box[2]);
-                rs.field(QStringLiteral("QT_LATNORTH_END")).setValue(box[3]);
-            }
-            rs.field(QStringLiteral("NA_AREA_COORDINATE")).setValue(t);
-        }
     } catch (const DbError& e) {
         return rights::reportRefusedValue(e);
     }
@@ -385,22 +336,21 @@ Frm_SETTED_PERAMBULATELogic::mineralRowsOf(const QString& key) const {
     QHash<QString, Reserves> known;
     if (!key.isEmpty()) {
         Recordset rs;
-        rs.open(QStringLiteral("select QT_PERAMBULATE_MINE, NA_RESOURCE_RESERVES1, "
-                               "NA_RESERVES_UNIT1, NA_RESOURCE_RESERVES2, NA_RESERVES_UNIT2 from "
-                               "DB_SETTED_PERAMBULATE where ITEM_UID=? and ID_MINE_NO>=2"),
-                conn(), platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
-                {key});
+        rs.open(
+            QStringLiteral("select QT_PERAMBULATE_MINE, NA_RESOURCE_RESERVES1, "
+                           "NA_RESERVES_UNIT1, NA_RESOURCE_RESERVES2, NA_RESERVES_UNIT2 from %1 "
+                           "where ITEM_UID=? and ID_MINE_NO>=2")
+                .arg(rightTable().table),
+            conn(), platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly, {key});
         for (; !rs.eof(); rs.moveNext())
             known.insert(QString::number(common::Val(common::Get_FieldStr(rs.field(0)))),
                          {rs.value(1), rs.value(2), rs.value(3), rs.value(4)});
     }
     std::vector<RowFill> rows;
-    const QString faq = common::App().Cur_FAQ_UID;
     for (qsizetype i = 1; i < codes.size() && i < 10; ++i) {
         const double code = common::Val(codes[i]);
         const Reserves r = known.value(QString::number(code));
-        rows.push_back([faq, code, r](Recordset& rs) {
-            rs.field(QStringLiteral("FAQ_UID")).setValue(faq);
+        rows.push_back([code, r](Recordset& rs) {
             rs.field(QStringLiteral("QT_PERAMBULATE_MINE")).setValue(code);
             if (!r.r1.isNull() || !r.u1.isNull() || !r.r2.isNull() || !r.u2.isNull()) {
                 rs.field(QStringLiteral("NA_RESOURCE_RESERVES1")).setValue(r.r1);
@@ -430,87 +380,57 @@ bool Frm_SETTED_PERAMBULATELogic::SAVE_Data(QString& key) {
     if (tooLong(kPhaseColumn, storedPhase(m_phase).toString(), -1))
         return false;
     const bool adding = key.isEmpty();
-    auto fill = [this, adding](Recordset& rs) { return Put_Rec(rs, adding); };
-    bool ok = false;
+    common::RightRows rows;
+    rows.main = [this, adding](Recordset& rs) { return Put_Rec(rs, adding); };
+    // A stored boundary the grid could not show stays as stored until the
+    // user enters a new one.
+    rows.boundary = m_boundary.toWrite(gridText());
     if (m_codesHandedIn) {
-        std::vector<RowFill> rows;
         try {
-            rows = mineralRowsOf(key);
+            rows.mineralRows = mineralRowsOf(key);
         } catch (const DbError& e) {
             showDbError(e);
             return false;
         }
-        ok = storeRecord(key, fill, rows);
-    } else {
-        ok = storeRecord(key, fill);
     }
-    if (!ok)
+    const auto stored = storeRight(key, rows);
+    if (!stored)
         return false;
-    auto& app = common::App();
-    if (adding) {
-        m_seq = common::CInt(
-            common::ToNumber(
-                conn().scalar(QStringLiteral("select QT_SEQUENCE from DB_SETTED_PERAMBULATE "
-                                             "where ITEM_UID=? and ID_MINE_NO=1"),
-                              {key}))
-                .value_or(0.0));
-    }
-    app.Cur_Seq = m_seq;
+    m_seq = stored->seq;
     // What is stored is the right's boundary now.
-    if (adding || !m_unreadable || m_gridEdited) {
-        m_storedBoundary = boundaryText();
-        m_unreadable = m_gridEdited = false;
-    }
+    m_boundary.saved(rows.boundary);
     m_codesHandedIn = false;
     return true;
 }
 
-bool Frm_SETTED_PERAMBULATELogic::deleteRecord(const QString& key) {
-    try {
-        rights::deleteRight(conn(), m_table, key, common::App().Cur_FAQ_UID);
-    } catch (const DbError& e) {
-        showDbError(e);
-        return false;
-    }
-    return true;
+void Frm_SETTED_PERAMBULATELogic::readDisk() {
+    importRegistered();
 }
-
-// ---- commands ----
-
-bool Frm_SETTED_PERAMBULATELogic::registrationLinked() const {
-    if (common::App().Ext_Link[1].Conn)
-        return true;
-    platform::ui::msgBox(QStringLiteral("请先连接探矿权登记数据库！（系统设置-探矿权数据库）"),
-                         Icon::Information, QStringLiteral("提示"));
-    return false;
-}
-
-namespace {
-
-// Opens a window of another library, or says that it is not built yet.
-void openOrSay(const QString& caption, const std::function<void()>& open) {
-    if (open)
-        open();
-    else
-        platform::ui::msgBox(QStringLiteral("“%1”的窗口尚未建立。").arg(caption), Icon::Information,
-                             QStringLiteral("提示"));
-}
-
-} // namespace
 
 void Frm_SETTED_PERAMBULATELogic::Command3_Click() {
-    if (registrationLinked())
-        openOrSay(QStringLiteral("调探矿权库"), onPickRegistered);
+    pickRegistered([this](const common::RegisteredRight& r) { applyRegistered(r); });
 }
 
-void Frm_SETTED_PERAMBULATELogic::onTool(const QString& key) {
-    if (key == QLatin1String("ReadDisk")) {
-        if (registrationLinked())
-            openOrSay(QStringLiteral("导入"), onImportRegistered);
-    } else if (key == QLatin1String("Map")) {
-        openOrSay(QStringLiteral("图查询"),
-                  onMap ? [this]() { onMap(currentKey); } : std::function<void()>());
+void Frm_SETTED_PERAMBULATELogic::applyRegistered(const common::RegisteredRight& right) {
+    static const std::pair<const char*, int> boxes[] = {
+        {"NA_ITEM_NAME", ItemName},     {"QT_TOTAL_AREA", Area},
+        {"ID_LICENCEID", Licence},      {"DT_USEFULLIFE_START", ValidFrom},
+        {"DT_USEFULLIFE_END", ValidTo}, {"NA_APPLY_PERSON", Applicant},
+        {"NA_GOV_CODE", GovCode},       {"NA_GOV_NAME", GovName}};
+    const auto& v = right.values;
+    for (const auto& [column, box] : boxes) {
+        const auto it = v.find(QString::fromLatin1(column));
+        if (it != v.end())
+            setP1DATA(box, *it);
     }
+    if (const auto it = v.find(QStringLiteral("NA_PERAMBULATE_PHASE")); it != v.end())
+        setChCBOText(shownPhase(*it));
+    if (const auto it = v.find(QStringLiteral("QT_PERAMBULATE_MINE")); it != v.end())
+        takeRegisteredMinerals(common::Codes_To_Names(*it), *it);
+    if (const auto it = v.find(QStringLiteral("NA_AREA_COORDINATE")); it != v.end())
+        takeBoundary(*it);
+    markEdited();
+    changed();
 }
 
 void Frm_SETTED_PERAMBULATELogic::CommandCL_Click(int index) {
@@ -520,10 +440,8 @@ void Frm_SETTED_PERAMBULATELogic::CommandCL_Click(int index) {
                                   QStringLiteral("请先输入项目名称并保存！")) ||
         !onMineralDialog)
         return;
-    auto& app = common::App();
-    app.Cur_ITEM_UID = currentKey;
     SettedMineralRequest r;
-    r.input = {currentKey, app.Cur_FAQ_UID, m_seq};
+    r.input = {currentKey, common::App().Cur_FAQ_UID, m_seq};
     r.prefill = !ChTXT(0).isEmpty() && !ChTXT(0).contains(kSep);
     r.code = ChTXT(1);
     r.name = ChTXT(0);

@@ -1,17 +1,17 @@
 // The logic of the existing exploration-right window "已设探矿权项目" on the
-// record-window frame: the zoning's rights listed by their main rows, the
-// boxes of the basic page, Check01, Clear_Text, Show_Rec, Put_Rec and
-// SAVE_Data, the longitude/latitude grid with its boundary text, the
-// authority tree, the mineral button and the registration commands. Dialogs
-// and other windows are reached through hooks the form sets, so the logic
-// runs without widgets.
+// right-window frame: the boxes of the basic page, Check01, Clear_Text,
+// Show_Rec, Put_Rec and SAVE_Data, the longitude/latitude grid with its
+// boundary text, the authority tree, the mineral button and the
+// registration commands. Dialogs are reached through hooks the form sets,
+// other windows through the program's windows, so the logic runs without
+// widgets.
 #pragma once
 
 #include "gridgraph/AreaGridEditor.h"
 #include "records/frame/FormFields.h"
-#include "records/frame/RecordFrame.h"
 #include "records/minerals/MineralDialogLogic.h"
-#include "records/rights/RightStore.h"
+#include "records/rights/RightFields.h"
+#include "records/rights/RightRecordLogic.h"
 #include "records/rights/RightWindowLogic.h"
 
 #include <QString>
@@ -22,16 +22,10 @@
 
 namespace records::exploration {
 
-// What the mineral button hands to the dialog: the right (with its own
-// QT_SEQUENCE, never another window's) and row 1 as the window fills it
-// when the stored rows leave it empty.
-struct SettedMineralRequest {
-    minerals::MineralDialogInput input;
-    bool prefill = false;
-    QString code, name;
-};
+using SettedMineralRequest = rights::MineralRequest;
 
-class Frm_SETTED_PERAMBULATELogic : public frame::RecordFrame, public rights::AuthorityChooser {
+class Frm_SETTED_PERAMBULATELogic : public rights::RightRecordLogic,
+                                    public rights::AuthorityChooser {
 public:
     enum Box {
         ItemName = 0,
@@ -104,8 +98,12 @@ public:
     // The province code a licence number names ("" for none).
     static QString licenceAuthority(const QString& licence);
     void CheckNote_Click(bool ticked);
-    // Command3 "调探矿权库".
+    // Command3 "调探矿权库": the registration picker, whose right fills the
+    // boxes (applyRegistered).
     void Command3_Click();
+    // A right of the registration database into the boxes, by the plan
+    // column each box stores.
+    void applyRegistered(const common::RegisteredRight& right);
     // CommandCL(0): saves pending edits, then opens the mineral dialog.
     void CommandCL_Click(int index);
     // The registration picker's minerals: names and codes joined with "、".
@@ -126,43 +124,32 @@ public:
     void takeBoundary(const QString& coordText);
     // The boundary text a save writes now.
     QString boundaryText() const;
-    bool boundaryUnreadable() const { return m_unreadable; }
+    bool boundaryUnreadable() const { return m_boundary.unreadable(); }
 
     // ---- window ----
-    const rights::RightTable& rightTable() const { return m_table; }
     void Form_Load();
-    std::vector<frame::ToolDef> toolbar() const override;
     // QT_SEQUENCE of the right shown (0 for a new one): what new mineral rows
     // of this right take.
     int shownSequence() const { return m_seq; }
 
     // ---- hooks the form sets ----
     std::function<minerals::MineralHandBack(const SettedMineralRequest&)> onMineralDialog;
-    std::function<void()> onPickRegistered;   // ID_SELECT_TK
-    std::function<void()> onImportRegistered; // ID_SELECT_TKImport
-    std::function<void(const QString& key)> onMap;
     std::function<void()> onSketch; // the sketch needs repainting
     // Authority names; tests may replace it.
     std::function<QString(const QString&)> authorityName;
 
 protected:
     void setAuthorityCode(const QString& code) override;
-    QString windowName() const override { return m_table.kindText; }
-    QString table() const override { return m_table.table; }
-    QString keyField() const override { return QStringLiteral("ITEM_UID"); }
     std::vector<frame::DisplayField> listFields() const override;
-    QString listFilter(QVariantList& params) const override;
-    QString mainRowCondition() const override { return QStringLiteral("ID_MINE_NO<2"); }
     QString fieldCaption(const QString& column) const override;
     void Show_Rec() override;
     void recordShown() override;
     void listClickDone() override;
-    bool deleteRecord(const QString& key) override;
-    void onTool(const QString& key) override;
+    // ReadDisk "导入": the import of registered rights.
+    void readDisk() override;
 
 private:
     bool refuse(int box, const QString& text, const QString& title);
-    bool registrationLinked() const;
     void sketch() const {
         if (onSketch)
             onSketch();
@@ -170,8 +157,9 @@ private:
     // The further minerals of a code list handed in from outside (the
     // registration picker): rows 2 onward of the right.
     std::vector<RowFill> mineralRowsOf(const QString& key) const;
+    // The grid's boundary text.
+    QString gridText() const;
 
-    const rights::RightTable& m_table = common::rightTable(common::RightKind::SettedExploration);
     std::array<QString, kBoxes> m_p1;
     std::array<QString, 2> m_ch;
     QString m_phase;
@@ -181,9 +169,7 @@ private:
     bool m_codesHandedIn = false;
 
     gridgraph::area::AreaGridEditor m_grid;
-    QString m_storedBoundary;  // the text the right holds
-    bool m_unreadable = false; // ... which the grid could not show
-    bool m_gridEdited = false; // the user changed the grid since
+    rights::StoredBoundary m_boundary;
 };
 
 } // namespace records::exploration

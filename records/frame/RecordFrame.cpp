@@ -407,94 +407,61 @@ bool RecordFrame::Form_Unload() {
 
 // ---------------------------------------------------------------- store
 
-bool RecordFrame::storeRecord(QString& key, const RowFill& fill) {
-    return store(key, fill, nullptr);
-}
-
-bool RecordFrame::storeRecord(QString& key, const RowFill& fill,
-                              const std::vector<RowFill>& mineralRows) {
-    return store(key, fill, &mineralRows);
-}
-
-bool RecordFrame::store(QString& key, const RowFill& fill,
-                        const std::vector<RowFill>* mineralRows) {
-    if (m_listIndex < 0)
-        return false;
+bool RecordFrame::storeRecord(QString& key, const RecordWrite& write) {
     shownRow.close();
-    const bool adding = key.isEmpty();
     const int oldIndex = currentIndex;
-    QString newKey;
-    bool ok = false;
+    // A new record goes last, before the new-record entry.
+    if (key.isEmpty())
+        currentIndex =
+            m_listIndex >= 0 && m_list.recordCount() > 0 ? m_listIndex : m_list.recordCount();
+    std::optional<QString> stored;
     try {
-        platform::db::Transaction tx(conn());
-        // Fills and stores one row; a refused value leaves it unstored.
-        auto put = [](platform::db::Recordset& rs, const RowFill& f) {
-            if (f(rs)) {
-                rs.update();
-                return true;
-            }
-            if (rs.editPending())
-                rs.cancelUpdate();
-            return false;
-        };
-        platform::db::Recordset rs;
-        QVariant seq;
-        if (adding) {
-            rs.open(QStringLiteral("select * from %1 where 1=0").arg(table()), conn(),
-                    platform::db::CursorType::Keyset, platform::db::LockType::Optimistic);
-            rs.addNew();
-            newKey = common::Get_GUID();
-            rs.field(keyField()).setValue(newKey);
-            seq = static_cast<qint32>(common::Get_MaxSeq(table()) + 1);
-            rs.field(QStringLiteral("QT_SEQUENCE")).setValue(seq);
-            currentIndex = m_list.recordCount() > 0 ? m_listIndex : 0;
-        } else {
-            rs.open(recordSql(), conn(), platform::db::CursorType::Keyset,
-                    platform::db::LockType::Optimistic, {key});
-            if (rs.eof())
-                throw platform::db::DbError({platform::db::ErrNoCurrentRow,
-                                             QStringLiteral("Zenvora"),
-                                             QStringLiteral("该记录已不存在。")});
-            seq = rs.value(QStringLiteral("QT_SEQUENCE"));
-        }
-        bool stored = put(rs, fill);
-        rs.close();
-        if (stored && mineralRows) {
-            const QString k = adding ? newKey : key;
-            conn().execute(QStringLiteral("delete from %1 where %2=? and ID_MINE_NO>=2")
-                               .arg(table(), keyField()),
-                           {k});
-            if (!mineralRows->empty()) {
-                platform::db::Recordset mr;
-                mr.open(QStringLiteral("select * from %1 where 1=0").arg(table()), conn(),
-                        platform::db::CursorType::Keyset, platform::db::LockType::Optimistic);
-                for (size_t i = 0; stored && i < mineralRows->size() && i < 9; ++i) {
-                    mr.addNew();
-                    mr.field(keyField()).setValue(k);
-                    mr.field(QStringLiteral("ID_MINE_NO")).setValue(static_cast<qint32>(i + 2));
-                    mr.field(QStringLiteral("QT_SEQUENCE")).setValue(seq);
-                    stored = put(mr, (*mineralRows)[i]);
-                }
-                mr.close();
-            }
-        }
-        if (stored) {
-            tx.commit();
-            ok = true;
-        }
+        stored = write(key);
     } catch (const platform::db::DbError& e) {
         showDbError(e);
     }
-    if (!ok) {
+    if (!stored) {
         // Nothing was stored: the screen keeps its edits and stays unsaved.
         currentIndex = oldIndex;
         return false;
     }
-    if (adding)
-        key = newKey;
+    key = *stored;
     Set_ToolHot(false);
     m_modified = false;
     return true;
+}
+
+bool RecordFrame::storeRecord(QString& key, const RowFill& fill) {
+    return storeRecord(key, [&](const QString& k) -> std::optional<QString> {
+        platform::db::Transaction tx(conn());
+        platform::db::Recordset rs;
+        QString stored = k;
+        if (k.isEmpty()) {
+            rs.open(QStringLiteral("select * from %1 where 1=0").arg(table()), conn(),
+                    platform::db::CursorType::Keyset, platform::db::LockType::Optimistic);
+            rs.addNew();
+            stored = common::Get_GUID();
+            rs.field(keyField()).setValue(stored);
+            rs.field(QStringLiteral("QT_SEQUENCE"))
+                .setValue(static_cast<qint32>(common::Get_MaxSeq(conn(), table()) + 1));
+        } else {
+            rs.open(recordSql(), conn(), platform::db::CursorType::Keyset,
+                    platform::db::LockType::Optimistic, {k});
+            if (rs.eof())
+                throw platform::db::DbError({platform::db::ErrNoCurrentRow,
+                                             QStringLiteral("Zenvora"),
+                                             QStringLiteral("该记录已不存在。")});
+        }
+        if (!fill(rs)) {
+            if (rs.editPending())
+                rs.cancelUpdate();
+            return std::nullopt;
+        }
+        rs.update();
+        rs.close();
+        tx.commit();
+        return stored;
+    });
 }
 
 // ---------------------------------------------------------------- toolbar

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace records::frame {
@@ -180,19 +181,21 @@ protected:
     // Shows a database failure as "错误代码: ..." with the program's title.
     static void showDbError(const platform::db::DbError& e);
 
-    // Fills one row of the record: the main row, or one mineral row.
+    // Fills one row of the record.
     using RowFill = std::function<bool(platform::db::Recordset&)>;
-    // The store sequence of SAVE_Data. Opens the record's row, or for an
-    // empty key a new row with a fresh key and the next QT_SEQUENCE, and has
-    // fill copy the screen into it. With mineralRows the record's mineral
-    // rows (ID_MINE_NO 2 onward, at most nine) are written anew after it,
-    // each with the key and QT_SEQUENCE of the main row and filled by its
-    // own function. Everything is written in one transaction: when anything
-    // fails nothing is stored, the list and key are as before and the screen
-    // keeps its edits. On success a new key is written back into key and the
-    // screen counts as saved.
+    // Stores the record of `key` ("" for a new one) in one transaction and
+    // gives its key; nothing when a value was refused (after its message).
+    // Throws DbError when the database fails; nothing is stored then either.
+    using RecordWrite = std::function<std::optional<QString>(const QString& key)>;
+    // The store sequence of SAVE_Data around a write: when it stores
+    // nothing, the list and key are as before and the screen keeps its
+    // edits (a database failure is shown); otherwise a new key is written
+    // back into key and the screen counts as saved. Needs no selected entry.
+    bool storeRecord(QString& key, const RecordWrite& write);
+    // The same with the plain write of a table with one row per key: its
+    // row, or for an empty key a new row with a fresh key and the next
+    // QT_SEQUENCE, filled by fill.
     bool storeRecord(QString& key, const RowFill& fill);
-    bool storeRecord(QString& key, const RowFill& fill, const std::vector<RowFill>& mineralRows);
     // The caption the screen shows for a column: refusals name the field
     // as the user sees it.
     virtual QString fieldCaption(const QString& column) const { return column; }
@@ -215,7 +218,6 @@ protected:
     bool m_skipClick = false; // swallows the event of moving the selection back
 
 private:
-    bool store(QString& key, const RowFill& fill, const std::vector<RowFill>* mineralRows);
     void revertSelection();
     void loadList();
     void changeList(const std::function<void()>& change);

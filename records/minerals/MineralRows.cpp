@@ -1,6 +1,7 @@
 #include "records/minerals/MineralRows.h"
 
 #include "common/RecordHelpers.h"
+#include "common/RightWriter.h"
 #include "common/Runtime.h"
 
 namespace records::minerals {
@@ -98,55 +99,41 @@ void writeMinerals(Recordset& rs, const MineralTable& t, const MineralRow& r) {
 
 void writeMineralRows(platform::db::Connection& conn, const MineralTable& t, const QString& itemUid,
                       const QString& faqUid, int seq, const std::vector<MineralRow>& rows) {
-    platform::db::Transaction tx(conn);
-    const QVariantList key{itemUid, faqUid};
-    const QString where = QStringLiteral(" where ITEM_UID=? and +FAQ_UID=?");
-    Recordset main;
-    main.open(QStringLiteral("select * from %1%2 and ID_MINE_NO=1").arg(t.table, where), conn,
-              CursorType::Keyset, LockType::Optimistic, key);
-    if (main.eof())
-        throw DbError({platform::db::ErrNoCurrentRow, QStringLiteral("Zenvora"),
-                       QStringLiteral("该项目尚未保存，找不到它的主记录。")});
-    conn.execute(QStringLiteral("delete from %1%2 and ID_MINE_NO>1").arg(t.table, where), key);
-    // Every row of a right shares its main row's position in the list, whatever
-    // position the opening window last held.
-    const QVariant mainSeq = main.value(QStringLiteral("QT_SEQUENCE"));
-    const QVariant rowSeq = mainSeq.isNull() ? QVariant(seq) : mainSeq;
-
-    // The main row's mineral columns start from their reset values.
-    main.field(t.codeField).setValue(0);
-    if (t.hasReserves) {
-        main.field(QStringLiteral("NA_RESOURCE_RESERVES1")).setValue(0.0);
-        main.field(QStringLiteral("NA_RESERVES_UNIT1")).setValue(QVariant());
-        main.field(QStringLiteral("NA_RESOURCE_RESERVES2")).setValue(0.0);
-        main.field(QStringLiteral("NA_RESERVES_UNIT2")).setValue(QVariant());
-    }
-    if (t.hasType)
-        main.field(QStringLiteral("NA_MINE_TYPE")).setValue(QVariant());
-
-    int k = 1;
-    Recordset add;
-    for (const MineralRow& r : rows) {
-        if (!r.written())
-            continue;
-        if (k == 1) {
-            writeMinerals(main, t, r);
-        } else {
-            if (!add.isOpen())
-                add.open(QStringLiteral("select * from %1 where 1=0").arg(t.table), conn,
-                         CursorType::Keyset, LockType::Optimistic);
-            add.addNew();
-            add.field(QStringLiteral("FAQ_UID")).setValue(faqUid);
-            add.field(QStringLiteral("ITEM_UID")).setValue(itemUid);
-            add.field(QStringLiteral("QT_SEQUENCE")).setValue(rowSeq);
-            add.field(QStringLiteral("ID_MINE_NO")).setValue(k);
-            writeMinerals(add, t, r);
-            add.update();
+    const auto kind = common::rightKindOfTable(t.table);
+    if (!kind)
+        throw DbError({platform::db::ErrFileNotFound, QStringLiteral("Zenvora"), t.table});
+    std::vector<const MineralRow*> written;
+    for (const MineralRow& r : rows)
+        if (r.written())
+            written.push_back(&r);
+    common::RightRows right;
+    right.key = itemUid;
+    right.faqUid = faqUid;
+    // Every row of a right shares its main row's position in the list,
+    // whatever position the opening window last held.
+    right.seqIfNone = seq;
+    right.main = [&t, &written](Recordset& main) {
+        // The main row's mineral columns start from their reset values.
+        main.field(t.codeField).setValue(0);
+        if (t.hasReserves) {
+            main.field(QStringLiteral("NA_RESOURCE_RESERVES1")).setValue(0.0);
+            main.field(QStringLiteral("NA_RESERVES_UNIT1")).setValue(QVariant());
+            main.field(QStringLiteral("NA_RESOURCE_RESERVES2")).setValue(0.0);
+            main.field(QStringLiteral("NA_RESERVES_UNIT2")).setValue(QVariant());
         }
-        ++k;
-    }
-    main.update();
-    tx.commit();
+        if (t.hasType)
+            main.field(QStringLiteral("NA_MINE_TYPE")).setValue(QVariant());
+        if (!written.empty())
+            writeMinerals(main, t, *written.front());
+        return true;
+    };
+    right.mineralRows.emplace();
+    for (size_t i = 1; i < written.size(); ++i)
+        right.mineralRows->push_back([&t, r = written[i]](Recordset& rs) {
+            writeMinerals(rs, t, *r);
+            return true;
+        });
+    common::writeRight(conn, common::rightTable(*kind), right);
 }
 
 } // namespace records::minerals

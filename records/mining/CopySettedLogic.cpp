@@ -1,5 +1,7 @@
 #include "records/mining/CopySettedLogic.h"
 
+#include "common/RightTables.h"
+
 namespace records::mining {
 
 const QStringList& ID_SELECT_CK_SETTEDLogic::headers() {
@@ -13,13 +15,15 @@ const QStringList& ID_SELECT_CK_SETTEDLogic::headers() {
 }
 
 rights::CopySettedSetup ID_SELECT_CK_SETTEDLogic::setup() {
+    const common::RightTableInfo& from = common::rightTable(common::RightKind::SettedMining);
+    const common::RightTableInfo& to = common::rightTable(common::RightKind::PlannedMining);
     rights::CopySettedSetup s;
-    s.sourceTable = QStringLiteral("DB_SETTED_MINING");
-    s.targetTable = QStringLiteral("DB_PLAN_MINING");
-    s.nameColumn = QStringLiteral("NA_MINE_NAME");
-    s.mineralColumn = QStringLiteral("QT_MAIN_MINE");
+    s.sourceTable = from.table;
+    s.targetTable = to.table;
+    s.nameColumn = from.nameField;
+    s.mineralColumn = from.mineralField;
     s.mineralLabel = QStringLiteral("开采主矿种");
-    s.areaColumn = QStringLiteral("QT_DIGINGS_AREA");
+    s.areaColumn = from.areaField;
     s.areaFormat = QStringLiteral("0.00##");
     s.extraColumns = {QStringLiteral("QT_DESIGN_SCOPE"), QStringLiteral("NA_SCOPE_UNIT")};
     s.headers = headers();
@@ -28,9 +32,7 @@ rights::CopySettedSetup ID_SELECT_CK_SETTEDLogic::setup() {
          {"NA_MAP_NO", "NA_MINE_NAME", "QT_DIGINGS_AREA", "QT_LONGEAST_START", "QT_LONGEAST_END",
           "QT_LATNORTH_START", "QT_LATNORTH_END", "NA_AREA_COORDINATE"})
         s.mainFields.emplace_back(QString::fromLatin1(f), QString::fromLatin1(f));
-    s.rowFields = {QStringLiteral("QT_MAIN_MINE"),          QStringLiteral("NA_MINE_TYPE"),
-                   QStringLiteral("NA_RESOURCE_RESERVES1"), QStringLiteral("NA_RESERVES_UNIT1"),
-                   QStringLiteral("NA_RESOURCE_RESERVES2"), QStringLiteral("NA_RESERVES_UNIT2")};
+    s.rowFields = to.mineralColumns();
     return s;
 }
 

@@ -8,49 +8,39 @@ namespace records::mining {
 
 void MiningCoords::clear() {
     m_text.clear();
-    m_edited = m_unreadable = false;
+    m_boundary.clear();
     if (load)
         load(QString());
 }
 
 bool MiningCoords::show(const QVariant& stored) {
     m_text = stored.isNull() ? QString() : stored.toString();
-    m_edited = false;
     std::vector<std::int32_t> xs, ys;
     QStringList marks;
-    m_unreadable = !m_text.trimmed().isEmpty() && !common::Get_StrXY(m_text, xs, ys, marks);
+    m_boundary.show(stored, m_text.trimmed().isEmpty() || common::Get_StrXY(m_text, xs, ys, marks));
     if (load)
         load(m_text);
-    return !m_unreadable;
+    return !m_boundary.unreadable();
 }
 
 void MiningCoords::setText(const QString& t) {
     m_text = t;
-    m_edited = true;
-    m_unreadable = false;
+    m_boundary.edit();
 }
 
 void MiningCoords::stored() {
     m_text = text();
-    m_edited = m_unreadable = false;
+    m_boundary.saved(m_text);
 }
 
 QString MiningCoords::text() const {
     return read ? read() : m_text;
 }
 
-void MiningCoords::put(platform::db::Recordset& rs, bool adding) const {
-    if (!adding && !m_edited)
-        return;
-    const QString t = text();
-    common::ZB_Box box{};
-    if (common::Get_ZB_Range(t, true, box)) {
-        rs.field(QStringLiteral("QT_LONGEAST_START")).setValue(box[0]);
-        rs.field(QStringLiteral("QT_LONGEAST_END")).setValue(box[1]);
-        rs.field(QStringLiteral("QT_LATNORTH_START")).setValue(box[2]);
-        rs.field(QStringLiteral("QT_LATNORTH_END")).setValue(box[3]);
-    }
-    rs.field(QStringLiteral("NA_AREA_COORDINATE")).setValue(t);
+std::optional<QString> MiningCoords::toWrite(bool adding) const {
+    if (!adding && !m_boundary.edited())
+        return std::nullopt;
+    return text();
 }
 
 } // namespace records::mining

@@ -5,12 +5,13 @@
 // grid could not read is never replaced by an empty one.
 #pragma once
 
-#include "platform/db/Database.h"
+#include "records/rights/RightFields.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace records::mining {
 
@@ -27,24 +28,22 @@ public:
     // cannot be read: it is then kept as it is until the user enters a new one.
     bool show(const QVariant& stored);
     // The user changed the grid (ZBChanged), or typed a text (no grid).
-    void markEdited() { m_edited = true; }
+    void markEdited() { m_boundary.edit(); }
     void setText(const QString& t);
     // The page's text has been stored: it is the right's boundary now.
     void stored();
-    bool edited() const { return m_edited; }
-    bool unreadable() const { return m_unreadable; }
+    bool edited() const { return m_boundary.edited(); }
+    bool unreadable() const { return m_boundary.unreadable(); }
     // The text the page shows now (the grid's when there is one).
     QString text() const;
 
-    // Writes NA_AREA_COORDINATE and, when the text gives one, the bounding
-    // box, for a new right or an edited boundary; otherwise leaves the row's
-    // boundary as stored. Throws DbError for a refused value.
-    void put(platform::db::Recordset& rs, bool adding) const;
+    // The boundary a save writes (with its box): the page's text for a new
+    // right or an edited boundary; nothing, leaving the stored one, otherwise.
+    std::optional<QString> toWrite(bool adding) const;
 
 private:
     QString m_text;
-    bool m_edited = false;
-    bool m_unreadable = false;
+    rights::StoredBoundary m_boundary;
 };
 
 } // namespace records::mining

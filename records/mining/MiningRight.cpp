@@ -1,6 +1,8 @@
 #include "records/mining/MiningRight.h"
 
 #include "records/rights/ChoiceList.h"
+#include "records/rights/RightFields.h"
+#include "records/rights/RightRecordLogic.h"
 #include "records/rights/RightWindowLogic.h"
 
 #include "common/AppState.h"
@@ -15,37 +17,17 @@ namespace records::mining {
 using platform::db::DbError;
 using platform::db::Recordset;
 using platform::ui::Icon;
+using rights::fmt;
+using rights::setDate;
+using rights::setNum;
+using rights::setText;
+using rights::str;
 
 namespace {
 
 QString controlList() {
     const QString& c = common::App().Control_Mine_Codes;
     return c.isEmpty() ? QString::fromLatin1(common::kControlMineCodes) : c;
-}
-
-QString str(Recordset& rs, const char* field) {
-    return common::Get_FieldStr(rs.field(QString::fromLatin1(field)));
-}
-
-QString fmt(Recordset& rs, const char* field, const char* pattern) {
-    return common::Format(rs.value(QString::fromLatin1(field)), QString::fromLatin1(pattern));
-}
-
-void setNum(Recordset& rs, const char* field, const QString& text) {
-    common::Set_FieldNum(rs.field(QString::fromLatin1(field)), text);
-}
-
-void setText(Recordset& rs, const char* field, const QString& text) {
-    rs.field(QString::fromLatin1(field)).setValue(text);
-}
-
-// A date box: its date when it holds one, Null when emptied.
-void setDate(Recordset& rs, const char* field, const QString& text) {
-    const auto d = common::CDate(QStringView(text));
-    if (text.isEmpty())
-        rs.field(QString::fromLatin1(field)).setValue(QVariant());
-    else if (d)
-        rs.field(QString::fromLatin1(field)).setValue(d->date());
 }
 
 } // namespace
@@ -109,30 +91,20 @@ void MiningRight::Show_Record(Recordset& rs) {
     m_showing = true;
     Clear_Text();
     auto& app = common::App();
-    m_seq = common::CInt(common::ToNumber(rs.value(QStringLiteral("QT_SEQUENCE"))).value_or(0));
-    app.Cur_Seq = m_seq;
+    m_seq = rights::sequenceOf(rs);
     showFields(rs);
     m_p1[7] = app.Cur_Area_Name;
     const bool readable = m_coords.show(rs.value(QStringLiteral("NA_AREA_COORDINATE")));
-    std::array<double, 4> range{0, 0, 0, 0};
-    const char* const box[4] = {"QT_LONGEAST_START", "QT_LONGEAST_END", "QT_LATNORTH_START",
-                                "QT_LATNORTH_END"};
-    for (size_t i = 0; i < 4; ++i) {
-        const QVariant v = rs.value(QString::fromLatin1(box[i]));
-        if (!v.isNull())
-            range[i] = common::ToNumber(v).value_or(0.0);
-        m_p1[2 + i] = common::Degree_To_DMSText(range[i]);
-    }
-    app.Cur_Range = {range[0], range[1], range[2], range[3]};
+    rights::showBounds(rs, &m_p1[2]);
     m_showing = false;
     if (!readable && onUnreadableBoundary)
         onUnreadableBoundary();
 }
 
 bool MiningRight::Put_Rec(Recordset& rs, bool adding) {
+    (void)adding;
     try {
         putFields(rs);
-        m_coords.put(rs, adding);
     } catch (const DbError& e) {
         return rights::reportRefusedValue(e);
     }
@@ -141,10 +113,6 @@ bool MiningRight::Put_Rec(Recordset& rs, bool adding) {
 
 bool MiningRight::fillRow(Recordset& rs, bool adding) {
     try {
-        if (adding) {
-            rs.field(QStringLiteral("FAQ_UID")).setValue(common::App().Cur_FAQ_UID);
-            rs.field(QStringLiteral("ID_MINE_NO")).setValue(1);
-        }
         putMainMineral(rs, adding);
     } catch (const DbError& e) {
         return rights::reportRefusedValue(e);
@@ -155,30 +123,19 @@ bool MiningRight::fillRow(Recordset& rs, bool adding) {
 bool MiningRight::store(QString& key) {
     auto& app = common::App();
     const bool adding = key.isEmpty();
-    bool ok = false;
-    if (storeHook) {
-        ok = storeHook(key, [&](Recordset& rs) { return fillRow(rs, adding); });
-        if (ok && adding)
-            m_seq = common::CInt(
-                common::ToNumber(app.Main_Conn->scalar(
-                                     QStringLiteral("select QT_SEQUENCE from %1 where ITEM_UID=? "
-                                                    "and ID_MINE_NO=1")
-                                         .arg(m_table.table),
-                                     {key}))
-                    .value_or(0.0));
-    } else {
-        int seq = m_seq;
-        ok = rights::storeRight(*app.Main_Conn, m_table, key, app.Cur_FAQ_UID, seq,
-                                [&](Recordset& rs, bool add) { return fillRow(rs, add); });
-        if (ok)
-            m_seq = seq;
-    }
-    if (ok)
-        app.Cur_Seq = m_seq;
+    common::RightRows rows;
+    rows.key = key;
+    rows.faqUid = app.Cur_FAQ_UID;
+    rows.main = [this, adding](Recordset& rs) { return fillRow(rs, adding); };
+    rows.boundary = m_coords.toWrite(adding);
+    const auto stored =
+        storeHook ? storeHook(key, rows) : rights::storeRight(*app.Main_Conn, m_table, key, rows);
+    if (!stored)
+        return false;
+    m_seq = stored->seq;
     // What is stored is now the boundary the page shows.
-    if (ok)
-        m_coords.stored();
-    return ok;
+    m_coords.stored();
+    return true;
 }
 
 bool MiningRight::refuse(int box, const QString& text, const QString& title, bool critical) {
@@ -257,10 +214,10 @@ bool SettedMiningRight::Check01() {
     const QString lic = p1DATA(Licence);
     if (!lic.isEmpty() && lic.size() != 13 && lic.size() != 23)
         return refuse(Licence, QStringLiteral("许可证号位数错误！"), QStringLiteral("错误"), true);
-    if (!p1DATA(ValidFrom).isEmpty() && !common::IsDate(p1DATA(ValidFrom)))
+    if (rights::dateRefused(p1DATA(ValidFrom)))
         return refuse(ValidFrom, QStringLiteral("有效期起填写错误！"), QStringLiteral("错误"),
                       true);
-    if (!p1DATA(ValidTo).isEmpty() && !common::IsDate(p1DATA(ValidTo)))
+    if (rights::dateRefused(p1DATA(ValidTo)))
         return refuse(ValidTo, QStringLiteral("有效期止填写错误！"), QStringLiteral("错误"), true);
     // A number the row cannot take would be dropped without a word.
     const std::pair<int, const char*> numbers[] = {{Area, "区域面积"},
@@ -268,7 +225,7 @@ bool SettedMiningRight::Check01() {
                                                    {FactScope, "实际产能"},
                                                    {ServiceYear, "服务年限"}};
     for (const auto& [box, caption] : numbers)
-        if (!p1DATA(box).isEmpty() && !common::IsNumeric(p1DATA(box)))
+        if (rights::numberRefused(p1DATA(box)))
             return refuse(box, QString::fromUtf8(caption) + QStringLiteral("非数值型数据！"),
                           QStringLiteral("警告"), true);
     return true;
@@ -369,7 +326,7 @@ frame::FormFields PlanMiningRight::fields() const {
 
 bool PlanMiningRight::Check01() {
     focusBox = -1;
-    if (!p1DATA(Area).isEmpty() && !common::IsNumeric(p1DATA(Area)))
+    if (rights::numberRefused(p1DATA(Area)))
         return refuse(Area, QStringLiteral("矿区面积非数值型数据！"), QStringLiteral("警告"), true);
     const QString code = common::Trim(ChTXT(1));
     const bool controlled = isControlledMineral(code);

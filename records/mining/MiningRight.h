@@ -5,6 +5,7 @@
 // No widgets here.
 #pragma once
 
+#include "common/RightWriter.h"
 #include "records/frame/FormFields.h"
 #include "records/minerals/MineralDialogLogic.h"
 #include "records/mining/MiningCoords.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace records::mining {
@@ -49,7 +51,7 @@ public:
 
     MiningCoords& coords() { return m_coords; }
     // QT_SEQUENCE of the right shown (0 for a new one): what the mineral
-    // rows this window adds take, whatever another window set Cur_Seq to.
+    // rows this window adds take, whatever another window shows.
     int shownSequence() const { return m_seq; }
 
     // Box that the last failed check named (the form focuses it).
@@ -58,21 +60,21 @@ public:
     // ---- procedures of the window ----
     virtual bool Check01() = 0;
     virtual void Clear_Text();
-    // Fills the boxes from the right's main row; Cur_Seq and Cur_Range follow.
+    // Fills the boxes from the right's main row; Cur_Range follows.
     void Show_Record(platform::db::Recordset& rs);
     // False, after its message, when the row refused a value.
     bool Put_Rec(platform::db::Recordset& rs, bool adding);
-    // Adds (empty key: key and Cur_Seq receive the new right's) or rewrites
-    // the right. False when nothing was stored.
+    // Adds (empty key: key receives the new right's, shownSequence() its
+    // number) or rewrites the right. False when nothing was stored.
     virtual bool SAVE_Data(QString& key) = 0;
-    // Writes the screen into the right's main row; a new row also gets its
-    // zoning and ID_MINE_NO 1. False (after its message) on a refused value.
+    // Writes the screen into the right's main row (the boundary goes with
+    // the write). False (after its message) on a refused value.
     bool fillRow(platform::db::Recordset& rs, bool adding);
-    // How a save reaches the table. The record window hands in its frame's
-    // store, which keeps the list in step; without it the right is stored
-    // on its own (storeRight).
-    using RowFill = std::function<bool(platform::db::Recordset&)>;
-    std::function<bool(QString& key, const RowFill& fill)> storeHook;
+    // How a save reaches the one right writer. The record window hands in
+    // its store, which keeps the list in step; without it the right is
+    // stored on its own (rights::storeRight).
+    std::function<std::optional<common::StoredRight>(QString& key, const common::RightRows& rows)>
+        storeHook;
     // The mineral boxes after a right was shown (list click).
     virtual void fillMineralBoxes(const QString& key) = 0;
     // The mineral dialog's result.

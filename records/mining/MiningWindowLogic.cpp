@@ -1,30 +1,28 @@
 #include "records/mining/MiningWindowLogic.h"
 
 #include "common/AppState.h"
+#include "common/Dict.h"
 #include "platform/ui/MessageBox.h"
 
 namespace records::mining {
 
 using platform::ui::Icon;
 
-MiningWindowLogic::MiningWindowLogic(MiningRight& right, QString readCaption, QString readTip)
-    : m_right(right), m_readCaption(std::move(readCaption)), m_readTip(std::move(readTip)) {}
+MiningWindowLogic::MiningWindowLogic(MiningRight& right, common::RightKind kind,
+                                     QString readCaption, QString readTip)
+    : RightRecordLogic(kind, std::move(readCaption), std::move(readTip)), m_right(right) {}
 
 void MiningWindowLogic::bindRight() {
     m_right.onEdited = [this]() { markEdited(); };
-    // The frame's store keeps the record list in step with the table.
-    m_right.storeHook = [this](QString& key, const MiningRight::RowFill& fill) {
-        return storeRecord(key, fill);
+    // The window's store keeps the record list in step with the table.
+    m_right.storeHook = [this](QString& key, const common::RightRows& rows) {
+        return storeRight(key, rows);
     };
     m_right.onUnreadableBoundary = []() {
         platform::ui::msgBox(QStringLiteral("该项目存储的区域坐标无法读出，图中不能显示；"
                                             "未输入新坐标前，保存时保留原坐标。"),
                              Icon::Warning, QStringLiteral("提示"));
     };
-}
-
-std::vector<frame::ToolDef> MiningWindowLogic::toolbar() const {
-    return frame::sevenButtonToolbar(m_readCaption, m_readTip);
 }
 
 void MiningWindowLogic::Clear_Text() {
@@ -37,11 +35,6 @@ void MiningWindowLogic::Form_Load() {
     openRecords();
 }
 
-QString MiningWindowLogic::listFilter(QVariantList& params) const {
-    params = {common::App().Cur_FAQ_UID};
-    return QStringLiteral("FAQ_UID=?");
-}
-
 void MiningWindowLogic::Show_Rec() {
     m_right.Show_Record(shownRow);
     m_modified = false;
@@ -50,32 +43,6 @@ void MiningWindowLogic::Show_Rec() {
 
 void MiningWindowLogic::recordShown() {
     m_right.fillMineralBoxes(currentKey);
-}
-
-bool MiningWindowLogic::deleteRecord(const QString& key) {
-    try {
-        rights::deleteRight(conn(), m_right.table(), key, common::App().Cur_FAQ_UID);
-    } catch (const platform::db::DbError& e) {
-        showDbError(e);
-        return false;
-    }
-    return true;
-}
-
-void MiningWindowLogic::onTool(const QString& key) {
-    if (key == QLatin1String("ReadDisk"))
-        readDisk();
-    else if (key == QLatin1String("Map"))
-        windowMissing(QStringLiteral("图查询"),
-                      onMap ? [this]() { onMap(currentKey); } : std::function<void()>());
-}
-
-void MiningWindowLogic::windowMissing(const QString& caption, const std::function<void()>& open) {
-    if (open)
-        open();
-    else
-        platform::ui::msgBox(QStringLiteral("“%1”的窗口尚未建立。").arg(caption), Icon::Information,
-                             QStringLiteral("提示"));
 }
 
 void MiningWindowLogic::CommandCL_Click(int index) {
@@ -91,7 +58,8 @@ void MiningWindowLogic::CommandCL_Click(int index) {
 // ---- existing mining rights ----
 
 Frm_SETTED_MININGLogic::Frm_SETTED_MININGLogic()
-    : MiningWindowLogic(m_setted, QStringLiteral("导入"), QStringLiteral("导入已设采矿权")),
+    : MiningWindowLogic(m_setted, common::RightKind::SettedMining, QStringLiteral("导入"),
+                        QStringLiteral("导入已设采矿权")),
       AuthorityChooser(static_cast<frame::RecordFrame&>(*this)) {
     bindRight();
 }
@@ -102,22 +70,43 @@ std::vector<frame::DisplayField> Frm_SETTED_MININGLogic::listFields() const {
             {QStringLiteral("图面号"), QStringLiteral("NA_MAP_NO")}};
 }
 
-bool Frm_SETTED_MININGLogic::registrationLinked() const {
-    if (common::App().Ext_Link[0].Conn)
-        return true;
-    platform::ui::msgBox(QStringLiteral("请先连接采矿权登记数据库！（系统设置-采矿权数据库）"),
-                         Icon::Information, QStringLiteral("提示"));
-    return false;
-}
-
 void Frm_SETTED_MININGLogic::readDisk() {
-    if (registrationLinked())
-        windowMissing(QStringLiteral("导入"), onImportRegistered);
+    importRegistered();
 }
 
 void Frm_SETTED_MININGLogic::Command3_Click() {
-    if (registrationLinked())
-        windowMissing(QStringLiteral("调采矿权库"), onPickRegistered);
+    pickRegistered([this](const common::RegisteredRight& r) { applyRegistered(r); });
+}
+
+void Frm_SETTED_MININGLogic::applyRegistered(const common::RegisteredRight& right) {
+    using R = SettedMiningRight;
+    static const std::pair<const char*, int> boxes[] = {
+        {"NA_MINE_NAME", R::MineName},       {"QT_DIGINGS_AREA", R::Area},
+        {"ID_LICENCEID", R::Licence},        {"DT_USEFULLIFE_START", R::ValidFrom},
+        {"DT_USEFULLIFE_END", R::ValidTo},   {"NA_APPLY_PERSON", R::Holder},
+        {"NA_GOV_CODE", R::GovCode},         {"NA_GOV_NAME", R::GovName},
+        {"QT_DESIGN_SCOPE", R::DesignScope}, {"QT_SERVICE_YEAR", R::ServiceYear}};
+    const auto& v = right.values;
+    for (const auto& [column, box] : boxes) {
+        const auto it = v.find(QString::fromLatin1(column));
+        if (it != v.end())
+            m_setted.setP1DATA(box, *it);
+    }
+    if (const auto it = v.find(QStringLiteral("QT_MAIN_MINE")); it != v.end()) {
+        m_setted.setChTXT(0, common::Find_MineName(*it));
+        m_setted.setChTXT(1, *it);
+    }
+    if (const auto it = v.find(QStringLiteral("NA_RESERVES_UNIT1")); it != v.end())
+        m_setted.setChTXT(2, *it);
+    if (const auto it = v.find(QStringLiteral("NA_SCOPE_UNIT")); it != v.end())
+        m_setted.chooseChCBO(static_cast<int>(m_setted.ChCBOItems().indexOf(*it)));
+    if (const auto it = v.find(QStringLiteral("NA_AREA_COORDINATE")); it != v.end()) {
+        if (m_setted.coords().load)
+            m_setted.coords().load(*it);
+        m_setted.coords().setText(*it);
+    }
+    markEdited();
+    changed();
 }
 
 QString Frm_SETTED_MININGLogic::nameMissingText() const {
@@ -144,7 +133,8 @@ void Frm_SETTED_MININGLogic::setAuthorityCode(const QString& code) {
 // ---- planned mining rights ----
 
 Frm_PLAN_MININGLogic::Frm_PLAN_MININGLogic()
-    : MiningWindowLogic(m_plan, QStringLiteral("读取"), QStringLiteral("读取已设项目")) {
+    : MiningWindowLogic(m_plan, common::RightKind::PlannedMining, QStringLiteral("读取"),
+                        QStringLiteral("读取已设项目")) {
     bindRight();
 }
 
@@ -154,10 +144,7 @@ std::vector<frame::DisplayField> Frm_PLAN_MININGLogic::listFields() const {
 }
 
 void Frm_PLAN_MININGLogic::readDisk() {
-    auto& app = common::App();
-    app.Dlg_Return = 0;
-    if (onCopyDialog && onCopyDialog() && app.Dlg_Return == 1)
-        INI_Combo();
+    copyExisting(onCopyDialog);
 }
 
 QString Frm_PLAN_MININGLogic::nameMissingText() const {

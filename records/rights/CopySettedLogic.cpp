@@ -4,6 +4,7 @@
 #include "common/Dict.h"
 #include "common/Pinyin.h"
 #include "common/RecordHelpers.h"
+#include "common/RightWriter.h"
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
 #include "platform/ui/MessageBox.h"
@@ -176,49 +177,64 @@ bool CopySettedLogic::confirm() {
 
 void CopySettedLogic::Copy_Setted_To_Plan() {
     m_created.clear();
+    const auto kind = common::rightKindOfTable(m_setup.targetTable);
+    if (!kind)
+        throw platform::db::DbError(
+            {platform::db::ErrFileNotFound, QStringLiteral("Zenvora"), m_setup.targetTable});
+    const common::RightTableInfo& target = common::rightTable(*kind);
     std::vector<std::pair<QString, int>> created;
+    // Every right through the one writer, all of them in one transaction.
     platform::db::Transaction tx(m_conn);
-    int seq = maxSequence(m_conn, m_setup.targetTable);
-    Recordset target;
-    target.open(QStringLiteral("select * from %1 where 1=0").arg(m_setup.targetTable), m_conn,
-                CursorType::Keyset, LockType::Optimistic);
     for (const Entry& e : m_entries) {
         if (e.tick != kTick)
             continue;
-        Recordset src;
-        // Main row first; a row without a number is a mineral row of the
-        // same right, never the start of another one.
+        // The source rows' values, main row first; a row without a number
+        // is a mineral row of the same right, never the start of another.
         // "+FAQ_UID": the key's index finds the rows, the zoning only
         // confirms them (else the planner may walk the whole zoning).
+        std::vector<QVariantMap> source;
+        Recordset src;
         src.open(QStringLiteral("select * from %1 where ITEM_UID=? and +FAQ_UID=? "
                                 "order by case when ID_MINE_NO=1 then 0 else 1 end, "
                                 "ID_MINE_NO is null, ID_MINE_NO")
                      .arg(m_setup.sourceTable),
                  m_conn, CursorType::ForwardOnly, LockType::ReadOnly, {e.key, m_faqUid});
-        const QString key = common::Get_GUID();
-        ++seq;
-        int no = 1;
-        for (; !src.eof(); src.moveNext(), ++no) {
-            target.addNew();
-            target.field(QStringLiteral("FAQ_UID")).setValue(m_faqUid);
-            target.field(QStringLiteral("ITEM_UID")).setValue(key);
-            target.field(QStringLiteral("QT_SEQUENCE")).setValue(seq);
-            target.field(QStringLiteral("ID_MINE_NO")).setValue(no);
-            if (no == 1) {
-                for (const auto& [to, from] : m_setup.mainFields)
-                    target.field(to).setValue(src.value(from));
-                target.field(QStringLiteral("NA_SETTING_TYPE")).setValue(m_setup.settingType);
-            }
+        for (; !src.eof(); src.moveNext()) {
+            QVariantMap row;
+            for (const auto& [to, from] : m_setup.mainFields)
+                row.insert(from, src.value(from));
             for (const QString& f : m_setup.rowFields)
-                target.field(f).setValue(src.value(f));
-            target.update();
+                row.insert(f, src.value(f));
+            source.push_back(std::move(row));
         }
-        created.emplace_back(key, seq);
+        src.close();
+        if (source.empty())
+            continue;
+        auto rowFill = [this](const QVariantMap& row) {
+            return [this, row](Recordset& rs) {
+                for (const QString& f : m_setup.rowFields)
+                    rs.field(f).setValue(row.value(f));
+                return true;
+            };
+        };
+        common::RightRows rows;
+        rows.faqUid = m_faqUid;
+        rows.main = [this, main = source.front(), fill = rowFill(source.front())](Recordset& rs) {
+            for (const auto& [to, from] : m_setup.mainFields)
+                rs.field(to).setValue(main.value(from));
+            rs.field(QStringLiteral("NA_SETTING_TYPE")).setValue(m_setup.settingType);
+            return fill(rs);
+        };
+        // Box and boundary are copied as they stand, never recomputed.
+        rows.mineralRows.emplace();
+        for (size_t i = 1; i < source.size(); ++i)
+            rows.mineralRows->push_back(rowFill(source[i]));
+        const auto stored = common::writeRight(m_conn, target, rows);
+        if (stored)
+            created.emplace_back(stored->key, stored->seq);
     }
     tx.commit();
     m_created = std::move(created);
-    if (!m_created.empty())
-        common::App().Cur_Seq = m_created.back().second;
 }
 
 } // namespace records::rights

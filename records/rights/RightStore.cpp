@@ -45,55 +45,19 @@ bool reportRefusedValue(const DbError& e) {
     return false;
 }
 
-int maxSequence(platform::db::Connection& conn, const QString& table) {
-    const QVariant v = conn.scalar(QStringLiteral("select max(QT_SEQUENCE) from %1").arg(table));
-    return v.isNull() ? 0 : common::CInt(common::ToNumber(v).value_or(0.0));
-}
-
-bool storeRight(platform::db::Connection& conn, const RightTable& t, QString& key,
-                const QString& faqUid, int& seq,
-                const std::function<bool(Recordset&, bool adding)>& fill) {
-    const bool adding = key.isEmpty();
+std::optional<common::StoredRight> storeRight(platform::db::Connection& conn, const RightTable& t,
+                                              QString& key, const common::RightRows& rows) {
+    std::optional<common::StoredRight> stored;
     try {
-        platform::db::Transaction tx(conn);
-        Recordset rs;
-        QString newKey;
-        int newSeq = seq;
-        if (adding) {
-            rs.open(QStringLiteral("select * from %1 where 1=0").arg(t.table), conn,
-                    CursorType::Keyset, LockType::Optimistic);
-            rs.addNew();
-            newKey = common::Get_GUID();
-            newSeq = maxSequence(conn, t.table) + 1;
-            rs.field(QStringLiteral("ITEM_UID")).setValue(newKey);
-            rs.field(QStringLiteral("FAQ_UID")).setValue(faqUid);
-            rs.field(QStringLiteral("QT_SEQUENCE")).setValue(newSeq);
-            rs.field(QStringLiteral("ID_MINE_NO")).setValue(1);
-        } else {
-            rs.open(
-                QStringLiteral("select * from %1 where ITEM_UID=? and ID_MINE_NO<2").arg(t.table),
-                conn, CursorType::Keyset, LockType::Optimistic, {key});
-            if (rs.eof())
-                throw DbError({platform::db::ErrNoCurrentRow, QStringLiteral("Zenvora"),
-                               QStringLiteral("该项目已不存在。")});
-        }
-        if (!fill(rs, adding)) {
-            if (rs.editPending())
-                rs.cancelUpdate();
-            return false;
-        }
-        rs.update();
-        tx.commit();
-        if (adding) {
-            key = newKey;
-            seq = newSeq;
-        }
-        return true;
+        stored = common::writeRight(conn, t, rows);
     } catch (const DbError& e) {
         platform::ui::msgBox(dbErrorText(QStringLiteral("错误代码: "), e), platform::ui::Icon::None,
                              appTitle());
-        return false;
+        return std::nullopt;
     }
+    if (stored)
+        key = stored->key;
+    return stored;
 }
 
 void deleteRight(platform::db::Connection& conn, const RightTable& t, const QString& key,

@@ -1,16 +1,18 @@
-// The row scheme of the four right tables as the right windows store it: one
+// The row scheme of the four right tables as the right windows use it: one
 // right is the rows sharing its ITEM_UID, the main row (ID_MINE_NO 1) holds
-// every attribute, rows 2 to 10 one further mineral each. Listing, adding,
-// rewriting and deleting a right; every write is one transaction, and a
-// failed write stores nothing and says so.
+// every attribute, rows 2 to 10 one further mineral each. Listing, storing
+// (through the one writer) and deleting a right; every write is one
+// transaction, and a failed write stores nothing and says so.
 #pragma once
 
 #include "common/RightTables.h"
+#include "common/RightWriter.h"
 #include "platform/db/Database.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace records::rights {
@@ -34,21 +36,14 @@ QString dbErrorText(const QString& prefix, const platform::db::DbError& e);
 // Shows a refused value of one column and gives false; the caller stores nothing.
 bool reportRefusedValue(const platform::db::DbError& e);
 
-// Adds (empty key) or rewrites the right's main row in one transaction.
-// fill writes the screen into the row and returns false when a value was
-// refused (after its message): then nothing is stored. A new right gets a
-// fresh key, the zoning, QT_SEQUENCE one above the whole table's largest
-// and ID_MINE_NO 1; key and seq receive them. Other failures are shown as
-// "错误代码: ..." and give false.
-bool storeRight(platform::db::Connection& conn, const RightTable& t, QString& key,
-                const QString& faqUid, int& seq,
-                const std::function<bool(platform::db::Recordset&, bool adding)>& fill);
+// Writes a right through the one writer (common::writeRight); a database
+// failure is shown as "错误代码: ..." and stores nothing. The key of a new
+// right is written back into key.
+std::optional<common::StoredRight> storeRight(platform::db::Connection& conn, const RightTable& t,
+                                              QString& key, const common::RightRows& rows);
 
 // Removes every row of the right in its zoning, in one transaction. Throws DbError.
 void deleteRight(platform::db::Connection& conn, const RightTable& t, const QString& key,
                  const QString& faqUid);
-
-// Largest QT_SEQUENCE of the whole table, 0 when empty.
-int maxSequence(platform::db::Connection& conn, const QString& table);
 
 } // namespace records::rights

@@ -77,7 +77,7 @@ TEST_F(PlanCopy, CopiesTheTickedRightsAsRetainedPlannedRights) {
     ASSERT_EQ(d.created().size(), 1u);
     const auto [key, seq] = d.created()[0];
     EXPECT_EQ(seq, 6);
-    EXPECT_EQ(common::App().Cur_Seq, 6);
+    EXPECT_EQ(d.created().back().second, 6);
     const QString fields = QStringLiteral(
         "FAQ_UID,QT_SEQUENCE,ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,NA_MAP_NO,QT_TOTAL_AREA,"
         "NA_SETTING_TYPE,NA_PERAMBULATE_GRADE,NA_PERAMBULATE_PHASE,QT_LONGEAST_END,"

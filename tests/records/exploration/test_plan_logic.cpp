@@ -155,7 +155,6 @@ TEST_F(PlanLogic, ASaveStoresChoiceTextsAndTheBoundary) {
     EXPECT_FALSE(w.Rec_Changed);
     ASSERT_FALSE(w.Rec_UID.isEmpty());
     EXPECT_EQ(w.sequence(), 1);
-    EXPECT_EQ(common::App().Cur_Seq, 1);
     EXPECT_EQ(row(QStringLiteral("FAQ_UID,QT_SEQUENCE,ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,"
                                  "QT_TOTAL_AREA,NA_PERAMBULATE_PHASE,NA_PERAMBULATE_GRADE,"
                                  "NA_HAZARD_TYPE,NA_SETTING_TYPE,NA_CONTROL_MINE,NA_MAP_NO,"
@@ -237,7 +236,7 @@ TEST_F(PlanLogic, ShowingARight) {
         EXPECT_EQ(w.statusPanel(3), QStringLiteral("1/1"));
         EXPECT_FALSE(w.Rec_Changed);
         EXPECT_FALSE(w.saveActive());
-        EXPECT_EQ(common::App().Cur_Seq, 7);
+        EXPECT_EQ(w.sequence(), 7);
         // No boundary: an empty grid and a zero box.
         EXPECT_EQ(w.grid().Point_Rows, 0);
         EXPECT_EQ(common::App().Cur_Range.East, 0.0);

@@ -7,6 +7,7 @@
 #include "records/frame/RecordFrame.h"
 
 #include "common/AppState.h"
+#include "common/RightWriter.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/PlanFixture.h"
 
@@ -73,7 +74,17 @@ public:
                        writeField(rs, QStringLiteral("QT_MAIN_MINE"), code);
             });
         }
-        return storeRecord(key, main, rows);
+        return storeRecord(key, [&](const QString& k) -> std::optional<QString> {
+            common::RightRows right;
+            right.key = k;
+            right.faqUid = zoning;
+            right.main = main;
+            right.mineralRows = rows;
+            const auto stored =
+                common::writeRight(*common::App().Main_Conn,
+                                   common::rightTable(common::RightKind::PlannedMining), right);
+            return stored ? std::optional<QString>(stored->key) : std::nullopt;
+        });
     }
 
     std::vector<ToolDef> toolbar() const override {

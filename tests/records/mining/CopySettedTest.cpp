@@ -97,7 +97,7 @@ TEST_F(CopyTest, CopiesTheTickedRightsWithNewKeysAndTheirMinerals) {
     const auto [k2, s2] = d.created()[1];
     EXPECT_EQ(s1, 10); // above the whole table's largest
     EXPECT_EQ(s2, 11);
-    EXPECT_EQ(common::App().Cur_Seq, 11);
+    EXPECT_EQ(d.created().back().second, 11);
     EXPECT_NE(k1, QStringLiteral("S1"));
     const QString fields = QStringLiteral(
         "FAQ_UID,QT_SEQUENCE,ID_MINE_NO,QT_MAIN_MINE,NA_MINE_TYPE,NA_RESOURCE_RESERVES1,"

@@ -178,7 +178,7 @@ TEST_F(RightTest, SettedRightIsStoredAndShownAgain) {
     QString key;
     ASSERT_TRUE(r.SAVE_Data(key)) << script.lastText().toStdString();
     EXPECT_EQ(key.size(), 32);
-    EXPECT_EQ(common::App().Cur_Seq, 42);
+    EXPECT_EQ(r.shownSequence(), 42);
     EXPECT_EQ(row(QStringLiteral("DB_SETTED_MINING"),
                   QStringLiteral("FAQ_UID,QT_SEQUENCE,ID_MINE_NO,QT_MAIN_MINE,NA_MINE_NAME,"
                                  "QT_DIGINGS_AREA,ID_LICENCEID,DT_USEFULLIFE_START,"

@@ -44,7 +44,7 @@ TEST_F(WindowLogic, PlannedRightsOfTheZoningAndANewOne) {
     EXPECT_EQ(w.listEntries().size(), 3);
     EXPECT_EQ(w.listIndex(), 1);
     EXPECT_FALSE(w.Rec_Changed);
-    EXPECT_EQ(common::App().Cur_Seq, 3);
+    EXPECT_EQ(w.plan().shownSequence(), 3);
     EXPECT_EQ(row(QStringLiteral("DB_PLAN_MINING"),
                   QStringLiteral("FAQ_UID,QT_SEQUENCE,ID_MINE_NO,NA_SETTING_TYPE"),
                   QStringLiteral("ITEM_UID=?"), {w.Rec_UID}),

@@ -1,0 +1,156 @@
+// What the four right windows ask the program for: the map on the shown
+// right, the registration picker and import of the existing-right windows
+// (after the link check), and the window-missing message when the program
+// installed no windows.
+#include "records/exploration/PlanPerambulateLogic.h"
+#include "records/exploration/SettedLogic.h"
+#include "records/mining/MiningWindowLogic.h"
+#include "tests/support/RecordingWindows.h"
+#include "tests/support/RightsFixture.h"
+
+#include <memory>
+
+using records::frame::RecordFrame;
+using testsupport::kZoning;
+using testsupport::RecordingWindows;
+
+namespace {
+
+struct Window {
+    const char* what;
+    const char* table;
+    const char* nameField;
+    std::function<std::unique_ptr<RecordFrame>()> open;
+    int kind;         // kind number of the map request
+    int registration; // -1: no registration commands
+    const char* pickCaption;
+    const char* linkMessage;
+    // The existing-right windows: the command 调采矿权库/调探矿权库, and the
+    // name box a picked right fills.
+    std::function<void(RecordFrame&)> pick;
+    std::function<QString(RecordFrame&)> shownName;
+};
+
+template <class W> std::unique_ptr<RecordFrame> make() {
+    auto w = std::make_unique<W>();
+    w->Form_Load();
+    return w;
+}
+
+const std::vector<Window>& windows() {
+    using records::exploration::Frm_PLAN_PERAMBULATELogic;
+    using records::exploration::Frm_SETTED_PERAMBULATELogic;
+    using records::mining::Frm_PLAN_MININGLogic;
+    using records::mining::Frm_SETTED_MININGLogic;
+    static const std::vector<Window> w{
+        {"existing mining", "DB_SETTED_MINING", "NA_MINE_NAME", &make<Frm_SETTED_MININGLogic>, 0, 0,
+         "调采矿权库", "请先连接采矿权登记数据库！（系统设置-采矿权数据库）",
+         [](RecordFrame& f) { static_cast<Frm_SETTED_MININGLogic&>(f).Command3_Click(); },
+         [](RecordFrame& f) { return static_cast<Frm_SETTED_MININGLogic&>(f).setted().p1DATA(0); }},
+        {"existing exploration", "DB_SETTED_PERAMBULATE", "NA_ITEM_NAME",
+         &make<Frm_SETTED_PERAMBULATELogic>, 1, 1, "调探矿权库",
+         "请先连接探矿权登记数据库！（系统设置-探矿权数据库）",
+         [](RecordFrame& f) { static_cast<Frm_SETTED_PERAMBULATELogic&>(f).Command3_Click(); },
+         [](RecordFrame& f) { return static_cast<Frm_SETTED_PERAMBULATELogic&>(f).p1DATA(0); }},
+        {"planned mining", "DB_PLAN_MINING", "NA_MINE_NAME", &make<Frm_PLAN_MININGLogic>, 2, -1, "",
+         "", nullptr, nullptr},
+        {"planned exploration", "DB_PLAN_PERAMBULATE", "NA_ITEM_NAME",
+         &make<Frm_PLAN_PERAMBULATELogic>, 3, -1, "", "", nullptr, nullptr},
+    };
+    return w;
+}
+
+struct WindowRequests : testsupport::RightsDb {
+    void addRight(const Window& w, const QString& key, int seq, const QString& name) {
+        conn().execute(QStringLiteral("insert into %1 (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO,%2) "
+                                      "values (?,?,?,1,?)")
+                           .arg(QString::fromLatin1(w.table), QString::fromLatin1(w.nameField)),
+                       {key, kZoning, seq, name});
+    }
+};
+
+// 图查询 asks for the map on the shown right of the window's kind; without
+// the program's windows it says that the map is not built.
+TEST_F(WindowRequests, MapOnTheShownRight) {
+    for (const Window& w : windows()) {
+        addRight(w, QStringLiteral("K1"), 1, QStringLiteral("甲"));
+        auto f = w.open();
+        {
+            RecordingWindows windows;
+            f->Tool1_ButtonClick(QStringLiteral("Map"));
+            EXPECT_EQ(windows.requests, QStringList{QStringLiteral("map %1 K1").arg(w.kind)})
+                << w.what;
+        }
+        script.clear();
+        script.expect(QStringLiteral("“图查询”的窗口尚未建立。"));
+        f->Tool1_ButtonClick(QStringLiteral("Map"));
+        EXPECT_EQ(script.lastText(), QStringLiteral("“图查询”的窗口尚未建立。")) << w.what;
+    }
+}
+
+// 导入 and 调采矿权库/调探矿权库 first need the registration database; then
+// they ask for the import (the list is read again when it stored rights)
+// and the picker, whose right fills the window's boxes.
+TEST_F(WindowRequests, RegistrationRequestsOfTheExistingRightWindows) {
+    for (const Window& w : windows()) {
+        if (w.registration < 0)
+            continue;
+        addRight(w, QStringLiteral("K1"), 1, QStringLiteral("甲"));
+        auto f = w.open();
+        RecordingWindows windows;
+        auto& link = common::App().Ext_Link[static_cast<size_t>(w.registration)];
+        link.Conn = nullptr;
+        script.clear();
+        script.expect(QString::fromUtf8(w.linkMessage));
+        script.expect(QString::fromUtf8(w.linkMessage));
+        f->Tool1_ButtonClick(QStringLiteral("ReadDisk"));
+        w.pick(*f);
+        EXPECT_TRUE(windows.requests.isEmpty()) << w.what;
+        ASSERT_EQ(script.shown().size(), 2u) << w.what;
+        for (const auto& shown : script.shown())
+            EXPECT_EQ(shown.text, QString::fromUtf8(w.linkMessage)) << w.what;
+
+        link.Conn = plan.conn();
+        f->Tool1_ButtonClick(QStringLiteral("ReadDisk"));
+        addRight(w, QStringLiteral("K2"), 2, QStringLiteral("乙"));
+        EXPECT_EQ(f->listEntries().size(), 2) << w.what; // nothing stored: not read again
+        windows.importStored = true;
+        f->Tool1_ButtonClick(QStringLiteral("ReadDisk"));
+        EXPECT_EQ(f->listEntries().size(), 3) << w.what;
+
+        windows.registered.values.insert(QString::fromLatin1(w.nameField),
+                                         QStringLiteral("登记矿"));
+        w.pick(*f);
+        EXPECT_EQ(windows.requests, (QStringList{QStringLiteral("import %1").arg(w.registration),
+                                                 QStringLiteral("import %1").arg(w.registration),
+                                                 QStringLiteral("pick %1").arg(w.registration)}))
+            << w.what;
+        EXPECT_EQ(w.shownName(*f), QStringLiteral("登记矿")) << w.what;
+        EXPECT_TRUE(f->saveActive()) << w.what;
+        link.Conn = nullptr;
+    }
+}
+
+// Without the program's windows, a linked registration database still
+// leads to the window-missing message under each command's caption.
+TEST_F(WindowRequests, MissingRegistrationWindowsAreSaid) {
+    for (const Window& w : windows()) {
+        if (w.registration < 0)
+            continue;
+        auto f = w.open();
+        auto& link = common::App().Ext_Link[static_cast<size_t>(w.registration)];
+        link.Conn = plan.conn();
+        script.clear();
+        script.expect(QStringLiteral("“导入”的窗口尚未建立。"));
+        f->Tool1_ButtonClick(QStringLiteral("ReadDisk"));
+        EXPECT_EQ(script.lastText(), QStringLiteral("“导入”的窗口尚未建立。")) << w.what;
+        script.expect(QStringLiteral("“%1”的窗口尚未建立。").arg(QString::fromUtf8(w.pickCaption)));
+        w.pick(*f);
+        EXPECT_EQ(script.lastText(),
+                  QStringLiteral("“%1”的窗口尚未建立。").arg(QString::fromUtf8(w.pickCaption)))
+            << w.what;
+        link.Conn = nullptr;
+    }
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+// A program-windows double that records each request as a text, installed
+// while it lives: "map <kind> <uids joined by ,>", "pick <registration>",
+// "import <registration>", "overlap <kind> <uid>", "excel <path> <mode>".
+// A pick hands `registered` to the asking window when it holds values; an
+// import answers `importStored`.
+#pragma once
+
+#include "common/ProgramWindows.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+class RecordingWindows : public common::ProgramWindows {
+public:
+    RecordingWindows() : m_previous(common::setProgramWindows(this)) {}
+    ~RecordingWindows() override { common::setProgramWindows(m_previous); }
+    RecordingWindows(const RecordingWindows&) = delete;
+    RecordingWindows& operator=(const RecordingWindows&) = delete;
+
+    QStringList requests;
+    common::RegisteredRight registered;
+    bool importStored = false;
+
+    void showMap(common::RightKind kind, const QStringList& itemUids) override {
+        requests << QStringLiteral("map %1 %2").arg(static_cast<int>(kind)).arg(itemUids.join(','));
+    }
+    void pickRegistered(common::Registration which,
+                        std::function<void(const common::RegisteredRight&)> apply) override {
+        requests << QStringLiteral("pick %1").arg(static_cast<int>(which));
+        if (!registered.values.isEmpty() && apply)
+            apply(registered);
+    }
+    bool importRegistered(common::Registration which) override {
+        requests << QStringLiteral("import %1").arg(static_cast<int>(which));
+        return importStored;
+    }
+    void checkOverlap(common::RightKind kind, const QString& itemUid) override {
+        requests << QStringLiteral("overlap %1 %2").arg(static_cast<int>(kind)).arg(itemUid);
+    }
+    void showExcelHelp(const QString& path, int mode) override {
+        requests << QStringLiteral("excel %1 %2").arg(path).arg(mode);
+    }
+
+private:
+    common::ProgramWindows* m_previous;
+};
+
+} // namespace testsupport
