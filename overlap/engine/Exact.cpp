@@ -3,8 +3,6 @@
 #include "overlap/engine/RingIndex.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace overlap::exact {
@@ -592,7 +590,6 @@ private:
 bool interiorsMeetIndexed(const Overlap_Grid_Rec& a, const Overlap_Grid_Rec& b, CellBoxes& cb,
                           i64 x0, i64 y0) {
     buildBoxes(cb, x0, y0, kCell, kCell);
-    if (getenv("ENGDBG")) fprintf(stderr, "edges %zu boxed %zu wide %zu nx %ld ny %ld wx %ld wy %ld\n", cb.edges.size(), cb.boxed.size(), cb.wide.size(), (long)cb.nx, (long)cb.ny, (long)cb.wx, (long)cb.wy);
     if (boundariesCross(cb))
         return true;
     // The ends of the edges in the cell, one for the two edges of a ring
