@@ -26,6 +26,7 @@ struct Candidate {
     std::string text; // coordinate as the engine reads it
     // Ring pieces of a mining text in both degree forms, split on first use.
     bool split = false;
+    bool sameForms = false; // both forms the same texts (no plane points)
     std::vector<std::string> pieces3, pieces2;
 };
 

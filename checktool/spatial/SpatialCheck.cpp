@@ -154,9 +154,13 @@ struct SpatialChecker::Impl {
                         c.pieces3.clear();
                     if (Split_Mine_Rings(c.text, c.pieces2, DegreeForm::TwoDigit) < 0)
                         c.pieces2.clear();
+                    // Without plane points both forms are the same text:
+                    // one test answers for both.
+                    c.sameForms = c.pieces2 == c.pieces3;
                     c.split = true;
                 }
-                overlaps = anyPieceOverlaps(c.pieces3) && anyPieceOverlaps(c.pieces2);
+                overlaps = anyPieceOverlaps(c.pieces3) &&
+                           (c.sameForms || anyPieceOverlaps(c.pieces2));
             } else {
                 if (!c.split) {
                     // Plane rights are placed in degrees like every other.
