@@ -53,12 +53,12 @@ minerals::MineralHandBack runMineralDialog(const PlanMineralRequest& r, QWidget*
 Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(parent) {
     setupFrame(m_logic);
     setObjectName(QStringLiteral("Frm_PLAN_PERAMBULATE"));
-    setWindowTitle(QStringLiteral("拟设探矿权项目"));
+    setWindowTitle(m_logic.rightTable().kindText);
 
     addPage(QStringLiteral("基本情况"), QStringLiteral("Area_Range"), buildBasicPage());
     addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Map"), buildCoordPage());
 
-    auto* title = new QLabel(QStringLiteral("附表4 拟设探矿权基本情况表"), Tool1());
+    auto* title = new QLabel(m_logic.rightTable().title, Tool1());
     title->setObjectName(QStringLiteral("LabelTable"));
     title->setStyleSheet(QStringLiteral(
         "QLabel { color: red; font-weight: bold; font-size: 15px; padding-left: 13px; }"));

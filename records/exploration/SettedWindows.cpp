@@ -55,7 +55,7 @@ minerals::MineralHandBack mineralDialog(const SettedMineralRequest& r, QWidget* 
 Frm_SETTED_PERAMBULATE::Frm_SETTED_PERAMBULATE(QWidget* parent) : RecordWindow(parent) {
     setupFrame(m_logic);
     setObjectName(QStringLiteral("Frm_SETTED_PERAMBULATE"));
-    setWindowTitle(QStringLiteral("已设探矿权项目"));
+    setWindowTitle(m_logic.rightTable().kindText);
 
     auto* table = new QLabel(m_logic.rightTable().title, Tool1());
     table->setObjectName(QStringLiteral("LabelTable"));

@@ -179,7 +179,7 @@ void MiningWindow::closed() {
 Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, parent) {
     setupFrame(m_setted);
     setObjectName(QStringLiteral("Frm_SETTED_MINING"));
-    setWindowTitle(QStringLiteral("已设采矿权项目"));
+    setWindowTitle(m_setted.rightTable().kindText);
     auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
     makeFormBoxes(page);
@@ -268,7 +268,7 @@ bool Frm_SETTED_MINING::eventFilter(QObject* o, QEvent* e) {
 Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : MiningWindow(m_plan, parent) {
     setupFrame(m_plan);
     setObjectName(QStringLiteral("Frm_PLAN_MINING"));
-    setWindowTitle(QStringLiteral("拟设采矿权项目"));
+    setWindowTitle(m_plan.rightTable().kindText);
     auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
     makeFormBoxes(page);
