@@ -344,6 +344,12 @@ TEST(CheckCoord, PlainValuesReadAsTheGeneralReadersDo) {
     for (const auto& c : dms)
         EXPECT_EQ(Is_DMS_Value(QString::fromLatin1(c.value)), c.valid) << c.value;
 
+    // Ring texts write values with four to eight decimals as the general
+    // formatter does.
+    for (double v : {116.3, 116.30001234, 0.0, 39.5959, 4000000.0, 39500000.25, 1e-9, 0.1 + 0.2,
+                     123.456789012, -0.0, -5.25, 116.123456785, 1e20, 7.0})
+        EXPECT_EQ(fourToEightDecimals(v), common::Format(v, QStringLiteral("0.0000####"))) << v;
+
     // The mining split writes degree values as CStr does.
     std::vector<std::string> rings;
     for (const char* x : {"116.3", "0.00012", "116.29999999999999", "5", "12.345678901234567", "0.5"}) {

@@ -4,6 +4,10 @@
 #include "checktool/spatial/geo/FieldReader.h"
 #include "common/Runtime.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 namespace checktool::spatial {
 
 namespace {
@@ -82,6 +86,33 @@ QString writeAreaText(const std::vector<Row>& rows, const QString& firstEnd, Poi
 QString fmt(double v, const char* pattern) {
     return common::Format(v, QString::fromLatin1(pattern));
 }
+
+} // namespace
+
+QString fourToEightDecimals(double v) {
+    // A value whose shortest text has at most eight decimals is that text,
+    // padded to four; anything else goes through the general formatter.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    if (r.ec == std::errc() && std::isfinite(v)) {
+        std::string t(buf, r.ptr);
+        if (t.find_first_of("eE") == std::string::npos) {
+            const std::size_t dot = t.find('.');
+            const std::size_t decimals = dot == std::string::npos ? 0 : t.size() - dot - 1;
+            if (decimals <= 8) {
+                if (dot == std::string::npos)
+                    t += '.';
+                t.append(decimals < 4 ? 4 - decimals : 0, '0');
+                if (t == "-0.0000")
+                    t = "0.0000";
+                return QString::fromLatin1(t.data(), qsizetype(t.size()));
+            }
+        }
+    }
+    return fmt(v, "0.0000####");
+}
+
+namespace {
 
 bool checkValues(QStringView text, bool (*valid)(QStringView)) {
     FieldReader r(text);
@@ -222,7 +253,7 @@ int Split_Rings(QStringView text, QStringList& rings) {
             count = 0;
             continue;
         }
-        body += fmt(row.x, "0.0000####") + u',' + fmt(row.y, "0.0000####") + u',';
+        body += fourToEightDecimals(row.x) + u',' + fourToEightDecimals(row.y) + u',';
         ++count;
     }
     return int(rings.size());

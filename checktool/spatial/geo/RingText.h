@@ -38,6 +38,9 @@ QString Mine_To_Area_Coord(QStringView text);
 // values; "" when unreadable (also for a plane point in no zone).
 QString Mine_To_Degree_Coord(QStringView text);
 
+// A value written with the pattern "0.0000####" (four to eight decimals).
+QString fourToEightDecimals(double v);
+
 // One ring text per ring of an area-layout text ("1,n,x,y,...,0,0,0,", the
 // ring closed); the number of rings, or -1 when the text is unreadable.
 int Split_Rings(QStringView text, QStringList& rings);
