@@ -154,3 +154,48 @@ TEST_F(WindowRequests, MissingRegistrationWindowsAreSaid) {
 }
 
 } // namespace
+
+namespace {
+
+// A window stores a right without any list entry selected (before its list
+// was read, say): the store hands back key and sequence.
+TEST_F(WindowRequests, StoreNeedsNoSelectedEntry) {
+    using records::exploration::Frm_PLAN_PERAMBULATELogic;
+    using records::exploration::Frm_SETTED_PERAMBULATELogic;
+    using records::mining::Frm_PLAN_MININGLogic;
+    using records::mining::Frm_SETTED_MININGLogic;
+    Frm_SETTED_MININGLogic sm;
+    Frm_SETTED_PERAMBULATELogic sp;
+    Frm_PLAN_MININGLogic pm;
+    Frm_PLAN_PERAMBULATELogic pp;
+    sm.setted().setP1DATA(0, QStringLiteral("甲"));
+    sp.setP1DATA(0, QStringLiteral("甲"));
+    pm.plan().setP1DATA(0, QStringLiteral("甲"));
+    pp.setP1DATA(0, QStringLiteral("甲"));
+    const std::pair<RecordFrame*, std::function<int()>> windows[] = {
+        {&sm, [&] { return sm.setted().shownSequence(); }},
+        {&sp, [&] { return sp.shownSequence(); }},
+        {&pm, [&] { return pm.plan().shownSequence(); }},
+        {&pp, [&] { return pp.sequence(); }}};
+    int i = 0;
+    for (const auto& [w, seq] : windows) {
+        const Window& t = ::windows()[static_cast<size_t>(i++)];
+        conn().execute(QStringLiteral("insert into %1 (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO) "
+                                      "values ('OLD',?,41,1)")
+                           .arg(QString::fromLatin1(t.table)),
+                       {testsupport::kOther});
+        ASSERT_EQ(w->listIndex(), -1) << t.what;
+        QString key;
+        ASSERT_TRUE(w->SAVE_Data(key)) << t.what << script.lastText().toStdString();
+        EXPECT_EQ(key.size(), 32) << t.what;
+        EXPECT_EQ(seq(), 42) << t.what;
+        EXPECT_EQ(rowText(QStringLiteral("select FAQ_UID, QT_SEQUENCE, ID_MINE_NO, %1 from %2 "
+                                         "where ITEM_UID=?")
+                              .arg(QString::fromLatin1(t.nameField), QString::fromLatin1(t.table)),
+                          {key}),
+                  kZoning + QStringLiteral("|42|1|甲"))
+            << t.what;
+    }
+}
+
+} // namespace
