@@ -407,6 +407,10 @@ void MapCheckLogic::Print_Diagram(QPagedPaintDevice& device, bool labelMapNos) c
             tableHead();
         }
         const Check_Area_Rec& a = m_list[k];
+        // The colour key: a patch in the colour the area is drawn in.
+        const std::uint32_t rgb = k < m_areas.size() ? m_areas[k].Draw_Color : a.Area_Color;
+        p.fillRect(QRectF(x - cm(0.7), y + line * 0.2, cm(0.5), line * 0.6),
+                   QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)));
         text(x + cols[0], QString::number(k + 1));
         text(x + cols[1], a.Layer_Name);
         text(x + cols[2], a.Map_No);

@@ -220,6 +220,43 @@ TEST(DiagramPrint, MoreThanTwentyAreasPutTheTableOnItsOwnPage) {
     }
 }
 
+// The page's drawing operations: every compressed stream of the file.
+QByteArray pdfContent(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    QByteArray all;
+    for (qsizetype pos = 0; (pos = b.indexOf("stream\n", pos)) >= 0;) {
+        pos += 7;
+        const qsizetype end = b.indexOf("endstream", pos);
+        if (end < 0)
+            break;
+        // qUncompress wants the expected size in front.
+        QByteArray z(4, '\0');
+        z[1] = char(0x10);
+        all += qUncompress(z + b.mid(pos, end - pos));
+    }
+    return all;
+}
+
+// The table under the diagram keys every row with the colour its area is
+// drawn in (areas are outlined, so a filled patch of a colour is the key).
+TEST(DiagramPrint, TableRowsCarryTheirColourKey) {
+    QTemporaryDir dir;
+    core::MessageScript script;
+    script.queue(core::Answer::No);
+    MapCheckLogic l(areas(3));
+    l.Load_Areas();
+    const QString file = dir.filePath(QStringLiteral("key.pdf"));
+    PdfPrinter printer(file);
+    ASSERT_TRUE(l.printCommand(1, printer));
+    const QByteArray ops = pdfContent(file);
+    ASSERT_FALSE(ops.isEmpty());
+    EXPECT_TRUE(ops.contains("1 0 0 scn")) << "tested right, red";
+    EXPECT_TRUE(ops.contains("0 0 0.501960813 scn")) << "overlapping rights, dark blue";
+}
+
 TEST(DiagramPrint, RefusalsPrintNothing) {
     struct Case {
         int printers;
