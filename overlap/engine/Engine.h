@@ -96,6 +96,7 @@ struct RingIndex {
     // by 15-second column (CSR, columns from `first`).
     struct StripColumns {
         bool made = false;
+        bool whole = false; // edges over too many columns: the whole strip serves
         std::int64_t first = 0;
         std::vector<std::int32_t> start, edges;
     };

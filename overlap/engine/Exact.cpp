@@ -240,9 +240,11 @@ EdgeSpan stripColumnEdges(const RingIndex& ix, i64 row, i64 col) {
     if (ix.columns.size() != ix.rowStart.size() - 1)
         ix.columns.assign(ix.rowStart.size() - 1, RingIndex::StripColumns());
     RingIndex::StripColumns& sc = ix.columns[k];
+    if (sc.whole)
+        return sp;
     if (!sc.made) {
         sc.made = true;
-        i64 lo = 0, hi = -1;
+        i64 lo = 0, hi = -1, total = 0;
         auto span = [&](std::size_t e, i64& c0, i64& c1) {
             c0 = floorDiv(std::min(ix.x1[e], ix.x2[e]) - 1, kCell);
             c1 = floorDiv(std::max(ix.x1[e], ix.x2[e]), kCell);
@@ -252,7 +254,13 @@ EdgeSpan stripColumnEdges(const RingIndex& ix, i64 row, i64 col) {
             span(std::size_t(*p), c0, c1);
             lo = p == sp.b ? c0 : std::min(lo, c0);
             hi = p == sp.b ? c1 : std::max(hi, c1);
+            total += c1 - c0 + 1;
         }
+        // Long edges across many columns would fill the buckets many times over.
+        const i64 n = sp.e - sp.b;
+        sc.whole = total > 16 * n + 4096 || hi - lo > 16 * n + 4096;
+        if (sc.whole)
+            return sp;
         sc.first = lo;
         sc.start.assign(std::size_t(hi - lo + 2), 0);
         for (const std::int32_t* p = sp.b; p != sp.e; ++p) {
