@@ -318,6 +318,27 @@ std::vector<Row> denseRows() {
         DensePair d = denseBoundary(g, x0, y0, 2000, k != 1, gap, 10);
         t.push_back({names[k], d.a, d.b, k == 2});
     }
+    // A saw of 300 teeth a degree long inside one strip: long edges across
+    // many cells, too many for the column buckets.
+    {
+        Ring saw;
+        const Tick sx = x0, sy = y0 + kSec, step = 400;
+        for (int i = 0; i <= 300; ++i)
+            saw.push_back({sx + (i % 2 ? 3600 * kSec : 0), sy + i * step});
+        // Closed well below, so that the shape test takes it.
+        saw.push_back({sx - 10 * kSec, sy + 300 * step});
+        saw.push_back({sx - 10 * kSec, sy - 60 * kSec});
+        saw.push_back({sx, sy - 60 * kSec});
+        const Tick tipX = sx + 3600 * kSec, tipY = sy + 151 * step;
+        t.push_back({"saw, a right at one tooth's tip", {{saw}},
+                     {{Ring{{tipX, tipY - 5 * kSec}, {tipX + 60 * kSec, tipY - 5 * kSec},
+                            {tipX + 60 * kSec, tipY + 5 * kSec}, {tipX, tipY + 5 * kSec}}}},
+                     false});
+        t.push_back({"saw, a right a tick into one tooth", {{saw}},
+                     {{Ring{{tipX - 1, tipY - 5 * kSec}, {tipX + 60 * kSec, tipY - 5 * kSec},
+                            {tipX + 60 * kSec, tipY + 5 * kSec}, {tipX - 1, tipY + 5 * kSec}}}},
+                     true});
+    }
     // Inside the other right, a tick from its dense line: every point of the
     // candidate is inside, the pre-check's case.
     for (int n : {200, 2000})
