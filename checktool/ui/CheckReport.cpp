@@ -78,6 +78,7 @@ bool writeExcelReport(const QString& templatePath, const QString& fileName, cons
                 putCell(*sheet, r, c + 1, t.rows[i][c], c != 1);
         if (r > 5)
             sheet->setBorders(wb::CellRange(5, 1, r - 1, t.columns));
+        sheet->setPrintFitToWidth(true);
     }
     for (int k = 0; k < kTableCount; ++k) {
         wb::Worksheet* sheet = book.sheet(3 + k);
@@ -93,6 +94,8 @@ bool writeExcelReport(const QString& templatePath, const QString& fileName, cons
         }
         if (r > 3)
             sheet->setBorders(wb::CellRange(3, 1, r - 1, 7));
+        // Seven columns of long findings: across the page, one page wide.
+        sheet->setPrintFitToWidth(true);
     }
     if (!book.save(fileName))
         return failWith(why, QStringLiteral("无法保存“%1”：%2").arg(native(fileName), book.errorString()));

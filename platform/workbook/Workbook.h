@@ -123,6 +123,10 @@ public:
     void setColumnNumberFormat(int col, const QString& format);
     void setRowHeight(int row, double points);
     std::optional<double> rowHeight(int row) const; // nothing when default
+
+    // Printing on A4: landscape or portrait, the columns fitted to the
+    // page's width (as many pages down as the rows need).
+    void setPrintFitToWidth(bool landscape);
     bool isRowHidden(int row) const;
 
 private:

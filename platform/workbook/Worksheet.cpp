@@ -257,6 +257,27 @@ void Worksheet::setColumnNumberFormat(int col, const QString& format) {
     }
 }
 
+void Worksheet::setPrintFitToWidth(bool landscape) {
+    using namespace detail;
+    pugi::xml_node root = m_data->doc.document_element();
+    auto set = [](pugi::xml_node n, const char* name, const char* value) {
+        pugi::xml_attribute a = n.attribute(name);
+        if (!a)
+            a = n.append_attribute(name);
+        a.set_value(value);
+    };
+    pugi::xml_node pr = insertInOrder(root, "sheetPr", kWorksheetOrder);
+    pugi::xml_node fit = childByLocalName(pr, "pageSetUpPr");
+    if (!fit)
+        fit = pr.append_child(qualified(pr, "pageSetUpPr").c_str());
+    set(fit, "fitToPage", "1");
+    pugi::xml_node page = insertInOrder(root, "pageSetup", kWorksheetOrder);
+    set(page, "paperSize", "9"); // A4
+    set(page, "orientation", landscape ? "landscape" : "portrait");
+    set(page, "fitToWidth", "1");
+    set(page, "fitToHeight", "0");
+}
+
 void Worksheet::setRowHeight(int row, double points) {
     if (row < 1 || row > 1048576)
         return;

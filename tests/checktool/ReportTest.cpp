@@ -69,6 +69,9 @@ std::optional<QJsonObject> readWorkbook(const QString& file) {
                      "if c.value is not None}\n"
                      "  d['#numbers']=' '.join(c.coordinate for r in ws.iter_rows() for c in r "
                      "if isinstance(c.value,(int,float)))\n"
+                     "  ps=ws.page_setup; pr=ws.sheet_properties.pageSetUpPr\n"
+                     "  d['#print']='%s %s %s %s'%(ps.orientation,ps.fitToWidth,ps.fitToHeight,"
+                     "bool(pr and pr.fitToPage))\n"
                      "  return d\n"
                      "print(json.dumps({ws.title:cells(ws) for ws in wb.worksheets},"
                      "ensure_ascii=False))"),
@@ -115,6 +118,11 @@ TEST(CheckReport, WorkbookHoldsCoverSummariesAndShownRows) {
     for (const char* c : {"A3", "B3", "C3"})
         EXPECT_TRUE(numbers.contains(QLatin1String(c))) << c;
     EXPECT_FALSE(numbers.contains(QStringLiteral("D3")));
+    // The lists print across an A4 page, one page wide.
+    for (const char* sheet : {"探矿权汇总", "设置区划", "拟设探矿权", "拟设采矿权"})
+        EXPECT_EQ(wb->value(s(sheet)).toObject().value("#print").toString(),
+                  QStringLiteral("landscape 1 0 True"))
+            << sheet;
     EXPECT_TRUE(sum.value("#numbers").toString().split(u' ').contains(QStringLiteral("G5")))
         << QJsonDocument(sum).toJson().toStdString();
 }
