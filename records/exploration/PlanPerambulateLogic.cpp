@@ -232,13 +232,6 @@ QString Frm_PLAN_PERAMBULATELogic::fieldCaption(const QString& column) const {
     return captions.value(column.toUpper(), column);
 }
 
-bool Frm_PLAN_PERAMBULATELogic::refuse(int box, const QString& text) {
-    platform::ui::msgBox(text, Icon::Critical, QStringLiteral("错误"));
-    focusBox = box;
-    changed(); // the form puts the focus into the box
-    return false;
-}
-
 bool Frm_PLAN_PERAMBULATELogic::Check01() {
     focusBox = -1;
     const QString code = common::Trim(ChTXT(1));

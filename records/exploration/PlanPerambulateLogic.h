@@ -82,10 +82,6 @@ public:
     // A choice (ChCBO_Click): SAVE active, and the setting type switches the
     // release-plan fields. -1 sets the list to no choice.
     void ChCBO_Click(int list, int index);
-    // Box that the last failed check named (the form focuses it);
-    // kGridBox for the boundary grid.
-    static constexpr int kGridBox = -2;
-    int focusBox = -1;
 
     // ---- release plan ----
     // The zoning is an integrated exploration area and the setting type is
@@ -150,7 +146,6 @@ protected:
 
 private:
     void edited();
-    bool refuse(int box, const QString& text);
     bool showBoundary(const QVariant& stored);
 
     std::array<QString, kBoxes> m_p1;

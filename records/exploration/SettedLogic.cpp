@@ -174,13 +174,6 @@ void Frm_SETTED_PERAMBULATELogic::CheckNote_Click(bool ticked) {
 
 // ---- checks ----
 
-bool Frm_SETTED_PERAMBULATELogic::refuse(int box, const QString& text, const QString& title) {
-    platform::ui::msgBox(text, Icon::Critical, title);
-    focusBox = box;
-    changed(); // the form puts the focus on the box
-    return false;
-}
-
 bool Frm_SETTED_PERAMBULATELogic::Check01() {
     focusBox = -1;
     const QString lic = p1DATA(Licence);
@@ -201,12 +194,12 @@ bool Frm_SETTED_PERAMBULATELogic::Check01() {
     const auto check = gridgraph::area::checkBoundaryRows(g, m_grid.Point_Rows);
     if (check.fault == gridgraph::area::BoundaryFault::HalfRow) {
         g.setCurrent(check.row, check.col);
-        return refuse(-2,
+        return refuse(kGridBox,
                       QStringLiteral("区域坐标第%1行数据不完整，请补全或删除该行！").arg(check.row),
                       QStringLiteral("错误"));
     }
     if (check.fault == gridgraph::area::BoundaryFault::ShortRing)
-        return refuse(-2, QStringLiteral("区域坐标中每个区域至少应有三个拐点！"),
+        return refuse(kGridBox, QStringLiteral("区域坐标中每个区域至少应有三个拐点！"),
                       QStringLiteral("错误"));
     return true;
 }
@@ -303,8 +296,7 @@ void Frm_SETTED_PERAMBULATELogic::listClickDone() {
 
 // ---- saving ----
 
-bool Frm_SETTED_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
-    (void)adding; // the writer gives a new right its keys and boundary
+bool Frm_SETTED_PERAMBULATELogic::Put_Rec(Recordset& rs) {
     try {
         rs.field(QStringLiteral("QT_PERAMBULATE_MINE")).setValue(common::Val(ChTXT(1)));
         for (const auto& f : kFields) {
@@ -379,9 +371,8 @@ bool Frm_SETTED_PERAMBULATELogic::SAVE_Data(QString& key) {
             return false;
     if (tooLong(kPhaseColumn, storedPhase(m_phase).toString(), -1))
         return false;
-    const bool adding = key.isEmpty();
     common::RightRows rows;
-    rows.main = [this, adding](Recordset& rs) { return Put_Rec(rs, adding); };
+    rows.main = [this](Recordset& rs) { return Put_Rec(rs); };
     // A stored boundary the grid could not show stays as stored until the
     // user enters a new one.
     rows.boundary = m_boundary.toWrite(gridText());

@@ -81,16 +81,14 @@ public:
     // Maximum characters of a box (0: no limit of ours).
     static int maxLength(int box);
 
-    // Box the last failed check named (the form focuses it).
-    int focusBox = -1;
-
     // ---- record procedures ----
     bool Check01() override;
     void Clear_Text() override;
     bool SAVE_Data(QString& key) override;
-    // Writes the boxes and the boundary into the current row. False (after
-    // its message) when the row refused a value: then nothing is stored.
-    bool Put_Rec(platform::db::Recordset& rs, bool adding);
+    // Writes the boxes into the current row (the boundary goes with the
+    // write). False (after its message) when the row refused a value: then
+    // nothing is stored.
+    bool Put_Rec(platform::db::Recordset& rs);
 
     // ---- commands of the boxes ----
     // p1DATA_DblClick(11): the authority from the licence number.
@@ -149,7 +147,6 @@ protected:
     void readDisk() override;
 
 private:
-    bool refuse(int box, const QString& text, const QString& title);
     void sketch() const {
         if (onSketch)
             onSketch();

@@ -101,8 +101,7 @@ void MiningRight::Show_Record(Recordset& rs) {
         onUnreadableBoundary();
 }
 
-bool MiningRight::Put_Rec(Recordset& rs, bool adding) {
-    (void)adding;
+bool MiningRight::Put_Rec(Recordset& rs) {
     try {
         putFields(rs);
     } catch (const DbError& e) {
@@ -117,7 +116,7 @@ bool MiningRight::fillRow(Recordset& rs, bool adding) {
     } catch (const DbError& e) {
         return rights::reportRefusedValue(e);
     }
-    return Put_Rec(rs, adding);
+    return Put_Rec(rs);
 }
 
 bool MiningRight::store(QString& key) {

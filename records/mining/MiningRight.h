@@ -62,8 +62,9 @@ public:
     virtual void Clear_Text();
     // Fills the boxes from the right's main row; Cur_Range follows.
     void Show_Record(platform::db::Recordset& rs);
+    // Writes the boxes into the row; the boundary goes with the write.
     // False, after its message, when the row refused a value.
-    bool Put_Rec(platform::db::Recordset& rs, bool adding);
+    bool Put_Rec(platform::db::Recordset& rs);
     // Adds (empty key: key receives the new right's, shownSequence() its
     // number) or rewrites the right. False when nothing was stored.
     virtual bool SAVE_Data(QString& key) = 0;

@@ -57,6 +57,13 @@ std::optional<common::StoredRight> RightRecordLogic::storeRight(QString& key,
     return ok ? stored : std::nullopt;
 }
 
+bool RightRecordLogic::refuse(int box, const QString& text, const QString& title) {
+    platform::ui::msgBox(text, Icon::Critical, title);
+    focusBox = box;
+    changed(); // the form puts the focus on the box
+    return false;
+}
+
 common::Registration RightRecordLogic::registration() const {
     return common::isMining(m_table.kind) ? common::Registration::Mining
                                           : common::Registration::Exploration;

@@ -34,6 +34,11 @@ public:
     const common::RightTableInfo& rightTable() const { return m_table; }
     std::vector<frame::ToolDef> toolbar() const override;
 
+    // The box the last failed check named, which the form focuses (-2: the
+    // boundary grid; -1: none).
+    static constexpr int kGridBox = -2;
+    int focusBox = -1;
+
 protected:
     RightRecordLogic(common::RightKind kind, QString readCaption, QString readTip);
 
@@ -55,6 +60,10 @@ protected:
     // the list kept in step; the stored key and sequence, or nothing after
     // the message of what failed.
     std::optional<common::StoredRight> storeRight(QString& key, common::RightRows rows);
+
+    // Check01's refusal: the message (critical, titled "错误" unless told
+    // otherwise), the box to focus; false.
+    bool refuse(int box, const QString& text, const QString& title = QStringLiteral("错误"));
 
     // The registration database of this kind of right is linked; otherwise
     // says where to link it and gives false.
