@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace checktool::spatial {
 
@@ -73,17 +74,7 @@ bool Check_Ring_Cross(const QString& text, bool mining) {
     const QString area = mining ? Mine_To_Area_Coord(text) : text;
     if (area.isEmpty())
         return false;
-    QStringList rings;
-    if (Split_Rings(area, rings) <= 0)
-        return false;
-    for (const QString& r : rings)
-        if (Ring_Self_Cross(r))
-            return true;
-    if (!mining)
-        for (qsizetype k = 1; k < rings.size(); ++k)
-            if (Rings_Cross(rings.front(), rings[k], true))
-                return true;
-    return false;
+    return ringsCross(readRings(area), mining);
 }
 
 struct SpatialChecker::Impl {
@@ -291,14 +282,23 @@ void SpatialChecker::check(const SpatialRecord& rec, CheckTable table, const Cod
         if (Box_Value_Differs(common::Val(*stored[std::size_t(i)]), box[std::size_t(i)]))
             add(A + i);
 
+    // An area text's rings are read once for both ring tests.
+    std::optional<ReadRings> areaRings;
+    auto rings = [&]() -> const ReadRings& {
+        if (!areaRings)
+            areaRings = readRings(text);
+        return *areaRings;
+    };
     if (!inCountry(box))
         add(B + 1);
     else if (!Check_Box_Shape(box, mining))
         add(B + 3);
-    else if (Check_Ring_Cross(text, mining))
+    else if (mining ? Check_Ring_Cross(text, mining) : ringsCross(rings(), false))
         add(B + 4);
 
-    if (table != CheckTable::Zoning && !Coord_Overlaps_Zoning(text, mining, d->zoning))
+    if (table != CheckTable::Zoning &&
+        !(mining ? Coord_Overlaps_Zoning(text, mining, d->zoning)
+                 : ringsOverlapZoning(rings(), d->zoning)))
         add(B + 5);
 
     if (table == CheckTable::PlannedExploration || table == CheckTable::PlannedMining) {

@@ -441,17 +441,45 @@ bool Coord_Overlaps_Zoning(QStringView text, bool mining, QStringView zoningText
 
 bool Coord_Overlaps_Zoning(QStringView text, bool mining, const PreparedZoning& zoning) {
     const QString tested = mining ? Mine_To_Degree_Coord(text) : text.toString();
-    QStringList rings;
-    if (Split_Rings(tested, rings) <= 0)
+    return ringsOverlapZoning(readRings(tested), zoning);
+}
+
+ReadRings readRings(QStringView areaText) {
+    ReadRings out;
+    QStringList texts;
+    out.split = Split_Rings(areaText, texts);
+    if (out.split <= 0)
+        return out;
+    out.rings.resize(std::size_t(texts.size()));
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        out.rings[std::size_t(k)].ok = readRing(texts[k], out.rings[std::size_t(k)].ring);
+    return out;
+}
+
+bool ringsCross(const ReadRings& rr, bool mining) {
+    if (rr.split <= 0)
+        return false;
+    for (const auto& r : rr.rings)
+        if (r.ok && ringSelfCross(r.ring))
+            return true;
+    if (!mining && !rr.rings.empty() && rr.rings.front().ok)
+        for (std::size_t k = 1; k < rr.rings.size(); ++k)
+            if (rr.rings[k].ok && ringsCross(rr.rings.front().ring, rr.rings[k].ring, true))
+                return true;
+    return false;
+}
+
+bool ringsOverlapZoning(const ReadRings& rr, const PreparedZoning& zoning) {
+    if (rr.split <= 0)
         return true;
     // A zoning of no ring or of several rings lets every right pass, and so
     // does one whose ring cannot be read.
     if (!zoning.usable)
         return true;
-    for (const QString& t : rings) {
-        Ring_Rec r;
-        if (!readRing(t, r))
+    for (const auto& one : rr.rings) {
+        if (!one.ok)
             continue;
+        Ring_Rec r = one.ring;
         // Rights in plane coordinates are compared in degrees like the zoning.
         if (!toDegrees(r))
             return true;

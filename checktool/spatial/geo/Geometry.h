@@ -64,4 +64,20 @@ PreparedZoning prepareZoning(Ring_Rec ring); // ring in decimal degrees
 bool zoningMeets(const PreparedZoning& zoning, const Ring_Rec& ring);
 bool Coord_Overlaps_Zoning(QStringView text, bool miningLayout, const PreparedZoning& zoning);
 
+// The rings of an area-layout text read once for the ring tests of a record:
+// Split_Rings, then each ring's points (ok false where Ring_To_Points fails).
+struct ReadRings {
+    int split = -1; // Split_Rings' answer: rings, or -1
+    struct One {
+        bool ok = false;
+        Ring_Rec ring;
+    };
+    std::vector<One> rings;
+};
+ReadRings readRings(QStringView areaText);
+// Check_Ring_Cross and Coord_Overlaps_Zoning of an area-layout text on its
+// rings read once; the same answers as on the text.
+bool ringsCross(const ReadRings& rings, bool miningLayout);
+bool ringsOverlapZoning(const ReadRings& rings, const PreparedZoning& zoning);
+
 } // namespace checktool::spatial
