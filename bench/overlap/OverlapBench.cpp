@@ -245,7 +245,8 @@ int runDense(const Geos& geos, overlap::Engine& engine) {
                 }
                 double te = 1e300, tg = 1e300;
                 bool he = false, hg = false;
-                const int repeats = n >= 20000 ? 2 : 5;
+                // Small cases take a tenth of a millisecond: more tries steady both minima.
+                const int repeats = n >= 20000 ? 2 : (n >= 2000 ? 5 : 25);
                 for (int r = 0; r < repeats; ++r) {
                     auto t0 = Clock::now();
                     he = false;
