@@ -1,6 +1,8 @@
 // The raster engine against GEOS ("interiors intersect", relate T********) on
-// the same rings in exact 1/10000 second: a curated table and seeded random
-// pairs. The engine must give GEOS's answer every time.
+// the same rings in exact 1/10000 second: a curated table, narrow rights on
+// cell lines from every corner, dense shared lines and seeded random pairs,
+// with cells decided as the engine chooses and all of them in boxes. The
+// engine must give GEOS's answer every time.
 #include "Shapes.h"
 
 #include "overlap/Overlap.h"
