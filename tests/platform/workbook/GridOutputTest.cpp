@@ -128,7 +128,8 @@ TEST(GridOutput, GridToTxtWritesQuotedTabSeparatedLines) {
 
     QFile txt(dir.filePath(s("项目清单.txt")));
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
-    EXPECT_EQ(txt.readAll(), s("\"a\"\t\"b\"q\"\r\n\"中文\"\t\"\"\r\n").toUtf8());
+    // GBK, as the offices' machines read it: 中文 is D6 D0 CE C4.
+    EXPECT_EQ(txt.readAll(), QByteArray("\"a\"\t\"b\"q\"\r\n\"\xD6\xD0\xCE\xC4\"\t\"\"\r\n"));
     // The template copy replaced the old file.
     Workbook copy;
     EXPECT_TRUE(copy.open(target)) << copy.errorString().toStdString();
