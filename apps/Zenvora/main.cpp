@@ -1,4 +1,5 @@
 #include "common/AppState.h"
+#include "pickers/Register.h"
 #include "platform/ui/Application.h"
 #include "records/areas/Register.h"
 #include "records/exploration/PlanWindows.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     records::mining::registerWindows();
     records::exploration::registerSettedWindows();
     records::exploration::registerPlanWindows();
+    pickers::registerWindows();
     // The windows that record windows and reports ask for by what they need
     // (the map, the registration pickers, …) are the program's to open.
     const shell::MainWindowsInstalled programWindows;

@@ -1,0 +1,170 @@
+#include "pickers/PickerDialog.h"
+
+#include "common/AppState.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace pickers {
+
+namespace {
+
+// The designed sizes are in twips, 15 to a pixel on the usual screen.
+int px(int twips) {
+    return twips / 15;
+}
+
+constexpr int kHelpTopic = 5330;
+
+} // namespace
+
+PickerDialog::PickerDialog(const PickerLook& look, std::vector<PickColumn> columns,
+                           QWidget* parent)
+    : QDialog(parent), m_model(new PickRowModel(std::move(columns), this)),
+      m_filter(new PickFilterModel(m_model, this)) {
+    setWindowTitle(look.caption);
+    setProperty(platform::ui::kHelpTopicProperty, kHelpTopic);
+    setMinimumSize(px(look.minWidthTwips), px(6500));
+    resize(px(look.widthTwips), px(look.heightTwips));
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->availableGeometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3);
+    }
+
+    auto* v = new QVBoxLayout(this);
+    m_filterLine = new QHBoxLayout;
+    auto* frame = new QGroupBox(QStringLiteral(" 项目筛选 "), this);
+    auto* f = new QHBoxLayout(frame);
+    m_chooser = new QComboBox(frame);
+    m_chooser->setObjectName(QStringLiteral("Combo2"));
+    m_chooser->addItems(look.chooser);
+    m_chooser->setMinimumWidth(px(1695));
+    f->addWidget(m_chooser);
+    f->addWidget(new QLabel(QStringLiteral("包含"), frame));
+    m_words = new QLineEdit(frame);
+    m_words->setObjectName(QStringLiteral("Text1"));
+    m_words->setFont(QFont(QStringLiteral("宋体"), 10));
+    m_words->setMinimumWidth(px(2715));
+    f->addWidget(m_words, 1);
+    m_filterLine->addWidget(frame);
+    m_filterLine->addStretch(1);
+    v->addLayout(m_filterLine);
+
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("MEDFLEX"));
+    m_view->setModel(m_filter);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(px(300));
+    m_view->horizontalHeader()->setFixedHeight(px(300));
+    m_view->horizontalHeader()->setStretchLastSection(false);
+    QFont hf = m_view->horizontalHeader()->font();
+    hf.setBold(true);
+    m_view->horizontalHeader()->setFont(hf);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int w = m_model->columns()[size_t(c)].widthTwips;
+        if (w == 0)
+            m_view->setColumnHidden(c, true);
+        else
+            m_view->setColumnWidth(c, px(w));
+    }
+    v->addWidget(m_view, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("项目总数:"), this));
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("Label3"));
+    QFont cf(QStringLiteral("宋体"), 10);
+    cf.setBold(true);
+    m_count->setFont(cf);
+    bottom->addWidget(m_count);
+    bottom->addStretch(1);
+    m_ok = new QPushButton(QStringLiteral("确 认"), this);
+    auto* exit = new QPushButton(QStringLiteral("退 出"), this);
+    m_ok->setFixedSize(px(1000), px(330));
+    exit->setFixedSize(px(1000), px(330));
+    m_ok->setAutoDefault(false);
+    exit->setAutoDefault(false);
+    bottom->addWidget(m_ok);
+    bottom->addWidget(exit);
+    v->addLayout(bottom);
+
+    connect(m_ok, &QPushButton::clicked, this, [this]() { Command1_Click(0); });
+    connect(exit, &QPushButton::clicked, this, [this]() { Command1_Click(1); });
+    connect(m_view, &QTableView::doubleClicked, this, [this]() {
+        if (picksOnDoubleClick())
+            Command1_Click(0);
+    });
+    connect(m_chooser, &QComboBox::currentIndexChanged, this, [this](int pos) {
+        if (!m_ready)
+            return;
+        m_filter->setPosition(pos);
+        m_words->clear();
+        m_words->setFocus();
+        refill();
+    });
+    connect(m_words, &QLineEdit::textChanged, this, [this]() {
+        if (m_ready)
+            refill();
+    });
+    common::App().Dlg_Return = 0;
+}
+
+void PickerDialog::setRows(std::vector<Pick_Row_Rec> rows) {
+    m_ready = false;
+    m_model->setRows(std::move(rows));
+    m_ready = true;
+    refill();
+}
+
+void PickerDialog::refill() {
+    m_filter->setBoxText(m_words->text());
+    const int n = m_filter->rowCount();
+    if (n > 0) {
+        m_view->setCurrentIndex(m_filter->index(0, 1));
+        m_view->selectionModel()->select(m_filter->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+    }
+    m_count->setText(QString::number(n));
+}
+
+void PickerDialog::Command1_Click(int index) {
+    auto& app = common::App();
+    if (index != 0) {
+        app.Dlg_Return = 0;
+        reject();
+        return;
+    }
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid() || m_filter->rowCount() == 0) {
+        platform::ui::msgBox(QStringLiteral("必须选择一个项目..."), platform::ui::Icon::Warning,
+                             QStringLiteral("提示"));
+        return;
+    }
+    const QModelIndexList chosen = m_view->selectionModel()->selectedRows();
+    if (chosen.size() > 1 || (chosen.size() == 1 && chosen.front().row() != current.row())) {
+        platform::ui::msgBox(QStringLiteral("只能选择一个项目..."), platform::ui::Icon::Warning,
+                             QStringLiteral("提示"));
+        return;
+    }
+    if (!take(m_filter->record(current.row())))
+        return;
+    app.Dlg_Return = 1;
+    accept();
+}
+
+} // namespace pickers

@@ -1,0 +1,68 @@
+// The picker dialog every list of this library follows: a filter frame
+// (column chooser and word box), the list, the number of shown rows and
+// 确 认 / 退 出. OK takes exactly one row over through take(); the row is
+// handed over as a record, and the caller applies it.
+#pragma once
+
+#include "pickers/PickerLogic.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QHBoxLayout;
+
+namespace pickers {
+
+struct PickerLook {
+    QString caption;
+    int widthTwips = 14000, heightTwips = 8000;
+    int minWidthTwips = 9000;
+    QStringList chooser; // entries of Combo2, position = search texts
+};
+
+class PickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    PickerDialog(const PickerLook& look, std::vector<PickColumn> columns,
+                 QWidget* parent = nullptr);
+
+    // Loads the rows and shows them all (call once, after construction).
+    void setRows(std::vector<Pick_Row_Rec> rows);
+
+    QComboBox* Combo2() const { return m_chooser; }
+    QLineEdit* Text1() const { return m_words; }
+    QTableView* MEDFLEX() const { return m_view; }
+    QLabel* Label3() const { return m_count; }
+    QPushButton* okButton() const { return m_ok; }
+    PickFilterModel* shownRows() const { return m_filter; }
+
+    // 确 认: checks that exactly one row is chosen, then take()s it.
+    void Command1_Click(int index);
+
+protected:
+    // Takes the chosen row over; false keeps the dialog open.
+    virtual bool take(const Pick_Row_Rec& row) = 0;
+    // Whether a double click picks (browse-only lists ignore it).
+    virtual bool picksOnDoubleClick() const { return true; }
+    // The line right of the filter frame, for a picker's notice.
+    QHBoxLayout* filterLine() const { return m_filterLine; }
+
+private:
+    void refill();
+
+    PickRowModel* m_model;
+    PickFilterModel* m_filter;
+    QComboBox* m_chooser = nullptr;
+    QLineEdit* m_words = nullptr;
+    QTableView* m_view = nullptr;
+    QLabel* m_count = nullptr;
+    QPushButton* m_ok = nullptr;
+    QHBoxLayout* m_filterLine = nullptr;
+    bool m_ready = false;
+};
+
+} // namespace pickers

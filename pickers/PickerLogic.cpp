@@ -1,0 +1,178 @@
+#include "pickers/PickerLogic.h"
+
+#include "common/Pinyin.h"
+#include "common/TextUtil.h"
+
+namespace pickers {
+
+void setPickName(Pick_Row_Rec& row, const QString& name) {
+    row[kNameIndex] = common::Clean_CellText(name);
+    row[kInitialsIndex] = common::Get_PYCode(row[kNameIndex]);
+}
+
+QString searchTextA(const Pick_Row_Rec& row, int position) {
+    switch (position) {
+    case 0:
+        return row[2] + row[3] + row[8] + row[16];
+    case 1:
+        return row[3];
+    case 2:
+        return row[2];
+    case 3:
+        return row[8];
+    case 4:
+        return row[16];
+    default:
+        return {};
+    }
+}
+
+QString searchTextB(const Pick_Row_Rec& row, int position) {
+    switch (position) {
+    case 0:
+        return row[2] + row[4] + row[9] + row[17];
+    case 1:
+        return row[4];
+    case 2:
+        return row[2];
+    case 3:
+        return row[9];
+    case 4:
+        return row[17];
+    default:
+        return {};
+    }
+}
+
+QStringList filterWords(const QString& boxText) {
+    if (boxText.isEmpty())
+        return {};
+    // Only the blank counts as a separator; tabs and other spaces stay in words.
+    QString t = boxText;
+    qsizetype from = 0, to = t.size();
+    while (from < to && t.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && t.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return upperLatin(t.mid(from, to - from)).split(QLatin1Char(' '));
+}
+
+QString upperLatin(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return out;
+}
+
+bool wordsMatch(const QStringList& words, const QString& a, const QString& b) {
+    for (const QString& w : words) {
+        if (w.isEmpty()) {
+            if (a.isEmpty() && b.isEmpty())
+                return false;
+            continue;
+        }
+        if (!a.contains(w) && !b.contains(w))
+            return false;
+    }
+    return true;
+}
+
+PickRowModel::PickRowModel(std::vector<PickColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
+
+void PickRowModel::setRows(std::vector<Pick_Row_Rec> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int PickRowModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PickRowModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant PickRowModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    const PickColumn& c = m_columns[size_t(index.column())];
+    if (role == Qt::DisplayRole) {
+        if (c.index < 0)
+            return QString::number(index.row() + 1);
+        return m_rows[size_t(index.row())][size_t(c.index)];
+    }
+    if (role == Qt::TextAlignmentRole) {
+        switch (c.align) {
+        case CellAlign::Centre:
+            return int(Qt::AlignCenter);
+        case CellAlign::Left:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case CellAlign::CentreTop:
+            return int(Qt::AlignHCenter | Qt::AlignTop);
+        }
+    }
+    return {};
+}
+
+QVariant PickRowModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(m_columns[size_t(section)].header);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+PickFilterModel::PickFilterModel(PickRowModel* source, QObject* parent)
+    : QSortFilterProxyModel(parent), m_source(source) {
+    setSourceModel(source);
+    connect(source, &QAbstractItemModel::modelReset, this, [this]() { rebuildTexts(); });
+    rebuildTexts();
+}
+
+void PickFilterModel::rebuildTexts() {
+    const auto& rows = m_source->rows();
+    m_a.assign(rows.size(), {});
+    m_b.assign(rows.size(), {});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        m_a[i] = upperLatin(searchTextA(rows[i], m_position));
+        m_b[i] = upperLatin(searchTextB(rows[i], m_position));
+    }
+    invalidateFilter();
+}
+
+void PickFilterModel::setPosition(int position) {
+    if (position == m_position)
+        return;
+    m_position = position;
+    rebuildTexts();
+}
+
+void PickFilterModel::setBoxText(const QString& text) {
+    m_all = text.isEmpty();
+    m_words = filterWords(text);
+    invalidateFilter();
+}
+
+const Pick_Row_Rec& PickFilterModel::record(int shownRow) const {
+    return m_source->rows()[size_t(mapToSource(index(shownRow, 0)).row())];
+}
+
+QVariant PickFilterModel::data(const QModelIndex& idx, int role) const {
+    if (role == Qt::DisplayRole && idx.isValid() &&
+        m_source->columns()[size_t(idx.column())].index < 0)
+        return QString::number(idx.row() + 1);
+    return QSortFilterProxyModel::data(idx, role);
+}
+
+bool PickFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    if (m_all)
+        return true;
+    return wordsMatch(m_words, m_a[size_t(sourceRow)], m_b[size_t(sourceRow)]);
+}
+
+} // namespace pickers

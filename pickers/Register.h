@@ -1,0 +1,8 @@
+// Hangs the pickers onto the main window's commands.
+#pragma once
+
+namespace pickers {
+
+void registerWindows();
+
+} // namespace pickers
