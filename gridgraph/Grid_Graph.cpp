@@ -67,7 +67,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        auto& m = m_owner->m_model;
+        auto& m = m_owner->m_logic;
         const int shift = shiftState(e->modifiers());
         const int code = keyCode(e->key());
         if ((shift & keys::CtrlBit) || code == keys::Delete ||
@@ -103,7 +103,7 @@ protected:
             QTableView::inputMethodEvent(e);
             return;
         }
-        auto& m = m_owner->m_model;
+        auto& m = m_owner->m_logic;
         m.Area_Flex_KeyPress(static_cast<int>(s.toUcs4().value(0)));
         if (m.editorOpen() && m.editor().kind == EditorKind::Text)
             m.editorTextChanged(s, static_cast<int>(s.size()));
@@ -122,15 +122,15 @@ protected:
     }
     void focusInEvent(QFocusEvent* e) override {
         QTableView::focusInEvent(e);
-        if (!m_owner->m_syncing && m_owner->m_model.editorOpen()) {
-            m_owner->m_model.gridFocusIn();
+        if (!m_owner->m_syncing && m_owner->m_logic.editorOpen()) {
+            m_owner->m_logic.gridFocusIn();
             m_owner->refresh();
         }
     }
     void scrollContentsBy(int dx, int dy) override {
         QTableView::scrollContentsBy(dx, dy);
-        if (!m_owner->m_syncing && m_owner->m_model.editorOpen()) {
-            m_owner->m_model.gridScrolled();
+        if (!m_owner->m_syncing && m_owner->m_logic.editorOpen()) {
+            m_owner->m_logic.gridScrolled();
             m_owner->refresh();
         }
     }
@@ -155,33 +155,33 @@ private:
     Grid_Graph* m_owner;
 };
 
-Grid_Graph::Grid_Graph(QWidget* parent) : QWidget(parent) {
-    m_model.events.ZBChanged = [this] { emit ZBChanged(); };
-    m_model.events.ZBUnreadable = [this] { emit ZBUnreadable(); };
-    m_model.events.EnableStatus = [this](bool& f) { emit EnableStatus(f); };
-    m_model.events.SetZBType = [this](int& t) { emit SetZBType(t); };
-    m_model.events.FrameZB = [this] { emit FrameZB(); };
-    m_model.ports.focusGrid = [this] {
+Grid_Graph::Grid_Graph(QWidget* parent) : LogicFirst(parent) {
+    m_hooks.set(m_logic.events.ZBChanged, [this] { emit ZBChanged(); });
+    m_hooks.set(m_logic.events.ZBUnreadable, [this] { emit ZBUnreadable(); });
+    m_hooks.set(m_logic.events.EnableStatus, [this](bool& f) { emit EnableStatus(f); });
+    m_hooks.set(m_logic.events.SetZBType, [this](int& t) { emit SetZBType(t); });
+    m_hooks.set(m_logic.events.FrameZB, [this] { emit FrameZB(); });
+    m_hooks.set(m_logic.ports.focusGrid, [this] {
         if (m_flex)
             m_flex->setFocus();
-    };
-    m_model.ports.focusEditor = [] {};
-    m_model.ports.busy = [](bool on) {
+    });
+    m_hooks.set(m_logic.ports.focusEditor, [] {});
+    m_hooks.set(m_logic.ports.busy, [](bool on) {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
             QApplication::restoreOverrideCursor();
-    };
-    m_model.ports.gridRedraw = [this](bool on) {
+    });
+    m_hooks.set(m_logic.ports.gridRedraw, [this](bool on) {
         if (m_flex)
             m_flex->setUpdatesEnabled(on);
-    };
-    m_model.ports.clipboardText = [] { return QGuiApplication::clipboard()->text(); };
-    m_model.ports.setClipboardText = [](const QString& t) {
+    });
+    m_hooks.set(m_logic.ports.clipboardText, [] { return QGuiApplication::clipboard()->text(); });
+    m_hooks.set(m_logic.ports.setClipboardText, [](const QString& t) {
         QGuiApplication::clipboard()->clear();
         QGuiApplication::clipboard()->setText(t);
-    };
-    m_model.ports.drawRings = [this] { redrawPicture(); };
+    });
+    m_hooks.set(m_logic.ports.drawRings, [this] { redrawPicture(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(px(90), px(90), px(90), px(90));
@@ -192,19 +192,7 @@ Grid_Graph::Grid_Graph(QWidget* parent) : QWidget(parent) {
     init_grid_graph();
 }
 
-Grid_Graph::~Grid_Graph() {
-    m_model.ports = {};
-    m_model.events = {};
-    // The child widgets read the model, which goes before the QWidget base
-    // would delete them: take them down first.
-    for (QLineEdit* e : {m_txtEdit, m_maskEdit})
-        e->removeEventFilter(this);
-    m_legend->viewport()->removeEventFilter(this);
-    m_txtEdit = m_maskEdit = nullptr;
-    m_legend = nullptr;
-    delete m_faces;
-    delete m_flexModel;
-}
+Grid_Graph::~Grid_Graph() = default;
 
 QTableView* Grid_Graph::grid() const {
     return m_flex;
@@ -219,7 +207,7 @@ bool Grid_Graph::drawingFaceShown() const {
 void Grid_Graph::buildGridFace() {
     m_txtFrame = new QGroupBox(QStringLiteral(" 坐 标 "), this);
     auto* lay = new QVBoxLayout(m_txtFrame);
-    m_flexModel = makeFlexModel(m_model, this);
+    m_flexModel = makeFlexModel(m_logic, this);
     m_flex = new FlexView(this);
     m_flex->setParent(m_txtFrame);
     m_flex->setModel(m_flexModel);
@@ -249,7 +237,7 @@ void Grid_Graph::buildGridFace() {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this, e] {
             if (!m_syncing && e->isVisible())
-                m_model.editorTextChanged(e->displayText(), e->cursorPosition());
+                m_logic.editorTextChanged(e->displayText(), e->cursorPosition());
         });
     }
     m_maskEdit->setFrame(false);
@@ -258,7 +246,7 @@ void Grid_Graph::buildGridFace() {
             [this](const QModelIndex&, const QModelIndex&) {
                 if (m_syncing)
                     return;
-                m_model.gridLeaveCell();
+                m_logic.gridLeaveCell();
                 pushSelection();
                 refresh();
             });
@@ -378,18 +366,18 @@ void Grid_Graph::buildDrawingFace() {
         m_zframe1->setVisible(o.horizontal);
         m_zframe4->setVisible(!o.horizontal);
         m_legend->setVisible(o.showLegend);
-        m_model.setOption(o);
+        m_logic.setOption(o);
     };
     connect(m_optHorizontal, &QRadioButton::toggled, this, options);
     for (QCheckBox* c : {m_chk1[0], m_chk1[1], m_chk1[2], m_chk2})
         connect(c, &QCheckBox::toggled, this, options);
     connect(m_hszoom, &QScrollBar::valueChanged, this, [this](int v) {
         if (!m_syncing)
-            m_model.HSzoom_Change(v);
+            m_logic.HSzoom_Change(v);
     });
     connect(m_vszoom, &QScrollBar::valueChanged, this, [this](int v) {
         if (!m_syncing)
-            m_model.VSzoom_Change(v);
+            m_logic.VSzoom_Change(v);
     });
 
     m_legend = new QTableWidget(0, 5, m_picFrame);
@@ -407,7 +395,7 @@ void Grid_Graph::buildDrawingFace() {
     m_legend->viewport()->installEventFilter(this);
     connect(m_legend->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
         if (s == 0)
-            m_model.BGlist_MouseDown(1, 1, 0, static_cast<int>(m_model.BGlist.size()));
+            m_logic.BGlist_MouseDown(1, 1, 0, static_cast<int>(m_logic.BGlist.size()));
         syncLegend();
     });
     side->addWidget(m_legend, 1);
@@ -428,7 +416,7 @@ void Grid_Graph::refresh() {
     const int widths[] = {800, 1400, 1400, 1600, 650};
     for (int c = 0; c < 5; ++c)
         m_flex->setColumnWidth(c, px(widths[c]));
-    const auto& t = m_model.Area_Flex;
+    const auto& t = m_logic.Area_Flex;
     if (t.rows() > 1 && t.cols() > 1) {
         const QModelIndex cur =
             m_flexModel->index(std::max(t.rowSel() - 1, 0), std::max(t.colSel() - 1, 0));
@@ -439,15 +427,15 @@ void Grid_Graph::refresh() {
         m_flex->selectionModel()->setCurrentIndex(cur, QItemSelectionModel::NoUpdate);
         m_flex->selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
     }
-    m_flex->setEnabled(m_model.gridEnabled);
-    m_faces->setCurrentIndex(m_model.drawingFace ? 1 : 0);
+    m_flex->setEnabled(m_logic.gridEnabled);
+    m_faces->setCurrentIndex(m_logic.drawingFace ? 1 : 0);
     m_syncing = false;
     syncEditor();
 }
 
 void Grid_Graph::syncEditor() {
     m_syncing = true;
-    const CellEditor& e = m_model.editor();
+    const CellEditor& e = m_logic.editor();
     QLineEdit* shown = e.kind == EditorKind::Mask ? m_maskEdit : m_txtEdit;
     QLineEdit* other = shown == m_txtEdit ? m_maskEdit : m_txtEdit;
     // Focus goes where it belongs before an editor holding it is hidden:
@@ -484,9 +472,9 @@ void Grid_Graph::syncEditor() {
 
 void Grid_Graph::syncLegend() {
     m_syncing = true;
-    m_legend->setRowCount(static_cast<int>(m_model.BGlist.size()));
-    for (int i = 0; i < static_cast<int>(m_model.BGlist.size()); ++i) {
-        const auto& row = m_model.BGlist[static_cast<size_t>(i)];
+    m_legend->setRowCount(static_cast<int>(m_logic.BGlist.size()));
+    for (int i = 0; i < static_cast<int>(m_logic.BGlist.size()); ++i) {
+        const auto& row = m_logic.BGlist[static_cast<size_t>(i)];
         const QString texts[] = {row.Mark, row.Elev, row.Area, QString(), row.Index};
         for (int c = 0; c < 5; ++c) {
             auto* item = m_legend->item(i, c);
@@ -512,8 +500,8 @@ void Grid_Graph::syncLegend() {
 
 void Grid_Graph::syncViewControls() {
     m_syncing = true;
-    m_hszoom->setValue(-m_model.Turn_Angle);
-    m_vszoom->setValue(m_model.Tilt_Angle);
+    m_hszoom->setValue(-m_logic.Turn_Angle);
+    m_vszoom->setValue(m_logic.Tilt_Angle);
     m_syncing = false;
 }
 
@@ -525,7 +513,7 @@ void Grid_Graph::redrawPicture() {
     img.fill(Qt::white);
     QPainter p(&img);
     p.setFont(font());
-    if (Draw_Rings(p, size, m_model)) {
+    if (Draw_Rings(p, size, m_logic)) {
         p.end();
         m_picture = img;
     }
@@ -547,14 +535,14 @@ void Grid_Graph::pushSelection() {
             break;
         }
     }
-    m_model.setSelection(row + 1, col + 1, cur.row() + 1, cur.column() + 1);
+    m_logic.setSelection(row + 1, col + 1, cur.row() + 1, cur.column() + 1);
 }
 
 // ---------------------------------------------------------------- members
 
 void Grid_Graph::Area_Flex_DblClick() {
     pushSelection();
-    m_model.Area_Flex_DblClick();
+    m_logic.Area_Flex_DblClick();
     refresh();
 }
 
@@ -568,7 +556,7 @@ void Grid_Graph::init_grid_graph() {
     }
     m_syncing = false;
     m_picture = QImage();
-    m_model.init_grid_graph();
+    m_logic.init_grid_graph();
     syncLegend();
     syncViewControls();
     refresh();
@@ -576,29 +564,29 @@ void Grid_Graph::init_grid_graph() {
 }
 
 void Grid_Graph::Graph_Draw(int& mode) {
-    m_model.Graph_Draw(mode);
+    m_logic.Graph_Draw(mode);
     syncLegend();
     syncViewControls();
     refresh();
 }
 
 void Grid_Graph::Area_Calc() {
-    m_model.Area_Calc();
+    m_logic.Area_Calc();
     refresh();
 }
 
 void Grid_Graph::Coor_Select() {
-    m_model.Coor_Select();
+    m_logic.Coor_Select();
     refresh();
 }
 
 void Grid_Graph::Flex_Enabled(bool& flag) {
-    m_model.Flex_Enabled(flag);
+    m_logic.Flex_Enabled(flag);
     refresh();
 }
 
 void Grid_Graph::COORCOM() {
-    m_model.COORCOM();
+    m_logic.COORCOM();
     refresh();
 }
 
@@ -618,7 +606,7 @@ void Grid_Graph::applyZoom(int percent) {
         b->setSingleStep(after.smallChange);
     }
     m_minePic->move(-m_mhs->value() / kTwipsPerPixel, -m_mvs->value() / kTwipsPerPixel);
-    m_model.SCALECOM_Click(percent);
+    m_logic.SCALECOM_Click(percent);
     m_minePic->show();
 }
 
@@ -628,12 +616,12 @@ void Grid_Graph::legendMouseDown(int button, const QPoint& pos) {
     if (row < 0)
         row = m_legend->currentRow();
     if (button == 1 && column == 3 && row >= 0) {
-        const QColor start = QColor::fromRgb(m_model.BGlist[static_cast<size_t>(row)].Color);
+        const QColor start = QColor::fromRgb(m_logic.BGlist[static_cast<size_t>(row)].Color);
         const QColor c = QColorDialog::getColor(start, this);
         if (c.isValid())
-            m_model.setRingColor(row + 1, c.rgb());
+            m_logic.setRingColor(row + 1, c.rgb());
     } else if (row >= 0) {
-        m_model.BGlist_MouseDown(button, row + 1, button == 2 ? 0 : column, row + 1);
+        m_logic.BGlist_MouseDown(button, row + 1, button == 2 ? 0 : column, row + 1);
     }
     syncLegend();
 }
@@ -643,24 +631,24 @@ void Grid_Graph::popupMenu(const QPoint& globalPos) {
     for (QAction* a : m_popup->actions()) {
         const int i = a->data().toInt();
         if (i == 2 || i == 4 || i == 5 || i == 6)
-            a->setEnabled(m_model.popupItemEnabled(i));
+            a->setEnabled(m_logic.popupItemEnabled(i));
     }
     QAction* chosen = m_popup->exec(globalPos);
     if (chosen) {
-        m_model.Qel_P1_Click(chosen->data().toInt());
+        m_logic.Qel_P1_Click(chosen->data().toInt());
         refresh();
     }
 }
 
 bool Grid_Graph::editorKey(QLineEdit* editor, int code, int shift, const QString& text) {
-    m_model.editorTextChanged(editor->displayText(), editor->cursorPosition());
+    m_logic.editorTextChanged(editor->displayText(), editor->cursorPosition());
     if (editor == m_maskEdit && text == QStringLiteral(".")) {
-        m_model.MaskEdit_KeyPress(46);
+        m_logic.MaskEdit_KeyPress(46);
         syncEditor();
         return true;
     }
     if (code == 9 || code == 13 || code == 27 || code == 38 || code == 40) {
-        m_model.Editor_KeyDown(code, shift);
+        m_logic.Editor_KeyDown(code, shift);
         refresh();
         return true;
     }
@@ -685,32 +673,32 @@ bool Grid_Graph::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- Edit menu
 
 void Grid_Graph::editAppend() {
-    m_model.Area_Flex_KeyDown(keys::A, keys::CtrlBit);
+    m_logic.Area_Flex_KeyDown(keys::A, keys::CtrlBit);
     refresh();
 }
 
 void Grid_Graph::editInsert() {
-    m_model.Area_Flex_KeyDown(keys::N, keys::CtrlBit);
+    m_logic.Area_Flex_KeyDown(keys::N, keys::CtrlBit);
     refresh();
 }
 
 void Grid_Graph::editDelete() {
-    m_model.Area_Flex_KeyDown(keys::Y, keys::CtrlBit);
+    m_logic.Area_Flex_KeyDown(keys::Y, keys::CtrlBit);
     refresh();
 }
 
 void Grid_Graph::editCut() {
-    m_model.Qel_P1_Click(4);
+    m_logic.Qel_P1_Click(4);
     refresh();
 }
 
 void Grid_Graph::editCopy() {
-    m_model.Area_Flex_KeyDown(keys::Insert, keys::CtrlBit);
+    m_logic.Area_Flex_KeyDown(keys::Insert, keys::CtrlBit);
     refresh();
 }
 
 void Grid_Graph::editPaste() {
-    m_model.Area_Flex_KeyDown(keys::V, keys::CtrlBit);
+    m_logic.Area_Flex_KeyDown(keys::V, keys::CtrlBit);
     refresh();
 }
 

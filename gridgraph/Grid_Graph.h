@@ -4,6 +4,7 @@
 // GridGraphModel; this widget shows it and forwards keys and clicks.
 #pragma once
 
+#include "common/LogicHolder.h"
 #include "gridgraph/GridGraphModel.h"
 
 #include <QImage>
@@ -27,7 +28,7 @@ class CellTableModel;
 class FlexView;
 class MinePicture;
 
-class Grid_Graph : public QWidget {
+class Grid_Graph : public common::LogicFirst<GridGraphModel, QWidget> {
     Q_OBJECT
     // The published properties, also reachable by name.
     Q_PROPERTY(QString ZB_String READ ZB_String WRITE setZB_String)
@@ -39,31 +40,31 @@ public:
     ~Grid_Graph() override;
 
     // ---- published members (the mining-right windows call these by name) ----
-    QString Get_XY_Area(QString& text) { return m_model.Get_XY_Area(text); }
-    double Get_Divi_Degree(QString& text) { return m_model.Get_Divi_Degree(text); }
+    QString Get_XY_Area(QString& text) { return m_logic.Get_XY_Area(text); }
+    double Get_Divi_Degree(QString& text) { return m_logic.Get_Divi_Degree(text); }
     void rotate2d(double& x, double& y, double& angle, double& cx, double& cy) {
-        m_model.rotate2d(x, y, angle, cx, cy);
+        m_logic.rotate2d(x, y, angle, cx, cy);
     }
-    void Tran_Real_To_Screen_XY(int& x, int& y) { m_model.Tran_Real_To_Screen_XY(x, y); }
+    void Tran_Real_To_Screen_XY(int& x, int& y) { m_logic.Tran_Real_To_Screen_XY(x, y); }
     Q_INVOKABLE void Area_Flex_DblClick();
-    QString ztrim(const QString& text) const { return m_model.ztrim(text); }
+    QString ztrim(const QString& text) const { return m_logic.ztrim(text); }
     Q_INVOKABLE void init_grid_graph();
     void Graph_Draw(int& mode);
     Q_INVOKABLE void Area_Calc();
     Q_INVOKABLE void Coor_Select();
     void Flex_Enabled(bool& flag);
-    void Check_ZB(int& mode) { m_model.Check_ZB(mode); }
-    QString ZB_String() { return m_model.ZB_String(); }
-    void setZB_String(const QString& v) { m_model.setZB_String(v); }
-    QString Area_Size() const { return m_model.Area_Size(); }
+    void Check_ZB(int& mode) { m_logic.Check_ZB(mode); }
+    QString ZB_String() { return m_logic.ZB_String(); }
+    void setZB_String(const QString& v) { m_logic.setZB_String(v); }
+    QString Area_Size() const { return m_logic.Area_Size(); }
     void setArea_Size(const QString&) {}
-    int ZB_Type() const { return m_model.ZB_Type(); }
-    void setZB_Type(int t) { m_model.setZB_Type(t); }
-    bool CheckZB() const { return m_model.CheckZB(); }
+    int ZB_Type() const { return m_logic.ZB_Type(); }
+    void setZB_Type(int t) { m_logic.setZB_Type(t); }
+    bool CheckZB() const { return m_logic.CheckZB(); }
     void setCheckZB(bool) {}
     Q_INVOKABLE void COORCOM();
 
-    GridGraphModel& model() { return m_model; }
+    GridGraphModel& model() { return m_logic; }
     QTableView* grid() const;
     QWidget* drawingSurface() const;
     QLineEdit* textEditor() const { return m_txtEdit; }
@@ -108,7 +109,8 @@ private:
     bool editorKey(QLineEdit* editor, int keyCode, int shift, const QString& text);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    GridGraphModel m_model;
+    // The events and ports set on the model; cut before the children go.
+    common::HookSet m_hooks;
     bool m_syncing = false;
 
     QStackedWidget* m_faces = nullptr;

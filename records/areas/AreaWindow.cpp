@@ -38,12 +38,12 @@ void AreaWindow::makeSketch(QWidget* page) {
 }
 
 void AreaWindow::bindArea() {
-    m_area.onChanged = [this]() {
+    hook(m_area.onChanged, [this]() {
         if (!m_refreshing)
             refresh();
-    };
-    m_area.onSketch = [this]() { m_sketch->update(); };
-    m_area.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
+    });
+    hook(m_area.onSketch, [this]() { m_sketch->update(); });
+    hook(m_area.onHelp, [this]() { platform::ui::showHelp(kHelpTopic, this); });
     setHelpTopic(kHelpTopic);
     common::CommandRegistry::instance().registerEditTarget(m_editTarget, [this](int cmd) {
         Tab1()->setFocus();
@@ -55,12 +55,8 @@ void AreaWindow::bindArea() {
     move(30 * n, 17 * n); // 450 x n, 250 x n twips
 }
 
-void AreaWindow::unbindArea() {
+AreaWindow::~AreaWindow() {
     common::CommandRegistry::instance().unregisterEditTarget(m_editTarget);
-    m_area.onChanged = nullptr;
-    m_area.onFirstTab = nullptr;
-    m_area.onExit = nullptr;
-    m_area.onSketch = nullptr;
 }
 
 void AreaWindow::refreshArea() {

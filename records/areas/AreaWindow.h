@@ -26,9 +26,10 @@ public:
     QCheckBox* CheckNote() const { return m_checkNote; }
 
 protected:
-    // logic: the window's own logic member (bound later, by bindArea);
+    // logic: the window's own logic, held before this base;
     // editTarget: the window's number in the edit-command registry.
     AreaWindow(AreaRecordLogic& logic, int editTarget, QWidget* parent);
+    ~AreaWindow() override;
 
     // The grid widget on page.
     gridgraph::area::AreaFlex* makeFlex(QWidget* page);
@@ -38,8 +39,6 @@ protected:
     // the help key and the edit target; the window counts as open and is
     // placed below the ones already open.
     void bindArea();
-    // The derived window's destructor calls it while its logic still lives.
-    void unbindArea();
     // The shared end of refreshFields.
     void refreshArea();
 

@@ -17,7 +17,7 @@
 
 namespace records::areas {
 
-Big_Area::Big_Area(QWidget* parent) : AreaWindow(m_logic, 1, parent) {
+Big_Area::Big_Area(QWidget* parent) : LogicFirst(common::passLogic, 1, parent) {
     setupFrame(m_logic);
     setObjectName(QStringLiteral("Big_Area"));
 
@@ -71,10 +71,6 @@ Big_Area::Big_Area(QWidget* parent) : AreaWindow(m_logic, 1, parent) {
 
 QLineEdit* Big_Area::p1DATA(int i) const {
     return qobject_cast<QLineEdit*>(m_p1[static_cast<size_t>(i)]);
-}
-
-Big_Area::~Big_Area() {
-    unbindArea();
 }
 
 void Big_Area::closed() {

@@ -13,11 +13,11 @@ class QLineEdit;
 
 namespace records::areas {
 
-class Big_Area : public AreaWindow, public frame::SingleWindow<Big_Area> {
+class Big_Area : public common::LogicFirst<Big_AreaLogic, AreaWindow>,
+                 public frame::SingleWindow<Big_Area> {
     Q_OBJECT
 public:
     explicit Big_Area(QWidget* parent = nullptr);
-    ~Big_Area() override;
 
     Big_AreaLogic& logic() { return m_logic; }
     QLineEdit* p1DATA(int i) const;
@@ -28,7 +28,6 @@ protected:
     void closed() override;
 
 private:
-    Big_AreaLogic m_logic;
     std::array<QWidget*, Big_AreaLogic::kBoxes> m_p1{};
     QComboBox* m_chCbo = nullptr;
 };

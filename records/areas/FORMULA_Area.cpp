@@ -24,7 +24,7 @@
 
 namespace records::areas {
 
-FORMULA_Area::FORMULA_Area(QWidget* parent) : AreaWindow(m_logic, 2, parent) {
+FORMULA_Area::FORMULA_Area(QWidget* parent) : LogicFirst(common::passLogic, 2, parent) {
     setupFrame(m_logic);
     setObjectName(QStringLiteral("FORMULA_Area"));
     setWindowTitle(QStringLiteral("区划区域基本情况"));
@@ -41,30 +41,25 @@ FORMULA_Area::FORMULA_Area(QWidget* parent) : AreaWindow(m_logic, 2, parent) {
     addPage(QStringLiteral("基本情况"), QStringLiteral("Area_Range"), m_pages[0]);
     addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Map"), m_pages[1]);
 
-    m_logic.onPopupsChanged = [this]() {
+    hook(m_logic.onPopupsChanged, [this]() {
         if (!m_refreshing)
             refresh();
-    };
-    m_logic.onMineralDialog = [this](const records::frame::MineralInput& in) {
+    });
+    hook(m_logic.onMineralDialog, [this](const records::frame::MineralInput& in) {
         auto r = records::frame::FrmKZ::edit(in, this);
         refresh();
         return r;
-    };
-    m_logic.onPickArea = [this](int kind) {
+    });
+    hook(m_logic.onPickArea, [this](int kind) {
         pickArea(kind, m_logic, this);
         refresh();
-    };
+    });
     bindArea();
     m_logic.Form_Load();
     // Each box takes no more than its column holds.
     frame::limitBoxes(m_p1, [this](int i) { return m_logic.boxSize(i); });
     selectTab(0);
     refresh();
-}
-
-FORMULA_Area::~FORMULA_Area() {
-    unbindArea();
-    m_logic.onPopupsChanged = nullptr;
 }
 
 QWidget* FORMULA_Area::buildBasicPage() {

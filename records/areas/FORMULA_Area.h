@@ -18,13 +18,11 @@ class QTreeWidgetItem;
 
 namespace records::areas {
 
-class FORMULA_Area : public AreaWindow, public frame::SingleWindow<FORMULA_Area> {
+class FORMULA_Area : public common::LogicFirst<FORMULA_AreaLogic, AreaWindow>,
+                     public frame::SingleWindow<FORMULA_Area> {
     Q_OBJECT
 public:
     explicit FORMULA_Area(QWidget* parent = nullptr);
-    ~FORMULA_Area() override;
-
-    // The one open instance (nullptr when closed).
 
     FORMULA_AreaLogic& logic() { return m_logic; }
     QWidget* p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }
@@ -51,7 +49,6 @@ private:
     void showTree(int index);
     void fillTree(QTreeWidget* w, const XzqTree& t);
 
-    FORMULA_AreaLogic m_logic;
     std::array<QWidget*, FORMULA_AreaLogic::kBoxes> m_p1{};
     std::array<QLineEdit*, 2> m_chTxt{};
     std::array<QPushButton*, 3> m_cl{};

@@ -50,7 +50,7 @@ minerals::MineralHandBack runMineralDialog(const PlanMineralRequest& r, QWidget*
 
 // ---- the window ----
 
-Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(parent) {
+Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : LogicFirst(parent) {
     setupFrame(m_logic);
     setObjectName(QStringLiteral("Frm_PLAN_PERAMBULATE"));
     setWindowTitle(m_logic.rightTable().kindText);
@@ -64,22 +64,18 @@ Frm_PLAN_PERAMBULATE::Frm_PLAN_PERAMBULATE(QWidget* parent) : RecordWindow(paren
         "QLabel { color: red; font-weight: bold; font-size: 15px; padding-left: 13px; }"));
     Tool1()->addWidget(title);
 
-    m_logic.onChanged = [this]() {
+    hook(m_logic.onChanged, [this]() {
         if (!m_refreshing)
             refresh();
-    };
-    m_logic.onSketch = [this]() {
-        if (m_sketch)
-            m_sketch->update();
-    };
-    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
-    m_logic.onMineralDialog = [this](const PlanMineralRequest& r) {
-        return runMineralDialog(r, this);
-    };
-    m_logic.onCopyDialog = [this]() {
+    });
+    hook(m_logic.onSketch, [this]() { m_sketch->update(); });
+    hook(m_logic.onHelp, [this]() { platform::ui::showHelp(kHelpTopic, this); });
+    hook(m_logic.onMineralDialog,
+         [this](const PlanMineralRequest& r) { return runMineralDialog(r, this); });
+    hook(m_logic.onCopyDialog, [this]() {
         ID_SELECT_TK_SETTED dlg(*common::App().Main_Conn, common::App().Cur_FAQ_UID, this);
         return dlg.exec() == QDialog::Accepted;
-    };
+    });
     setHelpTopic(kHelpTopic);
     common::Form_Open[kFormOpen] = true;
     const int n = common::Get_OpenFormNum();
@@ -220,12 +216,6 @@ QWidget* Frm_PLAN_PERAMBULATE::buildCoordPage() {
 
 Frm_PLAN_PERAMBULATE::~Frm_PLAN_PERAMBULATE() {
     common::CommandRegistry::instance().unregisterEditTarget(L::kFormKind);
-    m_logic.onChanged = nullptr;
-    m_logic.onSketch = nullptr;
-    m_logic.grid().setHooks({});
-    // The grid and the sketch read the logic, which goes before the children.
-    delete m_flex;
-    delete m_sketch;
 }
 
 QLabel* Frm_PLAN_PERAMBULATE::Label1(int i) const {

@@ -28,8 +28,9 @@ class AreaFlex;
 
 namespace records::exploration {
 
-class Frm_PLAN_PERAMBULATE : public frame::RecordWindow,
-                             public frame::SingleWindow<Frm_PLAN_PERAMBULATE> {
+class Frm_PLAN_PERAMBULATE
+    : public common::LogicFirst<Frm_PLAN_PERAMBULATELogic, frame::RecordWindow>,
+      public frame::SingleWindow<Frm_PLAN_PERAMBULATE> {
     Q_OBJECT
 public:
     explicit Frm_PLAN_PERAMBULATE(QWidget* parent = nullptr);
@@ -57,7 +58,6 @@ private:
     QWidget* buildBasicPage();
     QWidget* buildCoordPage();
 
-    Frm_PLAN_PERAMBULATELogic m_logic;
     std::array<QWidget*, Frm_PLAN_PERAMBULATELogic::kBoxes> m_p1{};
     std::array<QLineEdit*, 2> m_chTxt{};
     std::array<QComboBox*, Frm_PLAN_PERAMBULATELogic::kLists> m_cbo{};

@@ -52,7 +52,7 @@ minerals::MineralHandBack mineralDialog(const SettedMineralRequest& r, QWidget* 
 
 // ---- window ----
 
-Frm_SETTED_PERAMBULATE::Frm_SETTED_PERAMBULATE(QWidget* parent) : RecordWindow(parent) {
+Frm_SETTED_PERAMBULATE::Frm_SETTED_PERAMBULATE(QWidget* parent) : LogicFirst(parent) {
     setupFrame(m_logic);
     setObjectName(QStringLiteral("Frm_SETTED_PERAMBULATE"));
     setWindowTitle(m_logic.rightTable().kindText);
@@ -66,16 +66,15 @@ Frm_SETTED_PERAMBULATE::Frm_SETTED_PERAMBULATE(QWidget* parent) : RecordWindow(p
     addPage(QStringLiteral("基本情况"), QStringLiteral("Area_Range"), buildBasicPage());
     addPage(QStringLiteral("区域坐标"), QStringLiteral("Area_Map"), buildCoordPage());
 
-    m_logic.onChanged = [this]() {
+    hook(m_logic.onChanged, [this]() {
         if (!m_refreshing)
             refresh();
-    };
-    m_logic.onSketch = [this]() { m_sketch->update(); };
-    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
+    });
+    hook(m_logic.onSketch, [this]() { m_sketch->update(); });
+    hook(m_logic.onHelp, [this]() { platform::ui::showHelp(kHelpTopic, this); });
     setHelpTopic(kHelpTopic);
-    m_logic.onMineralDialog = [this](const SettedMineralRequest& r) {
-        return mineralDialog(r, this);
-    };
+    hook(m_logic.onMineralDialog,
+         [this](const SettedMineralRequest& r) { return mineralDialog(r, this); });
     common::CommandRegistry::instance().registerEditTarget(L::kFormKind, [this](int cmd) {
         Tab1()->setFocus();
         m_flex->runEditCommand(cmd);
@@ -90,15 +89,7 @@ Frm_SETTED_PERAMBULATE::Frm_SETTED_PERAMBULATE(QWidget* parent) : RecordWindow(p
 }
 
 Frm_SETTED_PERAMBULATE::~Frm_SETTED_PERAMBULATE() {
-    // The grid view and the sketch read the logic's cells: they go before
-    // the logic does, not with the window's other children after it.
-    delete m_flex;
-    delete m_sketch;
     common::CommandRegistry::instance().unregisterEditTarget(L::kFormKind);
-    m_logic.onChanged = nullptr;
-    m_logic.onSketch = nullptr;
-    m_logic.onFirstTab = nullptr;
-    m_logic.onExit = nullptr;
 }
 
 QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {

@@ -24,8 +24,9 @@ class AreaFlex;
 
 namespace records::exploration {
 
-class Frm_SETTED_PERAMBULATE : public frame::RecordWindow,
-                               public frame::SingleWindow<Frm_SETTED_PERAMBULATE> {
+class Frm_SETTED_PERAMBULATE
+    : public common::LogicFirst<Frm_SETTED_PERAMBULATELogic, frame::RecordWindow>,
+      public frame::SingleWindow<Frm_SETTED_PERAMBULATE> {
     Q_OBJECT
 public:
     explicit Frm_SETTED_PERAMBULATE(QWidget* parent = nullptr);
@@ -54,7 +55,6 @@ private:
     QWidget* buildCoordPage();
     void focusFailedBox();
 
-    Frm_SETTED_PERAMBULATELogic m_logic;
     std::array<QWidget*, Frm_SETTED_PERAMBULATELogic::kBoxes> m_p1{};
     std::array<QLineEdit*, 2> m_chTxt{};
     QComboBox* m_chCbo = nullptr;

@@ -127,16 +127,16 @@ void RecordWindow::setupFrame(RecordFrame& frame) {
         if (auto* sa = qobject_cast<QScrollArea*>(m_tabs->widget(i)))
             sa->ensureVisible(0, 0);
     });
-    m_frame->onFirstTab = [this]() { selectTab(0); };
+    hook(m_frame->onFirstTab, [this]() { selectTab(0); });
     // The find dialog reads the list model behind REG_COMBO.
-    m_frame->onFind = [this]() { return common::showFindDialog(this, m_list); };
+    hook(m_frame->onFind, [this]() { return common::showFindDialog(this, m_list); });
     // Inside the main window the sub-window closes with it.
-    m_frame->onExit = [this]() {
+    hook(m_frame->onExit, [this]() {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
         else
             close();
-    };
+    });
 
     resize(647, 660); // 9700 x 9900 twips
 }

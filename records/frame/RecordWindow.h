@@ -5,6 +5,7 @@
 // to a RecordFrame; a window adds its pages and refreshes its own fields.
 #pragma once
 
+#include "common/LogicHolder.h"
 #include "records/frame/FormFields.h"
 #include "records/frame/RecordFrame.h"
 
@@ -61,11 +62,18 @@ public:
 
 protected:
     // Builds the shared widgets over the window's logic; the derived window
-    // calls it first in its constructor (its logic is a member of its own).
+    // calls it first in its constructor (its logic is held before this base:
+    // common::LogicFirst).
     void setupFrame(RecordFrame& frame);
     // The help page F1 opens while the window has the focus.
     void setHelpTopic(int topic);
     virtual void refreshFields() {}
+
+    // Sets a hook of the logic for as long as the window stands: it is cut
+    // when the window goes, before the children do.
+    template <class Sig, class F> void hook(std::function<Sig>& h, F&& f) {
+        m_hooks.set(h, std::forward<F>(f));
+    }
 
     // How the text typed into a box reaches the logic.
     struct BoxEdits {
@@ -101,6 +109,7 @@ private:
     std::array<QLabel*, 5> m_panels{};
     bool m_closing = false;
     bool m_stripsBuilt = false;
+    common::HookSet m_hooks; // a member: cut before the widget base deletes the children
 };
 
 } // namespace records::frame

@@ -143,11 +143,11 @@ void MiningWindow::finishPages(QWidget* basic, QLayout* fields) {
         "QLabel { color: red; font-weight: bold; font-size: 15px; padding-left: 13px; }"));
     Tool1()->addWidget(table);
 
-    m_logic.onChanged = [this]() {
+    hook(m_logic.onChanged, [this]() {
         if (!m_refreshing)
             refresh();
-    };
-    m_logic.onHelp = [this]() { platform::ui::showHelp(kHelpTopic, this); };
+    });
+    hook(m_logic.onHelp, [this]() { platform::ui::showHelp(kHelpTopic, this); });
     setHelpTopic(kHelpTopic);
     common::Form_Open[kFormKind] = true;
 }
@@ -176,22 +176,23 @@ void MiningWindow::closed() {
 
 // ---- existing mining rights ----
 
-Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, parent) {
-    setupFrame(m_setted);
+Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent)
+    : LogicFirst(common::passLogic, parent) {
+    setupFrame(m_logic);
     setObjectName(QStringLiteral("Frm_SETTED_MINING"));
-    setWindowTitle(m_setted.rightTable().kindText);
+    setWindowTitle(m_logic.rightTable().kindText);
     auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
     makeFormBoxes(page);
     auto* cmd3 = new QPushButton(QStringLiteral("调采矿权库"), page);
     cmd3->setObjectName(QStringLiteral("Command3"));
-    connect(cmd3, &QPushButton::clicked, this, [this]() { m_setted.Command3_Click(); });
+    connect(cmd3, &QPushButton::clicked, this, [this]() { m_logic.Command3_Click(); });
     auto* xzq = new QPushButton(QStringLiteral(">>"), page);
     xzq->setObjectName(QStringLiteral("CommandXZQ_0"));
     xzq->setFixedWidth(28);
     connect(xzq, &QPushButton::clicked, this, [this]() {
-        m_setted.CommandXZQ_Click();
-        frame::mirrorTree(m_tree, m_setted.tree);
+        m_logic.CommandXZQ_Click();
+        frame::mirrorTree(m_tree, m_logic.tree);
         refresh();
         m_tree->setFocus();
     });
@@ -218,28 +219,24 @@ Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent) : MiningWindow(m_setted, p
     g.columnStretch(1, 3).columnStretch(3, 2);
 
     m_tree = rights::makeAuthorityTree(
-        page, this, m_setted, [this]() { refresh(); }, m_p1[SettedMiningRight::GovCode]);
+        page, this, m_logic, [this]() { refresh(); }, m_p1[SettedMiningRight::GovCode]);
 
     finishPages(page, g.layout());
-    m_setted.onMineralDialog = [this](const MineralRequest& r) {
+    hook(m_logic.onMineralDialog, [this](const MineralRequest& r) {
         minerals::FrmKszlCK1 dlg(*common::App().Main_Conn, r.input, this);
         if (r.prefill)
             dlg.logic().prefillFirstRow(r.code, r.name, r.type, r.metalUnit);
         return dlg.runModal();
-    };
-    m_setted.Form_Load();
+    });
+    m_logic.Form_Load();
     selectTab(0);
     refresh();
 }
 
-Frm_SETTED_MINING::~Frm_SETTED_MINING() {
-    m_setted.onChanged = nullptr;
-}
-
 void Frm_SETTED_MINING::refreshFields() {
     MiningWindow::refreshFields();
-    m_unitCaption->setText(m_setted.setted().unitCaption());
-    if (m_setted.treeShown) {
+    m_unitCaption->setText(m_logic.setted().unitCaption());
+    if (m_logic.treeShown) {
         QWidget* code = m_p1[SettedMiningRight::GovCode];
         const QPoint at = code->mapTo(m_tree->parentWidget(), QPoint(0, code->height() + 2));
         m_tree->setGeometry(at.x(), at.y(), 300, 200);
@@ -252,12 +249,12 @@ void Frm_SETTED_MINING::refreshFields() {
 
 bool Frm_SETTED_MINING::eventFilter(QObject* o, QEvent* e) {
     if (o == m_p1[SettedMiningRight::GovCode] && e->type() == QEvent::MouseButtonDblClick) {
-        m_setted.setted().p1DATA_DblClick(SettedMiningRight::GovCode);
+        m_logic.setted().p1DATA_DblClick(SettedMiningRight::GovCode);
         refresh();
         return true;
     }
     if (o == m_tree && e->type() == QEvent::FocusOut) {
-        m_setted.TreeView1_LostFocus();
+        m_logic.TreeView1_LostFocus();
         refresh();
     }
     return MiningWindow::eventFilter(o, e);
@@ -265,10 +262,10 @@ bool Frm_SETTED_MINING::eventFilter(QObject* o, QEvent* e) {
 
 // ---- planned mining rights ----
 
-Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : MiningWindow(m_plan, parent) {
-    setupFrame(m_plan);
+Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : LogicFirst(common::passLogic, parent) {
+    setupFrame(m_logic);
     setObjectName(QStringLiteral("Frm_PLAN_MINING"));
-    setWindowTitle(m_plan.rightTable().kindText);
+    setWindowTitle(m_logic.rightTable().kindText);
     auto* page = new frame::GradientPage;
     page->setObjectName(QStringLiteral("Pic2_0"));
     makeFormBoxes(page);
@@ -293,49 +290,45 @@ Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : MiningWindow(m_plan, parent)
     m_list1->hide();
     m_list1->installEventFilter(this);
     connect(m_cl[1], &QPushButton::clicked, this, [this]() {
-        m_plan.listShown = true;
+        m_logic.listShown = true;
         refresh();
         m_list1->setFocus();
     });
     connect(m_list1, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
         if (m_refreshing)
             return;
-        m_plan.plan().tickControl(m_list1->row(it), it->checkState() == Qt::Checked);
+        m_logic.plan().tickControl(m_list1->row(it), it->checkState() == Qt::Checked);
         refresh();
     });
     connect(m_list1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
-        m_plan.listShown = false;
+        m_logic.listShown = false;
         refresh();
     });
 
     finishPages(page, g.layout());
-    m_plan.onMineralDialog = [this](const MineralRequest& r) {
-        minerals::FrmKszlCK2 dlg(*common::App().Main_Conn, r.input, m_plan.plan().ChCBOText(),
+    hook(m_logic.onMineralDialog, [this](const MineralRequest& r) {
+        minerals::FrmKszlCK2 dlg(*common::App().Main_Conn, r.input, m_logic.plan().ChCBOText(),
                                  this);
         if (r.prefill)
             dlg.logic().prefillFirstRow(r.code, r.name);
         return dlg.runModal();
-    };
-    m_plan.onCopyDialog = [this]() {
+    });
+    hook(m_logic.onCopyDialog, [this]() {
         ID_SELECT_CK_SETTED dlg(*common::App().Main_Conn, common::App().Cur_FAQ_UID, this);
         return dlg.exec() == QDialog::Accepted;
-    };
-    m_plan.Form_Load();
+    });
+    m_logic.Form_Load();
     selectTab(0);
     refresh();
 }
 
-Frm_PLAN_MINING::~Frm_PLAN_MINING() {
-    m_plan.onChanged = nullptr;
-}
-
 void Frm_PLAN_MINING::refreshFields() {
     MiningWindow::refreshFields();
-    const auto ticks = m_plan.plan().controlTicks();
+    const auto ticks = m_logic.plan().controlTicks();
     for (int i = 0; i < m_list1->count(); ++i)
         m_list1->item(i)->setCheckState(ticks[static_cast<size_t>(i)] ? Qt::Checked
                                                                       : Qt::Unchecked);
-    if (m_plan.listShown) {
+    if (m_logic.listShown) {
         QWidget* box = m_p1[PlanMiningRight::ControlMine];
         const QPoint at = box->mapTo(m_list1->parentWidget(), QPoint(0, box->height()));
         m_list1->setGeometry(at.x(), at.y(), 152, 102);
@@ -348,7 +341,7 @@ void Frm_PLAN_MINING::refreshFields() {
 
 bool Frm_PLAN_MINING::eventFilter(QObject* o, QEvent* e) {
     if (o == m_list1 && e->type() == QEvent::FocusOut) {
-        m_plan.listShown = false;
+        m_logic.listShown = false;
         refresh();
     }
     return MiningWindow::eventFilter(o, e);

@@ -53,6 +53,7 @@ public:
     MineSketch* sketch() const { return m_sketch; }
 
 protected:
+    // logic: the window's own logic, held before this base.
     MiningWindow(MiningWindowLogic& logic, QWidget* parent);
     // Builds the boxes p1DATA, ChTXT, ChCBO and CommandCL on the page.
     void makeFormBoxes(QWidget* page);
@@ -72,13 +73,13 @@ protected:
     MiningCoordPage* m_coordPage = nullptr;
 };
 
-class Frm_SETTED_MINING : public MiningWindow, public frame::SingleWindow<Frm_SETTED_MINING> {
+class Frm_SETTED_MINING : public common::LogicFirst<Frm_SETTED_MININGLogic, MiningWindow>,
+                          public frame::SingleWindow<Frm_SETTED_MINING> {
     Q_OBJECT
 public:
     explicit Frm_SETTED_MINING(QWidget* parent = nullptr);
-    ~Frm_SETTED_MINING() override;
 
-    Frm_SETTED_MININGLogic& logic() { return m_setted; }
+    Frm_SETTED_MININGLogic& logic() { return m_logic; }
     QTreeWidget* TreeView1() const { return m_tree; }
     QLabel* Label1_12() const { return m_unitCaption; }
 
@@ -87,18 +88,17 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    Frm_SETTED_MININGLogic m_setted;
     QTreeWidget* m_tree = nullptr;
     QLabel* m_unitCaption = nullptr;
 };
 
-class Frm_PLAN_MINING : public MiningWindow, public frame::SingleWindow<Frm_PLAN_MINING> {
+class Frm_PLAN_MINING : public common::LogicFirst<Frm_PLAN_MININGLogic, MiningWindow>,
+                        public frame::SingleWindow<Frm_PLAN_MINING> {
     Q_OBJECT
 public:
     explicit Frm_PLAN_MINING(QWidget* parent = nullptr);
-    ~Frm_PLAN_MINING() override;
 
-    Frm_PLAN_MININGLogic& logic() { return m_plan; }
+    Frm_PLAN_MININGLogic& logic() { return m_logic; }
     QListWidget* List1() const { return m_list1; }
 
 protected:
@@ -106,7 +106,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    Frm_PLAN_MININGLogic m_plan;
     QListWidget* m_list1 = nullptr;
 };
 
