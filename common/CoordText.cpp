@@ -10,10 +10,6 @@
 
 namespace common {
 
-std::vector<std::int32_t> Sketch_X;
-std::vector<std::int32_t> Sketch_Y;
-QStringList Sketch_Mark;
-std::array<std::int32_t, 4> Sketch_Box{0, 0, 0, 0};
 
 namespace {
 
@@ -178,7 +174,7 @@ bool toLong(double v, std::int32_t& out) {
 
 } // namespace
 
-bool setSketchBoxFromTag(const QString& tag) {
+bool setSketchBoxFromTag(const QString& tag, SketchBox& box) {
     // Each pair is the text between a "(", the next "," and the next ")";
     // the second pair is searched after the first one's ")". The values are
     // read as numbers, whatever follows them, and rounded to whole units.
@@ -195,7 +191,7 @@ bool setSketchBoxFromTag(const QString& tag) {
         rest = rest.sliced(close + 1);
     }
     for (int i = 0; i < 4; ++i)
-        Sketch_Box[static_cast<size_t>(i)] = CInt(v[i]);
+        box[static_cast<size_t>(i)] = CInt(v[i]);
     return true;
 }
 

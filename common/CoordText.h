@@ -38,9 +38,10 @@ inline bool Get_ZB_Range(const QString& text, bool miningLayout, double& west, d
     return ok;
 }
 
-// The sketch arrays: longitude and latitude as whole numbers of 1/1,000,000
-// degree (from a text) or 1/10,000 degree (from a grid), the point's mark
-// (",R" appended for a selected grid row). Separators follow each ring.
+// The points of a sketch: longitude and latitude as whole numbers of
+// 1/1,000,000 degree (from a text) or 1/10,000 degree (from a grid), the
+// point's mark (",R" appended for a selected grid row). Separators follow
+// each ring. A sketch reads them into its own arrays at each drawing.
 struct SketchArrays {
     std::vector<std::int32_t> X;
     std::vector<std::int32_t> Y;
@@ -52,14 +53,12 @@ struct SketchArrays {
     }
 };
 
-// Module state shared by the readers' callers and the sketch drawing.
-extern std::vector<std::int32_t> Sketch_X;
-extern std::vector<std::int32_t> Sketch_Y;
-extern QStringList Sketch_Mark;
-extern std::array<std::int32_t, 4> Sketch_Box; // left, top, right, bottom
+// The box a sketch is drawn into: left, top, right, bottom.
+using SketchBox = std::array<std::int32_t, 4>;
 
-// Fills Sketch_Box from a picture's tag text "(left,top),(right,bottom)".
-bool setSketchBoxFromTag(const QString& tag);
+// Reads box from a picture's tag text "(left,top),(right,bottom)"; false
+// (box untouched) when the text holds no two pairs.
+bool setSketchBoxFromTag(const QString& tag, SketchBox& box);
 
 // Sketch points from a mining coordinate text. Separators are (-1,-1,"").
 // False when the text cannot be read; the arrays are then left as they were.
@@ -68,6 +67,9 @@ bool Get_StrXY(QStringView text, std::vector<std::int32_t>& xs, std::vector<std:
 inline bool Get_StrXY(const QString& text, std::vector<std::int32_t>& xs,
                       std::vector<std::int32_t>& ys, QStringList& marks) {
     return Get_StrXY(QStringView(text), xs, ys, marks);
+}
+inline bool Get_StrXY(const QString& text, SketchArrays& points) {
+    return Get_StrXY(QStringView(text), points.X, points.Y, points.Mark);
 }
 
 // What Get_GridXY needs of a longitude/latitude grid (columns 序号, 经度坐标,
@@ -101,6 +103,9 @@ public:
 // the grid cannot be read; the arrays are then left as they were.
 bool Get_GridXY(const CoordGridView& grid, std::vector<std::int32_t>& xs,
                 std::vector<std::int32_t>& ys, QStringList& marks);
+inline bool Get_GridXY(const CoordGridView& grid, SketchArrays& points) {
+    return Get_GridXY(grid, points.X, points.Y, points.Mark);
+}
 
 // The coordinate text as one line per point plus one line per ring trailer
 // (CR LF ended); layout 1 mining, 0 area. "" when the text cannot be read.

@@ -42,10 +42,11 @@ void printAt(QPainter& p, double x, double y, const QString& text) {
     p.drawText(QRectF(x, y, 10000, 10000), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-void drawSketch(QPainter& picture, int highlight, Style style) {
-    const auto& X = Sketch_X;
-    const auto& Y = Sketch_Y;
-    const QStringList& M = Sketch_Mark;
+void drawSketch(QPainter& picture, const SketchArrays& points, SketchBox& box, int highlight,
+                Style style) {
+    const auto& X = points.X;
+    const auto& Y = points.Y;
+    const QStringList& M = points.Mark;
     const size_t n = std::min({X.size(), Y.size(), static_cast<size_t>(M.size())});
 
     // Extent of the points.
@@ -64,7 +65,6 @@ void drawSketch(QPainter& picture, int highlight, Style style) {
     const double dy = maxY - minY;
 
     // Margins of one sixteenth, then centring along the shorter side.
-    auto& box = Sketch_Box;
     double left = box[0], top = box[1], right = box[2], bottom = box[3];
     const double w = right - left;
     const double h = bottom - top;
@@ -176,12 +176,14 @@ void drawSketch(QPainter& picture, int highlight, Style style) {
 
 } // namespace
 
-void Draw_AreaSketch(QPainter& picture, int highlight) {
-    drawSketch(picture, highlight, Style::Grid);
+void Draw_AreaSketch(QPainter& picture, const SketchArrays& points, SketchBox& box,
+                     int highlight) {
+    drawSketch(picture, points, box, highlight, Style::Grid);
 }
 
-void Draw_AreaSketch2(QPainter& picture, int highlight) {
-    drawSketch(picture, highlight, Style::Text);
+void Draw_AreaSketch2(QPainter& picture, const SketchArrays& points, SketchBox& box,
+                      int highlight) {
+    drawSketch(picture, points, box, highlight, Style::Text);
 }
 
 void Add_Centroid(double px, double py, double pa, Centroid_Acc& acc) {

@@ -1,8 +1,9 @@
-// The small boundary sketch of the record windows, drawn from the sketch
-// arrays (CoordText.h) into the box Sketch_Box, and the polygon centroid
-// that the map uses to place a feature's label.
+// The small boundary sketch of the record windows, drawn from a sketch's
+// points (CoordText.h) into its box, and the polygon centroid that the map
+// uses to place a feature's label.
 #pragma once
 
+#include "common/CoordText.h"
 #include "common/Coordinates.h"
 
 #include <optional>
@@ -12,14 +13,15 @@ class QPainter;
 
 namespace common {
 
-// Draws the arrays filled from a grid (1/10,000 degree) into the painter,
-// whose coordinates are the units of Sketch_Box (pixels); narrows
-// Sketch_Box. highlight 1 draws crosses and bold labels for ",R" points.
-// The painter's font and pen colour stand for the picture's font and fore
-// colour and keep what the drawing leaves in them.
-void Draw_AreaSketch(QPainter& picture, int highlight);
-// The same for the arrays filled from a mining text (1/1,000,000 degree).
-void Draw_AreaSketch2(QPainter& picture, int highlight);
+// Draws points read from a grid (1/10,000 degree) into the painter, whose
+// coordinates are the units of box (pixels); narrows box to the drawing.
+// highlight 1 draws crosses and bold labels for ",R" points. The painter's
+// font and pen colour stand for the picture's font and fore colour and keep
+// what the drawing leaves in them.
+void Draw_AreaSketch(QPainter& picture, const SketchArrays& points, SketchBox& box, int highlight);
+// The same for points read from a mining text (1/1,000,000 degree).
+void Draw_AreaSketch2(QPainter& picture, const SketchArrays& points, SketchBox& box,
+                      int highlight);
 
 // A running total: centroid X, Y and signed area.
 struct Centroid_Acc {

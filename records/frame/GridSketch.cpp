@@ -10,11 +10,11 @@
 
 namespace records::frame {
 
-void fitSketchBox(const QWidget* view) {
+common::SketchBox sketchBoxOf(const QWidget* view) {
     // The tag's margins, in pixels.
     const int margin = 20;
-    common::Sketch_Box = {margin, margin, std::max(view->width() - margin, margin + 1),
-                          std::max(view->height() - margin, margin + 1)};
+    return {margin, margin, std::max(view->width() - margin, margin + 1),
+            std::max(view->height() - margin, margin + 1)};
 }
 
 GridSketch::GridSketch(const gridgraph::CellTable& grid, QWidget* parent)
@@ -33,13 +33,14 @@ void GridSketch::paintEvent(QPaintEvent*) {
     view.activeCol = m_grid.col();
     view.selRow = m_grid.rowSel();
     view.selCol = m_grid.colSel();
-    if (!common::Get_GridXY(view, common::Sketch_X, common::Sketch_Y, common::Sketch_Mark))
+    common::SketchArrays points;
+    if (!common::Get_GridXY(view, points))
         return;
-    fitSketchBox(this);
+    common::SketchBox box = sketchBoxOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QColor(0, 0, 160));
-    common::Draw_AreaSketch(p, 1);
+    common::Draw_AreaSketch(p, points, box, 1);
 }
 
 } // namespace records::frame

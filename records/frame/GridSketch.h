@@ -2,6 +2,7 @@
 // grid over the pages' gradient, with or without vertex numbers.
 #pragma once
 
+#include "common/CoordText.h"
 #include "gridgraph/CellTable.h"
 
 #include <QWidget>
@@ -21,7 +22,7 @@ private:
     const gridgraph::CellTable& m_grid;
 };
 
-// Sets the sketch's drawing box from the view's size (fixed margins).
-void fitSketchBox(const QWidget* view);
+// The sketch's drawing box from the view's size (fixed margins).
+common::SketchBox sketchBoxOf(const QWidget* view);
 
 } // namespace records::frame

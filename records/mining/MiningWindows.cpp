@@ -46,13 +46,13 @@ MineSketch::MineSketch(MiningCoords& coords, QWidget* parent) : QWidget(parent),
 
 void MineSketch::paintEvent(QPaintEvent*) {
     frame::paintPageGradient(this);
-    if (!common::Get_StrXY(m_coords.text(), common::Sketch_X, common::Sketch_Y,
-                           common::Sketch_Mark))
+    common::SketchArrays points;
+    if (!common::Get_StrXY(m_coords.text(), points))
         return;
-    frame::fitSketchBox(this);
+    common::SketchBox box = frame::sketchBoxOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    common::Draw_AreaSketch2(p, 1);
+    common::Draw_AreaSketch2(p, points, box, 1);
 }
 
 // ---- shared form ----

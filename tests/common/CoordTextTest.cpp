@@ -266,9 +266,11 @@ TEST(CoordText, PointLines) {
 }
 
 TEST(CoordText, SketchBoxFromTag) {
-    ASSERT_TRUE(setSketchBoxFromTag(QStringLiteral("(100,200),(3100,2200)")));
-    EXPECT_EQ(Sketch_Box, (std::array<std::int32_t, 4>{100, 200, 3100, 2200}));
-    EXPECT_FALSE(setSketchBoxFromTag(QStringLiteral("nothing")));
+    SketchBox box{};
+    ASSERT_TRUE(setSketchBoxFromTag(QStringLiteral("(100,200),(3100,2200)"), box));
+    EXPECT_EQ(box, (std::array<std::int32_t, 4>{100, 200, 3100, 2200}));
+    EXPECT_FALSE(setSketchBoxFromTag(QStringLiteral("nothing"), box));
+    EXPECT_EQ(box, (std::array<std::int32_t, 4>{100, 200, 3100, 2200}));
 }
 
 } // namespace

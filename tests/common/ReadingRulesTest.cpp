@@ -140,11 +140,11 @@ TEST(ReadingRules, SketchBoxFromTheTagsPairs) {
         {"nothing", false, {}},
     };
     for (const auto& c : cases) {
-        Sketch_Box = {7, 7, 7, 7};
-        EXPECT_EQ(setSketchBoxFromTag(QString::fromUtf8(c.tag)), c.ok) << c.tag;
+        SketchBox box = {7, 7, 7, 7};
+        EXPECT_EQ(setSketchBoxFromTag(QString::fromUtf8(c.tag), box), c.ok) << c.tag;
         const std::array<std::int32_t, 4> want =
             c.ok ? c.box : std::array<std::int32_t, 4>{7, 7, 7, 7};
-        EXPECT_EQ(Sketch_Box, want) << c.tag;
+        EXPECT_EQ(box, want) << c.tag;
     }
 }
 

@@ -12,12 +12,14 @@ using namespace common;
 
 namespace {
 
-void square(std::int32_t x0, std::int32_t y0, std::int32_t side,
-            const QString& mark2 = QStringLiteral("2")) {
-    Sketch_X = {x0, x0 + side, x0 + side, x0, x0, -1};
-    Sketch_Y = {y0, y0, y0 + side, y0 + side, y0, -1};
-    Sketch_Mark = {QStringLiteral("1"), mark2,    QStringLiteral("3"), QStringLiteral("4"),
-                   QStringLiteral("1"), QString()};
+SketchArrays square(std::int32_t x0, std::int32_t y0, std::int32_t side,
+                    const QString& mark2 = QStringLiteral("2")) {
+    SketchArrays a;
+    a.X = {x0, x0 + side, x0 + side, x0, x0, -1};
+    a.Y = {y0, y0, y0 + side, y0 + side, y0, -1};
+    a.Mark = {QStringLiteral("1"), mark2,    QStringLiteral("3"), QStringLiteral("4"),
+              QStringLiteral("1"), QString()};
+    return a;
 }
 
 bool isRed(QRgb c) {
@@ -33,24 +35,24 @@ int redPixels(const QImage& img) {
 }
 
 // The square without point numbers drawn into a box of w x h, on an image
-// ten pixels larger each way.
-QImage squareInBox(int w, int h) {
+// ten pixels larger each way; box is the box the drawing narrowed.
+QImage squareInBox(int w, int h, SketchBox& box) {
     App().Show_PointNo = false;
-    square(1160000, 390000, 100);
-    Sketch_Box = {0, 0, w, h};
+    box = {0, 0, w, h};
     QImage img(w + 10, h + 10, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    Draw_AreaSketch(p, 1);
+    Draw_AreaSketch(p, square(1160000, 390000, 100), box, 1);
     p.end();
     return img;
 }
 
 TEST(Sketch, SquareIsCentredInAWideBox) {
     testsupport::ScopedAppState state;
-    const QImage img = squareInBox(320, 160);
+    SketchBox box{};
+    const QImage img = squareInBox(320, 160, box);
     // Margins 20 and 10, then centred horizontally in 280 x 140.
-    EXPECT_EQ(Sketch_Box, (std::array<std::int32_t, 4>{90, 10, 230, 150}));
+    EXPECT_EQ(box, (std::array<std::int32_t, 4>{90, 10, 230, 150}));
     EXPECT_TRUE(isRed(img.pixel(90, 80)));  // west edge
     EXPECT_TRUE(isRed(img.pixel(160, 10))); // north edge (north is up)
     EXPECT_FALSE(isRed(img.pixel(60, 80)));
@@ -58,32 +60,34 @@ TEST(Sketch, SquareIsCentredInAWideBox) {
 
 TEST(Sketch, SquareIsCentredInATallBox) {
     testsupport::ScopedAppState state;
-    squareInBox(160, 320);
-    EXPECT_EQ(Sketch_Box, (std::array<std::int32_t, 4>{10, 90, 150, 230}));
+    SketchBox box{};
+    squareInBox(160, 320, box);
+    EXPECT_EQ(box, (std::array<std::int32_t, 4>{10, 90, 150, 230}));
 }
 
 TEST(Sketch, LabelsAndFontState) {
     testsupport::ScopedAppState state;
-    square(116000000, 39000000, 10000, QStringLiteral("2,R"));
+    const SketchArrays points = square(116000000, 39000000, 10000, QStringLiteral("2,R"));
     QImage img(400, 400, QImage::Format_RGB32);
+    SketchBox box{};
 
     // Without point numbers the font is not touched.
     App().Show_PointNo = false;
-    Sketch_Box = {0, 0, 400, 400};
+    box = {0, 0, 400, 400};
     img.fill(Qt::white);
     QPainter p(&img);
     QFont f = p.font();
     f.setPointSizeF(9);
     p.setFont(f);
-    Draw_AreaSketch2(p, 1);
+    Draw_AreaSketch2(p, points, box, 1);
     EXPECT_EQ(p.font().pointSizeF(), 9);
     const int plain = redPixels(img);
 
     // With them, labels add red text and the text drawing ends at 12 points.
     App().Show_PointNo = true;
-    Sketch_Box = {0, 0, 400, 400};
+    box = {0, 0, 400, 400};
     img.fill(Qt::white);
-    Draw_AreaSketch2(p, 1);
+    Draw_AreaSketch2(p, points, box, 1);
     EXPECT_EQ(p.font().pointSizeF(), 12);
     EXPECT_FALSE(p.font().bold());
     EXPECT_GT(redPixels(img), plain);
@@ -91,23 +95,25 @@ TEST(Sketch, LabelsAndFontState) {
     // The grid drawing restores the size it found.
     f.setPointSizeF(9);
     p.setFont(f);
-    Sketch_Box = {0, 0, 400, 400};
-    Draw_AreaSketch(p, 1);
+    box = {0, 0, 400, 400};
+    Draw_AreaSketch(p, points, box, 1);
     EXPECT_EQ(p.font().pointSizeF(), 9);
 }
 
 TEST(Sketch, CoincidentPointsDrawNothing) {
     testsupport::ScopedAppState state;
     App().Show_PointNo = true;
-    Sketch_X = {5, 5, 5, -1};
-    Sketch_Y = {5, 5, 5, -1};
-    Sketch_Mark = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QString()};
-    Sketch_Box = {0, 0, 100, 100};
+    SketchArrays points;
+    points.X = {5, 5, 5, -1};
+    points.Y = {5, 5, 5, -1};
+    points.Mark = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QString()};
+    SketchBox box = {0, 0, 100, 100};
     QImage img(100, 100, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    Draw_AreaSketch(p, 1);
-    Draw_AreaSketch2(p, 1);
+    Draw_AreaSketch(p, points, box, 1);
+    box = {0, 0, 100, 100};
+    Draw_AreaSketch2(p, points, box, 1);
     p.end();
     EXPECT_EQ(redPixels(img), 0);
 }

@@ -88,13 +88,15 @@ protected:
 };
 
 // Two squares side by side, the second point of the first one selected.
-void twoRings(std::int32_t side, std::int32_t separator) {
+SketchArrays twoRings(std::int32_t side, std::int32_t separator) {
     const std::int32_t x0 = 1160000, y0 = 390000, x1 = x0 + 3 * side;
-    Sketch_X = {x0, x0 + side, x0 + side, x0, x0, separator,
-                x1, x1 + side, x1 + side, x1, x1, separator};
-    Sketch_Y = {y0, y0, y0 + side, y0 + side, y0, separator,
-                y0, y0, y0 + side, y0 + side, y0, separator};
-    Sketch_Mark = {"1", "2,R", "3", "4", "1", "", "5", "6", "7", "8", "5", ""};
+    SketchArrays a;
+    a.X = {x0, x0 + side, x0 + side, x0, x0, separator,
+           x1, x1 + side, x1 + side, x1, x1, separator};
+    a.Y = {y0, y0, y0 + side, y0 + side, y0, separator,
+           y0, y0, y0 + side, y0 + side, y0, separator};
+    a.Mark = {"1", "2,R", "3", "4", "1", "", "5", "6", "7", "8", "5", ""};
+    return a;
 }
 
 bool sameColour(const QColor& a, const QColor& b) {
@@ -123,8 +125,8 @@ TEST(SketchWalk, RingsLabelsAndCrosses) {
         SCOPED_TRACE(testing::Message() << "grid " << c.grid << " highlight " << c.highlight
                                         << " numbers " << c.showNo);
         App().Show_PointNo = c.showNo;
-        twoRings(c.grid ? 100 : 10000, -1);
-        Sketch_Box = {0, 0, 900, 300};
+        const SketchArrays points = twoRings(c.grid ? 100 : 10000, -1);
+        SketchBox box = {0, 0, 900, 300};
         RecordingDevice dev;
         QPainter p(&dev);
         p.setPen(blue);
@@ -132,9 +134,9 @@ TEST(SketchWalk, RingsLabelsAndCrosses) {
         f.setPointSizeF(9);
         p.setFont(f);
         if (c.grid)
-            Draw_AreaSketch(p, c.highlight);
+            Draw_AreaSketch(p, points, box, c.highlight);
         else
-            Draw_AreaSketch2(p, c.highlight);
+            Draw_AreaSketch2(p, points, box, c.highlight);
 
         // Two closed outlines of four sides each and nothing between them.
         const auto& lines = dev.engine.lines;
