@@ -57,10 +57,7 @@ struct AppState {
     Range_Rec Cur_Range;
     QString Cur_ITEM_UID;
     int Cur_Seq = 0;
-    QString Cur_Select_UID;
     bool Map_Data_OK = false;
-    QString ExcelNode_Path;
-    int ExcelNode_Mode = 0;
 
     // The program folder (where the executables and side files are).
     QString Program_Dir;

@@ -13,9 +13,6 @@
 
 namespace common {
 
-QWidget* Find_List = nullptr;
-QWidget* Find_List2 = nullptr;
-int Find_Index = -1;
 
 namespace {
 
@@ -90,7 +87,8 @@ QStringList recordListTexts(const QWidget* list) {
     return out;
 }
 
-TABLE_ADD::TABLE_ADD(QWidget* parent) : QDialog(parent) {
+TABLE_ADD::TABLE_ADD(QWidget* findList, QWidget* findList2, QWidget* parent)
+    : QDialog(parent), m_findList(findList), m_findList2(findList2) {
     setWindowTitle(QStringLiteral("查找项目"));
     setObjectName(QStringLiteral("TABLE_ADD"));
     NCCD = new QLineEdit(this);
@@ -114,11 +112,11 @@ void TABLE_ADD::Form_Load() {
     m_loaded = true;
     if (const QScreen* s = screen())
         move(x(), std::max(0, (s->availableGeometry().height() - height()) / 3));
-    if (Find_List) {
+    if (m_findList) {
         // The right edge 50 twips inside the calling window's right edge;
         // at the window's left edge when that would leave the screen.
-        const QPoint origin = Find_List->mapToGlobal(QPoint(0, 0));
-        int left = origin.x() + Find_List->width() - width() - px(50);
+        const QPoint origin = m_findList->mapToGlobal(QPoint(0, 0));
+        int left = origin.x() + m_findList->width() - width() - px(50);
         if (left < 0)
             left = std::max(0, origin.x());
         move(left, y());
@@ -132,7 +130,7 @@ void TABLE_ADD::Form_Load() {
 }
 
 void TABLE_ADD::Load_FindItems() {
-    m_items.load(recordListTexts(Find_List2));
+    m_items.load(recordListTexts(m_findList2));
 }
 
 void TABLE_ADD::Filter_Items(const QString& text) {
@@ -175,12 +173,9 @@ void TABLE_ADD::Form_Resize() {
 }
 
 int showFindDialog(QWidget* window, QWidget* recordList) {
-    Find_List = window;
-    Find_List2 = recordList;
-    Find_Index = -1;
-    TABLE_ADD dlg(window);
+    TABLE_ADD dlg(window, recordList, window);
     dlg.exec();
-    return Find_Index;
+    return dlg.Find_Index;
 }
 
 } // namespace common

@@ -2,6 +2,7 @@
 // calling window's records; typing narrows the list to the records whose
 // text or pinyin initials hold every blank-separated keyword; a double click
 // hands the record's index in the caller's list back in Find_Index.
+// The calling window and its list are the dialog's arguments.
 #pragma once
 
 #include <QDialog>
@@ -14,11 +15,6 @@ class QListWidget;
 class QListWidgetItem;
 
 namespace common {
-
-// Hand-over with the calling record window.
-extern QWidget* Find_List;  // the calling window (places the dialog)
-extern QWidget* Find_List2; // its record list: a QListWidget, QComboBox or item view
-extern int Find_Index;      // -1 when closed without a choice
 
 // The search tables and the filter, without any widget.
 class FindItems {
@@ -43,7 +39,9 @@ QStringList recordListTexts(const QWidget* list);
 class TABLE_ADD : public QDialog {
     Q_OBJECT
 public:
-    explicit TABLE_ADD(QWidget* parent = nullptr);
+    // findList: the calling window (places the dialog, may be null);
+    // findList2: its record list, a QListWidget, QComboBox or item view.
+    TABLE_ADD(QWidget* findList, QWidget* findList2, QWidget* parent = nullptr);
 
     void Form_Load();
     void Load_FindItems();
@@ -55,6 +53,7 @@ public:
 
     QLineEdit* NCCD = nullptr;
     QListWidget* List1 = nullptr;
+    int Find_Index = -1; // the chosen record's index in the list; -1 without a choice
     const FindItems& items() const { return m_items; }
 
 protected:
@@ -62,12 +61,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QWidget* m_findList;
+    QWidget* m_findList2;
     FindItems m_items;
     bool m_loaded = false;
 };
 
-// The caller's side: sets Find_List and Find_List2, shows the dialog
-// modally and returns Find_Index (-1 when nothing was chosen).
+// The caller's side: shows the dialog modally over the window's record list
+// and returns the chosen index (-1 when nothing was chosen).
 int showFindDialog(QWidget* window, QWidget* recordList);
 
 } // namespace common

@@ -51,11 +51,9 @@ TEST_F(FindTest, DialogHandsBackTheIndexInTheFullList) {
     QListWidget list(&window);
     list.addItems(
         {QStringLiteral("张家矿区"), QStringLiteral("金山铁矿"), QStringLiteral("张村煤矿"), kNew});
-    Find_List = &window;
-    Find_List2 = &list;
-    TABLE_ADD dlg;
+    TABLE_ADD dlg(&window, &list);
     dlg.Form_Load();
-    EXPECT_EQ(Find_Index, -1);
+    EXPECT_EQ(dlg.Find_Index, -1);
     EXPECT_EQ(dlg.List1->count(), 3);
     EXPECT_EQ(dlg.List1->toolTip(), QStringLiteral("3个项目"));
 
@@ -65,10 +63,10 @@ TEST_F(FindTest, DialogHandsBackTheIndexInTheFullList) {
 
     // Double click with nothing selected does nothing.
     dlg.List1_DblClick();
-    EXPECT_EQ(Find_Index, -1);
+    EXPECT_EQ(dlg.Find_Index, -1);
     dlg.List1->setCurrentRow(0);
     dlg.List1_DblClick();
-    EXPECT_EQ(Find_Index, 2);
+    EXPECT_EQ(dlg.Find_Index, 2);
 
     // Clearing the box lists all again.
     dlg.NCCD->clear();
@@ -91,7 +89,7 @@ TEST_F(FindTest, EmptyListAndClosingWithoutChoice) {
 }
 
 TEST_F(FindTest, SizeLimits) {
-    TABLE_ADD dlg;
+    TABLE_ADD dlg(nullptr, nullptr);
     dlg.resize(50, 50);
     EXPECT_EQ(dlg.width(), 2500 / 15);
     EXPECT_EQ(dlg.height(), 2500 / 15);
