@@ -286,7 +286,9 @@ void Frm_PLAN_PERAMBULATELogic::Show_Rec() {
     m_showing = true;
     Clear_Text();
     m_seq = rights::sequenceOf(rs);
-    m_p1[ItemName] = str(rs, "NA_ITEM_NAME");
+    for (const auto& f : fields())
+        if (f.column && f.kind == frame::FieldKind::Text)
+            m_p1[static_cast<size_t>(f.box)] = str(rs, f.column);
     m_p1[Area] = common::Format(rs.value(QStringLiteral("QT_TOTAL_AREA")), QStringLiteral("0.0##"));
     for (int l = Phase; l <= Setting; ++l)
         m_cbo[static_cast<size_t>(l)] = rights::matchEntry(choiceItems(l), str(rs, kListFields[l]));
@@ -296,10 +298,7 @@ void Frm_PLAN_PERAMBULATELogic::Show_Rec() {
             m_cbo[static_cast<size_t>(l)] =
                 rights::matchEntry(choiceItems(l), str(rs, kListFields[l]));
     }
-    m_p1[ControlMine] = str(rs, "NA_CONTROL_MINE");
     m_p1[ZoningName] = app.Cur_Area_Name;
-    m_p1[MapNo] = str(rs, "NA_MAP_NO");
-    m_p1[Remarks] = str(rs, "NA_APPENDIX");
     const bool readable = showBoundary(rs.value(QStringLiteral("NA_AREA_COORDINATE")));
     rights::showBounds(rs, &m_p1[EastFrom]);
     m_showing = false;
@@ -338,15 +337,14 @@ bool Frm_PLAN_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {
             ok = ok && writeField(rs, QStringLiteral("QT_PERAMBULATE_MINE"),
                                   static_cast<qint64>(common::Val(ChTXT(1))));
     }
-    text("NA_ITEM_NAME", p1DATA(ItemName));
+    for (const auto& f : fields())
+        if (f.column && f.kind == frame::FieldKind::Text)
+            text(f.column, p1DATA(f.box));
     ok = ok && writeField(QStringLiteral("QT_TOTAL_AREA"), [&]() {
              common::Set_FieldNum(rs.field(QStringLiteral("QT_TOTAL_AREA")), p1DATA(Area));
          });
     for (int l = Phase; l <= Setting; ++l)
         choice(l);
-    text("NA_CONTROL_MINE", p1DATA(ControlMine));
-    text("NA_MAP_NO", p1DATA(MapNo));
-    text("NA_APPENDIX", p1DATA(Remarks));
     if (releasePlanCase()) {
         ok = ok && writeField(QStringLiteral("QT_INPUT_YEAR"), [&]() {
                  common::Set_FieldNum(rs.field(QStringLiteral("QT_INPUT_YEAR")), p1DATA(InputYear));
