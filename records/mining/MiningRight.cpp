@@ -230,36 +230,37 @@ bool SettedMiningRight::Check01() {
     return true;
 }
 
+void MiningRight::showTableFields(Recordset& rs) {
+    for (const auto& f : fields())
+        if (f.column && f.kind != frame::FieldKind::Number)
+            m_p1[static_cast<size_t>(f.box)] = str(rs, f.column);
+}
+
+void MiningRight::putTableFields(Recordset& rs) const {
+    for (const auto& f : fields()) {
+        if (!f.column)
+            continue;
+        if (f.kind == frame::FieldKind::Text)
+            setText(rs, f.column, p1DATA(f.box));
+        else if (f.kind == frame::FieldKind::Date)
+            setDate(rs, f.column, p1DATA(f.box));
+    }
+}
+
 void SettedMiningRight::showFields(Recordset& rs) {
     setChTXT(1, str(rs, "QT_MAIN_MINE"));
-    m_p1[MineName] = str(rs, "NA_MINE_NAME");
+    showTableFields(rs);
     m_p1[Area] = fmt(rs, "QT_DIGINGS_AREA", "0.0###");
     m_cboIndex = rights::matchEntry(m_cboItems, str(rs, "NA_SCOPE_UNIT"));
-    m_p1[Licence] = str(rs, "ID_LICENCEID");
-    m_p1[ValidFrom] = str(rs, "DT_USEFULLIFE_START");
-    m_p1[ValidTo] = str(rs, "DT_USEFULLIFE_END");
-    m_p1[Holder] = str(rs, "NA_APPLY_PERSON");
-    m_p1[GovCode] = str(rs, "NA_GOV_CODE");
-    m_p1[GovName] = str(rs, "NA_GOV_NAME");
-    m_p1[MapNo] = str(rs, "NA_MAP_NO");
-    m_p1[Remarks] = str(rs, "NA_APPENDIX");
     m_p1[DesignScope] = fmt(rs, "QT_DESIGN_SCOPE", "0.000");
     m_p1[FactScope] = fmt(rs, "QT_FACT_SCOPE", "0.000");
     m_p1[ServiceYear] = str(rs, "QT_SERVICE_YEAR");
 }
 
 void SettedMiningRight::putFields(Recordset& rs) {
-    setText(rs, "NA_MINE_NAME", p1DATA(MineName));
+    putTableFields(rs);
     setNum(rs, "QT_DIGINGS_AREA", p1DATA(Area));
     setText(rs, "NA_SCOPE_UNIT", ChCBOText());
-    setText(rs, "ID_LICENCEID", p1DATA(Licence));
-    setDate(rs, "DT_USEFULLIFE_START", p1DATA(ValidFrom));
-    setDate(rs, "DT_USEFULLIFE_END", p1DATA(ValidTo));
-    setText(rs, "NA_APPLY_PERSON", p1DATA(Holder));
-    setText(rs, "NA_GOV_CODE", p1DATA(GovCode));
-    setText(rs, "NA_GOV_NAME", p1DATA(GovName));
-    setText(rs, "NA_MAP_NO", p1DATA(MapNo));
-    setText(rs, "NA_APPENDIX", p1DATA(Remarks));
     setNum(rs, "QT_DESIGN_SCOPE", p1DATA(DesignScope));
     setNum(rs, "QT_FACT_SCOPE", p1DATA(FactScope));
     setNum(rs, "QT_SERVICE_YEAR", p1DATA(ServiceYear));
@@ -346,22 +347,16 @@ bool PlanMiningRight::isControlledMineral(const QString& codes) {
 }
 
 void PlanMiningRight::showFields(Recordset& rs) {
-    m_p1[MineName] = str(rs, "NA_MINE_NAME");
+    showTableFields(rs);
     m_p1[Area] = fmt(rs, "QT_DIGINGS_AREA", "0.0###");
     m_cboIndex = rights::matchEntry(m_cboItems, str(rs, "NA_SETTING_TYPE"));
-    m_p1[ControlMine] = str(rs, "NA_CONTROL_MINE");
-    m_p1[MapNo] = str(rs, "NA_MAP_NO");
-    m_p1[Remarks] = str(rs, "NA_APPENDIX");
 }
 
 void PlanMiningRight::putFields(Recordset& rs) {
-    setText(rs, "NA_MINE_NAME", p1DATA(MineName));
+    putTableFields(rs);
     setNum(rs, "QT_DIGINGS_AREA", p1DATA(Area));
     rs.field(QStringLiteral("NA_SETTING_TYPE"))
         .setValue(rights::storedChoice(m_cboItems, m_cboIndex));
-    setText(rs, "NA_CONTROL_MINE", p1DATA(ControlMine));
-    setText(rs, "NA_MAP_NO", p1DATA(MapNo));
-    setText(rs, "NA_APPENDIX", p1DATA(Remarks));
 }
 
 bool PlanMiningRight::SAVE_Data(QString& key) {

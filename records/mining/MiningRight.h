@@ -92,6 +92,9 @@ protected:
     virtual void showFields(platform::db::Recordset& rs) = 0;
     // Throws DbError for a refused value.
     virtual void putFields(platform::db::Recordset& rs) = 0;
+    // The text and date boxes of fields() out of and into the row.
+    void showTableFields(platform::db::Recordset& rs);
+    void putTableFields(platform::db::Recordset& rs) const;
     void setBoxQuiet(int i, const QString& text) { m_p1[static_cast<size_t>(i)] = text; }
     void setChQuiet(int i, const QString& text) { m_ch[static_cast<size_t>(i)] = text; }
     void edited() {
