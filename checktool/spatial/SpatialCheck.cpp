@@ -47,6 +47,22 @@ constexpr std::array<int, 5> kBaseA{1009, 2022, 3026, 4015, 5015};
 constexpr std::array<int, 5> kBaseB{1021, 2026, 3030, 4019, 5019};
 // Offsets from B of the two value-check codes (0: no value checks).
 constexpr std::array<int, 5> kValueOffset{5, 6, 0, 7, 0};
+// First code of the reasons why a planned right's overlap went untested.
+constexpr int kUntestedExploration = 4034;
+constexpr int kUntestedMining = 5028;
+
+Untested refusalReason(overlap::GridRefusal r) {
+    switch (r) {
+    case overlap::GridRefusal::NoArea:
+        return Untested::NoArea;
+    case overlap::GridRefusal::Unreasonable:
+        return Untested::Unreasonable;
+    case overlap::GridRefusal::TooLarge:
+        return Untested::TooLarge;
+    default:
+        return Untested::Unreadable;
+    }
+}
 
 bool inCountry(const Coord_Box& b) {
     auto lon = [](double v) { return v >= 73 && v <= 136; };
@@ -55,6 +71,17 @@ bool inCountry(const Coord_Box& b) {
 }
 
 } // namespace
+
+int untestedCode(CheckTable table, Untested why) {
+    const int i = int(why);
+    if (i < 0 || i >= Untested_Count)
+        return 0;
+    if (table == CheckTable::PlannedExploration)
+        return kUntestedExploration + i;
+    if (table == CheckTable::PlannedMining)
+        return kUntestedMining + i;
+    return 0;
+}
 
 bool Box_Value_Differs(double a, double b) {
     return std::fabs(a - b) > 0.01;
@@ -88,6 +115,12 @@ struct SpatialChecker::Impl {
     overlap::Engine engine;
     std::array<CandidateIndex, 4> layers;
     std::vector<std::int32_t> hits;
+    UntestedSet* untested = nullptr; // of the current checkOverlap, may be null
+
+    void mark(Untested why) {
+        if (untested)
+            (*untested)[std::size_t(why)] = true;
+    }
 
     CandidateIndex& layer(std::size_t i) {
         CandidateIndex& idx = layers[i];
@@ -97,11 +130,18 @@ struct SpatialChecker::Impl {
         return idx;
     }
 
-    bool anyPieceOverlaps(const std::vector<std::string>& pieces) {
-        for (const std::string& p : pieces)
-            if (engine.Grid_Overlap_Test(p) == 1)
-                return true;
-        return false;
+    // 1 a piece overlaps, 0 none does, -1 undecided: no piece, or a piece
+    // the engine could not read and none that overlaps.
+    int anyPieceOverlaps(const std::vector<std::string>& pieces) {
+        int result = pieces.empty() ? -1 : 0;
+        for (const std::string& p : pieces) {
+            const int r = engine.Grid_Overlap_Test(p);
+            if (r == 1)
+                return 1;
+            if (r < 0)
+                result = -1;
+        }
+        return result;
     }
 
     // West, east, south, north in degrees of the checked side's points.
@@ -150,19 +190,28 @@ struct SpatialChecker::Impl {
                     c.sameForms = c.pieces2 == c.pieces3;
                     c.split = true;
                 }
-                overlaps = anyPieceOverlaps(c.pieces3) &&
-                           (c.sameForms || anyPieceOverlaps(c.pieces2));
+                const int r3 = anyPieceOverlaps(c.pieces3);
+                const int r2 = r3 != 1 || c.sameForms ? r3 : anyPieceOverlaps(c.pieces2);
+                overlaps = r3 == 1 && r2 == 1;
+                if (!overlaps && r3 != 0 && r2 != 0)
+                    mark(Untested::CandidateUnreadable);
             } else {
                 if (!c.split) {
                     // Plane rights are placed in degrees like every other.
                     c.text = Plane_Area_To_Degree(c.text);
                     c.split = true;
                 }
-                if (c.text.empty())
+                if (c.text.empty()) {
+                    mark(Untested::CandidateUnreadable);
                     continue;
+                }
                 const overlap::Degree_Box cand{c.lonStart, c.lonEnd, c.latStart, c.latEnd};
-                overlaps = engine.Overlap_Pre_Check(box, cand, c.text) == 1 ||
-                           engine.Grid_Overlap_Test(c.text) == 1;
+                int r = engine.Overlap_Pre_Check(box, cand, c.text);
+                if (r != 1)
+                    r = engine.Grid_Overlap_Test(c.text);
+                if (r < 0)
+                    mark(Untested::CandidateUnreadable);
+                overlaps = r == 1;
             }
             if (!overlaps)
                 continue;
@@ -223,7 +272,13 @@ void SpatialChecker::reloadCandidates() {
 }
 
 bool SpatialChecker::checkOverlap(const QString& text, bool mining, const QString& sel,
-                                  std::vector<overlap::Check_Area_Rec>* list) {
+                                  std::vector<overlap::Check_Area_Rec>* list,
+                                  UntestedSet* untested) {
+    d->untested = untested;
+    struct Reset {
+        Impl* d;
+        ~Reset() { d->untested = nullptr; }
+    } reset{d.get()};
     std::vector<std::string> pieces;
     if (mining) {
         if (Split_Mine_Rings(text.toStdString(), pieces, DegreeForm::ThreeDigit) < 0)
@@ -233,10 +288,15 @@ bool SpatialChecker::checkOverlap(const QString& text, bool mining, const QStrin
         if (!degrees.empty())
             pieces.push_back(std::move(degrees));
     }
+    // A text the engine gets no piece from has been tested against nothing.
+    if (pieces.empty())
+        d->mark(Untested::Unreadable);
     std::array<bool, 4> hit{};
     for (const std::string& piece : pieces) {
-        if (!d->engine.Area_To_Grid(piece, true))
+        if (!d->engine.Area_To_Grid(piece, true)) {
+            d->mark(refusalReason(d->engine.gridARefusal()));
             continue;
+        }
         // The piece's box from the points the engine has just read, to the
         // ten-thousandth of a second; stored boxes are rounded to whole
         // seconds, so candidates are looked for a second farther out.
@@ -303,8 +363,14 @@ void SpatialChecker::check(const SpatialRecord& rec, CheckTable table, const Cod
 
     if (table == CheckTable::PlannedExploration || table == CheckTable::PlannedMining) {
         if (d->mode != Overlap_Blank_Only || rec.settingType == QStringLiteral("空白区新设")) {
-            if (checkOverlap(text, table == CheckTable::PlannedMining, rec.itemUid))
+            UntestedSet untested{};
+            if (checkOverlap(text, table == CheckTable::PlannedMining, rec.itemUid, nullptr,
+                             &untested))
                 add(B + 6);
+            // Refused pieces and unread candidates are no pass: say so.
+            for (int i = 0; i < Untested_Count; ++i)
+                if (untested[std::size_t(i)])
+                    add(untestedCode(table, Untested(i)));
         }
     }
 

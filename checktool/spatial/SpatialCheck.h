@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +55,21 @@ public:
     virtual void unreasonableArea() {}
 };
 
+// Why an overlap check left something untested. A right with any of these
+// has not been cleared of overlaps and gets its own code, never a pass.
+enum class Untested : int {
+    Unreadable,          // the engine reads no ring from the right's coordinates
+    NoArea,              // every point on one line
+    Unreasonable,        // too long and narrow for the grid ("区域坐标数据不合理...")
+    TooLarge,            // more cells than the grid holds
+    CandidateUnreadable, // a right whose box meets it could not be read
+};
+inline constexpr int Untested_Count = 5;
+using UntestedSet = std::array<bool, Untested_Count>;
+
+// Code of a reason for a planned table (4034... and 5028...), or 0.
+int untestedCode(CheckTable table, Untested why);
+
 // Overlap modes of the check window.
 inline constexpr int Overlap_Blank_Only = 1;  // 重叠-仅检查空白区新设(&K)
 inline constexpr int Overlap_All_Planned = 2; // 重叠-检查全部拟设范围(&P)
@@ -87,9 +103,11 @@ public:
     // Check_Overlap: true when any right of the zoning other than selItemUid
     // overlaps the text. With list given, each overlapping candidate is
     // appended per tested piece and layer (dark blue). Throws DbError when
-    // the candidate rows cannot be read.
+    // the candidate rows cannot be read. With untested given, every reason
+    // why a piece or a candidate could not be decided is set in it.
     bool checkOverlap(const QString& text, bool miningLayout, const QString& selItemUid,
-                      std::vector<overlap::Check_Area_Rec>* list = nullptr);
+                      std::vector<overlap::Check_Area_Rec>* list = nullptr,
+                      UntestedSet* untested = nullptr);
 
     // Forget the candidate rows read so far (after the plan data changed).
     void reloadCandidates();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 using namespace checktool::spatial;
@@ -361,6 +362,126 @@ TEST_F(SpatialCheckTest, ZoningWithoutPositionsDoesNotStopTheRun) {
     EXPECT_TRUE(codes.empty()) << show(codes);
 }
 
+// A right the overlap engine refuses, or one beside a right it cannot read,
+// has not been cleared of overlaps: it gets the code of the reason, never a
+// pass. Each shape lies across an existing right.
+TEST_F(SpatialCheckTest, RefusedRightsAreReportedNotTested) {
+    insert(*plan.conn(), {"DB_SETTED_PERAMBULATE", QStringLiteral("OLD"),
+                          rect("116.4000", "39.4000", "116.5000", "39.5000")});
+    // Rights of two points: their boxes are read. The engine reads no area
+    // from the area text; the mining text closes its ring, which then has
+    // no area and is decided.
+    insert(*plan.conn(), {"DB_SETTED_PERAMBULATE", QStringLiteral("TWO_A"),
+                          area({{"116.2000", "39.2000"}, {"116.2500", "39.2500"}})});
+    insert(*plan.conn(), {"DB_SETTED_MINING", QStringLiteral("TWO_M"),
+                          mine({{"116.2000", "39.0500"}, {"116.2500", "39.0800"}})});
+    using Why = std::optional<Untested>; // none: decided
+    struct Case {
+        const char* what;
+        Pts points;
+        std::array<Why, 2> why; // as exploration and as mining right
+        bool overlaps;
+    } cases[] = {
+        {"points on one latitude",
+         {{"116.4100", "39.4500"}, {"116.4500", "39.4500"}, {"116.4900", "39.4500"}},
+         {Untested::NoArea, Untested::NoArea},
+         false},
+        {"two points",
+         {{"116.4100", "39.4100"}, {"116.4900", "39.4900"}},
+         {Untested::Unreadable, std::nullopt},
+         false},
+        {"two degrees by eighteen seconds",
+         {{"116.0000", "39.4500"},
+          {"118.0000", "39.4500"},
+          {"118.0000", "39.4518"},
+          {"116.0000", "39.4518"}},
+         {Untested::Unreasonable, Untested::Unreasonable},
+         false},
+        {"twenty-five degrees square",
+         {{"100.0000", "25.0000"},
+          {"125.0000", "25.0000"},
+          {"125.0000", "50.0000"},
+          {"100.0000", "50.0000"}},
+         {Untested::TooLarge, Untested::TooLarge},
+         false},
+        {"beside an area right of two points",
+         {{"116.1500", "39.1500"},
+          {"116.3000", "39.1500"},
+          {"116.3000", "39.3000"},
+          {"116.1500", "39.3000"}},
+         {Untested::CandidateUnreadable, Untested::CandidateUnreadable},
+         false},
+        {"beside a mining right of two points",
+         {{"116.1500", "39.0200"},
+          {"116.3000", "39.0200"},
+          {"116.3000", "39.1000"},
+          {"116.1500", "39.1000"}},
+         {std::nullopt, std::nullopt},
+         false},
+        // Decided ones: 0.8 seconds wide on the 15-second line 116°30′00″,
+        // listed from its corner without fraction, and a plain right.
+        {"0.8 seconds wide on a cell line",
+         {{"116.3000", "39.3300"},
+          {"116.30008", "39.3300"},
+          {"116.30008", "39.3800"},
+          {"116.3000", "39.3800"}},
+         {},
+         false},
+        {"0.8 seconds wide on a cell line, across the old right",
+         {{"116.4500", "39.3800"},
+          {"116.45008", "39.3800"},
+          {"116.45008", "39.4300"},
+          {"116.4500", "39.4300"}},
+         {},
+         true},
+        {"plain right across the old one",
+         {{"116.4500", "39.4500"},
+          {"116.5500", "39.4500"},
+          {"116.5500", "39.5500"},
+          {"116.4500", "39.5500"}},
+         {},
+         true},
+    };
+    auto c = checker();
+    for (const Case& k : cases)
+        for (CheckTable table : {CheckTable::PlannedExploration, CheckTable::PlannedMining}) {
+            const bool mining = table == CheckTable::PlannedMining;
+            std::vector<int> codes;
+            c->check(record(mining ? mine(k.points) : area(k.points), mining,
+                            QStringLiteral("空白区新设")),
+                     table, codes);
+            std::set<int> untested;
+            for (int i = 0; i < Untested_Count; ++i)
+                if (std::count(codes.begin(), codes.end(), untestedCode(table, Untested(i))))
+                    untested.insert(i);
+            const Why& why = k.why[mining ? 1 : 0];
+            const std::set<int> expected = why ? std::set<int>{int(*why)} : std::set<int>{};
+            EXPECT_EQ(untested, expected)
+                << k.what << ", table " << int(table) << ": " << show(codes);
+            const int overlapCode = mining ? 5025 : 4025;
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), overlapCode) == 1, k.overlaps)
+                << k.what << ", table " << int(table) << ": " << show(codes);
+        }
+}
+
+// Collecting for the diagram gives the same reasons as the check.
+TEST_F(SpatialCheckTest, CheckOverlapNamesWhyItTestedNothing) {
+    auto c = checker();
+    UntestedSet untested{};
+    EXPECT_FALSE(c->checkOverlap(QStringLiteral("1,2,116.4100,39.4100,116.4900,39.4900,0,0,0,"),
+                                 false, QStringLiteral("SELF"), nullptr, &untested));
+    EXPECT_TRUE(untested[std::size_t(Untested::Unreadable)]);
+    // A mining text that gives no ring at all.
+    untested = {};
+    EXPECT_FALSE(
+        c->checkOverlap(QStringLiteral("0,"), true, QStringLiteral("SELF"), nullptr, &untested));
+    EXPECT_TRUE(untested[std::size_t(Untested::Unreadable)]);
+    untested = {};
+    EXPECT_FALSE(c->checkOverlap(rect("116.1000", "39.1000", "116.2000", "39.2000"), false,
+                                 QStringLiteral("SELF"), nullptr, &untested));
+    EXPECT_EQ(untested, UntestedSet{});
+}
+
 TEST_F(SpatialCheckTest, WhichRowsAreCandidates) {
     const QString text = rect("116.4500", "39.4500", "116.5500", "39.5500");
     struct Case {
@@ -497,12 +618,20 @@ TEST(SpatialCodes, EachCodeHasItsDescriptionRow) {
         codes.push_back(c);
     for (int c = 5015; c <= 5025; ++c)
         codes.push_back(c);
+    for (CheckTable t : {CheckTable::PlannedExploration, CheckTable::PlannedMining})
+        for (int i = 0; i < Untested_Count; ++i)
+            codes.push_back(untestedCode(t, Untested(i)));
     for (int c : codes) {
         ASSERT_TRUE(rows.count(c)) << c;
         EXPECT_EQ(rows[c][1], QStringLiteral("区域坐标")) << c;
     }
     EXPECT_TRUE(rows[4025][4].contains(QStringLiteral("与其他区域重叠")));
     EXPECT_TRUE(rows[5025][4].contains(QStringLiteral("与其他区域重叠")));
+    // An untested right is no overlap finding: the window opens no diagram for it.
+    for (int i = 0; i < Untested_Count; ++i) {
+        EXPECT_FALSE(rows[4034 + i][4].contains(QStringLiteral("与其他区域重叠")));
+        EXPECT_EQ(rows[4034 + i][4], rows[5028 + i][4]);
+    }
 }
 
 TEST_F(SpatialCheckTest, ZoningKeyIsAValueNotStatementText) {

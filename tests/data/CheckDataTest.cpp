@@ -36,8 +36,8 @@ std::set<int> checkCodes() {
     const Range ranges[] = {{1001, 1031, 1008},
                             {2001, 2034, 2013},
                             {3001, 3036, 3015},
-                            {4001, 4033, 4006},
-                            {5001, 5027, 5012}};
+                            {4001, 4038, 4006},
+                            {5001, 5032, 5012}};
     std::set<int> codes;
     for (const auto& r : ranges)
         for (int c = r.first; c <= r.last; ++c)
@@ -46,10 +46,11 @@ std::set<int> checkCodes() {
     return codes;
 }
 
-// Codes of the spatial check: the box fields and the coordinate findings.
+// Codes of the spatial check: the box fields, the coordinate findings and
+// the reasons why a planned right's overlap went untested.
 bool isSpatialCode(int code) {
-    const std::pair<int, int> ranges[] = {{1009, 1012}, {1021, 1027}, {2022, 2033},
-                                          {3026, 3035}, {4015, 4027}, {5015, 5025}};
+    const std::pair<int, int> ranges[] = {{1009, 1012}, {1021, 1027}, {2022, 2033}, {3026, 3035},
+                                          {4015, 4027}, {4034, 4038}, {5015, 5025}, {5028, 5032}};
     return std::any_of(std::begin(ranges), std::end(ranges),
                        [&](const auto& r) { return code >= r.first && code <= r.second; });
 }
