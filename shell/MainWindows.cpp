@@ -1,13 +1,19 @@
 #include "shell/MainWindows.h"
 
+#include "common/AppState.h"
+#include "common/RightTables.h"
 #include "common/ui/ExcelHelp.h"
+#include "overlap/ui/OverlapCheckWindow.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QVariant>
 
 namespace shell {
 
-// The map, the registration pickers and import, and the overlap check window
-// are built later; until then each request names its window as missing.
+// The map, the registration pickers and import are built later; until then
+// each request names its window as missing.
 
 void MainWindows::showMap(common::RightKind, const QStringList&) {
     common::windowMissing(QStringLiteral("图查询"));
@@ -24,8 +30,44 @@ bool MainWindows::importRegistered(common::Registration) {
     return false;
 }
 
-void MainWindows::checkOverlap(common::RightKind, const QString&) {
-    common::windowMissing(QStringLiteral("查重叠"));
+void MainWindows::checkOverlap(common::RightKind kind, const QString& itemUid) {
+    common::AppState& app = common::App();
+    const common::RightTableInfo& t = common::rightTable(kind);
+    // The right as stored (its main row), red, first in the candidate list.
+    overlap::Check_Area_Rec tested;
+    bool found = false;
+    if (app.Main_Conn && !itemUid.isEmpty()) {
+        try {
+            app.Main_Conn->readRows(
+                QStringLiteral("SELECT %1, NA_MAP_NO, %2, NA_AREA_COORDINATE FROM %3 WHERE "
+                               "ITEM_UID = ? AND ID_MINE_NO < 2")
+                    .arg(t.nameField, t.licenceOrType, t.table),
+                {itemUid}, [&](const QVariant* v, int) {
+                    if (found)
+                        return;
+                    found = true;
+                    tested = {t.layerName,  v[3].toString(), v[0].toString(),
+                              v[1].toString(), itemUid,      v[2].toString(),
+                              overlap::kTestedColour, t.mining()};
+                });
+        } catch (const platform::db::DbError& e) {
+            platform::ui::msgBox(e.error().boxText(), platform::ui::Icon::Critical,
+                                 QStringLiteral("Error"));
+            return;
+        }
+    }
+    if (!found) {
+        platform::ui::info(QStringLiteral("请先选择欲进行重叠检查的图元..."));
+        return;
+    }
+    app.Cur_Select_UID = itemUid;
+    overlap::OverlapWindowContext ctx;
+    ctx.conn = app.Main_Conn;
+    ctx.zoningUid = app.Cur_FAQ_UID;
+    ctx.range = {app.Cur_Range.West, app.Cur_Range.East, app.Cur_Range.South,
+                 app.Cur_Range.North};
+    ctx.printerCount = app.Printer_Count;
+    overlap::showOverlapCheck(QApplication::activeWindow(), tested, ctx);
 }
 
 void MainWindows::showExcelHelp(const QString& path, int mode) {

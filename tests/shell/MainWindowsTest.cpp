@@ -46,8 +46,6 @@ TEST(MainWindows, WindowsNotBuiltSayWhichOne) {
         {[&] { w.pickRegistered(Registration::Exploration, [&](const auto&) { applied = true; }); },
          "“调探矿权库”的窗口尚未建立。"},
         {[&] { EXPECT_FALSE(w.importRegistered(Registration::Mining)); }, "“导入”的窗口尚未建立。"},
-        {[&] { w.checkOverlap(RightKind::PlannedExploration, QStringLiteral("K2")); },
-         "“查重叠”的窗口尚未建立。"},
     };
     for (const Case& c : cases) {
         ui::MessageScript script;
@@ -58,6 +56,17 @@ TEST(MainWindows, WindowsNotBuiltSayWhichOne) {
         EXPECT_EQ(script.shown()[0].icon, ui::Icon::Information);
     }
     EXPECT_FALSE(applied);
+}
+
+TEST(MainWindows, OverlapCheckOfNoStoredRightAsksForOne) {
+    // No plan database, or a key that names no right: nothing to check.
+    for (const QString& key : {QString(), QStringLiteral("K2")}) {
+        ui::MessageScript script;
+        shell::mainWindows().checkOverlap(RightKind::PlannedExploration, key);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text, s("请先选择欲进行重叠检查的图元..."));
+        EXPECT_EQ(script.shown()[0].icon, ui::Icon::Information);
+    }
 }
 
 TEST(MainWindows, ExcelHelpShowsTheMainProgramsSteps) {

@@ -1,0 +1,381 @@
+#include "overlap/OverlapCheck.h"
+
+#include "common/CoordText.h"
+#include "common/RightTables.h"
+#include "common/TextUtil.h"
+#include "overlap/Overlap.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include <cmath>
+#include <optional>
+
+namespace overlap {
+
+const std::array<OverlapLayer, 4>& overlapLayers() {
+    static const std::array<OverlapLayer, 4> layers{{
+        {QStringLiteral("已设探矿权区"), QStringLiteral("已设探矿权项目")},
+        {QStringLiteral("已设采矿权区"), QStringLiteral("已设采矿权项目")},
+        {QStringLiteral("拟设探矿权区"), QStringLiteral("拟设探矿权项目")},
+        {QStringLiteral("拟设采矿权区"), QStringLiteral("拟设采矿权项目")},
+    }};
+    return layers;
+}
+
+namespace {
+
+const common::RightTableInfo* tableOfLayer(const QString& layerName) {
+    for (const common::RightTableInfo* t : common::rightTablesByLayer())
+        if (t->layerName == layerName)
+            return t;
+    return nullptr;
+}
+
+std::optional<double> number(const QVariant& v) {
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double x = v.toDouble(&ok);
+    return ok ? std::optional<double>(x) : std::nullopt;
+}
+
+// Stored boxes are rounded to whole seconds: look a second farther out so
+// that a right touching the ring is not lost to the rounding.
+constexpr double kBoxSlack = 1.0 / 3600;
+
+} // namespace
+
+struct OverlapCheck::Impl {
+    platform::db::ConnectionPtr conn;
+    QString zoningUid;
+    Engine engine;
+    // Widest stored box of each table in this zoning (west-east extent), read
+    // once per check: candidates start at most that far west of the ring.
+    QHash<QString, std::optional<double>> widest;
+
+    std::optional<double> widestBox(const QString& table) {
+        auto it = widest.find(table);
+        if (it != widest.end())
+            return *it;
+        // Answered from the width index of the table, not from its rows.
+        const QVariant v = conn->scalar(
+            QStringLiteral("SELECT MAX(QT_LONGEAST_END - QT_LONGEAST_START) FROM %1 WHERE "
+                           "FAQ_UID = ?")
+                .arg(table),
+            {zoningUid});
+        const std::optional<double> w = number(v);
+        widest.insert(table, w);
+        return w;
+    }
+};
+
+OverlapCheck::OverlapCheck(platform::db::ConnectionPtr conn, QString zoningUid)
+    : d(std::make_unique<Impl>()) {
+    d->conn = std::move(conn);
+    d->zoningUid = std::move(zoningUid);
+    attachProgramServices(d->engine);
+}
+
+OverlapCheck::~OverlapCheck() = default;
+
+Engine& OverlapCheck::engine() {
+    return d->engine;
+}
+
+TableCheckResult OverlapCheck::Overlap_Table_Check(const Degree_Box& box, const QString& layerName,
+                                                   const QString& testedUid,
+                                                   Check_Area_List* list) {
+    TableCheckResult r;
+    const common::RightTableInfo* t = tableOfLayer(layerName);
+    if (!t) {
+        r.queryFailed = true;
+        r.error = layerName;
+        return r;
+    }
+    struct Row {
+        QString uid, name, mapNo, attr, coord;
+        std::optional<double> w, e, s, n;
+    };
+    std::vector<Row> rows;
+    try {
+        const std::optional<double> widest = d->widestBox(t->table);
+        if (!widest)
+            return r; // no right with a box in this table
+        const double west = box[0] - kBoxSlack, east = box[1] + kBoxSlack;
+        const double south = box[2] - kBoxSlack, north = box[3] + kBoxSlack;
+        // A box meets the ring's box when the intervals meet in both
+        // directions; its west end then lies within the widest box's width
+        // west of the ring, which keeps the index range short.
+        const QString sql =
+            QStringLiteral(
+                "SELECT ITEM_UID, %1, NA_MAP_NO, %2, NA_AREA_COORDINATE, QT_LONGEAST_START, "
+                "QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END FROM %3 WHERE FAQ_UID = ? "
+                "AND QT_LONGEAST_START BETWEEN ? AND ? AND QT_LONGEAST_END >= ? "
+                "AND QT_LATNORTH_START <= ? AND QT_LATNORTH_END >= ? AND ID_MINE_NO < 2")
+                .arg(t->nameField, t->licenceOrType, t->table);
+        d->conn->readRows(sql,
+                          {d->zoningUid, west - std::max(0.0, *widest), east, west, north, south},
+                          [&](const QVariant* v, int) {
+                              rows.push_back({v[0].toString(), v[1].toString(), v[2].toString(),
+                                              v[3].toString(), v[4].toString(), number(v[5]),
+                                              number(v[6]), number(v[7]), number(v[8])});
+                          });
+    } catch (const platform::db::DbError& e) {
+        r.queryFailed = true;
+        r.error = e.description();
+        return r;
+    }
+    r.candidatesRead = int(rows.size());
+    const bool mining = t->mining();
+    for (const Row& row : rows) {
+        if (row.coord.isEmpty() || row.name.isEmpty() || row.uid == testedUid)
+            continue;
+        int answer = -1;
+        if (mining) {
+            QStringList rings;
+            if (Mine_To_Area_Rings(row.coord, rings) > 0) {
+                answer = 0;
+                for (const QString& ring : rings) {
+                    const int a = Grid_Overlap_Test(d->engine, ring);
+                    if (a == 1) {
+                        answer = 1;
+                        break;
+                    }
+                    if (a < 0)
+                        answer = -1;
+                }
+            }
+        } else {
+            const Degree_Box cand{row.w.value_or(0), row.e.value_or(0), row.s.value_or(0),
+                                  row.n.value_or(0)};
+            answer = Overlap_Pre_Check(d->engine, box, cand, row.coord) == 1
+                         ? 1
+                         : Grid_Overlap_Test(d->engine, row.coord);
+        }
+        if (answer < 0) {
+            r.untested << row.name;
+            continue;
+        }
+        if (answer == 0)
+            continue;
+        r.overlaps = true;
+        r.hits << row.name + QStringLiteral("\n  区域坐标: \n") +
+                      (mining ? Format_Mine_Coord(row.coord) : Format_Area_Coord(row.coord));
+        if (list)
+            list->push_back({layerName, row.coord, row.name, row.mapNo, row.uid, row.attr,
+                             kCandidateColour, mining});
+    }
+    return r;
+}
+
+OverlapReport OverlapCheck::run(const Check_Area_Rec& tested) {
+    OverlapReport rep;
+    rep.areas.push_back(tested);
+    d->widest.clear();
+    QString out = QStringLiteral("***执行区划区域重叠检查***  \n\n");
+    out += QStringLiteral("被检查区域：") + tested.Area_Name + QLatin1Char('(') + tested.Map_No +
+           QStringLiteral(")  【") + tested.Layer_Name + QStringLiteral("】\n");
+
+    const auto& layers = overlapLayers();
+    std::array<QString, 4> hitText;
+    std::array<bool, 4> layerHit{};
+
+    QStringList ringTexts;
+    if (tested.Mine_Layout) {
+        if (Mine_To_Area_Rings(tested.Coord_Text, ringTexts) < 1)
+            ringTexts.clear();
+    } else if (!tested.Coord_Text.isEmpty()) {
+        ringTexts << tested.Coord_Text;
+    }
+    if (ringTexts.isEmpty())
+        rep.untested << QStringLiteral("被检查区域的坐标无法读取");
+
+    d->engine.Scan_Directions = 2;
+    d->engine.Scan_Density = 2;
+    int ringNo = 0;
+    for (const QString& ring : ringTexts) {
+        ++ringNo;
+        common::ZB_Box box{};
+        if (!Area_To_Grid(d->engine, ring, Side_A) || !common::Get_ZB_Range(ring, false, box)) {
+            rep.untested << QStringLiteral("被检查区域第%1圈的坐标无法检验").arg(ringNo);
+            continue;
+        }
+        for (std::size_t li = 0; li < layers.size(); ++li) {
+            const TableCheckResult r = Overlap_Table_Check({box[0], box[1], box[2], box[3]},
+                                                           layers[li].layerName,
+                                                           tested.Item_UID, &rep.areas);
+            if (r.queryFailed) {
+                rep.untested << layers[li].label + QStringLiteral("查询失败：") + r.error;
+                continue;
+            }
+            for (const QString& name : r.untested)
+                rep.untested << layers[li].label + QStringLiteral("“") + name +
+                                    QStringLiteral("”的坐标无法检验");
+            if (r.overlaps) {
+                layerHit[li] = true;
+                for (const QString& h : r.hits)
+                    hitText[li] += QStringLiteral("\n  ") + h;
+            }
+        }
+    }
+
+    for (std::size_t li = 0; li < layers.size(); ++li) {
+        out += QStringLiteral("\n  ") + Get_Circled_No(int(li)) + QStringLiteral(" 与") +
+               layers[li].label;
+        if (!hitText[li].isEmpty())
+            out += QStringLiteral("重叠：\n  ") + hitText[li];
+        else
+            out += QStringLiteral("不重叠");
+    }
+    const bool anyHit = layerHit[0] || layerHit[1] || layerHit[2] || layerHit[3];
+    rep.untested.removeDuplicates();
+    if (!rep.untested.isEmpty()) {
+        out += QStringLiteral("\n\n  未能检验：");
+        for (const QString& u : rep.untested)
+            out += QStringLiteral("\n  ") + u;
+        out += QLatin1Char('\n');
+    }
+    if (anyHit) {
+        rep.verdict = Verdict::Failed;
+        out += QStringLiteral("\n-------检验未通过\n");
+    } else if (!rep.untested.isEmpty()) {
+        rep.verdict = Verdict::Incomplete;
+        out += QStringLiteral("\n-------检验未完成\n");
+    } else {
+        rep.verdict = Verdict::Passed;
+        out += QStringLiteral("\n-------检验通过\n");
+    }
+    rep.text = out;
+    return rep;
+}
+
+// --- listings ---------------------------------------------------------------
+
+namespace {
+
+// Values of a text one at a time, each up to the next comma; a value missing
+// at the end reads as "".
+class Tokens {
+public:
+    explicit Tokens(const QString& text) : m_text(text) {}
+    QString next() {
+        QString t;
+        if (m_pos < 0)
+            return {};
+        m_pos = common::Get_NextToken(m_text, m_pos, t);
+        if (m_pos < 0)
+            return {};
+        return t;
+    }
+
+private:
+    const QString& m_text;
+    int m_pos = 1;
+};
+
+} // namespace
+
+QString Format_Mine_Coord(const QString& text) {
+    Tokens tk(text);
+    bool ok = false;
+    const int rings = tk.next().trimmed().toInt(&ok);
+    if (!ok || rings < 1)
+        return {};
+    QString out;
+    for (int r = 0; r < rings; ++r) {
+        const int n = tk.next().trimmed().toInt();
+        for (int i = 0; i < n; ++i) {
+            const QString a = tk.next(), b = tk.next(), c = tk.next();
+            out += QStringLiteral("    ") + a + QLatin1Char(',') + b + QLatin1Char(',') + c +
+                   QLatin1Char('\n');
+        }
+        const QString e1 = tk.next(), e2 = tk.next();
+        out += QStringLiteral("    ") + e1 + QLatin1Char(',') + e2 + QLatin1Char('\n');
+        tk.next(); // ore-body mark
+        tk.next(); // kind
+    }
+    return out;
+}
+
+QString Format_Area_Coord(const QString& text) {
+    Tokens tk(text);
+    int rings = tk.next().trimmed().toInt();
+    if (rings == 0)
+        rings = Count_Area_Rings(text);
+    if (rings < 1)
+        return {};
+    QString out;
+    for (int r = 0; r < rings; ++r) {
+        const int n = tk.next().trimmed().toInt();
+        for (int i = 0; i < n; ++i) {
+            const QString a = tk.next(), b = tk.next();
+            out += QStringLiteral("    ") + a + QLatin1Char(',') + b + QLatin1Char('\n');
+        }
+        for (int k = 0; k < 3; ++k)
+            tk.next();
+        out += r == 0 ? QStringLiteral("    0,0\n") : QStringLiteral("    -1,0\n");
+    }
+    return out;
+}
+
+int Count_Area_Rings(const QString& text) {
+    const QString t = common::Del_CRLF(text);
+    int comma = t.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return 0;
+    int pos = comma + 1;
+    int count = 0;
+    for (;;) {
+        comma = t.indexOf(QLatin1Char(','), pos);
+        if (comma < 0)
+            return count;
+        const int n = t.mid(pos, comma - pos).trimmed().toInt();
+        if (n < 3)
+            return 0;
+        pos = comma + 1;
+        for (int i = 0; i < 2 * n; ++i) {
+            comma = t.indexOf(QLatin1Char(','), pos);
+            if (comma < 0)
+                return 0;
+            pos = comma + 1;
+        }
+        for (int k = 0; k < 3; ++k) {
+            comma = t.indexOf(QLatin1Char(','), pos);
+            if (comma < 0)
+                return k == 2 ? count + 1 : 0;
+            pos = comma + 1;
+        }
+        ++count;
+    }
+}
+
+QString Get_Circled_No(int n) {
+    return QString(QChar(char16_t(0x2460 + n)));
+}
+
+QString Overlap_Report_Text(const QString& report, const std::array<double, 4>& range,
+                            const QDateTime& when) {
+    const QString crlf = QStringLiteral("\r\n");
+    auto f4 = [](double x) { return QString::number(x, 'f', 4); };
+    QString body = report;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    body.replace(QLatin1Char('\n'), crlf);
+    const QDate d = when.date();
+    return QStringLiteral("重叠检查时间:") +
+           QStringLiteral("%1/%2/%3").arg(d.year()).arg(d.month()).arg(d.day()) +
+           QStringLiteral("  ") + when.time().toString(QStringLiteral("HH:mm:ss")) + crlf +
+           QStringLiteral("重叠检查范围: 东经") + f4(range[0]) + QStringLiteral(" 至 ") +
+           f4(range[1]) + crlf + QStringLiteral("              北纬") + f4(range[2]) +
+           QStringLiteral(" 至 ") + f4(range[3]) + crlf + crlf +
+           QStringLiteral("重叠检查结果:") + crlf + body + crlf;
+}
+
+QString Overlap_Print_Text(const QString& report) {
+    QString t = report;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\n      "));
+    return QStringLiteral("      ") + t;
+}
+
+} // namespace overlap
