@@ -58,12 +58,19 @@ struct OverlapCheck::Impl {
         auto it = widest.find(table);
         if (it != widest.end())
             return *it;
-        // Answered from the width index of the table, not from its rows.
-        const QVariant v = conn->scalar(
-            QStringLiteral("SELECT MAX(QT_LONGEAST_END - QT_LONGEAST_START) FROM %1 WHERE "
-                           "FAQ_UID = ?")
-                .arg(table),
-            {zoningUid});
+        // Answered from the width index of the table, not from its rows:
+        // the engine walks the index from its widest entry and stops at the
+        // first (its MAX with a WHERE would read every entry of the zoning).
+        const QString width = QStringLiteral("QT_LONGEAST_END - QT_LONGEAST_START");
+        const QVariant v =
+            conn->isOdbc()
+                ? conn->scalar(
+                      QStringLiteral("SELECT MAX(%1) FROM %2 WHERE FAQ_UID = ?").arg(width, table),
+                      {zoningUid})
+                : conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE FAQ_UID = ? ORDER BY "
+                                              "%1 DESC LIMIT 1")
+                                   .arg(width, table),
+                               {zoningUid}); // Null sorts last: Null only when all are
         const std::optional<double> w = number(v);
         widest.insert(table, w);
         return w;
