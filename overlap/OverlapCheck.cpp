@@ -60,14 +60,15 @@ struct OverlapCheck::Impl {
             return *it;
         // Answered from the width index of the table, not from its rows:
         // the engine walks the index from its widest entry and stops at the
-        // first (its MAX with a WHERE would read every entry of the zoning).
+        // first of the zoning (its MAX would read every entry). "+FAQ_UID"
+        // keeps the zoning index from serving the query instead.
         const QString width = QStringLiteral("QT_LONGEAST_END - QT_LONGEAST_START");
         const QVariant v =
             conn->isOdbc()
                 ? conn->scalar(
                       QStringLiteral("SELECT MAX(%1) FROM %2 WHERE FAQ_UID = ?").arg(width, table),
                       {zoningUid})
-                : conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE FAQ_UID = ? ORDER BY "
+                : conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE +FAQ_UID = ? ORDER BY "
                                               "%1 DESC LIMIT 1")
                                    .arg(width, table),
                                {zoningUid}); // Null sorts last: Null only when all are
@@ -117,10 +118,12 @@ TableCheckResult OverlapCheck::Overlap_Table_Check(const Degree_Box& box, const 
         const QString sql =
             QStringLiteral(
                 "SELECT ITEM_UID, %1, NA_MAP_NO, %2, NA_AREA_COORDINATE, QT_LONGEAST_START, "
-                "QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END FROM %3 WHERE FAQ_UID = ? "
+                "QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END FROM %3 WHERE %4 = ? "
                 "AND QT_LONGEAST_START BETWEEN ? AND ? AND QT_LONGEAST_END >= ? "
                 "AND QT_LATNORTH_START <= ? AND QT_LATNORTH_END >= ? AND ID_MINE_NO < 2")
-                .arg(t->nameField, t->licenceOrType, t->table);
+                .arg(t->nameField, t->licenceOrType, t->table,
+                     // SQLite: the box index, not the zoning's, serves the query.
+                     d->conn->isOdbc() ? QStringLiteral("FAQ_UID") : QStringLiteral("+FAQ_UID"));
         d->conn->readRows(sql,
                           {d->zoningUid, west - std::max(0.0, *widest), east, west, north, south},
                           [&](const QVariant* v, int) {

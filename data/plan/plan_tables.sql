@@ -97,10 +97,12 @@ CREATE TABLE DB_SETTED_MINING (
 CREATE INDEX IX_SETTED_MINING_ITEM ON DB_SETTED_MINING (ITEM_UID, ID_MINE_NO);
 CREATE INDEX IX_SETTED_MINING_FAQ ON DB_SETTED_MINING (FAQ_UID);
 CREATE INDEX IX_SETTED_MINING_SEQ ON DB_SETTED_MINING (QT_SEQUENCE);
--- The overlap check's candidates: boxes of a zoning by west end, and the
--- widest west-east extent, so one check reads a short range of the index.
-CREATE INDEX IX_SETTED_MINING_BOX ON DB_SETTED_MINING (FAQ_UID, QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, ID_MINE_NO);
-CREATE INDEX IX_SETTED_MINING_WIDTH ON DB_SETTED_MINING (FAQ_UID, (QT_LONGEAST_END - QT_LONGEAST_START));
+-- The overlap check's candidates: boxes by west end, and the widest
+-- west-east extent, so one check reads a short range of the index. The
+-- zoning comes last, so that no query of a zoning's rows is served (and
+-- ordered) by these.
+CREATE INDEX IX_SETTED_MINING_BOX ON DB_SETTED_MINING (QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, FAQ_UID, ID_MINE_NO);
+CREATE INDEX IX_SETTED_MINING_WIDTH ON DB_SETTED_MINING ((QT_LONGEAST_END - QT_LONGEAST_START), FAQ_UID);
 -- Covers the window's record list (zoning, order, main rows, key and the
 -- display fields), so the list never reads the boundary texts.
 CREATE INDEX IX_SETTED_MINING_LIST ON DB_SETTED_MINING (FAQ_UID, QT_SEQUENCE, ID_MINE_NO, ITEM_UID, NA_MINE_NAME, ID_LICENCEID, NA_MAP_NO);
@@ -131,10 +133,12 @@ CREATE TABLE DB_PLAN_MINING (
 CREATE INDEX IX_PLAN_MINING_ITEM ON DB_PLAN_MINING (ITEM_UID, ID_MINE_NO);
 CREATE INDEX IX_PLAN_MINING_FAQ ON DB_PLAN_MINING (FAQ_UID);
 CREATE INDEX IX_PLAN_MINING_SEQ ON DB_PLAN_MINING (QT_SEQUENCE);
--- The overlap check's candidates: boxes of a zoning by west end, and the
--- widest west-east extent, so one check reads a short range of the index.
-CREATE INDEX IX_PLAN_MINING_BOX ON DB_PLAN_MINING (FAQ_UID, QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, ID_MINE_NO);
-CREATE INDEX IX_PLAN_MINING_WIDTH ON DB_PLAN_MINING (FAQ_UID, (QT_LONGEAST_END - QT_LONGEAST_START));
+-- The overlap check's candidates: boxes by west end, and the widest
+-- west-east extent, so one check reads a short range of the index. The
+-- zoning comes last, so that no query of a zoning's rows is served (and
+-- ordered) by these.
+CREATE INDEX IX_PLAN_MINING_BOX ON DB_PLAN_MINING (QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, FAQ_UID, ID_MINE_NO);
+CREATE INDEX IX_PLAN_MINING_WIDTH ON DB_PLAN_MINING ((QT_LONGEAST_END - QT_LONGEAST_START), FAQ_UID);
 -- Covers the window's record list (zoning, order, main rows, key and the
 -- display fields), so the list never reads the boundary texts.
 CREATE INDEX IX_PLAN_MINING_LIST ON DB_PLAN_MINING (FAQ_UID, QT_SEQUENCE, ID_MINE_NO, ITEM_UID, NA_MINE_NAME, NA_MAP_NO);
@@ -169,10 +173,12 @@ CREATE TABLE DB_SETTED_PERAMBULATE (
 CREATE INDEX IX_SETTED_PERAMBULATE_ITEM ON DB_SETTED_PERAMBULATE (ITEM_UID, ID_MINE_NO);
 CREATE INDEX IX_SETTED_PERAMBULATE_FAQ ON DB_SETTED_PERAMBULATE (FAQ_UID);
 CREATE INDEX IX_SETTED_PERAMBULATE_SEQ ON DB_SETTED_PERAMBULATE (QT_SEQUENCE);
--- The overlap check's candidates: boxes of a zoning by west end, and the
--- widest west-east extent, so one check reads a short range of the index.
-CREATE INDEX IX_SETTED_PERAMBULATE_BOX ON DB_SETTED_PERAMBULATE (FAQ_UID, QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, ID_MINE_NO);
-CREATE INDEX IX_SETTED_PERAMBULATE_WIDTH ON DB_SETTED_PERAMBULATE (FAQ_UID, (QT_LONGEAST_END - QT_LONGEAST_START));
+-- The overlap check's candidates: boxes by west end, and the widest
+-- west-east extent, so one check reads a short range of the index. The
+-- zoning comes last, so that no query of a zoning's rows is served (and
+-- ordered) by these.
+CREATE INDEX IX_SETTED_PERAMBULATE_BOX ON DB_SETTED_PERAMBULATE (QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, FAQ_UID, ID_MINE_NO);
+CREATE INDEX IX_SETTED_PERAMBULATE_WIDTH ON DB_SETTED_PERAMBULATE ((QT_LONGEAST_END - QT_LONGEAST_START), FAQ_UID);
 
 CREATE TABLE DB_PLAN_PERAMBULATE (
     ITEM_UID VARCHAR(32),
@@ -201,10 +207,12 @@ CREATE TABLE DB_PLAN_PERAMBULATE (
 CREATE INDEX IX_PLAN_PERAMBULATE_ITEM ON DB_PLAN_PERAMBULATE (ITEM_UID, ID_MINE_NO);
 CREATE INDEX IX_PLAN_PERAMBULATE_FAQ ON DB_PLAN_PERAMBULATE (FAQ_UID);
 CREATE INDEX IX_PLAN_PERAMBULATE_SEQ ON DB_PLAN_PERAMBULATE (QT_SEQUENCE);
--- The overlap check's candidates: boxes of a zoning by west end, and the
--- widest west-east extent, so one check reads a short range of the index.
-CREATE INDEX IX_PLAN_PERAMBULATE_BOX ON DB_PLAN_PERAMBULATE (FAQ_UID, QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, ID_MINE_NO);
-CREATE INDEX IX_PLAN_PERAMBULATE_WIDTH ON DB_PLAN_PERAMBULATE (FAQ_UID, (QT_LONGEAST_END - QT_LONGEAST_START));
+-- The overlap check's candidates: boxes by west end, and the widest
+-- west-east extent, so one check reads a short range of the index. The
+-- zoning comes last, so that no query of a zoning's rows is served (and
+-- ordered) by these.
+CREATE INDEX IX_PLAN_PERAMBULATE_BOX ON DB_PLAN_PERAMBULATE (QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, FAQ_UID, ID_MINE_NO);
+CREATE INDEX IX_PLAN_PERAMBULATE_WIDTH ON DB_PLAN_PERAMBULATE ((QT_LONGEAST_END - QT_LONGEAST_START), FAQ_UID);
 -- Covers the window's record list (zoning, order, main rows, key and the
 -- display fields), so the list never reads the boundary texts.
 CREATE INDEX IX_PLAN_PERAMBULATE_LIST ON DB_PLAN_PERAMBULATE (FAQ_UID, QT_SEQUENCE, ID_MINE_NO, ITEM_UID, NA_ITEM_NAME, NA_MAP_NO);
