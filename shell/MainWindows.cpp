@@ -60,7 +60,6 @@ void MainWindows::checkOverlap(common::RightKind kind, const QString& itemUid) {
         platform::ui::info(QStringLiteral("请先选择欲进行重叠检查的图元..."));
         return;
     }
-    app.Cur_Select_UID = itemUid;
     overlap::OverlapWindowContext ctx;
     ctx.conn = app.Main_Conn;
     ctx.zoningUid = app.Cur_FAQ_UID;
