@@ -4,6 +4,8 @@
 #include "common/RecordHelpers.h"
 #include "common/Runtime.h"
 
+#include <algorithm>
+
 namespace common {
 
 using platform::db::CursorType;
@@ -36,51 +38,68 @@ void putBoundary(Recordset& rs, const RightTableInfo& t, const QString& text) {
 
 } // namespace
 
-std::optional<StoredRight> writeRight(platform::db::Connection& conn, const RightTableInfo& t,
-                                      const RightRows& rows) {
+RightTableWriter::RightTableWriter(platform::db::Connection& conn, const RightTableInfo& table)
+    : m_conn(conn), m_table(table) {}
+
+Recordset& RightTableWriter::adder() {
+    if (!m_adder.isOpen())
+        m_adder.open(QStringLiteral("select * from %1 where 1=0").arg(m_table.table), m_conn,
+                     CursorType::Keyset, LockType::Optimistic);
+    else if (m_adder.editPending())
+        m_adder.cancelUpdate(); // a row left by a write that failed half-way
+    return m_adder;
+}
+
+std::optional<StoredRight> RightTableWriter::write(const RightRows& rows) {
+    const RightTableInfo& t = m_table;
     const bool adding = rows.key.isEmpty();
-    platform::db::Transaction tx(conn);
+    platform::db::Transaction tx(m_conn);
     StoredRight out;
-    Recordset rs;
+    Recordset found;
+    Recordset* rs = &found;
     if (adding) {
-        rs.open(QStringLiteral("select * from %1 where 1=0").arg(t.table), conn, CursorType::Keyset,
-                LockType::Optimistic);
-        rs.addNew();
-        out.key = rows.addAs ? rows.addAs->key : Get_GUID();
-        out.seq = rows.addAs ? rows.addAs->seq : Get_MaxSeq(conn, t.table) + 1;
-        rs.field(QStringLiteral("ITEM_UID")).setValue(out.key);
-        rs.field(QStringLiteral("FAQ_UID")).setValue(rows.faqUid);
-        rs.field(QStringLiteral("QT_SEQUENCE")).setValue(out.seq);
-        rs.field(QStringLiteral("ID_MINE_NO")).setValue(1);
+        rs = &adder();
+        rs->addNew();
+        if (rows.addAs) {
+            out = *rows.addAs;
+        } else {
+            if (!m_seqKnown) {
+                m_maxSeq = Get_MaxSeq(m_conn, t.table);
+                m_seqKnown = true;
+            }
+            out.key = Get_GUID();
+            out.seq = m_maxSeq + 1;
+        }
+        rs->field(QStringLiteral("ITEM_UID")).setValue(out.key);
+        rs->field(QStringLiteral("FAQ_UID")).setValue(rows.faqUid);
+        rs->field(QStringLiteral("QT_SEQUENCE")).setValue(out.seq);
+        rs->field(QStringLiteral("ID_MINE_NO")).setValue(1);
     } else {
         // The key's index finds the row; the zoning only confirms it.
-        rs.open(QStringLiteral("select * from %1 where ITEM_UID=? and +FAQ_UID=? and %2")
-                    .arg(t.table, QLatin1String(kMainRowCondition)),
-                conn, CursorType::Keyset, LockType::Optimistic, {rows.key, rows.faqUid});
-        if (rs.eof())
+        found.open(QStringLiteral("select * from %1 where ITEM_UID=? and +FAQ_UID=? and %2")
+                       .arg(t.table, QLatin1String(kMainRowCondition)),
+                   m_conn, CursorType::Keyset, LockType::Optimistic, {rows.key, rows.faqUid});
+        if (found.eof())
             throw DbError({platform::db::ErrNoCurrentRow, QStringLiteral("Zenvora"),
                            QStringLiteral("该项目已不存在。")});
         out.key = rows.key;
-        const QVariant seq = rs.value(QStringLiteral("QT_SEQUENCE"));
+        const QVariant seq = found.value(QStringLiteral("QT_SEQUENCE"));
         out.seq = seq.isNull() ? rows.seqIfNone : CInt(ToNumber(seq).value_or(0));
     }
     if (rows.boundary)
-        putBoundary(rs, t, *rows.boundary);
-    if (!put(rs, rows.main))
+        putBoundary(*rs, t, *rows.boundary);
+    if (!put(*rs, rows.main))
         return std::nullopt;
-    rs.close();
+    found.close();
 
     if (rows.mineralRows) {
-        conn.execute(
+        m_conn.execute(
             QStringLiteral("delete from %1 where ITEM_UID=? and +FAQ_UID=? and ID_MINE_NO>1")
                 .arg(t.table),
             {out.key, rows.faqUid});
-        Recordset mr;
         int no = 2;
         for (const RowFill& fill : *rows.mineralRows) {
-            if (!mr.isOpen())
-                mr.open(QStringLiteral("select * from %1 where 1=0").arg(t.table), conn,
-                        CursorType::Keyset, LockType::Optimistic);
+            Recordset& mr = adder();
             mr.addNew();
             mr.field(QStringLiteral("ITEM_UID")).setValue(out.key);
             mr.field(QStringLiteral("FAQ_UID")).setValue(rows.faqUid);
@@ -91,7 +110,14 @@ std::optional<StoredRight> writeRight(platform::db::Connection& conn, const Righ
         }
     }
     tx.commit();
+    if (adding && m_seqKnown)
+        m_maxSeq = std::max(m_maxSeq, out.seq);
     return out;
+}
+
+std::optional<StoredRight> writeRight(platform::db::Connection& conn, const RightTableInfo& t,
+                                      const RightRows& rows) {
+    return RightTableWriter(conn, t).write(rows);
 }
 
 } // namespace common

@@ -43,6 +43,27 @@ struct RightRows {
     std::optional<StoredRight> addAs;
 };
 
+// Writes rights of one table, one after another: the recordset the rows
+// are added through and the table's largest QT_SEQUENCE are set up once,
+// at the first right that needs them, and serve every right after. Lives
+// within one transaction of the caller (or for a single right): a sequence
+// kept past it could be taken meanwhile by another writer.
+class RightTableWriter {
+public:
+    RightTableWriter(platform::db::Connection& conn, const RightTableInfo& table);
+    // As writeRight.
+    std::optional<StoredRight> write(const RightRows& rows);
+
+private:
+    platform::db::Recordset& adder();
+
+    platform::db::Connection& m_conn;
+    const RightTableInfo& m_table;
+    platform::db::Recordset m_adder; // on no row of the table: adds rows
+    int m_maxSeq = 0;
+    bool m_seqKnown = false;
+};
+
 // Writes the right in one transaction (a level of the caller's, when it
 // runs one): an empty key adds a right with a new
 // key (32 upper-case hex digits), QT_SEQUENCE one above the whole table's

@@ -411,6 +411,7 @@ ConversionReport CKModule::convert(RowSource& source, const QString& targetPath,
                         return true;
                     };
                 };
+                common::RightTableWriter writer(*work, info);
                 long long written = 0;
                 int orphans = 0;
                 for (Right& right : rights) {
@@ -437,7 +438,7 @@ ConversionReport CKModule::convert(RowSource& source, const QString& targetPath,
                     for (int r : right.minerals)
                         minerals.push_back(fill(r));
                     rows.mineralRows = std::move(minerals);
-                    common::writeRight(*work, info, rows);
+                    writer.write(rows);
                     written += 1 + static_cast<long long>(right.minerals.size());
                     if (onProgress && !onProgress(written, n))
                         throw Stopped{};
