@@ -197,4 +197,63 @@ TEST_F(RightWriter, AFailureHalfWayStoresNothing) {
     EXPECT_FALSE(conn().inTransaction());
 }
 
+// One writer serves a run of rights in the caller's transaction: new rights
+// number on from the largest sequence, above one added under its own; a
+// right refused or failing half-way takes no number and leaves no row
+// behind for the next right to store.
+TEST_F(RightWriter, OneWriterServesARunOfRights) {
+    const RightTableInfo& t = rightTable(RightKind::SettedMining);
+    conn().execute(QStringLiteral("insert into %1 (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO) "
+                                  "values ('OLD',?,4,1)")
+                       .arg(t.table),
+                   {kOther});
+    const RowFill tooLong = [&t](Recordset& rs) {
+        rs.field(t.nameField).setValue(QStringLiteral("坏"));
+        rs.field(t.nameField).setValue(QString(5000, QLatin1Char('x')));
+        return true;
+    };
+    const RowFill refuse = [](Recordset&) { return false; };
+    struct Step {
+        const char* what;
+        RowFill main;
+        RowFill mineral;
+        std::optional<StoredRight> addAs;
+        int seq; // 0: nothing stored
+        bool throws;
+    } steps[] = {
+        {"new", set(t.nameField, QStringLiteral("甲")), set(t.mineralField, 32015), {}, 5, false},
+        {"too long", tooLong, set(t.mineralField, 32015), {}, 0, true},
+        {"own number", set(t.nameField, QStringLiteral("乙")), set(t.mineralField, 32016),
+         StoredRight{QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), 9}, 9, false},
+        {"refused mineral row", set(t.nameField, QStringLiteral("丙")), refuse, {}, 0, false},
+        {"new after all", set(t.nameField, QStringLiteral("丁")), set(t.mineralField, 32017), {},
+         10, false},
+    };
+    platform::db::Transaction tx(conn());
+    RightTableWriter writer(conn(), t);
+    QStringList names;
+    for (const Step& s : steps) {
+        RightRows rows;
+        rows.faqUid = kZoning;
+        rows.main = s.main;
+        rows.addAs = s.addAs;
+        rows.mineralRows = std::vector<RowFill>{s.mineral};
+        if (s.throws) {
+            EXPECT_THROW(writer.write(rows), DbError) << s.what;
+            continue;
+        }
+        const auto stored = writer.write(rows);
+        ASSERT_EQ(stored.has_value(), s.seq != 0) << s.what;
+        if (!stored)
+            continue;
+        EXPECT_EQ(stored->seq, s.seq) << s.what;
+        EXPECT_EQ(rowsOf(t, stored->key, t.mineralField).size(), 2) << s.what;
+        names << rowsOf(t, stored->key, t.nameField).front();
+    }
+    tx.commit();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("1:5:Z:甲"), QStringLiteral("1:9:Z:乙"),
+                                  QStringLiteral("1:10:Z:丁")}));
+    EXPECT_EQ(rowCount(t), 1 + 3 * 2);
+}
+
 } // namespace
