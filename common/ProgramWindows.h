@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace common {
 
@@ -21,6 +22,12 @@ namespace common {
 // NA_AREA_COORDINATE, …). Only what the registration row gave is present.
 struct RegisteredRight {
     QHash<QString, QString> values;
+};
+
+// A reference area taken over into a zoning: the major area's name and key,
+// the area and the boundary (Area_Coord_String).
+struct ReferenceArea {
+    QString name, key, area, coordText;
 };
 
 // Which registration database: 0 mining rights, 1 exploration rights (the
@@ -33,6 +40,10 @@ public:
 
     // The map of the current zoning with these rights of `kind` selected.
     virtual void showMap(RightKind kind, const QStringList& itemUids) = 0;
+    // The reference-area list of a zoning's area type (1 national planning
+    // areas, 3 integrated exploration areas, 2/4/5 major areas of that type),
+    // modal; the area chosen, none when the list was left.
+    virtual std::optional<ReferenceArea> pickReferenceArea(int areaType) = 0;
     // The registration picker (modeless); every accepted right is handed to
     // `apply`, which fills the asking window's boxes. `apply` must stay valid
     // while the window that asked is open.

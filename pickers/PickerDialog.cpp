@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,10 +22,7 @@ namespace pickers {
 
 namespace {
 
-// The designed sizes are in twips, 15 to a pixel on the usual screen.
-int px(int twips) {
-    return twips / 15;
-}
+using platform::ui::px;
 
 constexpr int kHelpTopic = 5330;
 

@@ -4,6 +4,7 @@
 #include "common/RightTables.h"
 #include "common/ui/ExcelHelp.h"
 #include "overlap/ui/OverlapCheckWindow.h"
+#include "pickers/ReferencePickers.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 
@@ -17,6 +18,10 @@ namespace shell {
 
 void MainWindows::showMap(common::RightKind, const QStringList&) {
     common::windowMissing(QStringLiteral("图查询"));
+}
+
+std::optional<common::ReferenceArea> MainWindows::pickReferenceArea(int areaType) {
+    return pickers::pickReferenceArea(areaType, QApplication::activeWindow());
 }
 
 void MainWindows::pickRegistered(common::Registration which,

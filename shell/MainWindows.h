@@ -10,6 +10,7 @@ namespace shell {
 class MainWindows : public common::ProgramWindows {
 public:
     void showMap(common::RightKind kind, const QStringList& itemUids) override;
+    std::optional<common::ReferenceArea> pickReferenceArea(int areaType) override;
     void pickRegistered(common::Registration which,
                         std::function<void(const common::RegisteredRight&)> apply) override;
     bool importRegistered(common::Registration which) override;

@@ -2,7 +2,7 @@
 
 #include "common/AppState.h"
 #include "gridgraph/AreaFlex.h"
-#include "records/areas/AreaPickers.h"
+#include "common/ProgramWindows.h"
 #include "records/frame/FormGrid.h"
 #include "records/frame/FormParts.h"
 #include "records/frame/FrmKZ.h"
@@ -51,7 +51,14 @@ FORMULA_Area::FORMULA_Area(QWidget* parent) : LogicFirst(common::passLogic, 2, p
         return r;
     });
     hook(m_logic.onPickArea, [this](int kind) {
-        pickArea(kind, m_logic, this);
+        // The lists live above the record windows; the program opens them.
+        auto* windows = common::programWindows();
+        if (!windows) {
+            common::windowMissing(QStringLiteral("选择"));
+            return;
+        }
+        if (const auto a = windows->pickReferenceArea(kind))
+            m_logic.loadPickedArea(a->name, a->key, a->area, a->coordText);
         refresh();
     });
     bindArea();

@@ -1,8 +1,8 @@
 // A program-windows double that records each request as a text, installed
 // while it lives: "map <kind> <uids joined by ,>", "pick <registration>",
-// "import <registration>", "overlap <kind> <uid>", "excel <path> <mode>".
+// "import <registration>", "area <type>", "overlap <kind> <uid>", "excel <path> <mode>".
 // A pick hands `registered` to the asking window when it holds values; an
-// import answers `importStored`.
+// import answers `importStored`, a reference-area pick `area`.
 #pragma once
 
 #include "common/ProgramWindows.h"
@@ -22,9 +22,14 @@ public:
     QStringList requests;
     common::RegisteredRight registered;
     bool importStored = false;
+    std::optional<common::ReferenceArea> area;
 
     void showMap(common::RightKind kind, const QStringList& itemUids) override {
         requests << QStringLiteral("map %1 %2").arg(static_cast<int>(kind)).arg(itemUids.join(','));
+    }
+    std::optional<common::ReferenceArea> pickReferenceArea(int areaType) override {
+        requests << QStringLiteral("area %1").arg(areaType);
+        return area;
     }
     void pickRegistered(common::Registration which,
                         std::function<void(const common::RegisteredRight&)> apply) override {

@@ -3,7 +3,7 @@
 // first record shown on opening, the tooltip text, the Enter key in the
 // boxes; and the pop-ups as a user clicks them (controlled-mineral check
 // list, mineral tree of the mineral dialog, the main window's zoning label).
-#include "records/areas/AreaPickers.h"
+#include "pickers/ReferencePickers.h"
 #include "records/areas/FORMULA_Area.h"
 #include "records/areas/FORMULA_AreaLogic.h"
 #include "records/areas/Register.h"
@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -243,14 +244,17 @@ TEST(AreaFrameCases, PickerColumnsByKind) {
         const char* third; // header of the third column
     };
     for (const auto& c : {C{1, "区域面积"}, C{3, "区域面积"}, C{2, "区域类别"}}) {
-        AreaPicker dlg(c.kind, &zoning);
-        QTableWidget* g = dlg.MEDFLEX();
-        EXPECT_EQ(g->horizontalHeaderItem(2)->text(), QString::fromUtf8(c.third)) << c.kind;
+        pickers::ReferencePicker dlg(c.kind, false);
+        const QAbstractItemModel* g = dlg.MEDFLEX()->model();
+        EXPECT_EQ(g->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8(c.third))
+            << c.kind;
         ASSERT_GT(g->rowCount(), 0) << c.kind;
         // The third column shows the area for dictionary areas, the kind for major areas.
-        const QString expected =
-            c.kind == 2 ? QStringLiteral("对国民经济具有重要价值的矿区") : g->item(0, 6)->text();
-        EXPECT_EQ(g->item(0, 2)->text(), expected) << c.kind;
+        const QString expected = c.kind == 2
+                                     ? QStringLiteral("对国民经济具有重要价值的矿区")
+                                     : pickers::referenceArea(c.kind, dlg.shownRows()->record(0)).area;
+        EXPECT_FALSE(expected.isEmpty()) << c.kind;
+        EXPECT_EQ(g->index(0, 2).data().toString(), expected) << c.kind;
     }
     EXPECT_TRUE(script.shown().empty());
 }

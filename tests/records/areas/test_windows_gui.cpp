@@ -3,7 +3,8 @@
 // mineral dialog, saved, edited, deleted with its rights; a major area saved.
 // Screenshots go to /work/screens when that folder exists.
 #include "gridgraph/AreaFlex.h"
-#include "records/areas/AreaPickers.h"
+#include "pickers/ReferencePickers.h"
+#include "shell/MainWindows.h"
 #include "records/areas/Big_Area.h"
 #include "records/areas/FORMULA_Area.h"
 #include "records/areas/Register.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,6 +300,7 @@ TEST(AreaWindows, PickerFillsTheZoningAndRegistryOpensOnce) {
         "'省级重点矿区（勘查区）', '1,4,113.1,25.1,113.2,25.1,113.2,25.0,113.1,25.0,0,0,0,')"));
 
     records::areas::registerWindows();
+    const shell::MainWindowsInstalled programWindows;
     const auto* factory = shell::CommandRegistry::instance().find(QStringLiteral("NewItem"));
     ASSERT_TRUE(factory);
     std::unique_ptr<QWidget> win((*factory)(nullptr));
@@ -309,15 +312,17 @@ TEST(AreaWindows, PickerFillsTheZoningAndRegistryOpensOnce) {
     emit w->ChCBO()->activated(3);
     bool seen = false;
     QTimer::singleShot(0, [&]() {
-        auto* dlg = qobject_cast<AreaPicker*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<pickers::ReferencePicker*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dlg);
         seen = true;
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("省级重点矿区（勘查区）选择"));
-        ASSERT_EQ(dlg->MEDFLEX()->rowCount(), 1);
-        dlg->okClicked(); // nothing selected
+        ASSERT_EQ(dlg->MEDFLEX()->model()->rowCount(), 1);
+        dlg->Text1()->setText(QStringLiteral("无此区"));
+        dlg->Command1_Click(0); // nothing listed
         EXPECT_EQ(script.lastText(), QStringLiteral("必须选择一个项目..."));
-        dlg->MEDFLEX()->selectRow(0);
-        dlg->okClicked();
+        // A piece of the boundary finds the area too.
+        dlg->Text1()->setText(QStringLiteral("113.2"));
+        dlg->Command1_Click(0);
     });
     QTest::mouseClick(w->Command3(), Qt::LeftButton);
     EXPECT_TRUE(seen);
