@@ -4,6 +4,7 @@
 #include "common/Dict.h"
 #include "common/Pinyin.h"
 #include "pickers/ID_SELECT_FA.h"
+#include "pickers/ReferencePickers.h"
 #include "pickers/Register.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/CommandRegistry.h"
@@ -53,7 +54,8 @@ protected:
         pickers::registerWindows();
     }
     void TearDown() override {
-        shell::CommandRegistry::instance().unregisterWindow(QStringLiteral("SelectItem"));
+        for (const char* key : {"SelectItem", "DIC1", "DIC3"})
+            shell::CommandRegistry::instance().unregisterWindow(QString::fromLatin1(key));
     }
 
     static QStringList shownNames(pickers::PickerDialog* dlg) {
@@ -153,6 +155,43 @@ TEST_F(ZoningPickerTest, PickingInTheMainWindowMakesTheZoningCurrentAtOnce) {
         EXPECT_EQ(w.panelText(2), QString::fromUtf8(c.panel)) << c.typed;
     }
     EXPECT_EQ(app.Cur_Area_Type, QStringLiteral("省级重点矿区（勘查区）"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZoningPickerTest, TheMenuListsTheDictionaryAreasBrowseOnly) {
+    auto& app = common::App();
+    shell::MineSetMain w;
+    w.show();
+    struct Case {
+        const char* key;
+        const char* caption;
+    } cases[] = {{"DIC1", "国家规划区域"}, {"DIC3", "整装勘查区"}};
+    for (const auto& c : cases) {
+        bool seen = false;
+        testsupport::whenModal([&](QWidget* modal) {
+            auto* dlg = qobject_cast<pickers::ReferencePicker*>(modal);
+            ASSERT_TRUE(dlg);
+            seen = true;
+            EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8(c.caption));
+            EXPECT_FALSE(dlg->okButton()->isVisible());
+            // A double click takes nothing over and leaves the list open.
+            auto* view = dlg->MEDFLEX();
+            if (view->model()->rowCount() > 0) {
+                const QRect r = view->visualRect(view->model()->index(0, 1));
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+            }
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_FALSE(dlg->chosen().has_value());
+            dlg->Command1_Click(1);
+        });
+        w.Toolbar1_ButtonMenuClick(QString::fromLatin1(c.key));
+        EXPECT_TRUE(seen) << c.key;
+        EXPECT_EQ(app.DIC_Kind, 0) << c.key;
+        EXPECT_EQ(app.Dlg_Return, 0) << c.key;
+    }
 }
 
 } // namespace
