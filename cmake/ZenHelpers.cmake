@@ -80,3 +80,109 @@ function(zen_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEN_PROGRAM_DIR=${ZEN_PROGRAM_DIR}")
   add_dependencies(${name} zen_program_files)
 endfunction()
+
+# Precompiled headers. Most of a translation unit's compile time goes into
+# the Qt and GoogleTest headers, so three sets are compiled once each, in a
+# small target of their own, and every target reuses the set it can use:
+# "core" (Qt Core and the standard library) for the widget-free libraries,
+# "ui" (plus Qt Widgets) for the window libraries and programs, "test" (plus
+# GoogleTest) for the test programs. QtTest stays out: its headers depend on
+# macros that differ per test folder. A reused header is only valid with the
+# same compile flags, which the global options above give every target; GCC
+# warns (an error under ZEN_WERROR) if one ever differs. ZEN_PCH=OFF builds
+# without, which also shows a missing #include.
+option(ZEN_PCH "Precompile the Qt and GoogleTest headers" ON)
+set(zen_pch_core <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QList>
+    <QtCore/QHash> <QtCore/QMap> <QtCore/QSet> <QtCore/QByteArray> <QtCore/QDate>
+    <QtCore/QDateTime> <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QObject>
+    <QtCore/QRegularExpression> <QtCore/QTemporaryDir> <QtCore/QCoreApplication>
+    <algorithm> <array> <cmath> <functional> <map> <memory> <optional> <string> <vector>)
+set(zen_pch_ui ${zen_pch_core} <QtWidgets/QApplication> <QtWidgets/QWidget> <QtWidgets/QDialog>
+    <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QPushButton> <QtWidgets/QComboBox>
+    <QtWidgets/QCheckBox> <QtWidgets/QListWidget> <QtWidgets/QTableWidget>
+    <QtWidgets/QHeaderView> <QtWidgets/QTreeWidget> <QtWidgets/QTabWidget>
+    <QtWidgets/QToolBar> <QtWidgets/QPlainTextEdit> <QtWidgets/QBoxLayout>
+    <QtWidgets/QGridLayout> <QtWidgets/QGroupBox> <QtWidgets/QMenu> <QtGui/QAction>
+    <QtGui/QPainter> <QtGui/QKeyEvent> <QtCore/QTimer>)
+set(zen_pch_test ${zen_pch_ui} <gtest/gtest.h> <gmock/gmock.h>)
+
+# Whether `target` links `what`, directly or through the libraries it links.
+function(zen_links target what out)
+  set(seen "")
+  set(todo ${target})
+  set(found FALSE)
+  while(todo)
+    list(POP_FRONT todo t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t STREQUAL what)
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(imported ${t} IMPORTED)
+    get_target_property(type ${t} TYPE)
+    set(libs "")
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(libs ${t} LINK_LIBRARIES)
+    endif()
+    get_target_property(ilibs ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(l IN LISTS libs ilibs)
+      if(l AND NOT l MATCHES "-NOTFOUND$")
+        list(APPEND todo ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(zen_targets_of dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS subdirs)
+    zen_targets_of(${d} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Called once at the end of the top-level list, when every target exists.
+function(zen_apply_pch)
+  if(NOT ZEN_PCH)
+    return()
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/zen_pch.cpp "// The precompiled headers' own target.\n")
+  add_library(zen_pch_core STATIC ${CMAKE_BINARY_DIR}/zen_pch.cpp)
+  target_link_libraries(zen_pch_core PRIVATE Qt6::Core)
+  add_library(zen_pch_ui STATIC ${CMAKE_BINARY_DIR}/zen_pch.cpp)
+  target_link_libraries(zen_pch_ui PRIVATE Qt6::Widgets)
+  add_library(zen_pch_test STATIC ${CMAKE_BINARY_DIR}/zen_pch.cpp)
+  target_link_libraries(zen_pch_test PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+  foreach(kind core ui test)
+    set_target_properties(zen_pch_${kind} PROPERTIES AUTOMOC OFF)
+    target_precompile_headers(zen_pch_${kind} PRIVATE ${zen_pch_${kind}})
+  endforeach()
+  zen_targets_of(${PROJECT_SOURCE_DIR} targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR t MATCHES "^zen_pch_")
+      continue()
+    endif()
+    zen_links(${t} Qt6::Core with_core)
+    if(NOT with_core)
+      continue() # no Qt at all (the overlap engine and what builds on it alone)
+    endif()
+    zen_links(${t} Qt6::Widgets with_widgets)
+    zen_links(${t} GTest::gtest with_gtest)
+    if(with_widgets AND with_gtest)
+      set(kind test)
+    elseif(with_widgets)
+      set(kind ui)
+    else()
+      set(kind core)
+    endif()
+    target_precompile_headers(${t} REUSE_FROM zen_pch_${kind})
+  endforeach()
+endfunction()

@@ -11,6 +11,12 @@
 # and window teardown. The whole suite built twice would not fit half an
 # hour on a two-core machine.
 # ZEN_SANITIZE_TESTS names other test programs (or "all", or "none").
+#
+# The test command must stay under half an hour from a fresh clone on two
+# cores. It builds with line tables only (-g1: enough for a backtrace, a
+# fifth of the object size of -g, so compiling and linking are cheaper) and
+# with the precompiled headers of CMakeLists.txt, and prints at its end the
+# wall and CPU time of each phase.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-test}
@@ -30,6 +36,59 @@ packages=(
   postgresql clang libclang-rt-14-dev
 )
 
+# Phase timing: `phase NAME command...` runs the command and notes its wall
+# time and the CPU time of everything it ran; the table is printed on exit,
+# also after a failure.
+phase_names=()
+phase_wall=()
+phase_cpu=()
+times_file=$(mktemp)
+# Sets cpu_now to the user + system seconds of the finished children: the
+# second line of `times`, run in this shell (a subshell would see its own).
+cpu_now=0
+children_cpu() {
+  local t
+  times >"$times_file"
+  t=$(tail -n 1 "$times_file")
+  cpu_now=$(echo "$(to_seconds "${t% *}") $(to_seconds "${t#* }")" | awk '{printf "%.1f", $1 + $2}')
+}
+to_seconds() { echo "$1" | sed 's/s$//' | awk -Fm '{printf "%.3f", $1 * 60 + $2}'; }
+clock() { date +%s.%N; }
+phase() {
+  local name=$1 t0 c0 rc
+  shift
+  t0=$(clock)
+  children_cpu
+  c0=$cpu_now
+  # A subshell, so that its commands stop at the first failure.
+  set +e
+  (
+    set -e
+    "$@"
+  )
+  rc=$?
+  set -e
+  children_cpu
+  phase_names+=("$name")
+  phase_wall+=("$(awk -v a="$t0" -v b="$(clock)" 'BEGIN {printf "%.1f", b - a}')")
+  phase_cpu+=("$(awk -v a="$c0" -v b="$cpu_now" 'BEGIN {printf "%.1f", b - a}')")
+  return "$rc"
+}
+mmss() { awk -v s="$1" 'BEGIN {printf "%d:%04.1f", s / 60, s - int(s / 60) * 60}'; }
+print_phases() {
+  rm -f "$times_file"
+  ((${#phase_names[@]})) || return 0
+  local i wall=0 cpu=0
+  echo
+  echo "Phase times (wall m:s, CPU m:s = user + system of every process):"
+  for i in "${!phase_names[@]}"; do
+    printf '  %-18s %10s %10s\n' "${phase_names[$i]}" "$(mmss "${phase_wall[$i]}")" "$(mmss "${phase_cpu[$i]}")"
+    wall=$(awk -v a="$wall" -v b="${phase_wall[$i]}" 'BEGIN {print a + b}')
+    cpu=$(awk -v a="$cpu" -v b="${phase_cpu[$i]}" 'BEGIN {print a + b}')
+  done
+  printf '  %-18s %10s %10s\n' total "$(mmss "$wall")" "$(mmss "$cpu")"
+}
+
 install_packages() {
   local missing=()
   for p in "${packages[@]}"; do
@@ -48,24 +107,38 @@ build_all() {
   cmake --build "$build" -j"$(nproc)"
 }
 
-run_sanitized() {
-  [ "$san_tests" = none ] && return 0
+run_tests() {
+  # Tests that need a registration server start a throw-away PostgreSQL of their own.
+  (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+}
+
+san_regex() {
+  # shellcheck disable=SC2086
+  [ "$san_tests" = all ] || echo "^($(echo $san_tests | tr ' ' '|'))\$"
+}
+
+build_sanitized() {
   # -O1 -g1: the sanitizers need no more, and the second build costs half as much.
   cmake -S "$here" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DZEN_SANITIZE=ON
-  local regex=""
   if [ "$san_tests" = all ]; then
     cmake --build "$san_build" -j"$(nproc)"
   else
     # zen_program_files: the side files the tests open from the program folder.
     # shellcheck disable=SC2086
     cmake --build "$san_build" -j"$(nproc)" --target zen_program_files $san_tests
-    regex="^($(echo $san_tests | tr ' ' '|'))\$"
   fi
-  cd "$san_build"
-  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
-  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" ${regex:+-R "$regex"}
+}
+
+run_sanitized_tests() {
+  local regex
+  regex=$(san_regex)
+  (
+    cd "$san_build"
+    export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" ${regex:+-R "$regex"}
+  )
 }
 
 case "$mode" in
@@ -76,12 +149,16 @@ case "$mode" in
     exec ./Zenvora
     ;;
   test)
-    install_packages
+    trap print_phases EXIT
+    phase install install_packages
     # A warning fails the test run; the demo build only shows it.
-    build_all -DZEN_WERROR=ON
-    # Tests that need a registration server start a throw-away PostgreSQL of their own.
-    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
-    run_sanitized
+    phase build build_all -DZEN_WERROR=ON \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+    phase tests run_tests
+    if [ "$san_tests" != none ]; then
+      phase "sanitized build" build_sanitized
+      phase "sanitized tests" run_sanitized_tests
+    fi
     ;;
   *)
     echo "usage: $0 demo|test" >&2
