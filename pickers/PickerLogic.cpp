@@ -142,7 +142,8 @@ void PickFilterModel::rebuildTexts() {
         m_a[i] = upperLatin(searchTextA(rows[i], m_position));
         m_b[i] = upperLatin(searchTextB(rows[i], m_position));
     }
-    invalidateFilter();
+    beginResetModel();
+    endResetModel();
 }
 
 void PickFilterModel::setPosition(int position) {
@@ -153,9 +154,12 @@ void PickFilterModel::setPosition(int position) {
 }
 
 void PickFilterModel::setBoxText(const QString& text) {
+    // A reset rebuilds the shown rows in one pass; removing the rows that no
+    // longer match range by range costs far more on a long list.
+    beginResetModel();
     m_all = text.isEmpty();
     m_words = filterWords(text);
-    invalidateFilter();
+    endResetModel();
 }
 
 const Pick_Row_Rec& PickFilterModel::record(int shownRow) const {
