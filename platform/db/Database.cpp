@@ -180,7 +180,13 @@ QString quoteIdentifier(const QString& name) {
 Connection::Connection() = default;
 Connection::~Connection() = default;
 
+void Connection::refuseWhileReading() const {
+    if (m_reading > 0)
+        raise(ErrGeneric, kLayer, QStringLiteral("正在读取记录，不能重新打开连接。"));
+}
+
 void Connection::open(const QString& connectionText, bool readOnly) {
+    refuseWhileReading();
     close();
     const ConnectionText ct = ConnectionText::parse(connectionText);
     switch (ct.kind) {
@@ -208,6 +214,7 @@ void Connection::open(const QString& connectionText, bool readOnly) {
 }
 
 void Connection::openFile(const QString& path, const QString& password, bool readOnly) {
+    refuseWhileReading();
     close();
     if (isJetFile(path))
         m_backend = openJetBackend(path);
@@ -216,11 +223,18 @@ void Connection::openFile(const QString& path, const QString& password, bool rea
 }
 
 void Connection::createFile(const QString& path, const QString& password) {
+    refuseWhileReading();
     close();
     m_backend = createSqliteBackend(path, password);
 }
 
 void Connection::close() {
+    // The statement being stepped belongs to the backend: it stays until
+    // the read is over.
+    if (m_reading > 0) {
+        m_closeAsked = true;
+        return;
+    }
     // Both engines roll an open transaction back when they close.
     if (m_backend) {
         m_backend->close();
@@ -229,7 +243,7 @@ void Connection::close() {
 }
 
 bool Connection::isOpen() const {
-    return m_backend && m_backend->isOpen();
+    return m_backend && !m_closeAsked && m_backend->isOpen();
 }
 bool Connection::isReadOnly() const {
     return m_backend && m_backend->isReadOnly();
@@ -245,7 +259,7 @@ QString Connection::dbmsName() const {
 }
 
 Backend& Connection::backend() const {
-    if (!m_backend || !m_backend->isOpen())
+    if (!m_backend || m_closeAsked || !m_backend->isOpen())
         raise(ErrClosed, kLayer, QStringLiteral("对象关闭时，不允许操作。"));
     return *m_backend;
 }
@@ -262,7 +276,29 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::readRows(const QString& sql, const QVariantList& params, const RowReader& fn) {
-    backend().forEachRow(sql, params, fn);
+    Backend& b = backend();
+    struct Stop {};
+    ++m_reading;
+    try {
+        b.forEachRow(sql, params, [&](const QVariant* values, int count) {
+            fn(values, count);
+            if (m_closeAsked)
+                throw Stop{};
+        });
+    } catch (const Stop&) {
+        // closed from the callback: the rest of the rows are not wanted
+    } catch (...) {
+        leaveRead();
+        throw;
+    }
+    leaveRead();
+}
+
+void Connection::leaveRead() {
+    if (--m_reading == 0 && m_closeAsked) {
+        m_closeAsked = false;
+        close();
+    }
 }
 
 QStringList Connection::tableNames() const {
@@ -290,7 +326,7 @@ void Connection::rollbackTrans() {
 }
 
 bool Connection::inTransaction() const {
-    return m_backend && m_backend->isOpen() && m_backend->inTransaction();
+    return m_backend && !m_closeAsked && m_backend->isOpen() && m_backend->inTransaction();
 }
 
 void Connection::checkIntegrity() {

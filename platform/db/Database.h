@@ -130,6 +130,9 @@ public:
     // Creates a new, empty SQLite file (encrypted when a password is given)
     // and opens it. An existing file is refused.
     void createFile(const QString& path, const QString& password = {});
+    // Called while readRows hands over rows (from its callback), the close
+    // is put off until the statement is done: no further row is handed
+    // over and the connection counts as closed from that moment.
     void close();
     bool isOpen() const;
     bool isReadOnly() const;
@@ -168,7 +171,12 @@ public:
     Backend& backend() const;
 
 private:
+    void refuseWhileReading() const;
+    void leaveRead();
+
     std::unique_ptr<Backend> m_backend;
+    int m_reading = 0;         // readRows calls under way
+    bool m_closeAsked = false; // close() came while reading
     friend class Recordset;
 };
 

@@ -14,6 +14,9 @@
 #include <QStringEncoder>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace platform::db {
@@ -593,6 +596,26 @@ void SqliteBackend::readColumns(sqlite3_stmt* st, int first, std::vector<ColumnI
     }
 }
 
+namespace {
+
+// A real read from an integer column: out of range (±inf from a stored
+// 1e999, say) it is held at the nearest end instead of overflowing.
+int clampedInt(double v) {
+    if (std::isnan(v))
+        return 0;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    return int(v);
+}
+
+int clampedInt(qint64 v) {
+    return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
 QVariant SqliteBackend::readValue(sqlite3_stmt* st, int i, const ColumnInfo& col) const {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_NULL:
@@ -608,7 +631,7 @@ QVariant SqliteBackend::readValue(sqlite3_stmt* st, int i, const ColumnInfo& col
             return v != 0;
         case DataType::SmallInt:
         case DataType::Integer:
-            return int(v);
+            return clampedInt(v);
         default:
             break;
         }
@@ -619,7 +642,7 @@ QVariant SqliteBackend::readValue(sqlite3_stmt* st, int i, const ColumnInfo& col
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(st, i);
         if (col.type == DataType::SmallInt || col.type == DataType::Integer)
-            return int(v);
+            return clampedInt(v);
         return v;
     }
     case SQLITE_BLOB: {
@@ -637,7 +660,7 @@ QVariant SqliteBackend::readValue(sqlite3_stmt* st, int i, const ColumnInfo& col
             bool ok = false;
             const double d = s.toDouble(&ok);
             if (ok)
-                return col.type == DataType::Double ? QVariant(d) : QVariant(int(d));
+                return col.type == DataType::Double ? QVariant(d) : QVariant(clampedInt(d));
         }
         return s;
     }

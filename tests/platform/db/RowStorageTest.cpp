@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -74,6 +76,55 @@ TEST_F(RowStorage, ReadRowsHandsOverEachRowWithBoundValues) {
     EXPECT_EQ(got, (std::vector<std::pair<int, QString>>{{1, "甲"}, {2, "乙"}}));
     EXPECT_THROW(c->readRows(QStringLiteral("SELECT NOPE FROM T"), {}, [](const QVariant*, int) {}),
                  DbError);
+}
+
+TEST_F(RowStorage, CloseFromInsideReadRowsWaitsForTheStatement) {
+    c->execute(QStringLiteral("INSERT INTO T (K, NAME) VALUES (3, '丙')"));
+    // Closed at the first row, directly and from a nested read: no further
+    // row comes, the connection counts as closed at once and really closes
+    // once the read is over.
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested" : "direct");
+        auto conn = Connection::create();
+        conn->openFile(c->filePath(), {});
+        int rows = 0;
+        conn->readRows(QStringLiteral("SELECT K FROM T ORDER BY K"), {},
+                       [&](const QVariant*, int) {
+                           ++rows;
+                           if (nested)
+                               conn->readRows(QStringLiteral("SELECT K FROM T"), {},
+                                              [&](const QVariant*, int) { conn->close(); });
+                           else
+                               conn->close();
+                           EXPECT_FALSE(conn->isOpen());
+                           EXPECT_THROW(conn->scalar(QStringLiteral("SELECT 1")), DbError);
+                           // Opening again while the statement steps is refused.
+                           EXPECT_THROW(conn->openFile(c->filePath(), {}), DbError);
+                       });
+        EXPECT_EQ(rows, 1);
+        EXPECT_FALSE(conn->isOpen());
+        // The connection opens again after the read.
+        conn->openFile(c->filePath(), {});
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3);
+    }
+}
+
+TEST_F(RowStorage, RealsOutOfRangeInAnIntegerColumnAreHeldAtTheEnds) {
+    c->execute(QStringLiteral("CREATE TABLE N (I INTEGER)"));
+    // 1e999 stored as text reads as +inf; reals and 64-bit integers past
+    // the 32-bit range.
+    c->execute(QStringLiteral("INSERT INTO N (rowid, I) VALUES (1, CAST('1e999' AS REAL)), "
+                              "(2, CAST('-1e999' AS REAL)), (3, 1e300), (4, -5e12), "
+                              "(5, 9000000000), (6, 42.9)"));
+    c->execute(QStringLiteral("CREATE TABLE S (I INTEGER)"));
+    c->execute(QStringLiteral("INSERT INTO S (rowid, I) VALUES (1, '1e999')"));
+    std::vector<int> got;
+    c->readRows(QStringLiteral("SELECT I FROM N ORDER BY rowid"), {},
+                [&](const QVariant* v, int) { got.push_back(v[0].toInt()); });
+    EXPECT_EQ(got, (std::vector<int>{INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MAX, 42}));
+    const QVariant text = c->scalar(QStringLiteral("SELECT I FROM S"));
+    EXPECT_TRUE(text.toString() == QStringLiteral("1e999") || text.toInt() == INT_MAX)
+        << text.toString().toStdString();
 }
 
 } // namespace
