@@ -8,6 +8,7 @@
 #include <sodium.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,10 +79,34 @@ QByteArray writeTempKey(const QByteArray& native) {
     return temp;
 }
 
+// Holds an exclusive lock on the key's folder while the key is made, so
+// that only one program at a time can make it.
+class FolderLock {
+public:
+    explicit FolderLock(const QByteArray& dir)
+        : m_fd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (m_fd < 0)
+            keyFault(reason());
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                const QString why = reason();
+                ::close(m_fd);
+                keyFault(why);
+            }
+        }
+    }
+    ~FolderLock() { ::close(m_fd); } // closing releases the lock
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
+
 // Reads the key, making it on first use. The key file only ever appears
-// whole: a crash leaves at most a stray temporary file, and two programs
-// making the key at once end up with the same one (the first link wins,
-// the other reads it).
+// whole: a crash leaves at most a stray temporary file. Programs making
+// the key at once take turns under the folder lock; whoever comes second
+// finds the first one's key and uses it.
 bool loadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create) {
     const QString path = secretKeyPath();
     const QByteArray native = QFile::encodeName(path);
@@ -92,28 +117,23 @@ bool loadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create) {
         return false;
     if (first == KeyRead::Refused)
         keyFault(QStringLiteral("文件无法读取，或其权限允许其他用户读取。"));
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir))
         keyFault(QStringLiteral("无法创建文件夹。"));
+    const FolderLock lock(QFile::encodeName(dir));
+    const KeyRead now = readKey(native, key);
+    if (now == KeyRead::Ok)
+        return true;
+    if (now == KeyRead::Refused)
+        keyFault(QStringLiteral("文件无法读取，或其权限允许其他用户读取。"));
     const QByteArray temp = writeTempKey(native);
-    int rc;
-    if (first == KeyRead::Missing) {
-        rc = ::link(temp.constData(), native.constData());
-        if (rc != 0 && errno != EEXIST) {
-            const QString why = reason();
-            ::unlink(temp.constData());
-            keyFault(why);
-        }
-    } else {
-        // Left empty or short by a crash of an older version: nothing can
-        // have been protected with it, so it is replaced.
-        rc = ::rename(temp.constData(), native.constData());
-        if (rc != 0) {
-            const QString why = reason();
-            ::unlink(temp.constData());
-            keyFault(why);
-        }
+    // A key file left empty or short by a crash: nothing can have been
+    // protected with it, so it is replaced.
+    if (::rename(temp.constData(), native.constData()) != 0) {
+        const QString why = reason();
+        ::unlink(temp.constData());
+        keyFault(why);
     }
-    ::unlink(temp.constData());
     if (readKey(native, key) != KeyRead::Ok)
         keyFault(QStringLiteral("文件内容不完整。"));
     return true;
