@@ -176,6 +176,12 @@ bool LogONLogic::Open_WorkDB(const QString& password) {
                                  Icon::Critical, QStringLiteral("错误"));
             return false;
         }
+        // A wrong key and a file that is no database look alike to the
+        // engine: the login's own message says it, in Chinese, alone.
+        if (e.number() == platform::db::ErrNotADatabase) {
+            closeMain();
+            return false;
+        }
         showErrorBox(e.error());
         return false;
     } catch (const std::exception& e) {

@@ -51,8 +51,8 @@ TEST_F(DamagedPlanTest, LoginRefusesADamagedFileWithItsOwnMessage) {
     // A wrong password on the same file is still a wrong password.
     script->clear();
     EXPECT_EQ(logic.confirm(QStringLiteral("u"), QStringLiteral("wrong")), Outcome::Refused);
-    ASSERT_EQ(script->shown().size(), 2u);
-    EXPECT_EQ(script->shown()[1].text, QStringLiteral("输入的用户名/密码无效! 请重新输入。"));
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_EQ(script->shown()[0].text, QStringLiteral("输入的用户名/密码无效! 请重新输入。"));
     EXPECT_EQ(logic.Fail_Count, 1);
 }
 

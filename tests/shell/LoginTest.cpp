@@ -172,20 +172,17 @@ TEST_F(LoginTest, ThreeRefusalsAreAnsweredAndTheFourthEnds) {
     for (int i = 0; i < 3; ++i) {
         script->clear();
         EXPECT_EQ(attempt(logic, QStringLiteral("u"), QStringLiteral("wrong")), Outcome::Refused);
-        ASSERT_EQ(script->shown().size(), 2u);
-        EXPECT_EQ(script->shown()[0].title, QStringLiteral("Error"));
-        EXPECT_TRUE(script->shown()[0].text.startsWith(QStringLiteral("Error # ")));
-        EXPECT_FALSE(script->shown()[0].text.contains(QStringLiteral("wrong")));
-        EXPECT_EQ(script->shown()[1].title, QStringLiteral("合法性检验"));
-        EXPECT_EQ(script->shown()[1].text, QStringLiteral("输入的用户名/密码无效! 请重新输入。"));
+        // One message, in Chinese: no engine box before it.
+        ASSERT_EQ(script->shown().size(), 1u);
+        EXPECT_EQ(script->shown()[0].title, QStringLiteral("合法性检验"));
+        EXPECT_EQ(script->shown()[0].text, QStringLiteral("输入的用户名/密码无效! 请重新输入。"));
         EXPECT_TRUE(endRequests.empty());
     }
     script->clear();
     EXPECT_EQ(attempt(logic, QStringLiteral("u"), QStringLiteral("wrong")), Outcome::Ended);
     EXPECT_EQ(endRequests.size(), 1u);
-    // The refusal's own reason is shown; the login adds no message.
-    ASSERT_EQ(script->shown().size(), 1u);
-    EXPECT_EQ(script->shown()[0].title, QStringLiteral("Error"));
+    // The program ends without a message.
+    EXPECT_TRUE(script->shown().empty());
     // Nothing was logged.
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("NRQSET.LOG"))));
 }
@@ -216,6 +213,7 @@ TEST_F(LoginTest, EachBadDatabaseGetsItsMessageAndCounts) {
         std::function<QString()> make;
         QString title;
         QString text; // empty: the "Error # ..." box
+                  // (title empty too: no box of its own)
     };
     const std::vector<Case> cases = {
         {"missing file",
@@ -229,7 +227,8 @@ TEST_F(LoginTest, EachBadDatabaseGetsItsMessageAndCounts) {
              f.write("this is no database at all, just some text that is long enough");
              return f.fileName();
          },
-         QStringLiteral("Error"),
+         // To the engine this is a wrong key: the login's message alone.
+         QString(),
          {}},
         {"no DB_MAIN_AREA_MESS",
          [&] {
@@ -281,6 +280,11 @@ TEST_F(LoginTest, EachBadDatabaseGetsItsMessageAndCounts) {
         script->clear();
         EXPECT_EQ(attempt(logic, QStringLiteral("u"), QString()), Outcome::Refused) << c.name;
         EXPECT_EQ(logic.Fail_Count, 1) << c.name;
+        if (c.title.isEmpty()) {
+            ASSERT_EQ(script->shown().size(), 1u) << c.name;
+            EXPECT_EQ(script->shown()[0].title, QStringLiteral("合法性检验")) << c.name;
+            continue;
+        }
         ASSERT_EQ(script->shown().size(), 2u) << c.name;
         EXPECT_EQ(script->shown()[0].title, c.title) << c.name;
         if (c.text.isEmpty())
