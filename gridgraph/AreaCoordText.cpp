@@ -200,8 +200,25 @@ bool readsBackEmpty(const QString& coordText) {
     return rows.isEmpty() || rows.startsWith(QLatin1String("0\r\n"));
 }
 
+QString BoundaryCheck::valueRefusal() const {
+    return gridgraph::coordRefusal(row, valueFault, gridgraph::CoordAction::Saved,
+                                   col == kColLat ? gridgraph::CoordAxis::Latitude
+                                                  : gridgraph::CoordAxis::Longitude);
+}
+
 BoundaryCheck checkBoundaryRows(const gridgraph::CellTable& grid, int pointRows,
                                 OpenRingClose close) {
+    // What the cell rule refuses is refused at the save as well: a value
+    // that came in by another way (an older program, a text put in whole).
+    const auto bad =
+        gridgraph::firstCoordFault(grid, pointRows,
+                                   {{kColLon, gridgraph::CoordAxis::Longitude},
+                                    {kColLat, gridgraph::CoordAxis::Latitude}});
+    if (bad.fault != gridgraph::CoordFault::None) {
+        BoundaryCheck c{BoundaryFault::BadValue, bad.row, bad.col};
+        c.valueFault = bad.fault;
+        return c;
+    }
     for (int r = 1; r <= pointRows; ++r) {
         const QString lon = grid.text(r, kColLon).trimmed();
         const QString lat = grid.text(r, kColLat).trimmed();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gridgraph/CellTable.h"
+#include "gridgraph/CoordValue.h"
 
 #include <QString>
 
@@ -69,13 +70,17 @@ bool readsBackEmpty(const QString& coordText);
 // What the save checks find wrong with a grid's data rows, first fault first.
 enum class BoundaryFault {
     None,
-    HalfRow,  // a point with one coordinate (row, and col: the empty cell)
-    ShortRing // a ring of fewer than three points (reads back empty)
+    BadValue,  // a value the cell rule refuses (row, col; valueFault says why)
+    HalfRow,   // a point with one coordinate (row, and col: the empty cell)
+    ShortRing  // a ring of fewer than three points (reads back empty)
 };
 struct BoundaryCheck {
     BoundaryFault fault = BoundaryFault::None;
     int row = 0;
     int col = 0;
+    gridgraph::CoordFault valueFault = gridgraph::CoordFault::None;
+    // The save's message for a BadValue, naming the row.
+    QString valueRefusal() const;
 };
 
 // Checks data rows 1..pointRows as they would be written with close, so

@@ -178,9 +178,11 @@ bool AreaGridEditor::EDIT_FLEX_GRID() {
     const int r = m_grid.row();
     const int c = m_grid.col();
     const QString old = m_grid.text(r, c);
+    const auto axis = c == kColLat ? gridgraph::CoordAxis::Latitude : gridgraph::CoordAxis::Longitude;
     auto refuse = [&]() {
         Advance_Cell = false;
-        platform::ui::msgBox(gridgraph::coordRefusal(r, gridgraph::coordFault(s), false),
+        platform::ui::msgBox(gridgraph::coordRefusal(r, gridgraph::coordFault(s, axis),
+                                                     gridgraph::CoordAction::Typed, axis),
                              platform::ui::Icon::Warning, QStringLiteral("错误"));
         call(m_hooks.focusEditor);
         return false;
@@ -191,7 +193,7 @@ bool AreaGridEditor::EDIT_FLEX_GRID() {
             hideEditor();
             return true;
         }
-        const auto v = Coord_Cell_Value(s);
+        const auto v = gridgraph::coordCellValue(s, nullptr, axis);
         if (!v)
             return refuse();
         if (r == m_grid.rows() - 1)
@@ -201,7 +203,7 @@ bool AreaGridEditor::EDIT_FLEX_GRID() {
         m_grid.setText(r, kColNo, QString::number(r));
         changed();
     } else if (s != old) {
-        const auto v = Coord_Cell_Value(s);
+        const auto v = gridgraph::coordCellValue(s, nullptr, axis);
         if (!v)
             return refuse();
         m_grid.setText(r, c, *v);

@@ -2,6 +2,7 @@
 
 #include "common/Runtime.h"
 #include "gridgraph/CoordValue.h"
+#include "gridgraph/MineCoordText.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QStringList>
@@ -126,6 +127,20 @@ void fillArea(PasteLayout layout, QString t, CellTable& g, int r) {
     default:
         break;
     }
+}
+
+// What the value rule says of a pasted cell of column c, and the axis it
+// was read on.
+std::pair<CoordFault, CoordAxis> pastedCellFault(GridKind kind, const QString& text, int c) {
+    if (kind == GridKind::Area) {
+        const CoordAxis axis = c == 1 ? CoordAxis::Longitude : CoordAxis::Latitude;
+        return {coordFault(text, axis), axis};
+    }
+    // Mining grid: point number and ore-body mark are texts; the
+    // coordinates (elevations on a ring-end row) and the kind are numbers.
+    if (c == col::PointNo || c == col::Mark)
+        return {textCellFault(text), CoordAxis::Any};
+    return {coordFault(text), CoordAxis::Any};
 }
 
 } // namespace
@@ -465,17 +480,18 @@ bool BlockCommands::paste() {
     if (r2 == m_t.entryRow())
         --r2;
     const int start = replace && r1 <= r2 ? r1 : m_t.row();
-    if (m_kind == GridKind::Area) {
-        for (int i = 0; i < n; ++i)
-            for (int c = 1; c < rows.cols(); ++c)
-                if (const CoordFault f = coordFault(rows.text(i, c)); f != CoordFault::None) {
-                    refuse(coordRefusal(start + i, f, true), Icon::Warning);
-                    if (m_hooks.redraw)
-                        m_hooks.redraw(true);
-                    call(m_hooks.focusGrid);
-                    return false;
-                }
-    }
+    // One value rule for both grids: what typing would refuse is not pasted.
+    for (int i = 0; i < n; ++i)
+        for (int c = 1; c < rows.cols(); ++c) {
+            const auto [fault, axis] = pastedCellFault(m_kind, rows.text(i, c), c);
+            if (fault != CoordFault::None) {
+                refuse(coordRefusal(start + i, fault, CoordAction::Pasted, axis), Icon::Warning);
+                if (m_hooks.redraw)
+                    m_hooks.redraw(true);
+                call(m_hooks.focusGrid);
+                return false;
+            }
+        }
 
     if (m_hooks.redraw)
         m_hooks.redraw(false);

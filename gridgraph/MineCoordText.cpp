@@ -261,4 +261,17 @@ bool Load_Grid_Rows(const QString& rowText, CellTable& grid, int& coordType) {
     return true;
 }
 
+CoordCellCheck checkMiningValues(const CellTable& grid) {
+    const int rows = grid.rows() - 2;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = col::PointNo; c <= col::Kind; ++c) {
+            const QString t = grid.text(r, c);
+            const CoordFault f =
+                c == col::PointNo || c == col::Mark ? textCellFault(t) : coordFault(t);
+            if (f != CoordFault::None)
+                return {r, c, f, CoordAxis::Any};
+        }
+    return {};
+}
+
 } // namespace gridgraph

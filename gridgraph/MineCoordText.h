@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gridgraph/CellTable.h"
+#include "gridgraph/CoordValue.h"
 
 #include <QString>
 
@@ -35,6 +36,12 @@ QString Get_XY_Area(QString& text);
 // the text holds no line feed. Detects the coordinate type from row 1 and
 // returns it in coordType.
 bool Load_Grid_Rows(const QString& rowText, CellTable& grid, int& coordType);
+
+// The value rule of the mining grid over its data rows (1 .. rows − 2),
+// first fault first: coordinates (elevations on ring-end rows) and the kind
+// are numbers within the coordinate limit, point number and mark carry no
+// control characters. row 0 when every cell passes.
+CoordCellCheck checkMiningValues(const CellTable& grid);
 
 // Plane / geographic captions of columns 2 and 3.
 void setCoordCaptions(CellTable& grid, int coordType);

@@ -2,7 +2,9 @@
 // rule of typed ones, and row moves of the cell table.
 #include "gridgraph/BlockCommands.h"
 #include "gridgraph/CellTable.h"
+#include "gridgraph/AreaCoordText.h"
 #include "gridgraph/CoordValue.h"
+#include "gridgraph/MineCoordText.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QStringList>
@@ -91,6 +93,127 @@ TEST(PastedValues, ValidRowsReplaceASelectedBlockAsPasted) {
     EXPECT_EQ(t.row(), 2);
 }
 
+// The mining grid takes the same value rule: nothing its check would call
+// no number goes in, and a text cell holds no control character.
+TEST(PastedValues, MiningGridRefusesWhatIsNoCoordinate) {
+    const QString nul = QStringLiteral("2,3700000.5,39500000\r\n3,3700001") + QChar(0) +
+                        QStringLiteral(",39500001\r\n");
+    const QString nulName = QStringLiteral("A") + QChar(0) + QStringLiteral(",3700000,39500000\r\n");
+    const struct {
+        const char* what;
+        QString clip;
+        int row;
+        const char* says;
+    } cases[] = {
+        {"letters", QStringLiteral("abc,def\r\n"), 2, "不是数值"},
+        {"absurd number", QStringLiteral("1e308,39.5\r\n"), 2, "超出有效范围"},
+        {"nan", QStringLiteral("1,nan,39.5\r\n"), 2, "不是数值"},
+        {"inf", QStringLiteral("1,3700000,inf\r\n"), 2, "不是数值"},
+        {"hex", QStringLiteral("0x1A,39.5\r\n"), 2, "不是数值"},
+        {"NUL in a value", nul, 3, "不是数值"},
+        {"NUL in a point number", nulName, 2, "控制字符"},
+    };
+    for (const auto& c : cases) {
+        MessageScript script;
+        CellTable t(4, 6);
+        t.setText(1, 1, QStringLiteral("1"));
+        t.setText(1, 2, QStringLiteral("3700000"));
+        t.setText(1, 3, QStringLiteral("39500000"));
+        t.setText(2, 1, QStringLiteral("2"));
+        t.numberRows();
+        int rows = 2;
+        BlockHooks h;
+        h.clipboardText = [&] { return c.clip; };
+        BlockCommands cmd(GridKind::Mining, t, rows, h);
+        t.setCurrent(2, 2);
+        EXPECT_FALSE(cmd.paste()) << c.what;
+        ASSERT_EQ(script.shown().size(), 1u) << c.what;
+        EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("第%1行").arg(c.row)))
+            << c.what << " " << script.lastText().toStdString();
+        EXPECT_TRUE(script.lastText().contains(QString::fromUtf8(c.says))) << c.what;
+        EXPECT_EQ(rows, 2) << c.what;
+        EXPECT_EQ(t.text(2, 2), QString()) << c.what;
+    }
+}
+
+// Degrees past 180 (longitude) or 90 (latitude) are refused by the
+// longitude/latitude grids, at typing, paste and save alike; plane values
+// and ring markers pass.
+TEST(PastedValues, DegreesOutOfTheirRangeAreRefusedAtPasteAndSave) {
+    const struct {
+        const char* clip;
+        int row;
+        const char* says; // empty: accepted
+    } cases[] = {
+        {"500,39.5\r\n", 2, "经度超出有效范围"},
+        {"116.5,95\r\n", 2, "纬度超出有效范围"},
+        {"-180.5,0\r\n", 2, "经度超出有效范围"},
+        {"116.5,39.5\r\n179.9,-89.9\r\n", 0, ""},
+        {"20500000.5,4300000\r\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        MessageScript script;
+        CellTable t = areaGrid({"116.1000|39.1000"});
+        int rows = 1;
+        const QString clip = QString::fromUtf8(c.clip);
+        BlockHooks h;
+        h.clipboardText = [&] { return clip; };
+        BlockCommands cmd(GridKind::Area, t, rows, h);
+        t.setCurrent(2, 1);
+        const bool accepted = *c.says == 0;
+        EXPECT_EQ(cmd.paste(), accepted) << c.clip;
+        if (!accepted) {
+            EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("第%1行").arg(c.row)))
+                << script.lastText().toStdString();
+            EXPECT_TRUE(script.lastText().contains(QString::fromUtf8(c.says))) << c.clip;
+        }
+    }
+    // At the save: values that came in without the grid's rule.
+    CellTable t = areaGrid({"116.1|39.1", "116.2|39.1", "500|39.0", "116.1|95"});
+    auto check = area::checkBoundaryRows(t, 4);
+    EXPECT_EQ(check.fault, area::BoundaryFault::BadValue);
+    EXPECT_EQ(check.row, 3);
+    EXPECT_EQ(check.col, area::kColLon);
+    EXPECT_TRUE(check.valueRefusal().startsWith(QStringLiteral("第3行")));
+    EXPECT_TRUE(check.valueRefusal().contains(QStringLiteral("经度")));
+    t.setText(3, 1, QStringLiteral("116.2"));
+    check = area::checkBoundaryRows(t, 4);
+    EXPECT_EQ(check.row, 4);
+    EXPECT_EQ(check.col, area::kColLat);
+    t.setText(4, 2, QStringLiteral("abc"));
+    EXPECT_EQ(area::checkBoundaryRows(t, 4).valueFault, CoordFault::NotANumber);
+}
+
+// The mining grid's values at the save, row named.
+TEST(MiningValues, FirstFaultyCellNamed) {
+    CellTable t(6, 6);
+    const char* rows[][5] = {{"1", "3700000", "39500000", "", ""},
+                             {"2", "3700100", "39500000", "", ""},
+                             {"3", "3700100", "39500100", "", ""},
+                             {"*", "100", "50", "矿体1", "1"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            t.setText(r + 1, c + 1, QString::fromUtf8(rows[r][c]));
+    EXPECT_EQ(checkMiningValues(t).row, 0);
+    const struct {
+        int row, col;
+        QString value;
+        CoordFault fault;
+    } cases[] = {{2, 2, QStringLiteral("abc"), CoordFault::NotANumber},
+                 {3, 3, QStringLiteral("1e308"), CoordFault::OutOfRange},
+                 {4, 2, QStringLiteral("inf"), CoordFault::NotANumber},
+                 {4, 4, QStringLiteral("矿") + QChar(0), CoordFault::ControlCharacter},
+                 {1, 1, QStringLiteral("1") + QChar(9), CoordFault::ControlCharacter}};
+    for (const auto& c : cases) {
+        CellTable g = t;
+        g.setText(c.row, c.col, c.value);
+        const auto bad = checkMiningValues(g);
+        EXPECT_EQ(bad.row, c.row) << c.value.toStdString();
+        EXPECT_EQ(bad.col, c.col) << c.value.toStdString();
+        EXPECT_EQ(bad.fault, c.fault) << c.value.toStdString();
+    }
+}
+
 TEST(CoordValueRule, TypedAndPastedAlike) {
     struct Case {
         const char* typed;
@@ -106,6 +229,10 @@ TEST(CoordValueRule, TypedAndPastedAlike) {
         {"1e999", std::nullopt, CoordFault::NotANumber},
         {"１１６", std::nullopt, CoordFault::NotANumber},
         {"116,3", std::nullopt, CoordFault::NotANumber},
+        {"nan", std::nullopt, CoordFault::NotANumber},
+        {"-inf", std::nullopt, CoordFault::NotANumber},
+        {"0x1A", std::nullopt, CoordFault::NotANumber},
+        {"500", QString("500.0000"), CoordFault::None}, // no axis: the mining grid
     };
     for (const auto& c : cases) {
         CoordFault fault = CoordFault::None;
