@@ -157,6 +157,19 @@ bool MineralDialogLogic::Check_MineRows() {
             }
         }
     }
+    if (table().hasReserves) {
+        // A quantity that is no number would be stored as 0 without a word.
+        for (int i = 0; i < kRows; ++i) {
+            const MineralRow& r = m_rows[static_cast<size_t>(i)];
+            const std::pair<const QString*, const char*> boxes[] = {{&r.metal, "金属量"},
+                                                                    {&r.ore, "矿石量"}};
+            for (const auto& [text, caption] : boxes)
+                if (!common::Trim(*text).isEmpty() && !common::ToNumber(QStringView(*text)))
+                    return refuse(QStringLiteral("第") + num(i + 1) + QStringLiteral("组数据") +
+                                  QString::fromUtf8(caption) +
+                                  QStringLiteral("非数值型数据！"));
+        }
+    }
     for (int n = 0; n < kRows - 1; ++n)
         for (int m = n + 1; m < kRows; ++m) {
             const QString& a = m_rows[static_cast<size_t>(n)].code;

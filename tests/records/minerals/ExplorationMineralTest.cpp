@@ -171,12 +171,12 @@ TEST_F(ExplorationMinerals, SettedSaveClosesUpAndHandsBackEveryCode) {
     }
     pick(*d, 0, QStringLiteral("钨"));
     d->setText(0, Col::Metal, QStringLiteral("4860"));
-    d->setText(0, Col::Ore, QStringLiteral("12.5t"));
+    d->setText(0, Col::Ore, QStringLiteral("12.5"));
     // Row 2 stays empty; row 3 is stored as the second row.
     pick(*d, 2, QStringLiteral("锡"));
     d->List1_Click(1, 1); // 千克
     d->setText(2, Col::Metal, QStringLiteral("2.5"));
-    d->setText(2, Col::Ore, QStringLiteral("x"));
+    d->setText(2, Col::Ore, QStringLiteral(" "));
     d->Command1_Click(0);
     EXPECT_TRUE(script.shown().empty()) << script.lastText().toStdString();
     EXPECT_EQ(stored(kSetted, kSettedFields), (QVariantList{"1|32014|4860|吨(WO3)|12.5|万吨|7|区块",

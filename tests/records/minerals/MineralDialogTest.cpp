@@ -86,6 +86,18 @@ TEST_F(MineralTest, CheckRefusesWithTheRowsMessage) {
              d.setText(0, Col::OreUnit, QString());
          },
          "第1组数据矿石量不必填写！"},
+        {"metal not a number",
+         [](MineralDialogLogic& d) {
+             fill(d, 0, QStringLiteral("钨"), QStringLiteral("主要矿产"), QStringLiteral("abc"));
+         },
+         "第1组数据金属量非数值型数据！"},
+        {"ore beyond any number",
+         [](MineralDialogLogic& d) {
+             fill(d, 0, QStringLiteral("铁"), QStringLiteral("主要矿产"));
+             fill(d, 2, QStringLiteral("钨"), QStringLiteral("共生矿产"), {},
+                  QStringLiteral("1e999"));
+         },
+         "第3组数据矿石量非数值型数据！"},
         {"same mineral twice",
          [](MineralDialogLogic& d) {
              fill(d, 0, QStringLiteral("钨"), QStringLiteral("主要矿产"));
@@ -130,7 +142,7 @@ TEST_F(MineralTest, SaveClosesUpTheRowsAndHandsBack) {
     d->setText(3, Col::Code, QStringLiteral("31100"));
     d->setText(3, Col::Name, QStringLiteral("铁矿"));
     d->setText(3, Col::Type, QStringLiteral("伴生矿产"));
-    d->setText(3, Col::Ore, QStringLiteral("12.5t"));
+    d->setText(3, Col::Ore, QStringLiteral("12.5"));
     d->Command1_Click(0);
     EXPECT_TRUE(script.shown().empty()) << script.lastText().toStdString();
     EXPECT_EQ(
