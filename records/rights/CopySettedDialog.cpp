@@ -8,6 +8,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,14 +84,10 @@ CopySettedDialog::CopySettedDialog(std::unique_ptr<CopySettedLogic> logic, CopyS
 
     connect(m_filter, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_logic->Text1_Change(t); });
-    // A click or a drag over the "选择" column ticks each row it covers.
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int col) {
-        const auto ranges = m_grid->selectedRanges();
-        const int other = ranges.isEmpty()                 ? row
-                          : ranges.front().topRow() == row ? ranges.front().bottomRow()
-                                                           : ranges.front().topRow();
-        m_logic->MEDFLEX_Click(col, row, other);
-    });
+    // A click or a drag over the "选择" column ticks each row it covers:
+    // the row pressed and the row let go are the two ends.
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, [this]() {
         if (m_logic->confirm())
             accept();
@@ -101,7 +100,65 @@ CopySettedDialog::CopySettedDialog(std::unique_ptr<CopySettedLogic> logic, CopyS
     m_logic->onChanged = [this]() { refresh(); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_logic->Form_Load();
+    fitCodeColumns();
     QApplication::restoreOverrideCursor();
+}
+
+void CopySettedDialog::fitCodeColumns() {
+    // 图面号 and 许可证号 are codes read whole (a licence number has 23
+    // characters): their columns are at least as wide as the longest one.
+    const QFontMetrics fm(m_grid->font());
+    const int pad = 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
+                                                     m_grid) +
+                    2 * m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_grid) +
+                    8;
+    int mapNo = 0, licence = 0;
+    for (const auto& e : m_logic->entries()) {
+        mapNo = std::max(mapNo, fm.horizontalAdvance(e.mapNo));
+        licence = std::max(licence, fm.horizontalAdvance(e.licence));
+    }
+    const int cols[] = {3, 4};
+    const int wanted[] = {mapNo, licence};
+    for (int i = 0; i < 2; ++i)
+        if (cols[i] < m_grid->columnCount() - 1)
+            m_grid->setColumnWidth(cols[i],
+                                   std::max(m_grid->columnWidth(cols[i]), wanted[i] + pad));
+}
+
+bool CopySettedDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            const QModelIndex at = m_grid->indexAt(me->position().toPoint());
+            m_pressRow = at.isValid() ? at.row() : -1;
+            m_pressColumn = at.isValid() ? at.column() : -1;
+        } else if (event->type() == QEvent::MouseButtonRelease && m_pressRow >= 0) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            const int rows = m_grid->rowCount();
+            // Let go below the last row or above the first: the drag ends there.
+            int end = m_grid->rowAt(me->position().toPoint().y());
+            if (end < 0)
+                end = me->position().y() < 0 ? 0 : rows - 1;
+            const int from = m_pressRow, column = m_pressColumn;
+            m_pressRow = m_pressColumn = -1;
+            m_logic->MEDFLEX_Click(column, from, end);
+        }
+    } else if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        // The space bar ticks the selected rows of "选择", as a click would.
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_Space && m_grid->currentColumn() == 1) {
+            const auto ranges = m_grid->selectedRanges();
+            const int cur = m_grid->currentRow();
+            if (cur >= 0) {
+                const int other = ranges.isEmpty()                 ? cur
+                                  : ranges.front().topRow() == cur ? ranges.front().bottomRow()
+                                                                   : ranges.front().topRow();
+                m_logic->MEDFLEX_Click(1, cur, other);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 CopySettedDialog::~CopySettedDialog() {

@@ -40,7 +40,12 @@ public:
 
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitCodeColumns();
+
     std::unique_ptr<CopySettedLogic> m_logic;
     CopySettedLook m_look;
     QTableWidget* m_grid = nullptr;
@@ -49,6 +54,8 @@ private:
     QLabel* m_ticked = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_exit = nullptr;
+    int m_pressRow = -1; // where a click or drag over the grid began
+    int m_pressColumn = -1;
 };
 
 } // namespace records::rights

@@ -10,7 +10,10 @@
 #include "platform/ui/MessageBox.h"
 #include "records/rights/RightStore.h"
 
-#include <QSet>
+#include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
 
 namespace records::rights {
 
@@ -25,6 +28,56 @@ namespace {
 
 const QString kTick = QStringLiteral("√");
 
+// "YYYY/MM/DD" of a stored date without the runtime's local-time round
+// trip, which would cost more than the rest of an entry.
+QString slashDate(const QVariant& v) {
+    QDate d;
+    if (v.typeId() == QMetaType::QDate)
+        d = v.toDate();
+    else if (v.typeId() == QMetaType::QDateTime)
+        d = v.toDateTime().date();
+    if (!d.isValid() || d.year() < 1000 || d.year() > 9999)
+        return common::Format(v, QStringLiteral("YYYY/MM/DD"));
+    char buf[10];
+    const int y = d.year(), m = d.month(), day = d.day();
+    buf[0] = char('0' + y / 1000);
+    buf[1] = char('0' + y / 100 % 10);
+    buf[2] = char('0' + y / 10 % 10);
+    buf[3] = char('0' + y % 10);
+    buf[4] = '/';
+    buf[5] = char('0' + m / 10);
+    buf[6] = char('0' + m % 10);
+    buf[7] = '/';
+    buf[8] = char('0' + day / 10);
+    buf[9] = char('0' + day % 10);
+    return QString::fromLatin1(buf, 10);
+}
+
+// Each planned name reversed, in order: an existing right's name is "read
+// in" when some planned name ends with it (equal names included), found by
+// one binary search for its reversed name as a prefix.
+class PlannedNames {
+public:
+    void add(const QString& name) { m_reversed.push_back(reversed(name)); }
+    void ready() { std::sort(m_reversed.begin(), m_reversed.end()); }
+    bool endsOneOf(const QString& name) const {
+        const QString r = reversed(name);
+        const auto it = std::lower_bound(m_reversed.begin(), m_reversed.end(), r);
+        return it != m_reversed.end() && it->startsWith(r);
+    }
+
+private:
+    static QString reversed(const QString& s) {
+        // By code unit: a surrogate pair reversed stays a unique key, and
+        // a suffix of the name remains a prefix of the key.
+        QString r(s.size(), Qt::Uninitialized);
+        for (qsizetype i = 0, n = s.size(); i < n; ++i)
+            r[n - 1 - i] = s[i];
+        return r;
+    }
+    std::vector<QString> m_reversed;
+};
+
 } // namespace
 
 CopySettedLogic::CopySettedLogic(platform::db::Connection& conn, QString faqUid,
@@ -33,17 +86,20 @@ CopySettedLogic::CopySettedLogic(platform::db::Connection& conn, QString faqUid,
 
 void CopySettedLogic::Form_Load() {
     m_entries.clear();
+    m_keysMade = false;
     try {
-        // The zoning's planned rights by name: an existing right whose name
-        // one of them bears counts as read in.
-        QSet<QString> planned;
+        // The planned rights by name: an existing right counts as read in
+        // when a planned right bears its name, or a longer one ending in it
+        // (金矿 against 大金矿), so that copying it again is asked about.
+        PlannedNames planned;
         Recordset p;
         p.open(QStringLiteral("select %1 from %2 where FAQ_UID=? and ID_MINE_NO<2")
                    .arg(m_setup.nameColumn, m_setup.targetTable),
                m_conn, CursorType::ForwardOnly, LockType::ReadOnly, {m_faqUid});
         for (; !p.eof(); p.moveNext())
-            planned.insert(common::Clean_CellText(common::Get_FieldStr(p.field(0))));
+            planned.add(common::Clean_CellText(common::Get_FieldStr(p.field(0))));
         p.close();
+        planned.ready();
 
         QStringList cols{QStringLiteral("ITEM_UID"),
                          QStringLiteral("NA_MAP_NO"),
@@ -67,18 +123,16 @@ void CopySettedLogic::Form_Load() {
             e.mapNo = common::Get_FieldStr(rs.field(1));
             e.licence = common::Get_FieldStr(rs.field(2));
             e.name = common::Clean_CellText(common::Get_FieldStr(rs.field(3)));
-            e.nameKey = common::Get_PYCode(e.name);
             e.holder = common::Clean_CellText(common::Get_FieldStr(rs.field(4)));
-            e.holderKey = common::Get_PYCode(e.holder);
-            e.validFrom = common::Format(rs.value(5), QStringLiteral("YYYY/MM/DD"));
-            e.validTo = common::Format(rs.value(6), QStringLiteral("YYYY/MM/DD"));
+            e.validFrom = slashDate(rs.value(5));
+            e.validTo = slashDate(rs.value(6));
             e.area = common::Format(rs.value(7), m_setup.areaFormat);
             e.mineral =
                 common::Trans_FieldText(m_setup.mineralLabel, common::Get_FieldStr(rs.field(8)));
-            e.mineralKey = common::Get_PYCode(e.mineral);
             for (int i = 0; i < m_setup.extraColumns.size(); ++i)
                 e.extra << common::Get_FieldStr(rs.field(extraAt + i));
-            e.readIn = planned.contains(e.name) ? QStringLiteral("已读入") : QStringLiteral("否");
+            e.readIn =
+                planned.endsOneOf(e.name) ? QStringLiteral("已读入") : QStringLiteral("否");
             m_entries.push_back(std::move(e));
         }
     } catch (const platform::db::DbError& e) {
@@ -102,9 +156,23 @@ bool CopySettedLogic::matches(const Entry& e, const QStringList& words) const {
     return true;
 }
 
+void CopySettedLogic::makeKeys() {
+    if (m_keysMade)
+        return;
+    // Pinyin keys only once a filter needs them: most openings never filter.
+    for (Entry& e : m_entries) {
+        e.nameKey = common::Get_PYCode(e.name);
+        e.holderKey = common::Get_PYCode(e.holder);
+        e.mineralKey = common::Get_PYCode(e.mineral);
+    }
+    m_keysMade = true;
+}
+
 void CopySettedLogic::Text1_Change(const QString& filter) {
     m_shown.clear();
     const QString f = common::Trim(filter);
+    if (!f.isEmpty())
+        makeKeys();
     const QStringList words = f.split(QLatin1Char(' '));
     for (int i = 0; i < static_cast<int>(m_entries.size()); ++i)
         if (f.isEmpty() || matches(m_entries[static_cast<size_t>(i)], words))

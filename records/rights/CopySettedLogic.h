@@ -37,8 +37,8 @@ struct CopySettedSetup {
 class CopySettedLogic {
 public:
     struct Entry {
-        QString key, mapNo, licence, name, nameKey, holder, holderKey, validFrom, validTo, area,
-            mineral, mineralKey;
+        QString key, mapNo, licence, name, holder, validFrom, validTo, area, mineral;
+        QString nameKey, holderKey, mineralKey; // pinyin keys, made for the first filter
         QStringList extra; // the setup.s extraColumns
         QString tick;      // "√" while ticked
         QString readIn;    // "已读入" or "否"
@@ -78,6 +78,7 @@ public:
 
 private:
     bool matches(const Entry& e, const QStringList& words) const;
+    void makeKeys();
 
     platform::db::Connection& m_conn;
     QString m_faqUid;
@@ -85,6 +86,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<int> m_shown;
     std::vector<std::pair<QString, int>> m_created;
+    bool m_keysMade = false; // pinyin keys of the entries
 };
 
 } // namespace records::rights

@@ -6,6 +6,8 @@
 
 #include "MiningFixture.h"
 
+#include "common/Runtime.h"
+
 using namespace records::mining;
 using namespace mining_test;
 using platform::ui::Answer;
@@ -136,4 +138,65 @@ TEST_F(CopyTest, AFailedCopyCopiesNothing) {
     EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("读入失败")));
     EXPECT_EQ(count(QStringLiteral("DB_PLAN_MINING")), 2);
     EXPECT_EQ(common::App().Dlg_Return, 0);
+}
+
+// A planned right whose name is the existing right's name or ends with it
+// marks the existing one read in, so that copying it again is asked about.
+TEST_F(CopyTest, ReadInWhenAPlannedNameEndsWithTheName) {
+    exec("insert into DB_PLAN_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO,NA_MINE_NAME) "
+         "values ('P3',?,6,1,'大金矿'),('P4',?,7,1,'铜矿区'),('P5',?,8,1,'Lead矿')",
+         {kZoning, kZoning, kZoning});
+    const struct {
+        const char* name;
+        const char* mark;
+    } cases[] = {{"金矿", "已读入"},  {"大金矿", "已读入"}, {"小大金矿", "否"},
+                 {"铜矿", "否"},      {"矿", "已读入"},     {"lead矿", "否"},
+                 {"Lead矿", "已读入"}};
+    int seq = 10;
+    for (const auto& c : cases) {
+        const QString key = QStringLiteral("N%1").arg(seq);
+        exec("insert into DB_SETTED_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO,NA_MINE_NAME) "
+             "values (?,?,?,1,?)",
+             {key, kZoning, seq++, QString::fromUtf8(c.name)});
+    }
+    ID_SELECT_CK_SETTEDLogic d(conn(), kZoning);
+    d.Form_Load();
+    ASSERT_EQ(d.entries().size(), 2u + std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(d.entries()[2 + i].readIn, QString::fromUtf8(cases[i].mark)) << cases[i].name;
+
+    // Ticking 金矿 now asks the read-in question.
+    d.MEDFLEX_Click(1, 2, 2);
+    script.queue(Answer::No);
+    EXPECT_FALSE(d.confirm());
+    EXPECT_EQ(script.lastText(), QStringLiteral("选择读入的项目中，拟设矿权中已经存在，继续吗？"));
+}
+
+// The dates of the list read as the runtime writes them, and the pinyin
+// keys are there once a filter runs.
+TEST_F(CopyTest, ListDatesAndPinyinFilterAfterAQuickOpening) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } dates[] = {{"2011-04-20", "2011/04/20"},
+                 {"1999-12-31 23:59:59", "1999/12/31"},
+                 {"2024-02-29", "2024/02/29"}};
+    int seq = 20;
+    for (const auto& c : dates)
+        exec("insert into DB_SETTED_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,ID_MINE_NO,NA_MINE_NAME,"
+             "DT_USEFULLIFE_END) values (?,?,?,1,'日期矿',?)",
+             {QStringLiteral("D%1").arg(seq), kZoning, seq, QString::fromUtf8(c.stored)}),
+            ++seq;
+    ID_SELECT_CK_SETTEDLogic d(conn(), kZoning);
+    d.Form_Load();
+    ASSERT_EQ(d.entries().size(), 2u + std::size(dates));
+    for (size_t i = 0; i < std::size(dates); ++i) {
+        EXPECT_EQ(d.entries()[2 + i].validTo, QString::fromUtf8(dates[i].shown));
+        EXPECT_EQ(d.entries()[2 + i].validTo,
+                  common::Format(common::CDate(QStringView(QString::fromUtf8(dates[i].stored))).value(),
+                                 QStringLiteral("YYYY/MM/DD")));
+    }
+    d.Text1_Change(QStringLiteral("TSTK"));
+    ASSERT_EQ(d.shown().size(), 1u);
+    EXPECT_EQ(d.entries()[size_t(d.shown()[0])].name, QStringLiteral("铁山铁矿"));
 }
