@@ -38,9 +38,14 @@ QString MiningCoords::text() const {
 }
 
 std::optional<QString> MiningCoords::toWrite(bool adding) const {
-    if (!adding && !m_boundary.edited())
+    if (adding || m_boundary.edited())
+        return text();
+    // An unreadable stored text stays as it is, box and all. A readable one
+    // is written as it was, its box worked out again at every save: a box
+    // stored wrong or never is mended by opening and saving the right.
+    if (m_boundary.unreadable())
         return std::nullopt;
-    return text();
+    return m_text;
 }
 
 } // namespace records::mining

@@ -38,7 +38,8 @@ public:
     QString text() const;
 
     // The boundary a save writes (with its box): the page's text for a new
-    // right or an edited boundary; nothing, leaving the stored one, otherwise.
+    // right or an edited boundary, the stored text when it was readable;
+    // nothing, leaving the stored one, for a text that cannot be read.
     std::optional<QString> toWrite(bool adding) const;
 
 private:

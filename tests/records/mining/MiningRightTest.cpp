@@ -284,6 +284,37 @@ TEST_F(RightTest, UnreadableBoundaryIsKeptUntilANewOneIsEntered) {
               kRing);
 }
 
+// A readable boundary's box is worked out again at every save, also when
+// only another field changed: a stored box that is wrong, or missing, is
+// mended by opening the right and saving it.
+TEST_F(RightTest, SavingMendsAStaleBoxOfAReadableBoundary) {
+    const struct {
+        const char* what;
+        const char* box; // the four stored values
+    } cases[] = {{"wrong box", "1,2,3,4"}, {"no box", "null,null,null,null"}};
+    for (const auto& c : cases) {
+        conn().execute(QStringLiteral("delete from DB_SETTED_MINING"));
+        conn().execute(QStringLiteral("insert into DB_SETTED_MINING (ITEM_UID,FAQ_UID,QT_SEQUENCE,"
+                                      "ID_MINE_NO,NA_MINE_NAME,NA_AREA_COORDINATE,"
+                                      "QT_LONGEAST_START,QT_LONGEAST_END,QT_LATNORTH_START,"
+                                      "QT_LATNORTH_END) values ('K',?,1,1,'甲',?,%1)")
+                           .arg(QString::fromUtf8(c.box)),
+                       {kZoning, kRing});
+        SettedMiningRight r;
+        show(r, QStringLiteral("K"));
+        r.setP1DATA(SettedMiningRight::MineName, QStringLiteral("乙"));
+        QString key = QStringLiteral("K");
+        ASSERT_TRUE(r.SAVE_Data(key)) << c.what;
+        EXPECT_EQ(row(QStringLiteral("DB_SETTED_MINING"),
+                      QStringLiteral("NA_MINE_NAME,NA_AREA_COORDINATE,round(QT_LONGEAST_START,4),"
+                                     "round(QT_LONGEAST_END,4),round(QT_LATNORTH_START,4),"
+                                     "round(QT_LATNORTH_END,4)"),
+                      QStringLiteral("ITEM_UID='K'")),
+                  QStringLiteral("乙|") + kRing + QStringLiteral("|116.1667|116.3333|39|39.1667"))
+            << c.what;
+    }
+}
+
 TEST_F(RightTest, PlannedRightStoresItsSettingTypeAndMainMineral) {
     PlanMiningRight r;
     r.Clear_Text();
