@@ -229,6 +229,33 @@ TEST(PlanFiles, TemplateAndDemoHaveTheCanonicalLayout) {
     expectLayout(demo, planTables(), kDemo);
 }
 
+// The record list of every right window reads an index alone, whichever
+// field it shows, never the rows with their boundary texts.
+TEST(PlanFiles, RightListsReadFromACoveringIndex) {
+    RawDb tmpl(programFile("data.sys"));
+    ASSERT_TRUE(tmpl.ok());
+    const struct {
+        const char* table;
+        std::vector<const char*> shown;
+    } lists[] = {
+        {"DB_SETTED_MINING", {"NA_MINE_NAME", "ID_LICENCEID", "NA_MAP_NO"}},
+        {"DB_PLAN_MINING", {"NA_MINE_NAME", "NA_MAP_NO"}},
+        {"DB_SETTED_PERAMBULATE", {"NA_ITEM_NAME", "ID_LICENCEID", "NA_MAP_NO"}},
+        {"DB_PLAN_PERAMBULATE", {"NA_ITEM_NAME", "NA_MAP_NO"}},
+    };
+    for (const auto& l : lists)
+        for (const char* col : l.shown) {
+            const std::string sql = std::string("EXPLAIN QUERY PLAN select ITEM_UID, ") + col +
+                                    " from " + l.table +
+                                    " where FAQ_UID='x' and ID_MINE_NO<2 order by QT_SEQUENCE";
+            std::string plan;
+            for (const auto& row : tmpl.rows(sql))
+                plan += row.back().value_or("") + "; ";
+            EXPECT_NE(plan.find("COVERING INDEX"), std::string::npos) << sql << "\n" << plan;
+            EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << plan;
+        }
+}
+
 TEST(PlanFiles, TemplateHoldsOnlyItsSystemRow) {
     QFile f(programFile("data.sys"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
