@@ -1,14 +1,15 @@
-// Times the exploration-right windows' logic on plan databases of 2,000 and
-// 20,000 rights next to the same reads and writes through the database layer
+// Times the exploration-right windows' logic on plan databases of 2,000,
+// 20,000 and 100,000 rights next to the same reads and writes through the database layer
 // alone, and prints for each window every step's time (median of 9, 3 for
-// the copy), its ratio logic/raw and its growth from the small to the large
-// database. Goal: growth linear or better, no interactive step over 100 ms
-// at 20,000 rights.
+// the copy), its ratio logic/raw and its growth from each size to the next.
+// Goal: growth linear or better, no interactive step over 100 ms at 20,000
+// rights, saving a new right flat, the copy of 500 rights at most 1.5 times
+// the same rows copied raw.
 //  - planned rights: 3 mineral rows and a 20-point boundary each, the same
 //    number of existing rights to copy from;
 //  - existing rights: 2 mineral rows with reserves and a 20-point boundary.
 //
-//   bench_exploration [small] [large]
+//   bench_exploration [rights...]
 #include "bench/support/BenchSupport.h"
 #include "bench/support/RawRight.h"
 #include "bench/support/WindowSteps.h"
@@ -144,15 +145,15 @@ Figures runSetted(int n) {
 
 int main(int argc, char** argv) {
     bench::WindowBench env(argc, argv);
-    const int small = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const int large = argc > 2 ? std::atoi(argv[2]) : 20000;
-    const Figures plannedSmall = runPlanned(small);
-    const Figures plannedLarge = runPlanned(large);
-    const Figures settedSmall = runSetted(small);
-    const Figures settedLarge = runSetted(large);
+    const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {2000, 20000, 100000});
+    std::vector<Figures> planned, setted;
+    for (const int n : sizes) {
+        planned.push_back(runPlanned(n));
+        setted.push_back(runSetted(n));
+    }
     std::printf("planned exploration-right window\n");
-    bench::printRatioTable(plannedSmall, plannedLarge, small, large);
+    bench::printSizesTable(planned, sizes);
     std::printf("\nexisting exploration-right window\n");
-    bench::printRatioTable(settedSmall, settedLarge, small, large);
+    bench::printSizesTable(setted, sizes);
     return 0;
 }

@@ -1,11 +1,12 @@
-// Times the mining-right logic on plan databases of 2,000 and 20,000 rights
+// Times the mining-right logic on plan databases of 2,000, 20,000 and 100,000 rights
 // (3 mineral rows and a 20-point boundary each) next to the same reads and
 // writes through the database layer alone, and prints each step's time
 // (median of 9), its ratio logic/raw and its growth from the small to the
 // large database. Goal: growth linear or better, no interactive step over
-// 100 ms at 20,000 rights.
+// 100 ms at 20,000 rights, saving a new right flat in the list's size, the
+// copy of 500 rights at most 1.5 times the same rows copied raw.
 //
-//   bench_mining [small] [large]
+//   bench_mining [rights...]
 #include "bench/support/BenchSupport.h"
 #include "bench/support/RawRight.h"
 #include "bench/support/WindowSteps.h"
@@ -105,10 +106,10 @@ Figures run(int n) {
 
 int main(int argc, char** argv) {
     bench::WindowBench env(argc, argv);
-    const int small = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const int large = argc > 2 ? std::atoi(argv[2]) : 20000;
-    const Figures a = run(small);
-    const Figures b = run(large);
-    bench::printRatioTable(a, b, small, large);
+    const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {2000, 20000, 100000});
+    std::vector<Figures> runs;
+    for (const int n : sizes)
+        runs.push_back(run(n));
+    bench::printSizesTable(runs, sizes);
     return 0;
 }

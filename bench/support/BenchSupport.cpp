@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace bench {
 
@@ -24,6 +26,25 @@ double medianMs(const std::function<void()>& step, int runs, const std::function
         clock.start();
         step();
         t.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+double medianCpuMs(const std::function<void()>& step, int runs,
+                   const std::function<void()>& before) {
+    auto now = []() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
+    std::vector<double> t;
+    for (int r = 0; r < runs; ++r) {
+        if (before)
+            before();
+        const double start = now();
+        step();
+        t.push_back(now() - start);
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
@@ -116,6 +137,31 @@ void printRatioTable(const Steps& small, const Steps& large, int smallRights, in
     }
     std::printf("(growth: time at %d / time at %d; linear would be %.1f)\n", largeRights,
                 smallRights, double(largeRights) / smallRights);
+}
+
+void printSizesTable(const std::vector<Steps>& runs, const std::vector<int>& rights) {
+    if (runs.empty())
+        return;
+    std::printf("%-16s", "step");
+    for (const int n : rights)
+        std::printf(" %9d: ms  ratio", n);
+    for (size_t i = 1; i < rights.size(); ++i)
+        std::printf("  growth %d->%d", rights[i - 1], rights[i]);
+    std::printf("\n");
+    for (const auto& [name, first] : runs.front()) {
+        std::printf("%-16s", qPrintable(name));
+        for (const Steps& r : runs) {
+            const auto& t = r.at(name);
+            std::printf(" %13.2f %6.2f", t.first, t.first / t.second);
+        }
+        for (size_t i = 1; i < runs.size(); ++i)
+            std::printf(" %*.2f", int(std::to_string(rights[i - 1]).size() +
+                                      std::to_string(rights[i]).size() + 10),
+                        runs[i].at(name).first / runs[i - 1].at(name).first);
+        std::printf("\n");
+    }
+    std::printf("(ratio: logic / database layer alone; growth: time at the larger size / time "
+                "at the smaller; flat would be 1.0)\n");
 }
 
 void printGrowth(const std::vector<int>& sizes, double firstMs, double lastMs) {

@@ -23,6 +23,10 @@ namespace bench {
 // each one.
 double medianMs(const std::function<void()>& step, int runs = 9,
                 const std::function<void()>& before = {});
+// The same in processor time of the process, for steps too short for the
+// wall clock of a busy machine.
+double medianCpuMs(const std::function<void()>& step, int runs = 9,
+                   const std::function<void()>& before = {});
 
 // Best of `runs` results of `run` by their `ms`, after one run to warm the
 // file cache.
@@ -91,6 +95,9 @@ std::vector<int> sizesFromArgs(int argc, char** argv, std::vector<int> defaults)
 using Steps = std::map<QString, std::pair<double, double>>;
 // Both sizes side by side with their ratios logic/raw and the growth.
 void printRatioTable(const Steps& small, const Steps& large, int smallRights, int largeRights);
+// Any number of sizes: per step and size the logic's time and its ratio
+// logic/raw, then the growth from each size to the next.
+void printSizesTable(const std::vector<Steps>& runs, const std::vector<int>& rights);
 
 // "growth a -> b rights" of the last size's time over the first's.
 void printGrowth(const std::vector<int>& sizes, double firstMs, double lastMs);

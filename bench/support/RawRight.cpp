@@ -56,6 +56,23 @@ void RawRight::save(const QString& key, const QString& name, const QString& boun
     tx.commit();
 }
 
+void RawRight::add(const QString& zoning, const QString& name, const QString& boundary) const {
+    platform::db::Transaction tx(m_conn);
+    const int seq = records::rights::maxSequence(m_conn, m_table) + 1;
+    Recordset rs;
+    rs.open(QStringLiteral("select * from %1 where 1=0").arg(m_table), m_conn, CursorType::Keyset,
+            LockType::Optimistic);
+    rs.addNew();
+    rs.field(QStringLiteral("ITEM_UID")).setValue(common::Get_GUID());
+    rs.field(QStringLiteral("FAQ_UID")).setValue(zoning);
+    rs.field(QStringLiteral("QT_SEQUENCE")).setValue(seq);
+    rs.field(QStringLiteral("ID_MINE_NO")).setValue(1);
+    rs.field(m_nameField).setValue(name);
+    rs.field(QStringLiteral("NA_AREA_COORDINATE")).setValue(boundary);
+    rs.update();
+    tx.commit();
+}
+
 void copyRights(platform::db::Connection& conn, const QString& listSql, const QString& zoning,
                 const QString& table, const QString& copySql, int count) {
     std::vector<QString> keys;

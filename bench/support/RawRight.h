@@ -21,6 +21,8 @@ public:
     void right(const QString& key, bool walk = false) const;
     // Its name and boundary changed, in one transaction.
     void save(const QString& key, const QString& name, const QString& boundary) const;
+    // A new right of the zoning, numbered after the highest sequence.
+    void add(const QString& zoning, const QString& name, const QString& boundary) const;
 
 private:
     platform::db::Connection& m_conn;

@@ -57,6 +57,20 @@ void timeWindow(Steps& f, const WindowSteps& s,
             ++flip;
             raw.save(lastKey, QStringLiteral("改名%1").arg(flip), s.boundary(flip));
         })};
+
+    // A new right typed in and saved: processor time, as the step is short.
+    int added = 0;
+    f[QStringLiteral("save new right")] = {
+        medianCpuMs([&]() {
+            ++added;
+            edit(*w, QStringLiteral("新增%1").arg(added), s.boundary(added));
+            w->Tool1_ButtonClick(QStringLiteral("SAVE"));
+        },
+                    9, [&]() { w->selectEntry(w->newEntryPosition()); }),
+        medianCpuMs([&]() {
+            ++added;
+            raw.add(s.zoning, QStringLiteral("新增%1").arg(added), s.boundary(added));
+        })};
 }
 
 // Copying 500 existing rights into the plan: the dialog's list read, its

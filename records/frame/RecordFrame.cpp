@@ -341,7 +341,11 @@ void RecordFrame::listSaved() {
         showDbError(e);
         return;
     }
-    int pos = m_list.keyAt(currentIndex) == key ? currentIndex : m_list.positionOf(key);
+    // A record saved from the new entry is in no entry yet: no search of
+    // the whole list for its fresh key.
+    const int pos = isNewEntry(currentIndex)                ? -1
+                    : m_list.keyAt(currentIndex) == key ? currentIndex
+                                                        : m_list.positionOf(key);
     if (pos < 0) {
         // A new record has the highest QT_SEQUENCE: it goes last.
         if (found)
