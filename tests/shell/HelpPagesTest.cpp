@@ -8,76 +8,17 @@
 #include "shell/SYS_Parm_Set.h"
 #include "shell/SetODBC.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/gui/HelpPages.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QRegularExpression>
-#include <QSet>
-#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
-#include <QToolButton>
 
 #include <functional>
 #include <memory>
 
 namespace shelltest {
-
-namespace {
-
-// What the user reads: without accelerators, brackets and blanks.
-QString normalised(QString text) {
-    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
-    text.remove(QLatin1Char('&'));
-    text.remove(QRegularExpression(QStringLiteral("[\\s【】]")));
-    return text;
-}
-
-QSet<QString> shownTexts(QWidget* window) {
-    QSet<QString> texts{normalised(window->windowTitle())};
-    auto add = [&texts](const QString& t) {
-        if (!t.isEmpty())
-            texts.insert(normalised(t));
-    };
-    for (auto* w : window->findChildren<QWidget*>()) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            add(b->text());
-            // A tool button's drop-down menu belongs to it.
-            if (auto* tb = qobject_cast<QToolButton*>(w); tb && tb->menu())
-                for (QAction* a : tb->menu()->actions())
-                    add(a->text());
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            add(l->text());
-        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            add(g->title());
-        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            add(e->placeholderText());
-        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
-            for (int i = 0; i < t->count(); ++i)
-                add(t->tabText(i));
-        }
-    }
-    return texts;
-}
-
-QStringList quotedNames(int topic) {
-    QFile f(QStringLiteral(ZEN_SOURCE_DIR "/data/help/pages/%1.html").arg(topic));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QString page = QString::fromUtf8(f.readAll());
-    QStringList names;
-    auto it = QRegularExpression(QStringLiteral("“([^”]+)”")).globalMatch(page);
-    while (it.hasNext())
-        names << it.next().captured(1);
-    return names;
-}
-
-} // namespace
 
 class HelpPagesTest : public ShellTest {
 protected:
@@ -100,13 +41,10 @@ TEST_F(HelpPagesTest, PagesNameTheControlsTheWindowsHave) {
     for (const auto& c : cases) {
         const std::unique_ptr<QWidget> window = c.make();
         EXPECT_EQ(platform::ui::helpTopicFor(window.get(), 0), c.topic);
-        const QStringList names = quotedNames(c.topic);
-        EXPECT_FALSE(names.isEmpty()) << c.topic;
-        const QSet<QString> texts = shownTexts(window.get());
-        for (const QString& name : names)
-            EXPECT_TRUE(texts.contains(normalised(name)))
-                << c.topic << ".html names “" << name.toStdString()
-                << "”, which the window does not have";
+        EXPECT_FALSE(testsupport::helpPageNames(c.topic).isEmpty()) << c.topic;
+        for (const QString& name : testsupport::namesNotShown(c.topic, window.get()))
+            ADD_FAILURE() << c.topic << ".html names “" << name.toStdString()
+                          << "”, which the window does not have";
     }
 }
 
