@@ -35,7 +35,7 @@ namespace {
 
 using L = Frm_PLAN_PERAMBULATELogic;
 
-constexpr int kHelpTopic = 0; // no page of its own yet: the contents
+constexpr int kHelpTopic = 5314; // the window's own help page
 constexpr int kFormOpen = 5;  // the record windows' Form_Open element
 
 // The planned exploration right's mineral dialog.
@@ -191,6 +191,14 @@ QWidget* Frm_PLAN_PERAMBULATE::buildBasicPage() {
         m_p1[static_cast<size_t>(i)]->setToolTip(QString::fromUtf8(tips[i - L::EastFrom]));
     m_p1[L::Area]->setToolTip(QStringLiteral("矿区面积"));
     v->addWidget(m_zframe2);
+    // Tab and Enter go through the fields as they stand on the page, the
+    // choice lists included.
+    auto p1 = [this](int i) { return m_p1[static_cast<size_t>(i)]; };
+    setFocusOrder({p1(L::ItemName), p1(L::ZoningName), p1(L::MapNo), m_chTxt[0], m_cl[0],
+                   p1(L::ControlMine), m_cl[1], m_cbo[L::Grade], m_cbo[L::Phase],
+                   m_cbo[L::Hazard], m_cbo[L::Setting], p1(L::InputYear), m_cbo[L::SellWay],
+                   m_cbo[L::Funding], p1(L::Remarks), p1(L::EastFrom), p1(L::EastTo),
+                   p1(L::NorthFrom), p1(L::NorthTo), p1(L::Area)});
     page->setMinimumSize(567, 640);
     return page;
 }

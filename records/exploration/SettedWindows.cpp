@@ -36,7 +36,7 @@ namespace records::exploration {
 
 namespace {
 
-constexpr int kHelpTopic = 0; // no page of its own yet: the contents
+constexpr int kHelpTopic = 5313; // the window's own help page
 constexpr int kFormOpen = 5;  // the record windows' Form_Open element
 
 using L = Frm_SETTED_PERAMBULATELogic;
@@ -181,6 +181,13 @@ QWidget* Frm_SETTED_PERAMBULATE::buildBasicPage() {
 
     m_tree = rights::makeAuthorityTree(
         page, this, m_logic, [this]() { refresh(); }, m_p1[L::GovCode]);
+    // Tab and Enter go through the fields as they stand on the page.
+    auto p1 = [this](int i) { return m_p1[static_cast<size_t>(i)]; };
+    setFocusOrder({p1(L::ItemName), m_cmd3, p1(L::Licence), p1(L::MapNo), p1(L::ZoningName),
+                   m_chCbo, m_chTxt[0], m_cl, p1(L::ValidFrom), p1(L::ValidTo),
+                   p1(L::Applicant), p1(L::GovCode), p1(L::GovName), m_xzq, p1(L::Area),
+                   p1(L::EastFrom), p1(L::EastTo), p1(L::NorthFrom), p1(L::NorthTo),
+                   p1(L::Remarks)});
     page->setMinimumHeight(640);
     return page;
 }

@@ -229,6 +229,17 @@ void RecordWindow::selectTab(int index) {
         m_tabs->setCurrentIndex(index);
 }
 
+void RecordWindow::setFocusOrder(std::initializer_list<QWidget*> order) {
+    QWidget* before = nullptr;
+    for (QWidget* w : order) {
+        if (!w)
+            continue;
+        if (before)
+            QWidget::setTabOrder(before, w);
+        before = w;
+    }
+}
+
 void RecordWindow::makeBoxes(QWidget* page, std::span<QWidget*> boxes, FormFields fields,
                              const BoxEdits& edits) {
     for (size_t n = 0; n < boxes.size(); ++n) {
@@ -239,6 +250,9 @@ void RecordWindow::makeBoxes(QWidget* page, std::span<QWidget*> boxes, FormField
         if (look & Lines) {
             auto* t = new QPlainTextEdit(page);
             t->setFixedHeight(edits.linesHeight);
+            // Tab moves on to the next field; a tab character in remarks
+            // would be stored and helps nobody.
+            t->setTabChangesFocus(true);
             connect(t, &QPlainTextEdit::textChanged, this, [this, t, i, store = edits.store]() {
                 if (!m_refreshing)
                     store(i, t->toPlainText());

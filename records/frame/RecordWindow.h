@@ -5,12 +5,16 @@
 // to a RecordFrame; a window adds its pages and refreshes its own fields.
 #pragma once
 
+#include <initializer_list>
+
 #include "common/LogicHolder.h"
 #include "records/frame/FormFields.h"
 #include "records/frame/RecordFrame.h"
 
 #include <QListView>
 #include <QWidget>
+
+#include <initializer_list>
 
 #include <array>
 #include <functional>
@@ -55,6 +59,9 @@ public:
     // Adds a tab whose page (of the given starting size) scrolls in its viewport.
     QWidget* addPage(const QString& caption, const QString& key, QWidget* page);
     void selectTab(int index);
+    // Tab and Enter go through the fields in this order (hidden and
+    // disabled ones are passed over when the keys are used).
+    static void setFocusOrder(std::initializer_list<QWidget*> order);
 
     // Pushes the frame's list, status and SAVE look into the widgets, then
     // calls refreshFields().

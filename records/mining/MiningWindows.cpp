@@ -35,7 +35,10 @@ namespace records::mining {
 
 namespace {
 
-constexpr int kHelpTopic = 0; // no page of their own yet: the contents
+// The help pages of the two windows.
+constexpr int kSettedHelpPage = 5311;
+constexpr int kPlanHelpPage = 5312;
+
 constexpr int kFormKind = 5;  // the record windows' Form_Open element
 
 } // namespace
@@ -147,8 +150,11 @@ void MiningWindow::finishPages(QWidget* basic, QLayout* fields) {
         if (!m_refreshing)
             refresh();
     });
-    hook(m_logic.onHelp, [this]() { platform::ui::showHelp(kHelpTopic, this); });
-    setHelpTopic(kHelpTopic);
+    // Each window has a help page of its own (F1 and 帮助).
+    const int topic = r.table().table == QLatin1String("DB_SETTED_MINING") ? kSettedHelpPage
+                                                                             : kPlanHelpPage;
+    hook(m_logic.onHelp, [this, topic]() { platform::ui::showHelp(topic, this); });
+    setHelpTopic(topic);
     common::Form_Open[kFormKind] = true;
 }
 
@@ -222,6 +228,11 @@ Frm_SETTED_MINING::Frm_SETTED_MINING(QWidget* parent)
         page, this, m_logic, [this]() { refresh(); }, m_p1[SettedMiningRight::GovCode]);
 
     finishPages(page, g.layout());
+    // The order the fields are gone through with Tab and Enter.
+    auto p1 = [this](int i) { return m_p1[static_cast<size_t>(i)]; };
+    setFocusOrder({p1(0), p1(6), p1(7), p1(9), p1(8), p1(11), p1(12), m_chTxt[0], m_cl[0], xzq,
+                   cmd3, p1(1), p1(2), p1(3), p1(4), p1(5), p1(10), p1(13), p1(15), m_chCbo,
+                   p1(16), p1(17), p1(14)});
     hook(m_logic.onMineralDialog, [this](const MineralRequest& r) {
         minerals::FrmKszlCK1 dlg(*common::App().Main_Conn, r.input, this);
         if (r.prefill)
@@ -306,6 +317,10 @@ Frm_PLAN_MINING::Frm_PLAN_MINING(QWidget* parent) : LogicFirst(common::passLogic
     });
 
     finishPages(page, g.layout());
+    // Tab and Enter go through the fields as they stand on the page.
+    auto p1 = [this](int i) { return m_p1[static_cast<size_t>(i)]; };
+    setFocusOrder({p1(0), p1(7), p1(8), m_chTxt[0], m_cl[0], p1(6), m_cl[1], m_chCbo, p1(1),
+                   p1(2), p1(3), p1(4), p1(5), p1(9)});
     hook(m_logic.onMineralDialog, [this](const MineralRequest& r) {
         minerals::FrmKszlCK2 dlg(*common::App().Main_Conn, r.input, m_logic.plan().ChCBOText(),
                                  this);
