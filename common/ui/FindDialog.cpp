@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,6 +101,30 @@ TABLE_ADD::TABLE_ADD(QWidget* findList, QWidget* findList2, QWidget* parent)
     resize(px(4000), px(5000));
     connect(NCCD, &QLineEdit::textChanged, this, [this] { NCCD_Change(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    // From the keyboard: Down or Enter in the box goes to the list, Enter
+    // in the list takes its current project.
+    NCCD->installEventFilter(this);
+    List1->installEventFilter(this);
+}
+
+bool TABLE_ADD::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == NCCD && (enter || key == Qt::Key_Down) && List1->count() > 0) {
+        List1->setFocus();
+        if (!List1->currentItem() || !List1->currentItem()->isSelected())
+            List1->setCurrentRow(0);
+        if (enter && List1->count() == 1)
+            List1_DblClick();
+        return true;
+    }
+    if (watched == List1 && enter) {
+        List1_DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TABLE_ADD::showEvent(QShowEvent* e) {

@@ -1,5 +1,6 @@
 #include "records/minerals/MineralDialog.h"
 
+#include "platform/ui/Help.h"
 #include "platform/ui/Twips.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -273,6 +275,27 @@ bool MineralDialog::eventFilter(QObject* o, QEvent* e) {
             refresh();
         }
     }
+    // The name search list from the keyboard: Down and Up in the name box
+    // move through it, Enter takes the current mineral.
+    if (e->type() == QEvent::KeyPress && m_logic->listShown[0] && m_lists[0])
+        for (int r = 0; r < MineralDialogLogic::kRows; ++r)
+            if (box(r, Col::Name) == o) {
+                QListWidget* l = m_lists[0];
+                const int key = static_cast<QKeyEvent*>(e)->key();
+                const int n = l->count();
+                if (n > 0 && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+                    const int at = l->currentRow();
+                    l->setCurrentRow(key == Qt::Key_Down ? std::min(at + 1, n - 1)
+                                                         : std::max(at - 1, 0));
+                    return true;
+                }
+                if (n > 0 && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                    l->currentRow() >= 0) {
+                    m_logic->List1_Click(0, l->currentRow());
+                    refresh();
+                    return true;
+                }
+            }
     if (e->type() == QEvent::FocusIn)
         for (int r = 0; r < MineralDialogLogic::kRows; ++r)
             for (int c = 0; c < MineralDialogLogic::kCols; ++c)
@@ -378,22 +401,26 @@ FrmKszlCK1::FrmKszlCK1(platform::db::Connection& conn, const MineralDialogInput&
                        QWidget* parent)
     : MineralDialog(std::make_unique<FrmKszlCK1Logic>(conn, in), ck1Layout(), parent) {
     setObjectName(QStringLiteral("FrmKszlCK1"));
+    platform::ui::installHelpKey(this, 5321); // F1: the dialog's own page
 }
 
 FrmKszlCK2::FrmKszlCK2(platform::db::Connection& conn, const MineralDialogInput& in,
                        const QString& settingType, QWidget* parent)
     : MineralDialog(std::make_unique<FrmKszlCK2Logic>(conn, in, settingType), ck2Layout(), parent) {
     setObjectName(QStringLiteral("FrmKszlCK2"));
+    platform::ui::installHelpKey(this, 5322);
 }
 
 FrmKszl::FrmKszl(platform::db::Connection& conn, const MineralDialogInput& in, QWidget* parent)
     : MineralDialog(std::make_unique<FrmKszlLogic>(conn, in), kszlLayout(), parent) {
     setObjectName(QStringLiteral("FrmKszl"));
+    platform::ui::installHelpKey(this, 5323);
 }
 
 FrmKszl2::FrmKszl2(platform::db::Connection& conn, const MineralDialogInput& in, QWidget* parent)
     : MineralDialog(std::make_unique<FrmKszl2Logic>(conn, in), kszl2Layout(), parent) {
     setObjectName(QStringLiteral("FrmKszl2"));
+    platform::ui::installHelpKey(this, 5324);
 }
 
 } // namespace records::minerals
