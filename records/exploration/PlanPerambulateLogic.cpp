@@ -255,6 +255,10 @@ bool Frm_PLAN_PERAMBULATELogic::Check01() {
     // stored as a broken boundary: a corner filled ahead and not used, say.
     auto& g = m_grid.grid();
     const auto check = gridgraph::area::checkBoundaryRows(g, m_grid.Point_Rows);
+    if (check.fault == gridgraph::area::BoundaryFault::BadValue) {
+        g.setCurrent(check.row, check.col);
+        return refuse(kGridBox, check.valueRefusal());
+    }
     if (check.fault == gridgraph::area::BoundaryFault::HalfRow) {
         g.setCurrent(check.row, check.col);
         return refuse(
@@ -320,6 +324,11 @@ void Frm_PLAN_PERAMBULATELogic::recordShown() {
 
 void Frm_PLAN_PERAMBULATELogic::newEntryShown() {
     Switch_Release_Fields(true);
+}
+
+void Frm_PLAN_PERAMBULATELogic::reportRefusedField(const QString&,
+                                                   const platform::db::DbError& e) const {
+    rights::reportRefusedValue(e);
 }
 
 bool Frm_PLAN_PERAMBULATELogic::Put_Rec(Recordset& rs, bool adding) {

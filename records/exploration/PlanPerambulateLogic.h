@@ -136,6 +136,9 @@ public:
     std::function<void()> onSketch;
 
 protected:
+    // "存记录时出错！存在非法数据。代码: …", as the other right windows say it.
+    void reportRefusedField(const QString& column,
+                            const platform::db::DbError& e) const override;
     std::vector<frame::DisplayField> listFields() const override;
     QString fieldCaption(const QString& column) const override;
     void Show_Rec() override;

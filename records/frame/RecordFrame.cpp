@@ -120,13 +120,17 @@ bool RecordFrame::checkLength(const QString& column, const QString& text) const 
 bool RecordFrame::writeField(const QString& column, const std::function<void()>& write) const {
     try {
         write();
-    } catch (const platform::db::DbError&) {
-        platform::ui::msgBox(QStringLiteral("存记录时出错！“%1”中的数据不符合要求，未能保存。")
-                                 .arg(fieldCaption(column)),
-                             Icon::Warning, defaultBoxTitle());
+    } catch (const platform::db::DbError& e) {
+        reportRefusedField(column, e);
         return false;
     }
     return true;
+}
+
+void RecordFrame::reportRefusedField(const QString& column, const platform::db::DbError&) const {
+    platform::ui::msgBox(QStringLiteral("存记录时出错！“%1”中的数据不符合要求，未能保存。")
+                             .arg(fieldCaption(column)),
+                         Icon::Warning, defaultBoxTitle());
 }
 
 bool RecordFrame::writeField(platform::db::Recordset& rs, const QString& column,

@@ -207,6 +207,10 @@ protected:
     bool writeField(const QString& column, const std::function<void()>& write) const;
     bool writeField(platform::db::Recordset& rs, const QString& column,
                     const QVariant& value) const;
+    // The message of a value the row refused (by default the column's
+    // caption); the right windows give the engine's number and text.
+    virtual void reportRefusedField(const QString& column,
+                                    const platform::db::DbError& e) const;
 
     // The list's query: key and text in display order.
     QString listSql(QVariantList& params) const;

@@ -369,3 +369,26 @@ TEST_F(PlanLogic, ASecondBlockStaysAnOuterRing) {
         row(QStringLiteral("NA_AREA_COORDINATE"), QStringLiteral("ITEM_UID='P1'"));
     EXPECT_TRUE(stored.endsWith(QStringLiteral("117.2000,39.0000,0,0,0,"))) << stored.toStdString();
 }
+
+// A value the row refuses is reported as the other right windows report it,
+// with the engine's number and text, and nothing is stored.
+TEST_F(PlanLogic, RefusedValueGivesTheRightWindowsMessage) {
+    // A file whose map-number column is narrower than the box.
+    QString create = conn()
+                         .scalar(QStringLiteral("select sql from sqlite_master where "
+                                                "name='DB_PLAN_PERAMBULATE'"))
+                         .toString();
+    ASSERT_TRUE(create.contains(QStringLiteral("NA_MAP_NO VARCHAR(20)")));
+    create.replace(QStringLiteral("NA_MAP_NO VARCHAR(20)"), QStringLiteral("NA_MAP_NO VARCHAR(5)"));
+    conn().execute(QStringLiteral("drop table DB_PLAN_PERAMBULATE"));
+    conn().execute(create);
+    L w;
+    openNew(w);
+    w.setP1DATA(L::ItemName, QStringLiteral("新区块"));
+    w.setP1DATA(L::MapNo, QStringLiteral("I50E0090")); // the column holds 5
+    QString key;
+    EXPECT_FALSE(w.SAVE_Data(key));
+    EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("存记录时出错！存在非法数据。代码: ")))
+        << script.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("DB_PLAN_PERAMBULATE")), 0);
+}
