@@ -1,5 +1,7 @@
 #include "gridgraph/GridGraphModel.h"
 
+#include "gridgraph/CoordValue.h"
+
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
 #include "platform/ui/MessageBox.h"
@@ -261,6 +263,42 @@ bool GridGraphModel::Check_ZB_Rows(int mode) {
     }
     checkError(QStringLiteral("最后一个区域没有结束标记..."));
     return false;
+}
+
+bool GridGraphModel::checkForSave() {
+    const CoordCellCheck bad = checkMiningValues(Area_Flex);
+    if (bad.row > 0) {
+        checkError(coordRefusal(bad.row, bad.fault, CoordAction::Saved));
+        return false;
+    }
+    const int last = Area_Flex.rows() - 2;
+    for (int r = 1; r <= last; ++r) {
+        if (isRingEndRow(Area_Flex, r))
+            continue;
+        QString xs = Area_Flex.text(r, col::X), ys = Area_Flex.text(r, col::Y);
+        if (common::Trim(xs).isEmpty() || common::Trim(ys).isEmpty())
+            continue; // a half row is the check's to refuse, not the range's
+        QString why;
+        if (Coord_Type != 0) {
+            const double lon = gridgraph::Get_Divi_Degree(xs);
+            const double lat = gridgraph::Get_Divi_Degree(ys);
+            if (lon < 70 || lon > 140)
+                why = QStringLiteral("行<经度坐标>列数据超范围...");
+            else if (lat < 0 || lat > 55)
+                why = QStringLiteral("行<纬度坐标>列数据超范围...");
+        } else {
+            const double x = cellNumber(xs), y = cellNumber(ys);
+            if (x < 1000000 || x > 10000000)
+                why = QStringLiteral("行<X_坐标>列数据超范围...");
+            else if (y < 10000000 || y > 100000000)
+                why = QStringLiteral("行<Y_坐标>列数据超范围...");
+        }
+        if (!why.isEmpty()) {
+            checkError(rowText(r, why));
+            return false;
+        }
+    }
+    return true;
 }
 
 void GridGraphModel::Build_Rings() {

@@ -168,6 +168,10 @@ public:
     void Load_Grid_Rows();
     void Init_Grid();
     bool Check_ZB_Rows(int mode);
+    // Before a save: the value rule of every cell, then the coordinate
+    // range of every point as 图形 checks it. Shows the first fault, naming
+    // its row, and gives false.
+    bool checkForSave();
     void Build_Rings();
     void Fill_Legend() { BGlist = gridgraph::Fill_Legend(rings); }
     void Raise_EnableStatus();

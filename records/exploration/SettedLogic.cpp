@@ -192,6 +192,10 @@ bool Frm_SETTED_PERAMBULATELogic::Check01() {
     // stored as a broken boundary (no box, no sketch).
     auto& g = m_grid.grid();
     const auto check = gridgraph::area::checkBoundaryRows(g, m_grid.Point_Rows);
+    if (check.fault == gridgraph::area::BoundaryFault::BadValue) {
+        g.setCurrent(check.row, check.col);
+        return refuse(-2, check.valueRefusal(), QStringLiteral("错误"));
+    }
     if (check.fault == gridgraph::area::BoundaryFault::HalfRow) {
         g.setCurrent(check.row, check.col);
         return refuse(kGridBox,

@@ -36,6 +36,7 @@ MiningCoordPage::MiningCoordPage(MiningCoords& coords, QWidget* parent)
             Grid_Graph1_EnableStatus(false);
     };
     m_coords.read = [this]() { return m_grid->ZB_String(); };
+    m_coords.check = [this]() { return m_grid->model().checkForSave(); };
 
     connect(m_type, &QComboBox::currentIndexChanged, this, [this](int) { AREACOM_Click(); });
     connect(m_draw, &QPushButton::clicked, this, [this]() {

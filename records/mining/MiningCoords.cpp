@@ -1,6 +1,9 @@
 #include "records/mining/MiningCoords.h"
 
 #include "common/CoordText.h"
+#include "gridgraph/CoordValue.h"
+#include "gridgraph/MineCoordText.h"
+#include "platform/ui/MessageBox.h"
 
 #include <vector>
 
@@ -31,6 +34,26 @@ void MiningCoords::setText(const QString& t) {
 void MiningCoords::stored() {
     m_text = text();
     m_boundary.saved(m_text);
+}
+
+bool MiningCoords::checkForSave() const {
+    if (!m_edited)
+        return true;
+    if (check)
+        return check();
+    QString rest = m_text;
+    const QString rows = gridgraph::Get_XY_Area(rest);
+    gridgraph::CellTable grid(2, gridgraph::col::Count);
+    int type = 0;
+    if (rows.isEmpty() || !gridgraph::Load_Grid_Rows(rows, grid, type))
+        return true;
+    const gridgraph::CoordCellCheck bad = gridgraph::checkMiningValues(grid);
+    if (bad.row == 0)
+        return true;
+    platform::ui::msgBox(
+        gridgraph::coordRefusal(bad.row, bad.fault, gridgraph::CoordAction::Saved),
+        platform::ui::Icon::Warning, QStringLiteral("错误"));
+    return false;
 }
 
 QString MiningCoords::text() const {

@@ -21,6 +21,8 @@ public:
     std::function<void(const QString&)> load;
     // ZB_String as the grid builds it now.
     std::function<QString()> read;
+    // The grid's check before a save (values and ranges, with its message).
+    std::function<bool()> check;
 
     // A new right: empty grid.
     void clear();
@@ -36,6 +38,11 @@ public:
     bool unreadable() const { return m_boundary.unreadable(); }
     // The text the page shows now (the grid's when there is one).
     QString text() const;
+    // An entered boundary goes through the grid's value and range rules
+    // before it is stored; without a grid its text is read into rows and
+    // given the value rule. False (after the message naming the row) refuses
+    // the save. A stored boundary left as it was is not looked at.
+    bool checkForSave() const;
 
     // The boundary a save writes (with its box): the page's text for a new
     // right or an edited boundary, the stored text when it was readable;

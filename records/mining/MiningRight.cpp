@@ -267,7 +267,7 @@ void SettedMiningRight::putFields(Recordset& rs) {
 }
 
 bool SettedMiningRight::SAVE_Data(QString& key) {
-    if (!Check01())
+    if (!Check01() || !coords().checkForSave())
         return false;
     return store(key);
 }
@@ -360,6 +360,8 @@ void PlanMiningRight::putFields(Recordset& rs) {
 }
 
 bool PlanMiningRight::SAVE_Data(QString& key) {
+    if (!coords().checkForSave())
+        return false;
     return store(key);
 }
 

@@ -315,6 +315,39 @@ TEST_F(RightTest, SavingMendsAStaleBoxOfAReadableBoundary) {
     }
 }
 
+// An entered boundary goes through the grid's value rule again at the
+// save: what the grid would refuse is not stored, and the message names
+// the row.
+TEST_F(RightTest, SaveRefusesCoordinatesTheGridWouldRefuse) {
+    const struct {
+        const char* second; // the second point's "x,y"
+        const char* says;   // empty: stored
+    } cases[] = {{"1e308,39.10", "超出有效范围"},
+                 {"abc,39.10", "不是数值"},
+                 {"0x1A,39.10", "不是数值"},
+                 {"116.20,39.10", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        conn().execute(QStringLiteral("delete from DB_PLAN_MINING"));
+        PlanMiningRight r;
+        r.Clear_Text();
+        r.setP1DATA(PlanMiningRight::MineName, QStringLiteral("甲"));
+        r.coords().setText(QStringLiteral("1,4,1,116.10,39.10,2,%1,3,116.20,39.00,4,116.10,"
+                                          "39.00,0,0,,1,")
+                               .arg(QString::fromUtf8(c.second)));
+        script.clear();
+        QString key;
+        const bool stored = *c.says == 0;
+        EXPECT_EQ(r.SAVE_Data(key), stored);
+        EXPECT_EQ(count(QStringLiteral("DB_PLAN_MINING")), stored ? 1 : 0);
+        if (!stored) {
+            EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("第2行")))
+                << script.lastText().toStdString();
+            EXPECT_TRUE(script.lastText().contains(QString::fromUtf8(c.says)));
+        }
+    }
+}
+
 TEST_F(RightTest, PlannedRightStoresItsSettingTypeAndMainMineral) {
     PlanMiningRight r;
     r.Clear_Text();
