@@ -58,7 +58,7 @@ void RawRight::save(const QString& key, const QString& name, const QString& boun
 
 void RawRight::add(const QString& zoning, const QString& name, const QString& boundary) const {
     platform::db::Transaction tx(m_conn);
-    const int seq = records::rights::maxSequence(m_conn, m_table) + 1;
+    const int seq = common::Get_MaxSeq(m_conn, m_table) + 1;
     Recordset rs;
     rs.open(QStringLiteral("select * from %1 where 1=0").arg(m_table), m_conn, CursorType::Keyset,
             LockType::Optimistic);

@@ -37,7 +37,7 @@ void MiningCoords::stored() {
 }
 
 bool MiningCoords::checkForSave() const {
-    if (!m_edited)
+    if (!m_boundary.edited())
         return true;
     if (check)
         return check();

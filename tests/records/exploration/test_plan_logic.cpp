@@ -387,6 +387,7 @@ TEST_F(PlanLogic, RefusedValueGivesTheRightWindowsMessage) {
     w.setP1DATA(L::ItemName, QStringLiteral("新区块"));
     w.setP1DATA(L::MapNo, QStringLiteral("I50E0090")); // the column holds 5
     QString key;
+    script.expect(QStringLiteral("存记录时出错！存在非法数据。代码: "));
     EXPECT_FALSE(w.SAVE_Data(key));
     EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("存记录时出错！存在非法数据。代码: ")))
         << script.lastText().toStdString();

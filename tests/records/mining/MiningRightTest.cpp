@@ -338,6 +338,8 @@ TEST_F(RightTest, SaveRefusesCoordinatesTheGridWouldRefuse) {
         script.clear();
         QString key;
         const bool stored = *c.says == 0;
+        if (!stored)
+            script.expect(QStringLiteral("第2行坐标数据"));
         EXPECT_EQ(r.SAVE_Data(key), stored);
         EXPECT_EQ(count(QStringLiteral("DB_PLAN_MINING")), stored ? 1 : 0);
         if (!stored) {
