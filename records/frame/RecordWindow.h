@@ -5,8 +5,6 @@
 // to a RecordFrame; a window adds its pages and refreshes its own fields.
 #pragma once
 
-#include <initializer_list>
-
 #include "common/LogicHolder.h"
 #include "records/frame/FormFields.h"
 #include "records/frame/RecordFrame.h"
@@ -14,10 +12,9 @@
 #include <QListView>
 #include <QWidget>
 
-#include <initializer_list>
-
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <span>
 
 class QAction;
