@@ -2,6 +2,7 @@
 
 #include "common/Coordinates.h"
 #include "common/Runtime.h"
+#include "overlap/engine/MineRings.h"
 #include "platform/core/Notify.h"
 
 #include <QFont>
@@ -46,17 +47,6 @@ void pointUnits(const QString& a, const QString& b, const DiagramPointReading& r
     lat = toUnits(dLat);
 }
 
-// The zone width of a plane point's Y as the overlap engine chooses it.
-double engineZoneWidth(double y) {
-    if (y > 48000000)
-        return 1.5;
-    if (y > 24000000 && y < 48000000)
-        return 3;
-    if (y > 11000000 && y < 24000000)
-        return 6;
-    return 0;
-}
-
 double cmToUnits(const QPagedPaintDevice& d, double cm) {
     return cm / 2.54 * d.logicalDpiX();
 }
@@ -67,7 +57,7 @@ DiagramOptions mainProgramDiagramOptions() {
     DiagramOptions o;
     o.reading.packedToDegree = [](QStringView text) { return common::DMS_To_Degree(text); };
     o.reading.planeToDegree = [](double x, double y, double& lon, double& lat) {
-        const double width = engineZoneWidth(y);
+        const double width = overlap::mineZoneWidth(y);
         if (width == 0)
             return false;
         const common::XY_Pair p = common::planeToDegreeRaw(width, {x, y});
