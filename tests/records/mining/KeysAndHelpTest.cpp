@@ -74,11 +74,7 @@ TEST_F(MiningKeys, TabAndEnterFollowTheWindowsOrder) {
         // Tab in the remarks moves on and types nothing.
         auto* remarks = w->findChild<QPlainTextEdit*>(order.back());
         ASSERT_TRUE(remarks);
-        remarks->setFocus(Qt::OtherFocusReason);
-        QTest::keyClicks(remarks, QStringLiteral("note"));
-        QTest::keyClick(remarks, Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), remarks);
-        EXPECT_EQ(remarks->toPlainText(), QStringLiteral("note"));
+        EXPECT_EQ(testsupport::tabLeavesBox(remarks), QString());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -53,6 +54,19 @@ inline QStringList enterSteps(QWidget* window, const QStringList& order, const Q
                          QLatin1Char(')');
     }
     return wrong;
+}
+
+// Tab in a several-line box moves on and types nothing: types "note", presses
+// Tab, and tells what went wrong (empty when nothing did).
+inline QString tabLeavesBox(QPlainTextEdit* box) {
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(box, QStringLiteral("note"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    if (QApplication::focusWidget() == box)
+        return QStringLiteral("Tab kept the focus");
+    if (box->toPlainText() != QStringLiteral("note"))
+        return QStringLiteral("the box holds \"%1\"").arg(box->toPlainText());
+    return QString();
 }
 
 } // namespace testsupport
