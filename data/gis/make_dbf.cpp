@@ -1,6 +1,6 @@
 // Build tool: make_dbf DESCRIPTION OUTDIR writes the empty dBASE templates
 // that the description lists (see dbf_templates.txt) into OUTDIR.
-#include <shapefil.h>
+#include "platform/dbase/Dbase.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -8,65 +8,27 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <iconv.h>
-
 #include <cstdio>
 
 namespace {
 
-// GBK bytes of a UTF-8 text; empty when a character has no GBK form.
-QByteArray toGbk(const QByteArray& utf8) {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
-    QByteArray in = utf8;
-    QByteArray out(in.size() * 2 + 4, '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    size_t inLeft = static_cast<size_t>(in.size());
-    size_t outLeft = static_cast<size_t>(out.size());
-    const size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
-    if (r == static_cast<size_t>(-1) || inLeft != 0)
-        return {};
-    out.truncate(out.size() - static_cast<int>(outLeft));
-    return out;
-}
+using platform::dbase::DbfField;
 
-struct Field {
-    QByteArray name; // GBK
-    char type = 'C';
-    int width = 0;
-    int decimals = 0;
-};
-
-bool writeTemplate(const QString& target, const QList<Field>& fields, QString* error) {
-    // The library names the file itself (.dbf); build it aside and move it.
+bool writeTemplate(const QString& target, const QList<DbfField>& fields, QString* error) {
+    // The writer names the file itself (.dbf); build it aside and move it.
     QTemporaryDir tmp;
     if (!tmp.isValid()) {
         *error = QStringLiteral("no temporary folder");
         return false;
     }
-    const QByteArray path = QFile::encodeName(tmp.filePath(QStringLiteral("t.dbf")));
-    // Language driver 77: code page 936 (GBK), recorded in the header.
-    DBFHandle h = DBFCreateEx(path.constData(), "LDID/77");
-    if (!h) {
-        *error = QStringLiteral("cannot create the table");
-        return false;
+    const QString path = tmp.filePath(QStringLiteral("t.dbf"));
+    {
+        platform::dbase::DbfTable table;
+        if (!table.create(path, fields, error))
+            return false;
     }
-    bool ok = true;
-    for (const Field& f : fields) {
-        if (DBFAddNativeFieldType(h, f.name.constData(), f.type, f.width, f.decimals) < 0) {
-            *error = QStringLiteral("cannot add a column");
-            ok = false;
-            break;
-        }
-    }
-    DBFClose(h);
-    if (!ok)
-        return false;
     QFile::remove(target);
-    if (!QFile::copy(QFile::decodeName(path), target)) {
+    if (!QFile::copy(path, target)) {
         *error = QStringLiteral("cannot write ") + target;
         return false;
     }
@@ -89,7 +51,7 @@ int main(int argc, char** argv) {
     const QList<QByteArray> lines = in.readAll().split('\n');
 
     QString current;
-    QList<Field> fields;
+    QList<DbfField> fields;
     QString error;
     auto flush = [&]() {
         if (current.isEmpty())
@@ -115,14 +77,16 @@ int main(int argc, char** argv) {
             continue;
         }
         bool okWidth = false, okDec = false;
-        Field f;
+        DbfField f;
+        QByteArray gbk;
         if (w.size() == 4) {
-            f.name = toGbk(w[0]);
+            f.name = QString::fromUtf8(w[0]);
+            gbk = platform::dbase::toGbk(f.name).value_or(QByteArray());
             f.type = w[1].size() == 1 ? w[1][0] : '?';
             f.width = w[2].toInt(&okWidth);
             f.decimals = w[3].toInt(&okDec);
         }
-        if (current.isEmpty() || f.name.isEmpty() || f.name.size() > XBASE_FLDNAME_LEN_WRITE ||
+        if (current.isEmpty() || gbk.isEmpty() || gbk.size() > 10 ||
             (f.type != 'C' && f.type != 'N' && f.type != 'D') || !okWidth || !okDec ||
             f.width < 1 || f.width > 254) {
             error = QStringLiteral("line %1: bad column").arg(lineNo);

@@ -1,0 +1,260 @@
+#include "platform/dbase/Dbase.h"
+
+#include <shapefil.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace platform::dbase {
+
+namespace {
+
+DBFHandle dbf(void* h) {
+    return static_cast<DBFHandle>(h);
+}
+SHPHandle shp(void* h) {
+    return static_cast<SHPHandle>(h);
+}
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+// One character of a UTF-16 text as its own text (a surrogate pair whole).
+QString characterAt(const QString& text, qsizetype i) {
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+        return text.mid(i, 2);
+    return text.mid(i, 1);
+}
+
+} // namespace
+
+std::optional<QByteArray> toGbk(const QString& text, QString* unencodable) {
+    if (text.isEmpty())
+        return QByteArray();
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 2 + 4, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    size_t inLeft = static_cast<size_t>(in.size());
+    size_t outLeft = static_cast<size_t>(out.size());
+    const size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1) || inLeft != 0) {
+        if (unencodable) {
+            // The character at which the conversion stopped.
+            const qsizetype doneBytes = src - in.data();
+            const QString done = QString::fromUtf8(in.constData(), doneBytes);
+            *unencodable = done.size() < text.size() ? characterAt(text, done.size()) : QString();
+        }
+        return std::nullopt;
+    }
+    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+    return out;
+}
+
+QString fromGbk(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return {};
+    iconv_t cd = iconv_open("UTF-8", "GBK");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    QByteArray in = bytes;
+    QByteArray out(in.size() * 2 + 4, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    size_t inLeft = static_cast<size_t>(in.size());
+    size_t outLeft = static_cast<size_t>(out.size());
+    iconv(cd, &src, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+    return QString::fromUtf8(out);
+}
+
+bool writeCodePageFile(const QString& dbfPath, QString* error) {
+    const QFileInfo fi(dbfPath);
+    QFile f(fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".cpg"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(kCodePageName) != qint64(sizeof(kCodePageName) - 1)) {
+        setError(error, QStringLiteral("无法写入文件“%1”。").arg(f.fileName()));
+        return false;
+    }
+    return true;
+}
+
+DbfTable::~DbfTable() {
+    close();
+}
+
+bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QString* error) {
+    close();
+    QFile::remove(path);
+    // Language driver 77: code page 936 (GBK), recorded in the header.
+    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), "LDID/77");
+    if (!h) {
+        setError(error, QStringLiteral("无法建立文件“%1”。").arg(path));
+        return false;
+    }
+    m_handle = h;
+    for (const DbfField& f : fields) {
+        const std::optional<QByteArray> name = toGbk(f.name);
+        if (!name || name->isEmpty() || name->size() > XBASE_FLDNAME_LEN_WRITE ||
+            DBFAddNativeFieldType(h, name->constData(), f.type, f.width, f.decimals) < 0) {
+            setError(error, QStringLiteral("无法建立列“%1”。").arg(f.name));
+            close();
+            QFile::remove(path);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DbfTable::open(const QString& path, QString* error) {
+    close();
+    DBFHandle h = DBFOpen(QFile::encodeName(path).constData(), "rb+");
+    if (!h) {
+        setError(error, QStringLiteral("无法打开文件“%1”。").arg(path));
+        return false;
+    }
+    m_handle = h;
+    return true;
+}
+
+void DbfTable::close() {
+    if (m_handle)
+        DBFClose(dbf(m_handle));
+    m_handle = nullptr;
+}
+
+int DbfTable::fieldCount() const {
+    return m_handle ? DBFGetFieldCount(dbf(m_handle)) : 0;
+}
+
+QString DbfTable::fieldName(int field) const {
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    if (!m_handle || DBFGetFieldInfo(dbf(m_handle), field, name, nullptr, nullptr) == FTInvalid)
+        return {};
+    return fromGbk(QByteArray(name));
+}
+
+char DbfTable::fieldType(int field) const {
+    return m_handle ? DBFGetNativeFieldType(dbf(m_handle), field) : '\0';
+}
+
+int DbfTable::fieldWidth(int field) const {
+    int width = 0;
+    if (m_handle)
+        DBFGetFieldInfo(dbf(m_handle), field, nullptr, &width, nullptr);
+    return width;
+}
+
+int DbfTable::recordCount() const {
+    return m_handle ? DBFGetRecordCount(dbf(m_handle)) : 0;
+}
+
+int DbfTable::appendRecord() {
+    if (!m_handle)
+        return -1;
+    const int record = DBFGetRecordCount(dbf(m_handle));
+    // A record comes into being with its first value; Null in column 0.
+    if (!DBFWriteNULLAttribute(dbf(m_handle), record, 0))
+        return -1;
+    return record;
+}
+
+bool DbfTable::setText(int record, int field, const QString& text, QString* error) {
+    QString bad;
+    std::optional<QByteArray> bytes = toGbk(text, &bad);
+    if (!bytes) {
+        setError(error, QStringLiteral("字符“%1”不能以GBK编码写入dBASE文件。").arg(bad));
+        return false;
+    }
+    const int width = fieldWidth(field);
+    if (bytes->size() > width) {
+        // Cut at a character boundary: never half of a double-byte character.
+        QString cut = text;
+        while (!cut.isEmpty() && toGbk(cut).value_or(QByteArray()).size() > width)
+            cut.chop(cut.size() > 1 && cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
+        bytes = toGbk(cut);
+    }
+    if (bytes->isEmpty())
+        return setNull(record, field);
+    return DBFWriteStringAttribute(dbf(m_handle), record, field, bytes->constData()) != 0;
+}
+
+bool DbfTable::setNumber(int record, int field, double value) {
+    return m_handle && DBFWriteDoubleAttribute(dbf(m_handle), record, field, value) != 0;
+}
+
+bool DbfTable::setDate(int record, int field, const QDate& date) {
+    if (!date.isValid())
+        return setNull(record, field);
+    QByteArray text = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    return m_handle && DBFWriteAttributeDirectly(dbf(m_handle), record, field, text.data()) != 0;
+}
+
+bool DbfTable::setNull(int record, int field) {
+    return m_handle && DBFWriteNULLAttribute(dbf(m_handle), record, field) != 0;
+}
+
+ShapeWriter::~ShapeWriter() {
+    close();
+}
+
+bool ShapeWriter::create(const QString& path, QString* error) {
+    close();
+    m_count = 0;
+    SHPHandle h = SHPCreate(QFile::encodeName(path).constData(), SHPT_POLYGON);
+    if (!h) {
+        setError(error, QStringLiteral("无法建立文件“%1”。").arg(path));
+        return false;
+    }
+    m_handle = h;
+    return true;
+}
+
+bool ShapeWriter::addPolygon(const std::vector<PolygonRing>& rings, QString* error) {
+    if (!m_handle)
+        return false;
+    m_x.clear();
+    m_y.clear();
+    m_parts.clear();
+    for (const PolygonRing& ring : rings) {
+        m_parts.push_back(static_cast<int>(m_x.size()));
+        for (const RingPoint& p : ring) {
+            m_x.push_back(p.x);
+            m_y.push_back(p.y);
+        }
+    }
+    SHPObject* obj = SHPCreateObject(SHPT_POLYGON, -1, static_cast<int>(m_parts.size()),
+                                     m_parts.data(), nullptr, static_cast<int>(m_x.size()),
+                                     m_x.data(), m_y.data(), nullptr, nullptr);
+    if (!obj) {
+        setError(error, QStringLiteral("无法建立图形记录。"));
+        return false;
+    }
+    const int id = SHPWriteObject(shp(m_handle), -1, obj);
+    SHPDestroyObject(obj);
+    if (id < 0) {
+        setError(error, QStringLiteral("无法写入图形记录。"));
+        return false;
+    }
+    ++m_count;
+    return true;
+}
+
+void ShapeWriter::close() {
+    if (m_handle)
+        SHPClose(shp(m_handle));
+    m_handle = nullptr;
+}
+
+} // namespace platform::dbase
