@@ -1,0 +1,59 @@
+// What the export dialog decides without widgets: its button states, the
+// completeness check with its report file, and the export with its
+// questions and messages.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace reports {
+
+struct ExportInputs {
+    platform::db::Connection* work = nullptr; // the working plan database
+    platform::db::Connection* dict = nullptr; // dict.sys (储量单位词表)
+    QString programDir;
+    QString workPath; // the working database's file: never an export target
+    QString faqUid, areaName, areaType, controlCodes;
+};
+
+class DbExportLogic {
+public:
+    explicit DbExportLogic(ExportInputs in);
+
+    // Label2's hint.
+    QString hint() const;
+    QString areaName() const { return m_in.areaName; }
+    // The report file of the check, in the program folder.
+    QString reportPath() const;
+
+    QString path() const { return m_path; }
+    bool exportEnabled() const { return m_exportEnabled; }
+    bool checkEnabled() const { return m_checkEnabled; }
+
+    // A path chosen in the save dialog: the check is needed again.
+    void pathChosen(const QString& path);
+
+    // Opens the report for reading (the desktop's text viewer).
+    std::function<void(const QString& path)> showReport;
+    // Progress of the check (block of blocks) and of the export (rows of
+    // rows); false stops.
+    std::function<bool(int, int)> checkProgress;
+    std::function<bool(long long, long long)> exportProgress;
+
+    // Check_Submit_Data: the report file written and shown; the export
+    // enabled when the main group found nothing.
+    void Check_Submit_Data();
+    // The export (button 导出); false when the focus belongs back on the path.
+    bool runExport();
+
+private:
+    ExportInputs m_in;
+    QString m_path;
+    bool m_exportEnabled = false;
+    bool m_checkEnabled = false;
+};
+
+} // namespace reports
