@@ -38,8 +38,9 @@ void putBoundary(Recordset& rs, const RightTableInfo& t, const QString& text) {
 
 } // namespace
 
-RightTableWriter::RightTableWriter(platform::db::Connection& conn, const RightTableInfo& table)
-    : m_conn(conn), m_table(table) {}
+RightTableWriter::RightTableWriter(platform::db::Connection& conn, const RightTableInfo& table,
+                                   Levels levels)
+    : m_conn(conn), m_table(table), m_levels(levels) {}
 
 Recordset& RightTableWriter::adder() {
     if (!m_adder.isOpen())
@@ -53,7 +54,9 @@ Recordset& RightTableWriter::adder() {
 std::optional<StoredRight> RightTableWriter::write(const RightRows& rows) {
     const RightTableInfo& t = m_table;
     const bool adding = rows.key.isEmpty();
-    platform::db::Transaction tx(m_conn);
+    std::optional<platform::db::Transaction> tx;
+    if (m_levels == Levels::PerRight)
+        tx.emplace(m_conn);
     StoredRight out;
     Recordset found;
     Recordset* rs = &found;
@@ -109,7 +112,8 @@ std::optional<StoredRight> RightTableWriter::write(const RightRows& rows) {
                 return std::nullopt;
         }
     }
-    tx.commit();
+    if (tx)
+        tx->commit();
     if (adding && m_seqKnown)
         m_maxSeq = std::max(m_maxSeq, out.seq);
     return out;

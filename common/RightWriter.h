@@ -50,7 +50,14 @@ struct RightRows {
 // kept past it could be taken meanwhile by another writer.
 class RightTableWriter {
 public:
-    RightTableWriter(platform::db::Connection& conn, const RightTableInfo& table);
+    // How a right is kept whole: by a transaction level of its own around
+    // each write, or only by the caller's transaction (for a bulk writer
+    // that rolls all of it back on any failure or refusal; a savepoint per
+    // right would cost as much as the rows themselves).
+    enum class Levels { PerRight, CallersOnly };
+
+    RightTableWriter(platform::db::Connection& conn, const RightTableInfo& table,
+                     Levels levels = Levels::PerRight);
     // As writeRight.
     std::optional<StoredRight> write(const RightRows& rows);
 
@@ -59,6 +66,7 @@ private:
 
     platform::db::Connection& m_conn;
     const RightTableInfo& m_table;
+    Levels m_levels;
     platform::db::Recordset m_adder; // on no row of the table: adds rows
     int m_maxSeq = 0;
     bool m_seqKnown = false;

@@ -221,9 +221,15 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
     };
     std::vector<Right> rights;
     QHash<QString, int> byKey;
-    auto no = [&](int r) {
-        return common::CInt(common::Val(common::CStr(rows[std::size_t(r)][lay.noAt])));
-    };
+    std::vector<int> numbers;
+    numbers.reserve(rows.size());
+    for (const Values& row : rows) {
+        const QVariant& v = row[lay.noAt];
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        numbers.push_back(ok ? n : common::CInt(common::Val(common::CStr(v))));
+    }
+    auto no = [&](int r) { return numbers[std::size_t(r)]; };
     for (int r = 0; r < int(rows.size()); ++r) {
         const QString key = common::CStr(rows[std::size_t(r)][lay.keyAt]);
         auto it = byKey.constFind(key);
@@ -296,7 +302,14 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
         };
     };
 
-    common::RightTableWriter writer(m_work, info);
+    // The merge's one transaction keeps each right whole: any failure rolls
+    // all of it back.
+    common::RightTableWriter writer(m_work, info, common::RightTableWriter::Levels::CallersOnly);
+    auto write = [&](const common::RightRows& w) {
+        if (!writer.write(w))
+            throw DbError({platform::db::ErrGeneric, QStringLiteral("Zenvora"),
+                           QStringLiteral("[%1]表的项目%2没有写入。").arg(lay.table, w.key)});
+    };
     long long n = 0, done = 0;
     const long long total = static_cast<long long>(rows.size());
     for (std::size_t i = 0; i < rights.size(); ++i) {
@@ -323,7 +336,7 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
             for (int r : right.others)
                 minerals.push_back(fillFrom(&rows[std::size_t(r)]));
             w.mineralRows = std::move(minerals);
-            writer.write(w);
+            write(w);
             n += size;
         } else {
             // A right the working table holds: rows of the source replace
@@ -361,9 +374,9 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
                     }
                     // The fills point into `minerals`, alive through the write.
                     w.mineralRows = std::move(fills);
-                    writer.write(w);
+                    write(w);
                 } else {
-                    writer.write(w);
+                    write(w);
                 }
                 n += Overwrite_Same ? size : static_cast<long long>(added.size());
             }
