@@ -39,6 +39,8 @@ public:
     virtual ~ProgramWindows() = default;
 
     // The map of the current zoning with these rights of `kind` selected.
+    // No keys (the basic-information view's 图形浏览): the zoning's map with
+    // all six layers shown and nothing selected, whatever the kind.
     virtual void showMap(RightKind kind, const QStringList& itemUids) = 0;
     // The reference-area list of a zoning's area type (1 national planning
     // areas, 3 integrated exploration areas, 2/4/5 major areas of that type),

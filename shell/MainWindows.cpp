@@ -16,8 +16,10 @@ namespace shell {
 // The map, the registration pickers and import are built later; until then
 // each request names its window as missing.
 
-void MainWindows::showMap(common::RightKind, const QStringList&) {
-    common::windowMissing(QStringLiteral("图查询"));
+void MainWindows::showMap(common::RightKind, const QStringList& itemUids) {
+    // Named as the button that asked: a right window's, or the zoning view's.
+    common::windowMissing(itemUids.isEmpty() ? QStringLiteral("图形浏览")
+                                             : QStringLiteral("图查询"));
 }
 
 std::optional<common::ReferenceArea> MainWindows::pickReferenceArea(int areaType) {

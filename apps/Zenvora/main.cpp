@@ -5,6 +5,7 @@
 #include "records/exploration/PlanWindows.h"
 #include "records/exploration/SettedWindows.h"
 #include "records/mining/MiningWindows.h"
+#include "reports/Register.h"
 #include "reports/submit/SubmitWindows.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MainWindows.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     records::exploration::registerPlanWindows();
     pickers::registerWindows();
     reports::registerSubmitWindows();
+    reports::registerWindows();
     // The windows that record windows and reports ask for by what they need
     // (the map, the registration pickers, …) are the program's to open.
     const shell::MainWindowsInstalled programWindows;

@@ -121,7 +121,8 @@ QString workbookFileName(const QString& chosen) {
 }
 
 void runExport(QWidget* parent, const QString& proposed, const ExportWriter& excelWriter,
-               const ExportWriter& textWriter, const ExcelHelpSteps& steps) {
+               const ExportWriter& textWriter, const ExcelHelpSteps& steps,
+               const ExcelHelpOpener& openHelp) {
     const QString file = workbookFileName(chooseSaveFile(parent, proposed));
     if (file.isEmpty())
         return;
@@ -155,7 +156,11 @@ void runExport(QWidget* parent, const QString& proposed, const ExportWriter& exc
         return;
     }
     if (ui::msgBox(QStringLiteral("完成Excel表输出,需要查看操作说明吗？"), ui::Icon::Question,
-                   QStringLiteral("提示"), ui::Buttons::YesNo, parent) == ui::Answer::Yes)
+                   QStringLiteral("提示"), ui::Buttons::YesNo, parent) != ui::Answer::Yes)
+        return;
+    if (openHelp)
+        openHelp(file);
+    else
         showExcelHelp(parent, steps ? steps(file) : QString());
 }
 

@@ -36,11 +36,16 @@ using ExportWriter = std::function<bool(const QString& file, QString& why)>;
 // The steps for the file that was written.
 using ExcelHelpSteps = std::function<QString(const QString& path)>;
 
+// Opens the help for the file that was written, in place of the help window
+// with the caller's steps (the main program's windows open it by mode).
+using ExcelHelpOpener = std::function<void(const QString& path)>;
+
 // Runs the sequence: excelWriter first (it reports its own success); on its
 // failure the reason, and (on Yes) the text writer; a failure of that is
 // said with its reason; on its success (and Yes) the help window with the
-// steps for the chosen file.
+// steps for the chosen file, or openHelp when given.
 void runExport(QWidget* parent, const QString& proposed, const ExportWriter& excelWriter,
-               const ExportWriter& textWriter, const ExcelHelpSteps& steps);
+               const ExportWriter& textWriter, const ExcelHelpSteps& steps,
+               const ExcelHelpOpener& openHelp = {});
 
 } // namespace common

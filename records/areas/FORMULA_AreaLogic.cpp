@@ -15,14 +15,6 @@ namespace records::areas {
 
 using platform::ui::Icon;
 
-const QStringList& areaTypeEntries() {
-    static const QStringList list{
-        QStringLiteral("1、国家规划矿区"), QStringLiteral("2、对国民经济具有重要价值的矿区"),
-        QStringLiteral("3、整装勘查区"), QStringLiteral("4、省级重点矿区（勘查区）"),
-        QStringLiteral("5、一般矿区（勘查区）")};
-    return list;
-}
-
 const QStringList& controlMineEntries() {
     static const QStringList list{QStringLiteral("钨矿"), QStringLiteral("锑矿"),
                                   QStringLiteral("稀土矿")};
@@ -250,11 +242,8 @@ void FORMULA_AreaLogic::Show_Rec() {
     setBox(0, str("NA_AREA_NAME"));
     setBox(1, common::Format(rs.value(QStringLiteral("QT_TOTAL_AREA")), QStringLiteral("0.0##")));
     const QString type = str("NA_AREA_TYPE");
-    if (!type.isEmpty()) {
-        for (int i = 0; i < areaTypeEntries().size(); ++i)
-            if (areaTypeEntries()[i].contains(type))
-                m_chCbo = i;
-    }
+    if (const int i = common::areaTypeIndex(type); i >= 0)
+        m_chCbo = i;
     setBox(6, str("DT_APPROVE_DATE"));
     setBox(7, str("DQ_NAME"));
     setBox(8, str("NA_MAIN_MINE"));

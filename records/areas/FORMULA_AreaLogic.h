@@ -5,6 +5,7 @@
 // it the current zoning; deleting one removes its rights with it.
 #pragma once
 
+#include "common/AreaTypes.h"
 #include "records/areas/AreaRecordLogic.h"
 #include "records/areas/XzqTree.h"
 #include "records/frame/FrmKZLogic.h"
@@ -18,7 +19,7 @@
 namespace records::areas {
 
 // The five area types of the type box, in list order.
-const QStringList& areaTypeEntries();
+using common::areaTypeEntries;
 // The controlled minerals of the check list, in list order.
 const QStringList& controlMineEntries();
 

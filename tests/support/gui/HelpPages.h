@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
@@ -48,6 +49,10 @@ inline QSet<QString> shownTexts(QWidget* window) {
         } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
             for (int i = 0; i < t->count(); ++i)
                 add(t->tabText(i));
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            // A tab strip of its own, without a tab widget around it.
+            for (int i = 0; i < bar->count(); ++i)
+                add(bar->tabText(i));
         }
     }
     return texts;
