@@ -245,14 +245,16 @@ void XM_Info::exportTables() {
             why = QStringLiteral("附表的文本输出尚未建立。");
             return false;
         };
-    common::runExport(this, m_logic.proposedFileName(), writers.workbook, text, {},
-                      [](const QString& file) {
-                          // The steps for 附表1 to 附表6 (mode 1).
-                          if (common::ProgramWindows* w = common::programWindows())
-                              w->showExcelHelp(file, 1);
-                          else
-                              common::windowMissing(QStringLiteral("写入Excel文件操作步骤"));
-                      });
+    common::ExportOptions options;
+    options.overwriteQuestion = QStringLiteral("文件已经存在,是否覆盖？");
+    options.openHelp = [](const QString& file) {
+        // The steps for 附表1 to 附表6 (mode 1).
+        if (common::ProgramWindows* w = common::programWindows())
+            w->showExcelHelp(file, 1);
+        else
+            common::windowMissing(QStringLiteral("写入Excel文件操作步骤"));
+    };
+    common::runExport(this, m_logic.proposedFileName(), writers.workbook, text, {}, options);
 }
 
 QWidget* openBasicInfo(QWidget* parent) {

@@ -122,12 +122,12 @@ QString workbookFileName(const QString& chosen) {
 
 void runExport(QWidget* parent, const QString& proposed, const ExportWriter& excelWriter,
                const ExportWriter& textWriter, const ExcelHelpSteps& steps,
-               const ExcelHelpOpener& openHelp) {
+               const ExportOptions& options) {
     const QString file = workbookFileName(chooseSaveFile(parent, proposed));
     if (file.isEmpty())
         return;
     if (fileExists(file) &&
-        ui::msgBox(QStringLiteral("文件已经存在,是否覆盖?"), ui::Icon::Question,
+        ui::msgBox(options.overwriteQuestion, ui::Icon::Question,
                    QStringLiteral("提示"), ui::Buttons::YesNo, parent) != ui::Answer::Yes)
         return;
     if (parent)
@@ -158,8 +158,8 @@ void runExport(QWidget* parent, const QString& proposed, const ExportWriter& exc
     if (ui::msgBox(QStringLiteral("完成Excel表输出,需要查看操作说明吗？"), ui::Icon::Question,
                    QStringLiteral("提示"), ui::Buttons::YesNo, parent) != ui::Answer::Yes)
         return;
-    if (openHelp)
-        openHelp(file);
+    if (options.openHelp)
+        options.openHelp(file);
     else
         showExcelHelp(parent, steps ? steps(file) : QString());
 }

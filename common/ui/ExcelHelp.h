@@ -36,16 +36,22 @@ using ExportWriter = std::function<bool(const QString& file, QString& why)>;
 // The steps for the file that was written.
 using ExcelHelpSteps = std::function<QString(const QString& path)>;
 
-// Opens the help for the file that was written, in place of the help window
-// with the caller's steps (the main program's windows open it by mode).
-using ExcelHelpOpener = std::function<void(const QString& path)>;
+// What a caller of runExport may change.
+struct ExportOptions {
+    // Opens the help for the file that was written, in place of the help
+    // window with the caller's steps (the main program's windows open it by
+    // mode).
+    std::function<void(const QString& path)> openHelp;
+    // The question before an existing file is replaced.
+    QString overwriteQuestion = QStringLiteral("文件已经存在,是否覆盖?");
+};
 
 // Runs the sequence: excelWriter first (it reports its own success); on its
 // failure the reason, and (on Yes) the text writer; a failure of that is
 // said with its reason; on its success (and Yes) the help window with the
-// steps for the chosen file, or openHelp when given.
+// steps for the chosen file, or options.openHelp when given.
 void runExport(QWidget* parent, const QString& proposed, const ExportWriter& excelWriter,
                const ExportWriter& textWriter, const ExcelHelpSteps& steps,
-               const ExcelHelpOpener& openHelp = {});
+               const ExportOptions& options = {});
 
 } // namespace common

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -303,6 +304,16 @@ TEST_F(InfoDb, ExportRunsTheAttachedTableWritersThenTheTextFallbackAndTheSteps) 
     QTest::mouseClick(w.Command2(1), Qt::LeftButton);
     EXPECT_EQ(written, QStringList{QStringLiteral("workbook ") + chosen});
     EXPECT_TRUE(windows.requests.isEmpty());
+
+    // An existing file is kept when the user says No.
+    written.clear();
+    {
+        QFile existing(chosen);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    script.expect(QStringLiteral("文件已经存在,是否覆盖？"), platform::core::Answer::No);
+    QTest::mouseClick(w.Command2(1), Qt::LeftButton);
+    EXPECT_TRUE(written.isEmpty());
 
     reports::setAttachedTableWriters({});
     common::setSaveFileChooser({});
