@@ -30,8 +30,8 @@ void registerSubmitWindows() {
         auto& app = common::App();
         if (!app.Main_Conn)
             return nullptr;
-        auto* dlg = new DB_Import(*app.Main_Conn, app.DB_Ver, app.Program_Dir,
-                                  app.Main_Conn->filePath(), parent);
+        const QString shown = app.DB_Path.isEmpty() ? app.Main_Conn->filePath() : app.DB_Path;
+        auto* dlg = new DB_Import(*app.Main_Conn, app.DB_Ver, app.Program_Dir, shown, parent);
         app.Dlg_Return = dlg->Dlg_Return();
         return dlg;
     });
