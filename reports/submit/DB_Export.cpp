@@ -1,11 +1,13 @@
 #include "reports/submit/DB_Export.h"
 
 #include "common/TextUtil.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -99,17 +101,12 @@ DB_Export::DB_Export(ExportInputs in, QWidget* parent) : QDialog(parent), m_logi
     }
     top->addLayout(buttons);
 
-    m_logic.showReport = [](const QString& path) {
-        if (reportOpener())
-            reportOpener()(path);
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
     m_logic.checkProgress = [this](int block, int blocks) { return step(block, blocks); };
     m_logic.exportProgress = [this](long long done, long long total) { return step(done, total); };
     refresh();
     adjustSize();
     platform::ui::centreOnScreen(this);
+    browse->setFocus();
 }
 
 void DB_Export::refresh() {
@@ -125,6 +122,15 @@ bool DB_Export::step(long long done, long long total) {
     m_bar->show();
     QApplication::processEvents();
     return !m_stop;
+}
+
+void DB_Export::showReport(const QString& path) {
+    if (reportOpener())
+        reportOpener()(path);
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        platform::ui::info(QStringLiteral("检查结果已写入“%1”，但没有找到打开文本文件的程序。")
+                               .arg(QDir::toNativeSeparators(path)),
+                           QStringLiteral("提示"), this);
 }
 
 void DB_Export::Command3_Click() {
@@ -164,16 +170,18 @@ void DB_Export::Command1_Click(int index) {
     m_stop = false;
     refresh();
     bool focusPath = false;
-    if (index == 2) {
-        m_logic.Check_Submit_Data();
-    } else {
+    QString report;
+    if (index == 2)
+        report = m_logic.Check_Submit_Data();
+    else
         focusPath = !m_logic.runExport();
-    }
     m_bar->hide();
     m_running = false;
     refresh();
     if (focusPath)
         m_text1->setFocus();
+    if (!report.isEmpty())
+        showReport(report);
 }
 
 void DB_Export::closeEvent(QCloseEvent* e) {

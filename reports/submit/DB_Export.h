@@ -42,6 +42,7 @@ protected:
 
 private:
     void refresh();
+    void showReport(const QString& path);
     bool step(long long done, long long total);
 
     DbExportLogic m_logic;

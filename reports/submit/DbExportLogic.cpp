@@ -43,7 +43,7 @@ void DbExportLogic::pathChosen(const QString& path) {
     m_exportEnabled = false;
 }
 
-void DbExportLogic::Check_Submit_Data() {
+QString DbExportLogic::Check_Submit_Data() {
     const QString file = reportPath();
     {
         // Emptied first: a report of an earlier run never passes for this one.
@@ -52,7 +52,7 @@ void DbExportLogic::Check_Submit_Data() {
             errorBox({kPathAccess, QStringLiteral("Zenvora"),
                       QStringLiteral("不能写入“%1”：%2")
                           .arg(QDir::toNativeSeparators(file), f.errorString())});
-            return;
+            return {};
         }
     }
     std::optional<CheckOutcome> outcome;
@@ -62,22 +62,21 @@ void DbExportLogic::Check_Submit_Data() {
         outcome = check.run();
     } catch (const platform::db::DbError& e) {
         errorBox(e.error());
-        return;
+        return {};
     }
     if (!outcome)
-        return;
+        return {};
     if (outcome->mainClean)
         m_exportEnabled = true;
     if (outcome->report.isEmpty())
-        return;
+        return {};
     const QString why = writeCheckReport(file, outcome->report);
     if (!why.isEmpty()) {
         errorBox({kPathAccess, QStringLiteral("Zenvora"),
                   QStringLiteral("不能写入“%1”：%2").arg(QDir::toNativeSeparators(file), why)});
-        return;
+        return {};
     }
-    if (showReport)
-        showReport(file);
+    return file;
 }
 
 bool DbExportLogic::runExport() {

@@ -36,16 +36,15 @@ public:
     // A path chosen in the save dialog: the check is needed again.
     void pathChosen(const QString& path);
 
-    // Opens the report for reading (the desktop's text viewer).
-    std::function<void(const QString& path)> showReport;
     // Progress of the check (block of blocks) and of the export (rows of
     // rows); false stops.
     std::function<bool(int, int)> checkProgress;
     std::function<bool(long long, long long)> exportProgress;
 
-    // Check_Submit_Data: the report file written and shown; the export
-    // enabled when the main group found nothing.
-    void Check_Submit_Data();
+    // Check_Submit_Data: the report file written; the export enabled when
+    // the main group found nothing. The report's path when it is to be shown
+    // (it has findings), else "".
+    QString Check_Submit_Data();
     // The export (button 导出); false when the focus belongs back on the path.
     bool runExport();
 

@@ -289,7 +289,6 @@ TEST_F(Check, TheDialogsCheckWritesTheReportAndEnablesTheExport) {
     in.controlCodes = QString::fromLatin1(common::kControlMineCodes);
     reports::DbExportLogic logic(in);
     QStringList shown;
-    logic.showReport = [&](const QString& p) { shown << p; };
     EXPECT_EQ(logic.hint(),
               s("请先指定数据库导出文件路径，然后将当前区划【测试区划】所属数据导出。"));
     EXPECT_FALSE(logic.checkEnabled());
@@ -297,7 +296,7 @@ TEST_F(Check, TheDialogsCheckWritesTheReportAndEnablesTheExport) {
     EXPECT_TRUE(logic.checkEnabled());
     EXPECT_FALSE(logic.exportEnabled());
 
-    logic.Check_Submit_Data();
+    shown << logic.Check_Submit_Data();
     EXPECT_FALSE(logic.exportEnabled());
     ASSERT_EQ(shown, QStringList{logic.reportPath()});
     QFile f(logic.reportPath());
@@ -311,7 +310,7 @@ TEST_F(Check, TheDialogsCheckWritesTheReportAndEnablesTheExport) {
 
     // Mended: the report empties, nothing is shown, the export opens.
     work->execute(QStringLiteral("update DB_FORMULA_AREA_MESS set QT_TOTAL_AREA=3"));
-    logic.Check_Submit_Data();
+    EXPECT_EQ(logic.Check_Submit_Data(), QString());
     EXPECT_TRUE(logic.exportEnabled());
     EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(QFileInfo(logic.reportPath()).size(), 0);

@@ -53,10 +53,11 @@ struct Dialogs : ::testing::Test {
         ASSERT_TRUE(copyFile(programFile(QStringLiteral("data.sys")), workPath));
         work = openDb(workPath);
         work->execute(
-            QStringLiteral("insert into DB_FORMULA_AREA_MESS (FAQ_UID, QT_SEQUENCE, NA_AREA_NAME, "
-                           "NA_MAIN_MINE, NA_AREA_COORDINATE, QT_TOTAL_AREA, NA_AREA_TYPE, "
-                           "NA_CP_GOV_CODE, DT_APPROVE_DATE) values (?, 1, ?, '32014', '1,4,', 3, ?, "
-                           "'360000', ?)"),
+            QStringLiteral(
+                "insert into DB_FORMULA_AREA_MESS (FAQ_UID, QT_SEQUENCE, NA_AREA_NAME, "
+                "NA_MAIN_MINE, NA_AREA_COORDINATE, QT_TOTAL_AREA, NA_AREA_TYPE, "
+                "NA_CP_GOV_CODE, DT_APPROVE_DATE) values (?, 1, ?, '32014', '1,4,', 3, ?, "
+                "'360000', ?)"),
             {kZone, s("测试区划"), s("一般矿区（勘查区）"), QDate(2015, 1, 1)});
         auto& app = common::App();
         app.Main_Conn = work;
