@@ -86,6 +86,9 @@ DB_Export::DB_Export(ExportInputs in, QWidget* parent) : QDialog(parent), m_logi
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("PBar"));
     m_bar->setTextVisible(false);
+    QSizePolicy keep = m_bar->sizePolicy();
+    keep.setRetainSizeWhenHidden(true); // the buttons stay where they are
+    m_bar->setSizePolicy(keep);
     m_bar->hide();
     top->addWidget(m_bar);
 
@@ -166,20 +169,27 @@ void DB_Export::Command1_Click(int index) {
     }
     if (m_running)
         return;
+    if (index == 0) {
+        const auto ask = m_logic.askExport();
+        if (ask == DbExportLogic::Ask::FocusPath)
+            m_text1->setFocus();
+        if (ask != DbExportLogic::Ask::Go)
+            return;
+    }
     m_running = true;
     m_stop = false;
     refresh();
-    bool focusPath = false;
     QString report;
+    ExportOutcome out;
     if (index == 2)
         report = m_logic.Check_Submit_Data();
     else
-        focusPath = !m_logic.runExport();
+        out = m_logic.exportNow();
     m_bar->hide();
     m_running = false;
     refresh();
-    if (focusPath)
-        m_text1->setFocus();
+    if (index == 0)
+        m_logic.tellOutcome(out);
     if (!report.isEmpty())
         showReport(report);
 }

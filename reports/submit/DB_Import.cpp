@@ -135,11 +135,14 @@ void DB_Import::Command1_Click(int index) {
         QApplication::processEvents();
         return !m_stop;
     };
-    const ImportOutcome out = m_logic.runImport(overwrite);
+    const ImportOutcome out = m_logic.mergeNow(overwrite);
     m_anim.AnimateStop();
     m_anim.Destroy();
+    m_stopButton->hide();
+    m_bar->hide();
     m_outcome = out;
     m_running = false;
+    DbImportLogic::tellOutcome(out);
     accept();
 }
 

@@ -79,33 +79,40 @@ QString DbExportLogic::Check_Submit_Data() {
     return file;
 }
 
-bool DbExportLogic::runExport() {
+DbExportLogic::Ask DbExportLogic::askExport() {
     const QString path = m_path.trimmed();
     if (path.isEmpty()) {
         platform::core::notify(QStringLiteral("请先指定导出文件名！"), Icon::Information,
                                QStringLiteral("提示"));
-        return false;
+        return Ask::FocusPath;
     }
     const QFileInfo target(path);
     if (!QFileInfo(target.absolutePath()).isDir()) {
         platform::core::notify(QStringLiteral("指定的导出文件路径不存在！"), Icon::Warning,
                                QStringLiteral("提示"));
-        return false;
+        return Ask::FocusPath;
     }
     if (!m_in.workPath.isEmpty() && target.exists() &&
         target.canonicalFilePath() == QFileInfo(m_in.workPath).canonicalFilePath()) {
         platform::core::notify(QStringLiteral("不能导出到正在使用的工作数据库，请另选文件。"),
                                Icon::Warning, QStringLiteral("提示"));
-        return false;
+        return Ask::FocusPath;
     }
     const QString ask = common::File_Exists(path) ? QStringLiteral("文件已经存在,是否覆盖?")
                                                   : QStringLiteral("确定要导出数据吗?");
     if (platform::core::notify(ask, Icon::Question, QStringLiteral("提示"), Buttons::YesNo) !=
         Answer::Yes)
-        return true;
+        return Ask::Stop;
+    return Ask::Go;
+}
+
+ExportOutcome DbExportLogic::exportNow() {
     SubmitExport exporter(*m_in.work, QDir(m_in.programDir).filePath(QStringLiteral("data.sys")));
     exporter.onProgress = exportProgress;
-    const ExportOutcome out = exporter.exportTo(m_in.faqUid, path);
+    return exporter.exportTo(m_in.faqUid, m_path.trimmed());
+}
+
+void DbExportLogic::tellOutcome(const ExportOutcome& out) {
     if (out.done)
         platform::core::notify(QStringLiteral("数据导出完成！"), Icon::Information,
                                QStringLiteral("提示"));
@@ -113,6 +120,18 @@ bool DbExportLogic::runExport() {
         platform::core::notify(out.failure, Icon::Information, QStringLiteral("提示"));
     else
         platform::core::notify(out.failure, Icon::Critical, QStringLiteral("错误"));
+}
+
+bool DbExportLogic::runExport() {
+    switch (askExport()) {
+    case Ask::FocusPath:
+        return false;
+    case Ask::Stop:
+        return true;
+    case Ask::Go:
+        break;
+    }
+    tellOutcome(exportNow());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "reports/submit/SubmitExportLogic.h"
 
 #include <QString>
 
@@ -45,7 +46,13 @@ public:
     // the main group found nothing. The report's path when it is to be shown
     // (it has findings), else "".
     QString Check_Submit_Data();
-    // The export (button 导出); false when the focus belongs back on the path.
+    // The export (button 导出) in its three steps: the path's tests and the
+    // question; the export itself; its message. runExport does all three;
+    // false when the focus belongs back on the path.
+    enum class Ask { Go, Stop, FocusPath };
+    Ask askExport();
+    ExportOutcome exportNow();
+    void tellOutcome(const ExportOutcome& out);
     bool runExport();
 
 private:

@@ -33,6 +33,12 @@ int DbImportLogic::load(const QString& chosen) {
 }
 
 ImportOutcome DbImportLogic::runImport(bool overwriteSame) {
+    const ImportOutcome out = mergeNow(overwriteSame);
+    tellOutcome(out);
+    return out;
+}
+
+ImportOutcome DbImportLogic::mergeNow(bool overwriteSame) {
     QString version = m_version;
     if (version.isEmpty())
         version = common::CStr(
@@ -43,6 +49,10 @@ ImportOutcome DbImportLogic::runImport(bool overwriteSame) {
     const ImportOutcome out = merge.Import_Submit_DB(m_source);
     // A joined set is not needed past its merge.
     m_join.release();
+    return out;
+}
+
+void DbImportLogic::tellOutcome(const ImportOutcome& out) {
     switch (out.status) {
     case ImportOutcome::Status::Done:
         platform::core::notify(QStringLiteral("数据库导入结束!"), Icon::Information,
@@ -60,7 +70,6 @@ ImportOutcome DbImportLogic::runImport(bool overwriteSame) {
         platform::core::notify(out.message, Icon::Critical, QStringLiteral("错误"));
         break;
     }
-    return out;
 }
 
 } // namespace reports

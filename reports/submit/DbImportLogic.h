@@ -30,7 +30,10 @@ public:
 
     std::function<bool(int table, long long done, long long total)> onProgress;
 
-    // The merge and its messages; the outcome for the caller's tests.
+    // The merge (the joined file of a set removed after it), then its
+    // messages; runImport does both.
+    ImportOutcome mergeNow(bool overwriteSame);
+    static void tellOutcome(const ImportOutcome& out);
     ImportOutcome runImport(bool overwriteSame);
 
     DiskSetJoin& diskSet() { return m_join; }
