@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -97,7 +98,21 @@ DB_Import::DB_Import(platform::db::Connection& work, QString workVersion, QStrin
         return;
     adjustSize();
     platform::ui::centreOnScreen(this);
+    // Joining a set from removable disks may take a while: it shows and can
+    // be stopped (which abandons the set).
+    QProgressDialog joining(QStringLiteral("正在合并分盘保存的数据库..."), QStringLiteral("取 消"),
+                            0, 0, parent);
+    joining.setWindowTitle(QStringLiteral("数据库导入"));
+    joining.setMinimumDuration(800);
+    m_logic.diskSet().onProgress = [&joining](qint64 done) {
+        if (done % (256 * 1024) >= DiskSetJoin::kBlock)
+            return true; // a look at the window every 256 KB
+        joining.setLabelText(QStringLiteral("正在合并分盘保存的数据库... %1 KB").arg(done / 1024));
+        QApplication::processEvents();
+        return !joining.wasCanceled();
+    };
     m_return = m_logic.load(chosen);
+    m_logic.diskSet().onProgress = nullptr;
     m_label1[0]->setText(QDir::toNativeSeparators(m_logic.sourceLabel()));
     m_label1[1]->setText(QDir::toNativeSeparators(m_logic.targetLabel()));
 }
