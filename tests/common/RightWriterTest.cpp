@@ -226,8 +226,12 @@ TEST_F(RightWriter, OneWriterServesARunOfRights) {
         {"own number", set(t.nameField, QStringLiteral("乙")), set(t.mineralField, 32016),
          StoredRight{QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), 9}, 9, false},
         {"refused mineral row", set(t.nameField, QStringLiteral("丙")), refuse, {}, 0, false},
-        {"new after all", set(t.nameField, QStringLiteral("丁")), set(t.mineralField, 32017), {},
-         10, false},
+        {"new after all",
+         set(t.nameField, QStringLiteral("丁")),
+         set(t.mineralField, 32017),
+         {},
+         10,
+         false},
     };
     platform::db::Transaction tx(conn());
     RightTableWriter writer(conn(), t);
@@ -254,6 +258,28 @@ TEST_F(RightWriter, OneWriterServesARunOfRights) {
     EXPECT_EQ(names, (QStringList{QStringLiteral("1:5:Z:甲"), QStringLiteral("1:9:Z:乙"),
                                   QStringLiteral("1:10:Z:丁")}));
     EXPECT_EQ(rowCount(t), 1 + 3 * 2);
+}
+
+// A bulk writer leaving the levels to its own transaction opens none per
+// right: a refusal half-way is the caller's to roll back, and its rollback
+// takes every right with it.
+TEST_F(RightWriter, ABulkCallersTransactionIsTheOnlyLevel) {
+    const RightTableInfo& t = rightTable(RightKind::SettedMining);
+    const RowFill refuse = [](Recordset&) { return false; };
+    {
+        platform::db::Transaction tx(conn());
+        RightTableWriter writer(conn(), t, RightTableWriter::Levels::CallersOnly);
+        RightRows rows;
+        rows.faqUid = kZoning;
+        rows.main = set(t.nameField, QStringLiteral("甲"));
+        rows.mineralRows = std::vector<RowFill>{set(t.mineralField, 32015)};
+        ASSERT_TRUE(writer.write(rows));
+        rows.main = set(t.nameField, QStringLiteral("乙"));
+        rows.mineralRows = std::vector<RowFill>{refuse};
+        EXPECT_FALSE(writer.write(rows));
+        EXPECT_EQ(rowCount(t), 3); // the refused right's main row stands until the rollback
+    }
+    EXPECT_EQ(rowCount(t), 0);
 }
 
 } // namespace
