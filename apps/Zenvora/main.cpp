@@ -1,4 +1,5 @@
 #include "common/AppState.h"
+#include "map/Register.h"
 #include "pickers/Register.h"
 #include "platform/ui/Application.h"
 #include "records/areas/Register.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     pickers::registerWindows();
     reports::registerSubmitWindows();
     reports::registerWindows();
+    map::registerWindows();
     // The windows that record windows and reports ask for by what they need
     // (the map, the registration pickers, …) are the program's to open.
     const shell::MainWindowsInstalled programWindows;
