@@ -324,3 +324,39 @@ TEST_F(Check, TheDialogsCheckWritesTheReportAndEnablesTheExport) {
     logic.Check_Submit_Data();
     EXPECT_FALSE(logic.exportEnabled());
 }
+
+// The five validity tests of an existing right, in their order: the
+// comparison only between two dates, the end's own tests after the start's.
+TEST_F(Check, ValidityPeriodCases) {
+    zoning();
+    struct Case {
+        QVariant start, end;
+        const char* missing;
+        const char* unreasonable;
+    } cases[] = {
+        {QDate(2012, 1, 1), QDate(2012, 1, 1), "", "[有效期起、止]不合理"},
+        {QDate(2013, 1, 1), QDate(2012, 1, 1), "", "[有效期起、止]不合理"},
+        {QVariant(), s("某日"), "[有效期起]", "[有效期止]非日期型"},
+        {QDate(2012, 1, 1), s("某日"), "", "[有效期止]非日期型"},
+        {s("某日"), QVariant(), "[有效期止]", "[有效期起]非日期型"},
+        {QDate(2012, 1, 1), QDate(2012, 1, 2), "", ""},
+    };
+    for (const Case& c : cases) {
+        work->execute(QStringLiteral("delete from DB_SETTED_MINING"));
+        right(QStringLiteral("DB_SETTED_MINING"), s("采一"));
+        // Texts that read as no date are stored as they are, as older data has them.
+        work->execute(QStringLiteral("update DB_SETTED_MINING set DT_USEFULLIFE_START=?, "
+                                     "DT_USEFULLIFE_END=?"),
+                      {c.start, c.end});
+        QString want;
+        if (*c.missing)
+            want += s("采一\r\n    重要数据未填写：") + s(c.missing) + s("\r\n");
+        if (*c.unreasonable)
+            want += s("采一\r\n    数值不合理：") + s(c.unreasonable) + s("\r\n");
+        const QString report = run().report;
+        if (want.isEmpty())
+            EXPECT_EQ(report, QString()) << c.start.toString().toStdString();
+        else
+            EXPECT_TRUE(report.contains(s("检查...\r\n") + want)) << report.toStdString();
+    }
+}
