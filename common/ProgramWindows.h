@@ -51,9 +51,11 @@ public:
     // while the window that asked is open.
     virtual void pickRegistered(Registration which,
                                 std::function<void(const RegisteredRight&)> apply) = 0;
-    // The import of registered rights into the current zoning; true when
-    // rights were stored (the asking window then reloads its list).
-    virtual bool importRegistered(Registration which) = 0;
+    // The import of registered rights into the current zoning (the mining
+    // dialog modeless, the exploration dialog modal); `reload` is called
+    // once rights were imported, so that the asking window reads its list
+    // again. `reload` must stay valid while the window that asked is open.
+    virtual void importRegistered(Registration which, std::function<void()> reload) = 0;
     // The overlap check of one right of the current zoning.
     virtual void checkOverlap(RightKind kind, const QString& itemUid) = 0;
     // The Excel help window on a help text (mode as the help window takes it).

@@ -32,6 +32,7 @@ PickerDialog::PickerDialog(const PickerLook& look, std::vector<PickColumn> colum
                            QWidget* parent)
     : QDialog(parent), m_model(new PickRowModel(std::move(columns), this)),
       m_filter(new PickFilterModel(m_model, this)) {
+    m_filter->setSearch(look.search);
     setWindowTitle(look.caption);
     setProperty(platform::ui::kHelpTopicProperty, kHelpTopic);
     setMinimumSize(px(look.minWidthTwips), px(6500));
@@ -41,7 +42,7 @@ PickerDialog::PickerDialog(const PickerLook& look, std::vector<PickColumn> colum
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3);
     }
 
-    auto* v = new QVBoxLayout(this);
+    auto* v = m_body = new QVBoxLayout(this);
     m_filterLine = new QHBoxLayout;
     auto* frame = new QGroupBox(QStringLiteral(" 项目筛选 "), this);
     auto* f = new QHBoxLayout(frame);
@@ -82,7 +83,7 @@ PickerDialog::PickerDialog(const PickerLook& look, std::vector<PickColumn> colum
     }
     v->addWidget(m_view, 1);
 
-    auto* bottom = new QHBoxLayout;
+    auto* bottom = m_bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("项目总数:"), this));
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Label3"));
@@ -103,10 +104,7 @@ PickerDialog::PickerDialog(const PickerLook& look, std::vector<PickColumn> colum
 
     connect(m_ok, &QPushButton::clicked, this, [this]() { Command1_Click(0); });
     connect(exit, &QPushButton::clicked, this, [this]() { Command1_Click(1); });
-    connect(m_view, &QTableView::doubleClicked, this, [this]() {
-        if (picksOnDoubleClick())
-            Command1_Click(0);
-    });
+    connect(m_view, &QTableView::doubleClicked, this, [this]() { listDoubleClicked(); });
     connect(m_chooser, &QComboBox::currentIndexChanged, this, [this](int pos) {
         if (!m_ready)
             return;
@@ -129,6 +127,25 @@ void PickerDialog::setRows(std::vector<Pick_Row_Rec> rows) {
     refill();
 }
 
+void PickerDialog::reloadRows(std::vector<Pick_Row_Rec> rows, bool chooserToFirst,
+                              bool clearWords) {
+    m_ready = false;
+    if (clearWords)
+        m_words->clear();
+    if (chooserToFirst) {
+        m_chooser->setCurrentIndex(0);
+        m_filter->setPosition(0);
+    }
+    m_model->setRows(std::move(rows));
+    m_ready = true;
+    refill();
+}
+
+void PickerDialog::listDoubleClicked() {
+    if (picksOnDoubleClick())
+        Command1_Click(0);
+}
+
 void PickerDialog::refill() {
     m_filter->setBoxText(m_words->text());
     const int n = m_filter->rowCount();
@@ -138,6 +155,7 @@ void PickerDialog::refill() {
                                                                     QItemSelectionModel::Rows);
     }
     m_count->setText(QString::number(n));
+    refilled();
 }
 
 void PickerDialog::Command1_Click(int index) {
@@ -147,6 +165,11 @@ void PickerDialog::Command1_Click(int index) {
         reject();
         return;
     }
+    okPressed();
+}
+
+void PickerDialog::okPressed() {
+    auto& app = common::App();
     const QModelIndex current = m_view->currentIndex();
     if (!current.isValid() || m_filter->rowCount() == 0) {
         platform::ui::msgBox(QStringLiteral("必须选择一个项目..."), platform::ui::Icon::Warning,

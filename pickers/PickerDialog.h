@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QHBoxLayout;
+class QVBoxLayout;
 
 namespace pickers {
 
@@ -22,6 +23,7 @@ struct PickerLook {
     int widthTwips = 14000, heightTwips = 8000;
     int minWidthTwips = 9000;
     QStringList chooser; // entries of Combo2, position = search texts
+    SearchTable search = standardSearch();
 };
 
 class PickerDialog : public QDialog {
@@ -46,6 +48,19 @@ public:
 protected:
     // Takes the chosen row over; false keeps the dialog open.
     virtual bool take(const Pick_Row_Rec& row) = 0;
+    // 确 认: by default the one-row checks, then take().
+    virtual void okPressed();
+    // A double click on the list: by default 确 认 when picksOnDoubleClick().
+    virtual void listDoubleClicked();
+    // After every refill of the list.
+    virtual void refilled() {}
+    // New rows of another source: the chooser back to its first entry and
+    // the words emptied when asked; the words left are applied to the rows.
+    void reloadRows(std::vector<Pick_Row_Rec> rows, bool chooserToFirst, bool clearWords);
+    // The dialog's column of parts (filter line, list, bottom line) and the
+    // bottom line (count, buttons).
+    QVBoxLayout* body() const { return m_body; }
+    QHBoxLayout* bottomLine() const { return m_bottom; }
     // Whether a double click picks (browse-only lists ignore it).
     virtual bool picksOnDoubleClick() const { return true; }
     // The line right of the filter frame, for a picker's notice.
@@ -62,6 +77,8 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_ok = nullptr;
     QHBoxLayout* m_filterLine = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    QHBoxLayout* m_bottom = nullptr;
     bool m_ready = false;
 };
 

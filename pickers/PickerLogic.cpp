@@ -10,38 +10,35 @@ void setPickName(Pick_Row_Rec& row, const QString& name) {
     row[kInitialsIndex] = common::Get_PYCode(row[kNameIndex]);
 }
 
-QString searchTextA(const Pick_Row_Rec& row, int position) {
-    switch (position) {
-    case 0:
-        return row[2] + row[3] + row[8] + row[16];
-    case 1:
-        return row[3];
-    case 2:
-        return row[2];
-    case 3:
-        return row[8];
-    case 4:
-        return row[16];
-    default:
-        return {};
-    }
+const SearchTable& standardSearch() {
+    static const SearchTable table = {
+        {{2, 3, 8, 16}, {2, 4, 9, 17}}, {{3}, {4}}, {{2}, {2}}, {{8}, {9}}, {{16}, {17}}};
+    return table;
 }
 
-QString searchTextB(const Pick_Row_Rec& row, int position) {
-    switch (position) {
-    case 0:
-        return row[2] + row[4] + row[9] + row[17];
-    case 1:
-        return row[4];
-    case 2:
-        return row[2];
-    case 3:
-        return row[9];
-    case 4:
-        return row[17];
-    default:
+namespace {
+
+QString joined(const Pick_Row_Rec& row, const std::vector<int>& indices) {
+    if (indices.size() == 1)
+        return row[size_t(indices.front())];
+    QString out;
+    for (int i : indices)
+        out += row[size_t(i)];
+    return out;
+}
+
+} // namespace
+
+QString searchTextA(const Pick_Row_Rec& row, int position, const SearchTable& table) {
+    if (position < 0 || position >= int(table.size()))
         return {};
-    }
+    return joined(row, table[size_t(position)].a);
+}
+
+QString searchTextB(const Pick_Row_Rec& row, int position, const SearchTable& table) {
+    if (position < 0 || position >= int(table.size()))
+        return {};
+    return joined(row, table[size_t(position)].b);
 }
 
 QStringList filterWords(const QString& boxText) {
@@ -139,11 +136,16 @@ void PickFilterModel::rebuildTexts() {
     m_a.assign(rows.size(), {});
     m_b.assign(rows.size(), {});
     for (size_t i = 0; i < rows.size(); ++i) {
-        m_a[i] = upperLatin(searchTextA(rows[i], m_position));
-        m_b[i] = upperLatin(searchTextB(rows[i], m_position));
+        m_a[i] = upperLatin(searchTextA(rows[i], m_position, m_search));
+        m_b[i] = upperLatin(searchTextB(rows[i], m_position, m_search));
     }
     beginResetModel();
     endResetModel();
+}
+
+void PickFilterModel::setSearch(SearchTable table) {
+    m_search = std::move(table);
+    rebuildTexts();
 }
 
 void PickFilterModel::setPosition(int position) {

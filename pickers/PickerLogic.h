@@ -35,11 +35,25 @@ struct PickColumn {
     int index;
 };
 
-// The search texts A and B of a row for a chooser entry position: plain
-// concatenations of record indices (position 0 the wide search, then the
-// name, the type, index 8 and index 16, each with its partner for B).
-QString searchTextA(const Pick_Row_Rec& row, int position);
-QString searchTextB(const Pick_Row_Rec& row, int position);
+// What one chooser entry searches: the record indices joined, without
+// separators, into search text A and into search text B.
+struct SearchEntry {
+    std::vector<int> a, b;
+};
+// One entry per chooser position.
+using SearchTable = std::vector<SearchEntry>;
+
+// The table of the zoning and reference-area pickers and the import lists:
+// position 0 the wide search, then the name, the type, index 8 and index 16,
+// each with its partner for B.
+const SearchTable& standardSearch();
+
+// The search texts A and B of a row for a chooser entry position (empty for
+// a position the table lacks).
+QString searchTextA(const Pick_Row_Rec& row, int position,
+                    const SearchTable& table = standardSearch());
+QString searchTextB(const Pick_Row_Rec& row, int position,
+                    const SearchTable& table = standardSearch());
 
 // The words of the word box: none (show all) for an empty box; otherwise the
 // trimmed text split at every single blank, so two blanks give an empty word.
@@ -77,6 +91,9 @@ class PickFilterModel : public QSortFilterProxyModel {
 public:
     explicit PickFilterModel(PickRowModel* source, QObject* parent = nullptr);
 
+    // The chooser's table of search texts (the standard one until set).
+    void setSearch(SearchTable table);
+
     // The chooser's entry position and the word box's text.
     void setPosition(int position);
     void setBoxText(const QString& text);
@@ -94,6 +111,7 @@ private:
     void rebuildTexts();
 
     PickRowModel* m_source;
+    SearchTable m_search = standardSearch();
     int m_position = 0;
     bool m_all = true;
     QStringList m_words;

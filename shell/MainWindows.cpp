@@ -5,16 +5,43 @@
 #include "common/ui/ExcelHelp.h"
 #include "overlap/ui/OverlapCheckWindow.h"
 #include "pickers/ReferencePickers.h"
+#include "pickers/RegistrationLinks.h"
+#include "pickers/RegistrationWindows.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QVariant>
 
 namespace shell {
 
-// The map, the registration pickers and import are built later; until then
-// each request names its window as missing.
+// The map is built later; until then a request names its window as missing.
+
+namespace {
+
+// The window whose command asks: the record window holding the focus (a
+// sub-window of the main window's work area), else the active window. A
+// dialog owned by it closes with it.
+QWidget* askingWindow() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    QWidget* active = QApplication::activeWindow();
+    if (active)
+        if (auto* area = active->findChild<QMdiArea*>())
+            if (QMdiSubWindow* sub = area->activeSubWindow())
+                return sub;
+    return active;
+}
+
+QString pickCaption(common::Registration which) {
+    return which == common::Registration::Mining ? QStringLiteral("调采矿权库")
+                                                 : QStringLiteral("调探矿权库");
+}
+
+} // namespace
 
 void MainWindows::showMap(common::RightKind, const QStringList& itemUids) {
     // Named as the button that asked: a right window's, or the zoning view's.
@@ -27,14 +54,22 @@ std::optional<common::ReferenceArea> MainWindows::pickReferenceArea(int areaType
 }
 
 void MainWindows::pickRegistered(common::Registration which,
-                                 std::function<void(const common::RegisteredRight&)>) {
-    common::windowMissing(which == common::Registration::Mining ? QStringLiteral("调采矿权库")
-                                                                : QStringLiteral("调探矿权库"));
+                                 std::function<void(const common::RegisteredRight&)> apply) {
+    auto access = registrationAccess ? registrationAccess(which) : pickers::linkedRegistration(which);
+    if (!access) {
+        common::windowMissing(pickCaption(which));
+        return;
+    }
+    pickers::showRegisteredPicker(which, std::move(access), std::move(apply), askingWindow());
 }
 
-bool MainWindows::importRegistered(common::Registration) {
-    common::windowMissing(QStringLiteral("导入"));
-    return false;
+void MainWindows::importRegistered(common::Registration which, std::function<void()> reload) {
+    auto access = registrationAccess ? registrationAccess(which) : pickers::linkedRegistration(which);
+    if (!access) {
+        common::windowMissing(QStringLiteral("导入"));
+        return;
+    }
+    pickers::showRegistrationImport(which, std::move(access), std::move(reload), askingWindow());
 }
 
 void MainWindows::checkOverlap(common::RightKind kind, const QString& itemUid) {

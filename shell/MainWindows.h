@@ -4,6 +4,9 @@
 #pragma once
 
 #include "common/ProgramWindows.h"
+#include "pickers/RegistrationAccess.h"
+
+#include <memory>
 
 namespace shell {
 
@@ -13,9 +16,14 @@ public:
     std::optional<common::ReferenceArea> pickReferenceArea(int areaType) override;
     void pickRegistered(common::Registration which,
                         std::function<void(const common::RegisteredRight&)> apply) override;
-    bool importRegistered(common::Registration which) override;
+    void importRegistered(common::Registration which, std::function<void()> reload) override;
     void checkOverlap(common::RightKind kind, const QString& itemUid) override;
     void showExcelHelp(const QString& path, int mode) override;
+
+    // Where the registration dialogs read and import: the registration
+    // links by default; tests hand a database of their own.
+    std::function<std::shared_ptr<pickers::RegistrationAccess>(common::Registration)>
+        registrationAccess;
 };
 
 // The program's one instance.

@@ -1,10 +1,18 @@
 // The picker's word filter over 100,000 rows, by a name fragment and by
 // pinyin initials, next to a plain scan of the same strings for the same
-// word. Prints the times and the ratio filter / plain scan.
+// word: zoning rows, and registered mining rights as the registration
+// picker reads them (names, holders, minerals and their initials built from
+// the rows). Prints the times and the ratio filter / plain scan.
+#include "common/AppState.h"
+#include "common/Dict.h"
+#include "common/Pinyin.h"
 #include "pickers/PickerLogic.h"
+#include "pickers/RegisteredPickerLogic.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -48,6 +56,96 @@ double plainMs(const std::vector<pickers::Pick_Row_Rec>& rows, const QString& wo
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// Registered mining rights in memory, as the database would hand them over.
+class Registrations : public pickers::RegistrationAccess {
+public:
+    explicit Registrations(int n) {
+        static const char* const places[] = {"迁安", "滦县", "承德", "兴隆", "涞源", "武安"};
+        static const char* const holders[] = {"首钢矿业公司", "河钢集团", "紫金矿业",
+                                              "开滦集团", "冀东水泥"};
+        static const char* const codes[] = {"22001", "42200", "11001", "31010"};
+        rows.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            QHash<QString, QString> r;
+            r.insert(QStringLiteral("CK_GUID"), QStringLiteral("G%1").arg(i));
+            r.insert(QStringLiteral("许可证号"), QStringLiteral("C13000020%1").arg(i, 10, 10, QLatin1Char('0')));
+            r.insert(QStringLiteral("矿山名称"), QString::fromUtf8(places[i % 6]) + QStringLiteral("第%1矿").arg(i));
+            r.insert(QStringLiteral("申请人"), QString::fromUtf8(holders[i % 5]));
+            r.insert(QStringLiteral("项目类型"), QStringLiteral("1010"));
+            r.insert(QStringLiteral("设计年限"), QString::number(10 + i % 30));
+            r.insert(QStringLiteral("设计规模"), QString::number(5 + i % 200));
+            r.insert(QStringLiteral("有效期起"), QStringLiteral("2020-01-05"));
+            r.insert(QStringLiteral("矿区面积"), QStringLiteral("1.25"));
+            r.insert(QStringLiteral("开采主矿种"), QString::fromLatin1(codes[i % 4]));
+            rows.push_back(std::move(r));
+        }
+    }
+    void pickerRows(common::Registration, pickers::RegSource, const pickers::RegRowFn& fn) override {
+        for (const auto& r : rows)
+            fn({[&r](const QString& c) { return r.value(c); },
+                [&r](const QString& c) { return r.contains(c); }});
+    }
+    pickers::Authority authority() override { return {}; }
+    void candidates(common::Registration, pickers::RegSource, const pickers::ZoningBox&,
+                    const pickers::RegRowFn&) override {}
+    pickers::ImportOutcome importRights(common::Registration, const QStringList&,
+                                        const pickers::Authority&,
+                                        const pickers::ImportProgress&) override {
+        return {};
+    }
+
+    std::vector<QHash<QString, QString>> rows;
+};
+
+void registrationPicker() {
+    auto& app = common::App();
+    app.Program_Dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
+    if (!common::Load_Dict() || !common::Load_ABIT()) {
+        std::printf("registration rows: dictionary or ABIT.SYS not found, skipped\n");
+        return;
+    }
+    Registrations reg(kRows);
+    QElapsedTimer t;
+    t.start();
+    auto rows = pickers::loadRegisteredRows(reg, common::Registration::Mining,
+                                            pickers::RegSource::Registered);
+    std::printf("registration rows: %d read into records in %.1f ms\n", kRows,
+                double(t.nsecsElapsed()) / 1e6);
+    pickers::PickRowModel src(pickers::registeredColumns(common::Registration::Mining));
+    src.setRows(rows);
+    pickers::PickFilterModel m(&src);
+    m.setSearch(pickers::registeredSearch(common::Registration::Mining));
+    const auto search = pickers::registeredSearch(common::Registration::Mining);
+    std::vector<std::pair<QString, QString>> texts;
+    texts.reserve(rows.size());
+    for (const auto& r : rows)
+        texts.emplace_back(pickers::upperLatin(pickers::searchTextA(r, 0, search)),
+                           pickers::upperLatin(pickers::searchTextB(r, 0, search)));
+    // Each word typed letter by letter, as the user types it; the last
+    // keystroke is the one compared with the plain scan.
+    for (const char* w : {"迁安第12", "qad12", "sgky"}) {
+        const QString word = QString::fromUtf8(w);
+        m.setBoxText({});
+        double worst = 0;
+        int a = 0;
+        for (qsizetype k = 1; k <= word.size(); ++k)
+            worst = std::max(worst, filterMs(m, word.left(k), &a));
+        const double f = filterMs(m, word, &a);
+        // The same search texts, prepared once, scanned for the word.
+        QElapsedTimer p;
+        p.start();
+        int b = 0;
+        const QString upper = pickers::upperLatin(word);
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (texts[i].first.contains(upper) || texts[i].second.contains(upper))
+                ++b;
+        const double pm = double(p.nsecsElapsed()) / 1e6;
+        std::printf("registration word %-10s shown %6d  filter %8.2f ms (slowest keystroke "
+                    "%.2f ms)  plain scan %8.2f ms (%d)  ratio %.2f\n",
+                    w, a, f, worst, pm, b, pm > 0 ? f / pm : 0.0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,5 +165,6 @@ int main(int argc, char** argv) {
         std::printf("word %-8s shown %6d  filter %8.2f ms  plain scan %8.2f ms (%d)  ratio %.2f\n",
                     w, a, f, p, b, p > 0 ? f / p : 0.0);
     }
+    registrationPicker();
     return 0;
 }

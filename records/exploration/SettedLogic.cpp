@@ -418,8 +418,11 @@ void Frm_SETTED_PERAMBULATELogic::applyRegistered(const common::RegisteredRight&
         if (it != v.end())
             setP1DATA(box, *it);
     }
+    // The entry that holds the phase ("2、普查"), the last of several; a
+    // phase no entry holds leaves the choice as it was.
     if (const auto it = v.find(QStringLiteral("NA_PERAMBULATE_PHASE")); it != v.end())
-        setChCBOText(shownPhase(*it));
+        if (const int entry = rights::matchEntry(phases(), *it); entry >= 0)
+            setChCBOText(phases()[entry]);
     if (const auto it = v.find(QStringLiteral("QT_PERAMBULATE_MINE")); it != v.end())
         takeRegisteredMinerals(common::Codes_To_Names(*it), *it);
     if (const auto it = v.find(QStringLiteral("NA_AREA_COORDINATE")); it != v.end())

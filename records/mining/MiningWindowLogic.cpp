@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/Dict.h"
 #include "platform/ui/MessageBox.h"
+#include "records/rights/ChoiceList.h"
 
 namespace records::mining {
 
@@ -98,9 +99,15 @@ void Frm_SETTED_MININGLogic::applyRegistered(const common::RegisteredRight& righ
     }
     if (const auto it = v.find(QStringLiteral("NA_RESERVES_UNIT1")); it != v.end())
         m_setted.setChTXT(2, *it);
+    // The unit is found as part of an entry ("1、万吨/年"), the last one
+    // that holds it; with none the choice stays.
     if (const auto it = v.find(QStringLiteral("NA_SCOPE_UNIT")); it != v.end())
-        m_setted.chooseChCBO(static_cast<int>(m_setted.ChCBOItems().indexOf(*it)));
-    if (const auto it = v.find(QStringLiteral("NA_AREA_COORDINATE")); it != v.end()) {
+        if (const int entry = rights::matchEntry(m_setted.ChCBOItems(), *it); entry >= 0)
+            m_setted.chooseChCBO(entry);
+    // A boundary the window shows already stays; only an empty grid takes
+    // the registered one.
+    if (const auto it = v.find(QStringLiteral("NA_AREA_COORDINATE"));
+        it != v.end() && m_setted.coords().text().isEmpty()) {
         if (m_setted.coords().load)
             m_setted.coords().load(*it);
         m_setted.coords().setText(*it);

@@ -89,8 +89,7 @@ void RightRecordLogic::importRegistered() {
         common::windowMissing(QStringLiteral("导入"));
         return;
     }
-    if (w->importRegistered(registration()))
-        INI_Combo();
+    w->importRegistered(registration(), [this]() { INI_Combo(); });
 }
 
 void RightRecordLogic::pickRegistered(std::function<void(const common::RegisteredRight&)> apply) {

@@ -45,7 +45,8 @@ TEST(MainWindows, WindowsNotBuiltSayWhichOne) {
          "“调采矿权库”的窗口尚未建立。"},
         {[&] { w.pickRegistered(Registration::Exploration, [&](const auto&) { applied = true; }); },
          "“调探矿权库”的窗口尚未建立。"},
-        {[&] { EXPECT_FALSE(w.importRegistered(Registration::Mining)); }, "“导入”的窗口尚未建立。"},
+        {[&] { w.importRegistered(Registration::Mining, [&] { applied = true; }); },
+         "“导入”的窗口尚未建立。"},
     };
     for (const Case& c : cases) {
         ui::MessageScript script;

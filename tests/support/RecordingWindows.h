@@ -2,7 +2,8 @@
 // while it lives: "map <kind> <uids joined by ,>", "pick <registration>",
 // "import <registration>", "area <type>", "overlap <kind> <uid>", "excel <path> <mode>".
 // A pick hands `registered` to the asking window when it holds values; an
-// import answers `importStored`, a reference-area pick `area`.
+// import reloads the asking window's list when `importStored`, a
+// reference-area pick answers `area`.
 #pragma once
 
 #include "common/ProgramWindows.h"
@@ -37,9 +38,10 @@ public:
         if (!registered.values.isEmpty() && apply)
             apply(registered);
     }
-    bool importRegistered(common::Registration which) override {
+    void importRegistered(common::Registration which, std::function<void()> reload) override {
         requests << QStringLiteral("import %1").arg(static_cast<int>(which));
-        return importStored;
+        if (importStored && reload)
+            reload();
     }
     void checkOverlap(common::RightKind kind, const QString& itemUid) override {
         requests << QStringLiteral("overlap %1 %2").arg(static_cast<int>(kind)).arg(itemUid);

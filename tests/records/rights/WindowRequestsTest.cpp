@@ -131,6 +131,46 @@ TEST_F(WindowRequests, RegistrationRequestsOfTheExistingRightWindows) {
     }
 }
 
+// A registered right's scale unit or phase selects the last choice entry
+// that holds it and leaves the choice alone when none does; the mining
+// window keeps a boundary it shows and takes the registered one only into an
+// empty grid.
+TEST_F(WindowRequests, ARegisteredRightTakesChoicesByPartAndKeepsAShownBoundary) {
+    using records::exploration::Frm_SETTED_PERAMBULATELogic;
+    using records::mining::Frm_SETTED_MININGLogic;
+    auto right = [](std::initializer_list<std::pair<const char*, const char*>> values) {
+        common::RegisteredRight r;
+        for (const auto& [k, v] : values)
+            r.values.insert(QString::fromLatin1(k), QString::fromUtf8(v));
+        return r;
+    };
+
+    Frm_SETTED_MININGLogic m;
+    m.Form_Load();
+    m.applyRegistered(right({{"QT_MAIN_MINE", "22001"}, {"NA_SCOPE_UNIT", "万吨/年"},
+                             {"NA_AREA_COORDINATE", "1,4,X"}}));
+    ASSERT_FALSE(m.setted().ChCBOItems().isEmpty());
+    EXPECT_TRUE(m.setted().ChCBOText().contains(QStringLiteral("万吨/年")));
+    EXPECT_EQ(m.setted().coords().text(), QStringLiteral("1,4,X"));
+    const QString unit = m.setted().ChCBOText();
+    m.applyRegistered(right({{"NA_SCOPE_UNIT", "无此单位"}, {"NA_AREA_COORDINATE", "1,4,Y"},
+                             {"NA_MINE_NAME", "新名"}}));
+    EXPECT_EQ(m.setted().ChCBOText(), unit);
+    EXPECT_EQ(m.setted().coords().text(), QStringLiteral("1,4,X"));
+    EXPECT_EQ(m.setted().p1DATA(0), QStringLiteral("新名"));
+
+    Frm_SETTED_PERAMBULATELogic e;
+    e.Form_Load();
+    struct Case {
+        const char* phase;
+        const char* shown;
+    } cases[] = {{"普查", "2、普查"}, {"勘探", "4、勘探（勘查区）"}, {"无此阶段", "4、勘探（勘查区）"}};
+    for (const auto& c : cases) {
+        e.applyRegistered(right({{"NA_PERAMBULATE_PHASE", c.phase}}));
+        EXPECT_EQ(e.ChCBOText(), QString::fromUtf8(c.shown)) << c.phase;
+    }
+}
+
 // Without the program's windows, a linked registration database still
 // leads to the window-missing message under each command's caption.
 TEST_F(WindowRequests, MissingRegistrationWindowsAreSaid) {

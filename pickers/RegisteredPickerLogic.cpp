@@ -1,0 +1,184 @@
+#include "pickers/RegisteredPickerLogic.h"
+
+#include "common/Dict.h"
+#include "common/Pinyin.h"
+#include "common/Runtime.h"
+#include "common/TextUtil.h"
+
+
+namespace pickers {
+
+namespace {
+
+bool mining(Registration which) {
+    return which == Registration::Mining;
+}
+
+} // namespace
+
+std::vector<PickColumn> registeredColumns(Registration which) {
+    using A = CellAlign;
+    if (mining(which))
+        return {{"序号", 600, A::Centre, -1},          {"许可证号", 2200, A::Centre, 2},
+                {"矿山名称", 2500, A::Left, 3},         {"申请人", 2500, A::Left, 8},
+                {"项目类型", 900, A::Centre, 7},        {"服务年限", 1300, A::Centre, 0},
+                {"设计规模", 1300, A::Centre, 10},      {"规模单位", 1300, A::Centre, 12},
+                {"有效期起", 1300, A::Centre, 13},      {"有效期止", 1300, A::Centre, 14},
+                {"总面积", 1000, A::Centre, 15},        {"开采主矿种", 1000, A::Centre, 16},
+                {"区域坐标", 0, A::Centre, 29},         {"发证机关编码", 0, A::Centre, 30},
+                {"发证机关名称", 0, A::Centre, 31},     {"矿种代码", 0, A::Centre, 32},
+                {"储量单位", 0, A::Centre, 19}};
+    return {{"序号", 600, A::Centre, -1},      {"申请序号", 900, A::Centre, 0},
+            {"许可证号", 2200, A::Centre, 2},  {"项目名称", 2500, A::Left, 3},
+            {"申请人", 2500, A::Left, 8},      {"勘查单位", 2500, A::Left, 10},
+            {"项目类型", 900, A::Centre, 7},   {"勘查阶段", 1300, A::Centre, 12},
+            {"有效期起", 1300, A::Centre, 13}, {"有效期止", 1300, A::Centre, 14},
+            {"总面积", 1000, A::Centre, 15},   {"勘查矿种", 1000, A::Centre, 16},
+            {"区域坐标", 0, A::Centre, 29},    {"发证机关编码", 0, A::Centre, 30},
+            {"发证机关名称", 0, A::Centre, 31}, {"矿种代码", 0, A::Centre, 32}};
+}
+
+QStringList registeredChooser(Registration which) {
+    if (mining(which))
+        return {QStringLiteral("全部内容"), QStringLiteral("矿山名称"), QStringLiteral("许可证号"),
+                QStringLiteral("申请人"), QStringLiteral("开采主矿种")};
+    return {QStringLiteral("全部内容"), QStringLiteral("项目名称"), QStringLiteral("申请序号"),
+            QStringLiteral("许可证号"), QStringLiteral("申请人"),   QStringLiteral("勘查单位"),
+            QStringLiteral("勘查矿种")};
+}
+
+SearchTable registeredSearch(Registration which) {
+    const SearchEntry all{{0, 2, 3, 8, 10, 16, 7}, {0, 2, 4, 9, 11, 17, 7}};
+    if (mining(which))
+        return {all, {{3}, {4}}, {{2}, {2}}, {{8}, {9}}, {{16}, {17}}};
+    return {all, {{3}, {4}}, {{0}, {0}}, {{2}, {2}}, {{8}, {9}}, {{10}, {11}}, {{16}, {17}}};
+}
+
+QString kindWord(Registration which, const QString& type) {
+    const QString t = type.trimmed();
+    const QChar digit = t.size() >= 2 ? t.at(t.size() - 2) : QChar();
+    switch (digit.unicode()) {
+    case '1':
+        return QStringLiteral("新立");
+    case '2':
+        return QStringLiteral("变更");
+    case '3':
+        return QStringLiteral("延续");
+    case '4':
+        return mining(which) ? QStringLiteral("换证") : QStringLiteral("保留");
+    case '7':
+        return QStringLiteral("注销");
+    default:
+        return QStringLiteral("不详");
+    }
+}
+
+QString regDate(const QString& value) {
+    return common::Format(QVariant(value), QStringLiteral("YYYY/MM/DD"));
+}
+
+QString regNumber(const QString& value, const QString& pattern) {
+    return common::Format(QVariant(value), pattern);
+}
+
+QString RegTexts::fieldText(const QString& field, const QString& value) {
+    const QString key = field + QLatin1Char('\x1f') + value;
+    auto it = m_names.constFind(key);
+    if (it == m_names.cend())
+        it = m_names.insert(key, common::Trans_FieldText(field, value));
+    return *it;
+}
+
+QString RegTexts::initials(const QString& text) {
+    auto it = m_initials.constFind(text);
+    if (it == m_initials.cend())
+        it = m_initials.insert(text, common::Get_PYCode(text));
+    return *it;
+}
+
+Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, const Authority& authority,
+                              RegTexts& texts) {
+    auto f = [&row](const char* column) { return row.text(QString::fromUtf8(column)); };
+    Pick_Row_Rec r;
+    r[2] = f("许可证号");
+    r[kNameIndex] = common::Clean_CellText(f(mining(which) ? "矿山名称" : "项目名称"));
+    r[kInitialsIndex] = texts.initials(r[kNameIndex]);
+    r[7] = kindWord(which, f("项目类型"));
+    r[8] = common::Clean_CellText(f("申请人"));
+    r[9] = texts.initials(r[8]);
+    r[13] = regDate(f("有效期起"));
+    r[14] = regDate(f("有效期止"));
+    r[29] = f("区域坐标");
+    if (mining(which)) {
+        r[0] = f("设计年限");
+        r[10] = f("设计规模");
+        // Some registration databases have no scale unit column.
+        if (row.has(QStringLiteral("规模单位")))
+            r[12] = f("规模单位");
+        r[15] = regNumber(f("矿区面积"), QStringLiteral("#.00"));
+        r[32] = f("开采主矿种");
+        r[16] = texts.fieldText(QStringLiteral("开采主矿种"), r[32]);
+        r[19] = f("储量单位");
+        r[30] = f("发证机关编码");
+        r[31] = f("发证机关名称");
+    } else {
+        r[0] = f("申请序号");
+        r[10] = common::Clean_CellText(f("勘查单位"));
+        r[11] = texts.initials(r[10]);
+        r[12] = texts.fieldText(QStringLiteral("勘查阶段"), f("勘查阶段"));
+        r[15] = regNumber(f("总面积"), QStringLiteral("#.00"));
+        r[32] = f("勘查矿种");
+        r[16] = texts.fieldText(QStringLiteral("勘查矿种"), r[32]);
+        r[30] = authority.code;
+        r[31] = authority.name;
+    }
+    r[17] = texts.initials(r[16]);
+    return r;
+}
+
+std::vector<Pick_Row_Rec> loadRegisteredRows(RegistrationAccess& access, Registration which,
+                                             RegSource source) {
+    Authority authority;
+    if (!mining(which))
+        authority = access.authority();
+    RegTexts texts;
+    std::vector<Pick_Row_Rec> rows;
+    access.pickerRows(which, source, [&](const RegRow& row) {
+        rows.push_back(registeredRecord(which, row, authority, texts));
+    });
+    return rows;
+}
+
+std::optional<common::RegisteredRight> registeredRight(Registration which,
+                                                       const Pick_Row_Rec& row) {
+    if (row[kNameIndex].isEmpty())
+        return std::nullopt;
+    common::RegisteredRight right;
+    auto& v = right.values;
+    v.insert(mining(which) ? QStringLiteral("NA_MINE_NAME") : QStringLiteral("NA_ITEM_NAME"),
+             row[kNameIndex]);
+    v.insert(mining(which) ? QStringLiteral("QT_DIGINGS_AREA") : QStringLiteral("QT_TOTAL_AREA"),
+             row[15]);
+    v.insert(QStringLiteral("ID_LICENCEID"), row[2]);
+    v.insert(QStringLiteral("NA_APPLY_PERSON"), row[8]);
+    v.insert(QStringLiteral("DT_USEFULLIFE_START"), row[13]);
+    v.insert(QStringLiteral("DT_USEFULLIFE_END"), row[14]);
+    v.insert(QStringLiteral("NA_GOV_CODE"), row[30]);
+    v.insert(QStringLiteral("NA_GOV_NAME"), row[31]);
+    v.insert(QStringLiteral("NA_AREA_COORDINATE"), row[29]);
+    if (mining(which)) {
+        v.insert(QStringLiteral("QT_DESIGN_SCOPE"), row[10]);
+        v.insert(QStringLiteral("QT_SERVICE_YEAR"), row[0]);
+        v.insert(QStringLiteral("QT_MAIN_MINE"), row[32]);
+        v.insert(QStringLiteral("NA_RESERVES_UNIT1"), row[19]);
+        if (!row[12].isEmpty())
+            v.insert(QStringLiteral("NA_SCOPE_UNIT"), row[12]);
+    } else {
+        v.insert(QStringLiteral("QT_PERAMBULATE_MINE"), row[32]);
+        if (!row[12].isEmpty())
+            v.insert(QStringLiteral("NA_PERAMBULATE_PHASE"), row[12]);
+    }
+    return right;
+}
+
+} // namespace pickers

@@ -1,0 +1,212 @@
+#include "pickers/RegistrationImportLogic.h"
+
+#include "common/RecordHelpers.h"
+#include "common/Runtime.h"
+#include "common/TextUtil.h"
+
+namespace pickers {
+
+namespace {
+
+bool mining(Registration which) {
+    return which == Registration::Mining;
+}
+
+} // namespace
+
+std::vector<PickColumn> importColumns(Registration which) {
+    using A = CellAlign;
+    const bool m = mining(which);
+    return {{"序号", 600, A::Centre, -1},
+            {"许可证号", 2200, A::Left, 2},
+            {m ? "矿山名称" : "项目名称", 3500, A::Left, 3},
+            {m ? "采矿权人" : "探矿权人", 3000, A::Left, 8},
+            {m ? "矿区面积" : "总面积", 1500, A::Centre, 15},
+            {m ? "开采矿种" : "勘查矿种", 1500, A::Centre, 16},
+            {m ? "CK_GUID" : "申请序号", 0, A::Centre, 0}};
+}
+
+QStringList importChooser(Registration which) {
+    const bool m = mining(which);
+    return {QStringLiteral("全部内容"), m ? QStringLiteral("矿山名称") : QStringLiteral("项目名称"),
+            QStringLiteral("许可证号"), QStringLiteral("申请人"),
+            m ? QStringLiteral("开采矿种") : QStringLiteral("勘查矿种")};
+}
+
+QString importTitle(Registration which) {
+    return mining(which) ? QStringLiteral("已设采矿权项目导入") : QStringLiteral("已设探矿权项目导入");
+}
+
+QString importNote(Registration which) {
+    QString t = QStringLiteral(
+        "    系统根据当前区划四至坐标提取临近范围内已设置采矿权项目，显示在上部列表。鼠标双击"
+        "选择待导入的采矿权项目至下部列表，点击【确认】将所选采矿权项目导入当前已设采矿权项目"
+        "数据表中。");
+    if (!mining(which))
+        t.replace(QStringLiteral("采矿权"), QStringLiteral("探矿权"));
+    return t;
+}
+
+QString importKeyHeader(Registration which) {
+    return mining(which) ? QStringLiteral("CK_GUID") : QStringLiteral("申请序号");
+}
+
+ZoningBox zoningBox(platform::db::Connection& plan, const QString& faqUid) {
+    ZoningBox box;
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("select * from DB_FORMULA_AREA_MESS where FAQ_UID=?"), plan,
+            platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly, {faqUid});
+    if (rs.eof())
+        return box;
+    auto num = [&rs](const char* column) {
+        return common::Val(common::Get_FieldStr(rs.field(QString::fromLatin1(column))));
+    };
+    box.eastStart = num("QT_LONGEAST_START");
+    box.eastEnd = num("QT_LONGEAST_END");
+    box.northStart = num("QT_LATNORTH_START");
+    box.northEnd = num("QT_LATNORTH_END");
+    return box;
+}
+
+Pick_Row_Rec candidateRecord(Registration which, const RegRow& row, RegTexts& texts) {
+    auto f = [&row](const char* column) { return row.text(QString::fromUtf8(column)); };
+    const bool m = mining(which);
+    Pick_Row_Rec r;
+    r[0] = f(m ? "CK_GUID" : "申请序号");
+    r[2] = f("许可证号");
+    r[kNameIndex] = common::Clean_CellText(f(m ? "矿山名称" : "项目名称"));
+    r[kInitialsIndex] = texts.initials(r[kNameIndex]);
+    r[8] = common::Clean_CellText(f("申请人"));
+    r[9] = texts.initials(r[8]);
+    r[15] = regNumber(f(m ? "矿区面积" : "总面积"), QStringLiteral("0.00"));
+    const QString mineral = m ? QStringLiteral("开采主矿种") : QStringLiteral("勘查矿种");
+    r[16] = texts.fieldText(mineral, row.text(mineral));
+    r[17] = texts.initials(r[16]);
+    return r;
+}
+
+std::vector<Pick_Row_Rec> loadCandidates(RegistrationAccess& access, Registration which,
+                                         RegSource source, const ZoningBox& box) {
+    RegTexts texts;
+    std::vector<Pick_Row_Rec> rows;
+    access.candidates(which, source, box, [&](const RegRow& row) {
+        rows.push_back(candidateRecord(which, row, texts));
+    });
+    return rows;
+}
+
+QStringList importMessages(const ImportOutcome& outcome) {
+    if (outcome.cancelled)
+        return {QStringLiteral("导入已取消，未导入任何项目。")};
+    QStringList out = outcome.refused;
+    out << QStringLiteral("导入完成...");
+    return out;
+}
+
+CollectedModel::CollectedModel(Registration which, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(importColumns(which)) {}
+
+bool CollectedModel::addByDoubleClick(const Pick_Row_Rec& row, int shownNumber) {
+    if (isFull())
+        return false;
+    for (const Pick_Row_Rec& r : m_rows)
+        if (r[kNameIndex] == row[kNameIndex])
+            return false;
+    const int n = int(m_rows.size());
+    beginInsertRows({}, n, n);
+    m_rows.push_back(row);
+    m_numbers.push_back(shownNumber);
+    endInsertRows();
+    return true;
+}
+
+int CollectedModel::addSelected(const std::vector<Pick_Row_Rec>& rows) {
+    int added = 0;
+    for (const Pick_Row_Rec& row : rows) {
+        if (isFull())
+            break;
+        bool present = false;
+        for (const Pick_Row_Rec& r : m_rows)
+            present = present || r[0] == row[0];
+        if (present)
+            continue;
+        const int n = int(m_rows.size());
+        beginInsertRows({}, n, n);
+        m_rows.push_back(row);
+        m_numbers.push_back(n + 1);
+        endInsertRows();
+        ++added;
+    }
+    if (added > 0)
+        renumber();
+    return added;
+}
+
+void CollectedModel::dropRows(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, int(m_rows.size()) - 1);
+    if (first > last)
+        return;
+    beginRemoveRows({}, first, last);
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+    m_numbers.erase(m_numbers.begin() + first, m_numbers.begin() + last + 1);
+    endRemoveRows();
+    renumber();
+}
+
+void CollectedModel::moveToFirst(int row) {
+    if (row <= 0 || row >= int(m_rows.size()))
+        return;
+    std::swap(m_rows[0], m_rows[size_t(row)]);
+    emit dataChanged(index(0, 1), index(0, columnCount() - 1));
+    emit dataChanged(index(row, 1), index(row, columnCount() - 1));
+}
+
+QStringList CollectedModel::keys() const {
+    QStringList out;
+    for (const Pick_Row_Rec& r : m_rows)
+        out << r[0];
+    return out;
+}
+
+void CollectedModel::renumber() {
+    for (size_t i = 0; i < m_numbers.size(); ++i)
+        m_numbers[i] = int(i) + 1;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+}
+
+int CollectedModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int CollectedModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant CollectedModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    const PickColumn& c = m_columns[size_t(index.column())];
+    if (role == Qt::DisplayRole) {
+        if (c.index < 0)
+            return QString::number(m_numbers[size_t(index.row())]);
+        return m_rows[size_t(index.row())][size_t(c.index)];
+    }
+    if (role == Qt::TextAlignmentRole)
+        return c.align == CellAlign::Left ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                          : int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant CollectedModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(m_columns[size_t(section)].header);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+} // namespace pickers
