@@ -100,6 +100,15 @@ std::vector<pickers::PickColumn> resultColumns(int option) {
     }
 }
 
+std::vector<FilterField> queryFilterOf(const Map_Layer_Rec& layer) {
+    std::vector<FilterField> out;
+    for (int j = 0; j < layer.Filter_Count(); ++j)
+        out.push_back({layer.Filter_Field[j],
+                       j < int(layer.Filter_Active.size()) && layer.Filter_Active[size_t(j)],
+                       layer.Filter_Allowed.value(j)});
+    return out;
+}
+
 SqlCondition Make_Value_Condition(const QString& column, const QString& values, bool numeric) {
     SqlCondition c;
     const QStringList parts = values.split(kSeparator);

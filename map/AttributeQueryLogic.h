@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/RightTables.h"
+#include "map/core/MapLayers.h"
 #include "pickers/PickerLogic.h"
 #include "platform/db/Database.h"
 
@@ -42,6 +43,9 @@ struct FilterField {
     bool active = false;
     QString allowed; // accepted values joined with "、"
 };
+
+// The filter fields of a layer of the table.
+std::vector<FilterField> queryFilterOf(const Map_Layer_Rec& layer);
 
 // A piece of a where clause and the values its "?" stand for, in order.
 struct SqlCondition {

@@ -28,6 +28,26 @@ QString allowedOfText(const QString& text) {
     return codes.join(kJoin);
 }
 
+std::vector<FilterFieldState> filterFieldsOf(const Map_Layer_Rec& layer) {
+    std::vector<FilterFieldState> out;
+    for (int j = 0; j < layer.Filter_Count(); ++j)
+        out.push_back({layer.Filter_Field[j], layer.Filter_Values.value(j),
+                       j < int(layer.Filter_Active.size()) && layer.Filter_Active[size_t(j)],
+                       layer.Filter_Allowed.value(j)});
+    return out;
+}
+
+void storeFilter(Map_Layer_Rec& layer, const std::vector<FilterResult>& results) {
+    const int n = layer.Filter_Count();
+    layer.Filter_Active.resize(size_t(n), false);
+    while (layer.Filter_Allowed.size() < n)
+        layer.Filter_Allowed << QString();
+    for (int j = 0; j < n && j < int(results.size()); ++j) {
+        layer.Filter_Active[size_t(j)] = results[size_t(j)].active;
+        layer.Filter_Allowed[j] = results[size_t(j)].allowed;
+    }
+}
+
 void LayerFilterLogic::Fill_Filter_Rows(const QString& layerName,
                                         const std::vector<FilterFieldState>& fields) {
     m_layer = layerName;

@@ -3,6 +3,8 @@
 // and text), the edits the user makes, and what "确 定" stores per field.
 #pragma once
 
+#include "map/core/MapLayers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,10 @@ QString filterEntryKey(const QString& entry);
 // The allowed values of a row's text: entries made of code and name reduced
 // to their codes; other texts unchanged.
 QString allowedOfText(const QString& text);
+
+// The filter fields of a layer of the table, and what "确 定" writes back.
+std::vector<FilterFieldState> filterFieldsOf(const Map_Layer_Rec& layer);
+void storeFilter(Map_Layer_Rec& layer, const std::vector<FilterResult>& results);
 
 class LayerFilterLogic {
 public:
