@@ -8,6 +8,7 @@
 #include "map/FrmMapLimitSet.h"
 #include "map/FrmMapProSELECT.h"
 #include "map/FrmMapSet.h"
+#include "map/MapDialogs.h"
 #include "map/frmPointseek.h"
 #include "tests/support/RightsFixture.h"
 #include "tests/support/gui/GuiSteps.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -200,6 +203,9 @@ TEST_F(QueryGui, ListsNarrowsLocatesAndExports) {
     script.expect(s("Excel表输出完成"));
     click(dlg.Command1[2]);
     EXPECT_TRUE(QFileInfo(target).isFile());
+    // No work copy in the program folder or beside the workbook.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{s("清单.xlsx")});
+    EXPECT_FALSE(QFileInfo::exists(QDir(testsupport::programDir()).filePath(s("qel.xls"))));
     common::setSaveFileChooser({});
 }
 
@@ -220,6 +226,53 @@ TEST_F(QueryGui, PointSheetCopiesOneValue) {
     sheet.MedFlex_DblClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), s("C3400003"));
     testsupport::saveShot(&sheet, "ZEN_SHOTS", s("frmPointseek"));
+}
+
+TEST_F(QueryGui, MapWindowsBesideTheMapFollowItAndCloseWithIt) {
+    QWidget mapWindow;
+    mapWindow.setGeometry(100, 100, 800, 600);
+    mapWindow.show();
+    map::Map_Layer_Table table = map::Default_Map_Layers();
+    int redraws = 0;
+    QStringList located;
+    map::MapDialogs dialogs(&mapWindow, table,
+                            {[&]() { ++redraws; }, [&](const QString& k) { located << k; }});
+    map::FrmMapFSet* grid = dialogs.showLayerControl();
+    EXPECT_EQ(dialogs.showLayerControl(), grid); // one grid, brought forward
+    grid->pressCell(0, 2);
+    EXPECT_TRUE(table[5].Note);
+    EXPECT_EQ(redraws, 1);
+
+    QPointer<map::frmPointseek> first = dialogs.showPointInquiry(conn(), 4, s("SM1"));
+    ASSERT_TRUE(first);
+    first->move(first->pos() + QPoint(40, 30));
+    const QPoint where = first->pos();
+    map::frmPointseek* second = dialogs.showPointInquiry(conn(), 4, s("SM2"));
+    EXPECT_EQ(second->pos(), where); // the new sheet stands where the last one stood
+    EXPECT_EQ(second->MedFlex->item(0, 1)->text(), s("马鞍山铁矿"));
+    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+
+    testsupport::whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<map::FrmMapProSELECT*>(w);
+        ASSERT_TRUE(dlg);
+        EXPECT_EQ(dlg->Label2->text(), s("0")); // no existing exploration rights here
+        click(dlg->Option1[1]);
+        EXPECT_EQ(dlg->Label2->text(), s("3"));
+        dlg->MEDFLEX->selectRow(2);
+        click(dlg->Command1[0]);
+        EXPECT_TRUE(dlg->isVisible()); // locating leaves the query open
+        click(dlg->Command1[1]);
+    });
+    dialogs.showAttributeQuery(conn(), kZoning);
+    EXPECT_EQ(located, QStringList{s("SM3")});
+
+    QPointer<map::FrmMapFSet> g = grid;
+    QPointer<map::frmPointseek> p = second;
+    dialogs.closeAll();
+    EXPECT_FALSE(g);
+    EXPECT_FALSE(p);
 }
 
 } // namespace
