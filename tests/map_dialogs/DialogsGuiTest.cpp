@@ -182,6 +182,8 @@ TEST_F(QueryGui, ListsNarrowsLocatesAndExports) {
     EXPECT_FALSE(dlg.Option1[0]->isEnabled());
     EXPECT_EQ(dlg.Cur_Table(), 1);
     EXPECT_EQ(dlg.Label2->text(), s("2")); // the layer's filter holds
+    // Keywords narrow the rows already read: the database is not asked again.
+    conn().execute(s("delete from DB_SETTED_MINING"));
     testsupport::typeText(dlg.Text1, s("mas"));
     EXPECT_EQ(dlg.Label2->text(), s("1"));
     EXPECT_EQ(dlg.MEDFLEX->model()->index(0, 1).data().toString(), s("马鞍山铁矿"));
