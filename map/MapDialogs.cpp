@@ -6,6 +6,7 @@
 #include "map/frmPointseek.h"
 #include "platform/ui/Twips.h"
 
+#include <QEvent>
 #include <QWidget>
 
 namespace map {
@@ -13,7 +14,16 @@ namespace map {
 using platform::ui::px;
 
 MapDialogs::MapDialogs(QWidget* mapWindow, Map_Layer_Table& table, Hooks hooks)
-    : m_map(mapWindow), m_table(table), m_hooks(std::move(hooks)) {}
+    : QObject(mapWindow), m_map(mapWindow), m_table(table), m_hooks(std::move(hooks)) {
+    if (m_map)
+        m_map->installEventFilter(this);
+}
+
+bool MapDialogs::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_map && e->type() == QEvent::Close)
+        closeAll();
+    return QObject::eventFilter(watched, e);
+}
 
 MapDialogs::~MapDialogs() {
     closeAll();
@@ -26,11 +36,7 @@ QPoint MapDialogs::besideMap() const {
 
 bool MapDialogs::showLayerStyle() {
     FrmMapSet dlg(m_table, m_map);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    if (m_hooks.redraw)
-        m_hooks.redraw();
-    return true;
+    return dlg.exec() == QDialog::Accepted;
 }
 
 FrmMapFSet* MapDialogs::showLayerControl() {

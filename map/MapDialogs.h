@@ -8,6 +8,7 @@
 #include "map/core/MapLayers.h"
 #include "platform/db/Database.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -20,19 +21,20 @@ namespace map {
 class FrmMapFSet;
 class frmPointseek;
 
-class MapDialogs {
+// Lives as a child of the map window and closes the modeless windows when
+// the map window closes.
+class MapDialogs : public QObject {
+    Q_OBJECT
 public:
     struct Hooks {
         std::function<void()> redraw;                 // Draw_In_Picture(False) and the highlight
         std::function<void(const QString&)> locate;   // zoom onto the right of that key
     };
     MapDialogs(QWidget* mapWindow, Map_Layer_Table& table, Hooks hooks);
-    ~MapDialogs();
-    MapDialogs(const MapDialogs&) = delete;
-    MapDialogs& operator=(const MapDialogs&) = delete;
+    ~MapDialogs() override;
 
-    // LayerSet: the style dialog; on "确 定" the map is redrawn. True when
-    // confirmed.
+    // LayerSet: the style dialog; true when confirmed (the map window then
+    // redraws).
     bool showLayerStyle();
     // LayerCtr and PSet: the layer grid, opened once and brought forward.
     FrmMapFSet* showLayerControl();
@@ -47,6 +49,9 @@ public:
 
     FrmMapFSet* layerControl() const { return m_grid; }
     frmPointseek* pointInquiry() const { return m_point; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QPoint besideMap() const;

@@ -237,8 +237,9 @@ TEST_F(QueryGui, MapWindowsBesideTheMapFollowItAndCloseWithIt) {
     map::Map_Layer_Table table = map::Default_Map_Layers();
     int redraws = 0;
     QStringList located;
-    map::MapDialogs dialogs(&mapWindow, table,
-                            {[&]() { ++redraws; }, [&](const QString& k) { located << k; }});
+    map::MapDialogs& dialogs = *new map::MapDialogs(&mapWindow, table,
+                                                    {[&]() { ++redraws; },
+                                                     [&](const QString& k) { located << k; }});
     map::FrmMapFSet* grid = dialogs.showLayerControl();
     EXPECT_EQ(dialogs.showLayerControl(), grid); // one grid, brought forward
     grid->pressCell(0, 2);
@@ -270,9 +271,10 @@ TEST_F(QueryGui, MapWindowsBesideTheMapFollowItAndCloseWithIt) {
     dialogs.showAttributeQuery(conn(), kZoning);
     EXPECT_EQ(located, QStringList{s("SM3")});
 
+    // Closing the map window closes its modeless windows.
     QPointer<map::FrmMapFSet> g = grid;
     QPointer<map::frmPointseek> p = second;
-    dialogs.closeAll();
+    mapWindow.close();
     EXPECT_FALSE(g);
     EXPECT_FALSE(p);
 }
