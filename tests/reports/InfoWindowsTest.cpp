@@ -176,6 +176,15 @@ TEST_F(InfoDb, TheViewShowsTheZoningInTheLayoutOfTableOne) {
     EXPECT_EQ(logic.proposedFileName(), QStringLiteral("示范区划.xls"));
 }
 
+TEST_F(InfoDb, AKeyOfQuotesFindsNoZoning) {
+    addShownZoning();
+    reports::XM_InfoLogic logic;
+    logic.Form_Load(plan.conn(), QStringLiteral("X' OR '1'='1"));
+    EXPECT_FALSE(logic.found());
+    EXPECT_EQ(logic.p1DATA(reports::XM_InfoLogic::Name), QString());
+    EXPECT_EQ(logic.grid().rows(), 2);
+}
+
 TEST_F(InfoDb, AnAutoClosedTextGivesTheRowsOfOneWithItsComma) {
     auto rowsOf = [this](const QString& key, const QString& coord) {
         addZoning(key, 1, QStringLiteral("区"), {{QStringLiteral("NA_AREA_COORDINATE"), coord}});
