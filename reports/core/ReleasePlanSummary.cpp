@@ -195,8 +195,8 @@ bool Write_Release_Plan_Summary(const QString& zoningName, QString* why) {
             *why = QStringLiteral("没有打开的规划数据库。");
         return false;
     }
-    return writeReleasePlanSummary(*app.Main_Conn, app.Cur_FAQ_UID, zoningName, app.Program_Dir,
-                                   why);
+    return writeReleasePlanSummary(*app.Main_Conn, app.Cur_FAQ_UID, zoningName,
+                                   common::programDir(), why);
 }
 
 } // namespace reports
