@@ -32,7 +32,7 @@ packages=(
   libsodium-dev libproj-dev proj-bin libgeos-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk xvfb xauth unicode-data libbz2-dev xdotool xclip
-  python3 python3-openpyxl libreoffice-calc-nogui
+  python3 python3-openpyxl libreoffice-calc-nogui gdal-bin python3-pyshp
   postgresql clang libclang-rt-14-dev
 )
 

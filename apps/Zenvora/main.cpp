@@ -7,6 +7,8 @@
 #include "records/exploration/SettedWindows.h"
 #include "records/mining/MiningWindows.h"
 #include "reports/Register.h"
+#include "reports/attached/AttachedTablesExport.h"
+#include "reports/gis/TransToGis.h"
 #include "reports/submit/SubmitWindows.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MainWindows.h"
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
     reports::registerSubmitWindows();
     reports::registerWindows();
     map::registerWindows();
+    reports::registerGisExport();
+    reports::installAttachedTableWriters();
     // The windows that record windows and reports ask for by what they need
     // (the map, the registration pickers, …) are the program's to open.
     const shell::MainWindowsInstalled programWindows;
