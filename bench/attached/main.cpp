@@ -232,6 +232,19 @@ int main(int argc, char** argv) {
         prepared.push_back(std::move(p));
     }
     const double gisRawMs = rawGis(prepared, bench::programDir(), out.path());
+    // The five queries alone, every value touched.
+    const double queryMs = bench::medianMs(
+        [&] {
+            for (const auto& c : contents) {
+                const auto q = reports::gisQuery(c, kZoning, {});
+                qsizetype n = 0;
+                plan.conn->readRows(q.sql, q.params, [&](const QVariant* v, int count) {
+                    for (int i = 0; i < count; ++i)
+                        n += v[i].toString().size();
+                });
+            }
+        },
+        3);
 
     std::printf("attached tables and GIS export, %d rights (%zu table rows)\n", rights, rows);
     std::printf("%-34s %10s %10s %8s\n", "step", "ms", "raw ms", "ratio");
@@ -240,5 +253,7 @@ int main(int argc, char** argv) {
                 fullMs / rawMs);
     std::printf("%-34s %10.1f %10.1f %8.2f\n", "GIS export, five contents", gisMs, gisRawMs,
                 gisMs / gisRawMs);
+    std::printf("%-34s %10.1f %10.1f %8.2f\n", "  against the queries + shapelib", gisMs,
+                gisRawMs + queryMs, gisMs / (gisRawMs + queryMs));
     return 0;
 }

@@ -34,12 +34,41 @@ QString characterAt(const QString& text, qsizetype i) {
 
 } // namespace
 
+// One converter per thread, opened once: opening one costs more than
+// converting a field's text.
+class Converter {
+public:
+    Converter() : m_cd(iconv_open("GBK", "UTF-8")) {}
+    ~Converter() {
+        if (ok())
+            iconv_close(m_cd);
+    }
+    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
+        return m_cd;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
 std::optional<QByteArray> toGbk(const QString& text, QString* unencodable) {
     if (text.isEmpty())
         return QByteArray();
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    // Plain ASCII is the same in GBK.
+    bool ascii = true;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return text.toLatin1();
+    thread_local Converter conv;
+    if (!conv.ok())
         return std::nullopt;
+    iconv_t cd = conv.get();
     QByteArray in = text.toUtf8();
     QByteArray out(in.size() * 2 + 4, '\0');
     char* src = in.data();
@@ -47,7 +76,6 @@ std::optional<QByteArray> toGbk(const QString& text, QString* unencodable) {
     size_t inLeft = static_cast<size_t>(in.size());
     size_t outLeft = static_cast<size_t>(out.size());
     const size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
     if (r == static_cast<size_t>(-1) || inLeft != 0) {
         if (unencodable) {
             // The character at which the conversion stopped.

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QStringView>
 
 #include <cmath>
 
@@ -51,15 +53,15 @@ void removeContentFiles(const QString& folder, const QString& stem) {
 
 // One value of a coordinate text by position; false past its end.
 struct Values {
-    QStringList v;
-    bool at(qsizetype i, QString& out) const {
+    QList<QStringView> v;
+    bool at(qsizetype i, QStringView& out) const {
         if (i < 0 || i >= v.size())
             return false;
         out = v[i].trimmed();
         return true;
     }
     bool number(qsizetype i, double& out) const {
-        QString t;
+        QStringView t;
         if (!at(i, t))
             return false;
         const std::optional<double> n = common::ToNumber(t);
@@ -169,7 +171,7 @@ std::optional<std::vector<dbase::PolygonRing>> gisRings(const QString& text, boo
             *why = reason;
         return std::nullopt;
     };
-    Values vals{text.split(u',')};
+    Values vals{QStringView(text).split(u',')};
     double ringCount = 0;
     if (!vals.number(0, ringCount))
         return fail(QStringLiteral("坐标串的圈数不是数字"));
@@ -190,7 +192,7 @@ std::optional<std::vector<dbase::PolygonRing>> gisRings(const QString& text, boo
         dbase::PolygonRing ring;
         ring.reserve(static_cast<size_t>(n) + 1);
         for (long long i = 0; i < n; ++i) {
-            QString xs, ys;
+            QStringView xs, ys;
             const qsizetype xi = miningLayout ? p + 2 : p + 1;
             if (!vals.at(xi, xs) || !vals.at(xi + 1, ys))
                 return fail(QStringLiteral("第%1圈的坐标不全").arg(r + 1));
@@ -229,7 +231,7 @@ std::optional<std::vector<dbase::PolygonRing>> gisRings(const QString& text, boo
         }
         // The ring's role: 1 outer, -1 hole, 0 keep the stored order.
         int role = 1;
-        QString roleText;
+        QStringView roleText;
         if (!vals.at(miningLayout ? p + 4 : p + 1, roleText) || roleText.isEmpty())
             return fail(QStringLiteral("第%1圈缺少圈尾").arg(r + 1));
         if (miningLayout) {
@@ -269,6 +271,7 @@ GisResult exportGisContent(db::Connection& conn, const GisContent& content,
     dbase::DbfTable table;
     std::vector<int> columnOf; // field k -> table column (-1 none)
     std::vector<bool> mineralColumn;
+    QHash<QString, QString> mineralNames; // code -> name, looked up once
     bool started = false;
     QString error;
     const int coordIndex = static_cast<int>(content.fields.size());
@@ -323,9 +326,11 @@ GisResult exportGisContent(db::Connection& conn, const GisContent& content,
             if (value.isNull()) {
                 ok = table.setNull(rec, col);
             } else if (mineralColumn[static_cast<size_t>(k)]) {
-                ok = table.setText(rec, col,
-                                   common::Trans_FieldText(kMineralColumns[0], fieldText(value)),
-                                   &error);
+                const QString code = fieldText(value);
+                auto name = mineralNames.constFind(code);
+                if (name == mineralNames.cend())
+                    name = mineralNames.insert(code, common::Trans_FieldText(kMineralColumns[0], code));
+                ok = table.setText(rec, col, *name, &error);
             } else {
                 switch (table.fieldType(col)) {
                 case 'N':
