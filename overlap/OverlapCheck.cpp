@@ -53,6 +53,9 @@ struct OverlapCheck::Impl {
     // Widest stored box of each table in this zoning (west-east extent), read
     // once per check: candidates start at most that far west of the ring.
     QHash<QString, std::optional<double>> widest;
+    // The zoning's rights read once, when checking many rights in a row.
+    std::unique_ptr<ZoningIndex> index;
+    std::vector<const CandidateRow*> found;
 
     std::optional<double> widestBox(const QString& table) {
         auto it = widest.find(table);
@@ -76,6 +79,146 @@ struct OverlapCheck::Impl {
         widest.insert(table, w);
         return w;
     }
+
+    // The candidate query of one table: the main rows of the zoning whose
+    // stored box meets the box, in candidateBefore order. Throws DbError.
+    std::vector<CandidateRow> queryRows(const common::RightTableInfo& t, double west, double east,
+                                        double south, double north) {
+        std::vector<CandidateRow> rows;
+        const std::optional<double> wide = widestBox(t.table);
+        if (!wide)
+            return rows; // no right with a box in this table
+        // A box meets the ring's box when the intervals meet in both
+        // directions; its west end then lies within the widest box's width
+        // west of the ring, which keeps the index range short.
+        const QString sql =
+            QStringLiteral(
+                "SELECT ITEM_UID, %1, NA_MAP_NO, %2, NA_AREA_COORDINATE, QT_LONGEAST_START, "
+                "QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, ID_MINE_NO FROM %3 "
+                "WHERE %4 = ? AND QT_LONGEAST_START BETWEEN ? AND ? AND QT_LONGEAST_END >= ? "
+                "AND QT_LATNORTH_START <= ? AND QT_LATNORTH_END >= ? AND ID_MINE_NO < 2")
+                .arg(t.nameField, t.licenceOrType, t.table,
+                     // SQLite: the box index, not the zoning's, serves the query.
+                     conn->isOdbc() ? QStringLiteral("FAQ_UID") : QStringLiteral("+FAQ_UID"));
+        conn->readRows(sql, {zoningUid, west - std::max(0.0, *wide), east, west, north, south},
+                       [&](const QVariant* v, int) {
+                           CandidateRow r;
+                           r.uid = v[0].toString();
+                           r.name = v[1].toString();
+                           r.mapNo = v[2].toString();
+                           r.attr = v[3].toString();
+                           r.coord = v[4].toString();
+                           r.w = number(v[5]);
+                           r.e = number(v[6]);
+                           r.s = number(v[7]);
+                           r.n = number(v[8]);
+                           r.mineNo = v[9].toInt();
+                           rows.push_back(std::move(r));
+                       });
+        // The database's order depends on the index that served the query;
+        // the one order makes both ways of checking list hits alike.
+        std::stable_sort(rows.begin(), rows.end(), candidateBefore);
+        return rows;
+    }
+
+    // Each candidate tested against grid A; hits go to the result and the list.
+    void testRows(const std::vector<const CandidateRow*>& rows, const Degree_Box& box,
+                  const common::RightTableInfo& t, const QString& testedUid,
+                  Check_Area_List* list, TableCheckResult& r) {
+        r.candidatesRead = int(rows.size());
+        const bool mining = t.mining();
+        for (const CandidateRow* row : rows) {
+            if (row->coord.isEmpty() || row->name.isEmpty() || row->uid == testedUid)
+                continue;
+            const CandidateRow::Rings& rings = row->rings(mining, engine);
+            engine.Fill_Grid_A(); // the ring's cells, at its first candidate
+            int answer = -1;
+            if (mining) {
+                if (rings.ringCount > 0) {
+                    answer = 0;
+                    for (const Parsed_Area& ring : rings.parsed) {
+                        const int a = engine.Grid_Overlap_Test(ring);
+                        if (a == 1) {
+                            answer = 1;
+                            break;
+                        }
+                        if (a < 0)
+                            answer = -1;
+                    }
+                }
+            } else {
+                const Degree_Box cand{row->w.value_or(0), row->e.value_or(0), row->s.value_or(0),
+                                      row->n.value_or(0)};
+                const Parsed_Area& area = rings.parsed.front();
+                answer = engine.Overlap_Pre_Check(box, cand, area) == 1
+                             ? 1
+                             : engine.Grid_Overlap_Test(area);
+            }
+            if (answer < 0) {
+                r.untested << row->name;
+                continue;
+            }
+            if (answer == 0)
+                continue;
+            r.overlaps = true;
+            r.hits << row->hitEntry(mining);
+            if (list)
+                list->push_back({t.layerName, row->coord, row->name, row->mapNo, row->uid,
+                                 row->attr, kCandidateColour, mining});
+        }
+    }
+
+    // Overlap_Table_Check of layer li; `known` holds its candidates when the
+    // zoning's index has already found them for this ring.
+    TableCheckResult tableCheck(const Degree_Box& box, std::size_t li, const QString& testedUid,
+                                Check_Area_List* list,
+                                const std::vector<const CandidateRow*>* known = nullptr) {
+        TableCheckResult r;
+        const common::RightTableInfo& t = *layerTables()[li];
+        engine.Scan_Directions = 2;
+        engine.Scan_Density = 2;
+        if (index && !index->error(li).isEmpty()) {
+            r.queryFailed = true;
+            r.error = index->error(li);
+            return r;
+        }
+        if (known) {
+            testRows(*known, box, t, testedUid, list, r);
+            return r;
+        }
+        const double west = box[0] - kBoxSlack, east = box[1] + kBoxSlack;
+        const double south = box[2] - kBoxSlack, north = box[3] + kBoxSlack;
+        if (index) {
+            index->query(li, west, east, south, north, found);
+            testRows(found, box, t, testedUid, list, r);
+            return r;
+        }
+        std::vector<CandidateRow> rows;
+        try {
+            rows = queryRows(t, west, east, south, north);
+        } catch (const platform::db::DbError& e) {
+            r.queryFailed = true;
+            r.error = e.description();
+            return r;
+        }
+        std::vector<const CandidateRow*> ptrs;
+        ptrs.reserve(rows.size());
+        for (const CandidateRow& row : rows)
+            ptrs.push_back(&row);
+        testRows(ptrs, box, t, testedUid, list, r);
+        return r;
+    }
+
+    // The tables of the four layers, in the layers' order.
+    static const std::array<const common::RightTableInfo*, 4>& layerTables() {
+        static const std::array<const common::RightTableInfo*, 4> tables = [] {
+            std::array<const common::RightTableInfo*, 4> t{};
+            for (std::size_t i = 0; i < t.size(); ++i)
+                t[i] = tableOfLayer(overlapLayers()[i].layerName);
+            return t;
+        }();
+        return tables;
+    }
 };
 
 OverlapCheck::OverlapCheck(platform::db::ConnectionPtr conn, QString zoningUid)
@@ -91,130 +234,110 @@ Engine& OverlapCheck::engine() {
     return d->engine;
 }
 
+void OverlapCheck::loadZoning() {
+    auto index = std::make_unique<ZoningIndex>();
+    index->load(*d->conn, d->zoningUid, d->engine);
+    d->index = std::move(index);
+}
+
+const ZoningIndex* OverlapCheck::zoningIndex() const {
+    return d->index.get();
+}
+
 TableCheckResult OverlapCheck::Overlap_Table_Check(const Degree_Box& box, const QString& layerName,
                                                    const QString& testedUid,
                                                    Check_Area_List* list) {
+    const auto& layers = overlapLayers();
+    for (std::size_t li = 0; li < layers.size(); ++li)
+        if (layers[li].layerName == layerName)
+            return d->tableCheck(box, li, testedUid, list);
     TableCheckResult r;
-    const common::RightTableInfo* t = tableOfLayer(layerName);
-    if (!t) {
-        r.queryFailed = true;
-        r.error = layerName;
-        return r;
-    }
-    struct Row {
-        QString uid, name, mapNo, attr, coord;
-        std::optional<double> w, e, s, n;
-    };
-    std::vector<Row> rows;
-    try {
-        const std::optional<double> widest = d->widestBox(t->table);
-        if (!widest)
-            return r; // no right with a box in this table
-        const double west = box[0] - kBoxSlack, east = box[1] + kBoxSlack;
-        const double south = box[2] - kBoxSlack, north = box[3] + kBoxSlack;
-        // A box meets the ring's box when the intervals meet in both
-        // directions; its west end then lies within the widest box's width
-        // west of the ring, which keeps the index range short.
-        const QString sql =
-            QStringLiteral(
-                "SELECT ITEM_UID, %1, NA_MAP_NO, %2, NA_AREA_COORDINATE, QT_LONGEAST_START, "
-                "QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END FROM %3 WHERE %4 = ? "
-                "AND QT_LONGEAST_START BETWEEN ? AND ? AND QT_LONGEAST_END >= ? "
-                "AND QT_LATNORTH_START <= ? AND QT_LATNORTH_END >= ? AND ID_MINE_NO < 2")
-                .arg(t->nameField, t->licenceOrType, t->table,
-                     // SQLite: the box index, not the zoning's, serves the query.
-                     d->conn->isOdbc() ? QStringLiteral("FAQ_UID") : QStringLiteral("+FAQ_UID"));
-        d->conn->readRows(sql,
-                          {d->zoningUid, west - std::max(0.0, *widest), east, west, north, south},
-                          [&](const QVariant* v, int) {
-                              rows.push_back({v[0].toString(), v[1].toString(), v[2].toString(),
-                                              v[3].toString(), v[4].toString(), number(v[5]),
-                                              number(v[6]), number(v[7]), number(v[8])});
-                          });
-    } catch (const platform::db::DbError& e) {
-        r.queryFailed = true;
-        r.error = e.description();
-        return r;
-    }
-    r.candidatesRead = int(rows.size());
-    const bool mining = t->mining();
-    for (const Row& row : rows) {
-        if (row.coord.isEmpty() || row.name.isEmpty() || row.uid == testedUid)
-            continue;
-        int answer = -1;
-        if (mining) {
-            QStringList rings;
-            if (Mine_To_Area_Rings(row.coord, rings) > 0) {
-                answer = 0;
-                for (const QString& ring : rings) {
-                    const int a = Grid_Overlap_Test(d->engine, ring);
-                    if (a == 1) {
-                        answer = 1;
-                        break;
-                    }
-                    if (a < 0)
-                        answer = -1;
-                }
-            }
-        } else {
-            const Degree_Box cand{row.w.value_or(0), row.e.value_or(0), row.s.value_or(0),
-                                  row.n.value_or(0)};
-            answer = Overlap_Pre_Check(d->engine, box, cand, row.coord) == 1
-                         ? 1
-                         : Grid_Overlap_Test(d->engine, row.coord);
-        }
-        if (answer < 0) {
-            r.untested << row.name;
-            continue;
-        }
-        if (answer == 0)
-            continue;
-        r.overlaps = true;
-        r.hits << row.name + QStringLiteral("\n  区域坐标: \n") +
-                      (mining ? Format_Mine_Coord(row.coord) : Format_Area_Coord(row.coord));
-        if (list)
-            list->push_back({layerName, row.coord, row.name, row.mapNo, row.uid, row.attr,
-                             kCandidateColour, mining});
-    }
+    r.queryFailed = true;
+    r.error = layerName;
     return r;
 }
 
+Check_Area_Rec testedRight(const CandidateRow& row, const QString& layerName, bool mining) {
+    // As the map's Check command hands it over: no licence or setting type.
+    return {layerName, row.coord, row.name, row.mapNo, row.uid, QString(), kTestedColour, mining};
+}
+
+void OverlapCheck::checkEveryRight(
+    const std::function<void(const Check_Area_Rec&, const OverlapReport&)>& each) {
+    if (!d->index)
+        loadZoning();
+    const auto& layers = overlapLayers();
+    for (std::size_t li = 0; li < layers.size(); ++li) {
+        const bool mining = Impl::layerTables()[li]->mining();
+        for (const CandidateRow& row : d->index->rows(li)) {
+            const Check_Area_Rec tested = testedRight(row, layers[li].layerName, mining);
+            each(tested, runRings(tested, row.rings(mining, d->engine)));
+        }
+    }
+}
+
 OverlapReport OverlapCheck::run(const Check_Area_Rec& tested) {
+    return runRings(tested, readRings(tested.Coord_Text, tested.Mine_Layout, d->engine));
+}
+
+OverlapReport OverlapCheck::runRings(const Check_Area_Rec& tested,
+                                     const CandidateRow::Rings& rings) {
+    // The report's fixed lines, made once.
+    struct Lines {
+        std::array<QString, 4> clear, hit;
+    };
+    static const Lines lines = [] {
+        Lines l;
+        const auto& layers = overlapLayers();
+        for (std::size_t li = 0; li < layers.size(); ++li) {
+            const QString head = QStringLiteral("\n  ") + Get_Circled_No(int(li)) +
+                                 QStringLiteral(" 与") + layers[li].label;
+            l.clear[li] = head + QStringLiteral("不重叠");
+            l.hit[li] = head + QStringLiteral("重叠：\n  ");
+        }
+        return l;
+    }();
+
     OverlapReport rep;
     rep.areas.push_back(tested);
     d->widest.clear();
-    QString out = QStringLiteral("***执行区划区域重叠检查***  \n\n");
-    out += QStringLiteral("被检查区域：") + tested.Area_Name + QLatin1Char('(') + tested.Map_No +
-           QStringLiteral(")  【") + tested.Layer_Name + QStringLiteral("】\n");
+    QString out;
+    out.reserve(160 + tested.Area_Name.size());
+    out += QStringLiteral("***执行区划区域重叠检查***  \n\n被检查区域：");
+    out += tested.Area_Name;
+    out += QLatin1Char('(');
+    out += tested.Map_No;
+    out += QStringLiteral(")  【");
+    out += tested.Layer_Name;
+    out += QStringLiteral("】\n");
 
     const auto& layers = overlapLayers();
     std::array<QString, 4> hitText;
     std::array<bool, 4> layerHit{};
 
-    QStringList ringTexts;
-    if (tested.Mine_Layout) {
-        if (Mine_To_Area_Rings(tested.Coord_Text, ringTexts) < 1)
-            ringTexts.clear();
-    } else if (!tested.Coord_Text.isEmpty()) {
-        ringTexts << tested.Coord_Text;
-    }
-    if (ringTexts.isEmpty())
+    if (rings.texts.empty())
         rep.untested << QStringLiteral("被检查区域的坐标无法读取");
 
     d->engine.Scan_Directions = 2;
     d->engine.Scan_Density = 2;
-    int ringNo = 0;
-    for (const QString& ring : ringTexts) {
-        ++ringNo;
-        common::ZB_Box box{};
-        if (!Area_To_Grid(d->engine, ring, Side_A) || !common::Get_ZB_Range(ring, false, box)) {
-            rep.untested << QStringLiteral("被检查区域第%1圈的坐标无法检验").arg(ringNo);
+    std::array<std::vector<const CandidateRow*>, 4> candidates;
+    for (std::size_t ri = 0; ri < rings.texts.size(); ++ri) {
+        // Area_To_Grid in two steps: most rings of a zoning meet no other
+        // right, and their cells are made only when a candidate needs them.
+        if (!d->engine.Frame_Grid_A(rings.parsed[ri]) || !rings.boxes[ri]) {
+            rep.untested << QStringLiteral("被检查区域第%1圈的坐标无法检验").arg(ri + 1);
             continue;
         }
+        const common::ZB_Box& b = *rings.boxes[ri];
+        const Degree_Box box{b[0], b[1], b[2], b[3]};
+        // With the zoning in memory one search finds the candidates of all
+        // four tables.
+        if (d->index)
+            d->index->query(box[0] - kBoxSlack, box[1] + kBoxSlack, box[2] - kBoxSlack,
+                            box[3] + kBoxSlack, candidates);
         for (std::size_t li = 0; li < layers.size(); ++li) {
-            const TableCheckResult r = Overlap_Table_Check({box[0], box[1], box[2], box[3]},
-                                                           layers[li].layerName,
-                                                           tested.Item_UID, &rep.areas);
+            const TableCheckResult r = d->tableCheck(box, li, tested.Item_UID, &rep.areas,
+                                                     d->index ? &candidates[li] : nullptr);
             if (r.queryFailed) {
                 rep.untested << layers[li].label + QStringLiteral("查询失败：") + r.error;
                 continue;
@@ -224,19 +347,21 @@ OverlapReport OverlapCheck::run(const Check_Area_Rec& tested) {
                                     QStringLiteral("”的坐标无法检验");
             if (r.overlaps) {
                 layerHit[li] = true;
-                for (const QString& h : r.hits)
-                    hitText[li] += QStringLiteral("\n  ") + h;
+                for (const QString& h : r.hits) {
+                    hitText[li] += QStringLiteral("\n  ");
+                    hitText[li] += h;
+                }
             }
         }
     }
 
     for (std::size_t li = 0; li < layers.size(); ++li) {
-        out += QStringLiteral("\n  ") + Get_Circled_No(int(li)) + QStringLiteral(" 与") +
-               layers[li].label;
-        if (!hitText[li].isEmpty())
-            out += QStringLiteral("重叠：\n  ") + hitText[li];
-        else
-            out += QStringLiteral("不重叠");
+        if (!hitText[li].isEmpty()) {
+            out += lines.hit[li];
+            out += hitText[li];
+        } else {
+            out += lines.clear[li];
+        }
     }
     const bool anyHit = layerHit[0] || layerHit[1] || layerHit[2] || layerHit[3];
     rep.untested.removeDuplicates();
@@ -256,7 +381,7 @@ OverlapReport OverlapCheck::run(const Check_Area_Rec& tested) {
         rep.verdict = Verdict::Passed;
         out += QStringLiteral("\n-------检验通过\n");
     }
-    rep.text = out;
+    rep.text = std::move(out);
     return rep;
 }
 

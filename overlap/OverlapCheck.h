@@ -2,7 +2,9 @@
 // rights of the current zoning in the four right tables, and the text report
 // of the check window. Candidates come from a query with bound values that
 // reads only the rights whose stored box meets the ring's box (the plan
-// tables carry a box index for it). "-------检验通过" is written only when
+// tables carry a box index for it), or, when many rights are checked in a
+// row, from the zoning's rights read once (ZoningIndex). Both give the same
+// candidates in the same order. "-------检验通过" is written only when
 // every ring of the right and every candidate was tested and none overlaps;
 // a failed query or a right that could not be read makes the check
 // incomplete, never passed.
@@ -10,6 +12,7 @@
 
 #include "overlap/CheckArea.h"
 #include "overlap/Engine.h"
+#include "overlap/ZoningIndex.h"
 #include "platform/db/Database.h"
 
 #include <QDateTime>
@@ -17,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace overlap {
@@ -66,6 +70,17 @@ public:
     // is the right that is never reported against itself.
     OverlapReport run(const Check_Area_Rec& tested);
 
+    // From now on candidates come from the zoning's rights read once into
+    // memory (an R-tree of their stored boxes) instead of one query per ring
+    // and table; the answers stay the same. For checking many rights in a
+    // row; a table that could not be read fails every check's query of it.
+    void loadZoning();
+    const ZoningIndex* zoningIndex() const;
+    // Every right of the zoning checked in turn (layer by layer, in the
+    // index's order), each as the map hands a right to the check window.
+    void checkEveryRight(
+        const std::function<void(const Check_Area_Rec&, const OverlapReport&)>& each);
+
     // Overlap_Table_Check: candidates of one layer whose box meets `box`
     // (west, east, south, north) tested against grid A; each overlapping
     // one is appended to `list` (dark blue).
@@ -73,9 +88,14 @@ public:
                                          const QString& testedUid, Check_Area_List* list);
 
 private:
+    OverlapReport runRings(const Check_Area_Rec& tested, const CandidateRow::Rings& rings);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// A stored right as the map's Check command hands it to the check: layer,
+// text, name, map number and key, red, without licence or setting type.
+Check_Area_Rec testedRight(const CandidateRow& row, const QString& layerName, bool mining);
 
 // Coordinate listings of a hit entry and the ring count of an area text.
 QString Format_Mine_Coord(const QString& text);

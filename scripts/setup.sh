@@ -29,7 +29,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev qt6-translations-l10n
   libsqlcipher-dev sqlcipher libzip-dev libpugixml-dev libshp-dev
   unixodbc unixodbc-dev odbc-postgresql odbc-mdbtools mdbtools
-  libsodium-dev libproj-dev proj-bin libgeos-dev
+  libsodium-dev libproj-dev proj-bin libgeos-dev libboost-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk xvfb xauth unicode-data libbz2-dev xdotool xclip
   python3 python3-openpyxl libreoffice-calc-nogui gdal-bin python3-pyshp

@@ -13,9 +13,9 @@
 #include "checktool/spatial/SpatialCheck.h"
 #include "checktool/spatial/geo/CheckCoord.h"
 
-#include <geos_c.h>
-
 #include "bench/support/BenchSupport.h"
+#include "bench/support/GeosPass.h"
+#include "common/RightTables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,51 +36,17 @@ namespace {
 
 const QString kZoning = QStringLiteral("BENCHZONING000000000000000000001");
 
-struct Table {
-    const char* name;
-    const char* nameField;
-    const char* extraField;
-    bool mining;
-    CheckTable table;
-};
-const Table kTables[] = {
-    {"DB_SETTED_PERAMBULATE", "NA_ITEM_NAME", "ID_LICENCEID", false, CheckTable::SettedExploration},
-    {"DB_SETTED_MINING", "NA_MINE_NAME", "ID_LICENCEID", true, CheckTable::SettedMining},
-    {"DB_PLAN_PERAMBULATE", "NA_ITEM_NAME", "NA_SETTING_TYPE", false,
-     CheckTable::PlannedExploration},
-    {"DB_PLAN_MINING", "NA_MINE_NAME", "NA_SETTING_TYPE", true, CheckTable::PlannedMining},
-};
+// The check tool's table of each right table (in the order of the layers).
+CheckTable checkTable(std::size_t layer) {
+    return CheckTable(int(layer) + int(CheckTable::SettedExploration));
+}
 
-// Rights on a grid of 3' cells, 2' wide with 1' gaps; every seventh
-// planned right reaches into its neighbour.
+// The rights of bench::fillRightGrid and the zoning's boundary around them,
+// with a point every minute, as digitised ones are.
 void fill(Connection& c, int rights, QString& zoningText) {
+    bench::fillRightGrid(c, kZoning, rights);
     const int w = int(std::ceil(std::sqrt(double(rights))));
     const int x0 = 116 * 60, y0 = 36 * 60;
-    platform::db::Transaction tx(c);
-    for (int i = 0; i < rights; ++i) {
-        const Table& t = kTables[i % 4];
-        const int col = i % w, row = i / w;
-        const int west = x0 + 3 * col, south = y0 + 3 * row;
-        const bool wide = (i % 4 >= 2) && (i % 7 == 0);
-        const int east = west + (wide ? 4 : 2), north = south + 2;
-        const QString text = bench::rectText(west, south, east, north, t.mining);
-        Coord_Box b{};
-        Get_Coord_Box(text, t.mining, b);
-        const bool planned = i % 4 >= 2;
-        c.execute(
-            QStringLiteral("INSERT INTO %1 (ITEM_UID, FAQ_UID, ID_MINE_NO, %2, NA_MAP_NO, %3, "
-                           "QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, "
-                           "QT_LATNORTH_END, NA_AREA_COORDINATE) "
-                           "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(QString::fromLatin1(t.name), QString::fromLatin1(t.nameField),
-                     QString::fromLatin1(t.extraField)),
-            {QStringLiteral("R%1").arg(i, 8, 10, QLatin1Char('0')), kZoning,
-             QStringLiteral("矿%1").arg(i), QStringLiteral("J50E%1").arg(i % 1000),
-             planned ? QStringLiteral("空白区新设") : QStringLiteral("C%1").arg(i), b[0], b[1],
-             b[2], b[3], text});
-    }
-    tx.commit();
-    // The zoning's boundary with a point every minute, as digitised ones are.
     const int zw = x0 - 1, ze = x0 + 3 * w + 1, zs = y0 - 1, zn = y0 + 3 * w + 1;
     QStringList pts;
     for (int x = zw; x < ze; ++x)
@@ -109,16 +75,17 @@ Result run(const QString& path, const QString& zoningText) {
     SpatialChecker checker(conn, kZoning);
     checker.setZoningCoordText(zoningText);
     checker.setOverlapMode(Overlap_All_Planned);
-    for (const Table& t : kTables) {
+    const auto& tables = common::rightTablesByLayer();
+    for (std::size_t ti = 0; ti < tables.size(); ++ti) {
         platform::db::Recordset rs;
         rs.open(QStringLiteral("SELECT * FROM %1 WHERE FAQ_UID = ? ORDER BY QT_SEQUENCE")
-                    .arg(QString::fromLatin1(t.name)),
+                    .arg(tables[ti]->table),
                 *conn, platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
                 {kZoning});
         std::vector<int> codes;
         while (!rs.eof()) {
             codes.clear();
-            checker.check(SpatialRecord::fromRecordset(rs), t.table, codes);
+            checker.check(SpatialRecord::fromRecordset(rs), checkTable(ti), codes);
             ++r.records;
             r.codes += static_cast<long long>(codes.size());
             for (int code : codes)
@@ -172,19 +139,18 @@ std::vector<Right> readRights(const QString& path) {
     auto conn = Connection::create();
     conn->openFile(path, QString(), true);
     std::vector<Right> out;
-    for (const Table& t : kTables) {
+    for (const common::RightTableInfo* t : common::rightTablesByLayer()) {
         platform::db::Recordset rs;
         rs.open(QStringLiteral("SELECT ITEM_UID, NA_AREA_COORDINATE FROM %1 WHERE FAQ_UID = ?")
-                    .arg(QString::fromLatin1(t.name)),
+                    .arg(t->table),
                 *conn, platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
                 {kZoning});
         for (; !rs.eof(); rs.moveNext()) {
             Right r;
             r.uid = rs.text(QStringLiteral("ITEM_UID"));
             r.text = rs.text(QStringLiteral("NA_AREA_COORDINATE"));
-            r.mining = t.mining;
-            r.planned = t.table == CheckTable::PlannedExploration ||
-                        t.table == CheckTable::PlannedMining;
+            r.mining = t->mining();
+            r.planned = !t->setted();
             std::string area = r.text.toStdString();
             if (r.mining) {
                 std::vector<std::string> pieces;
@@ -214,63 +180,6 @@ PassResult toolPass(SpatialChecker& checker, const std::vector<Right>& rights) {
     for (const Right& x : rights)
         if (x.planned && checker.checkOverlap(x.text, x.mining, x.uid))
             ++r.overlapping;
-    r.ms = double(timer.nsecsElapsed()) / 1e6;
-    return r;
-}
-
-// GEOS over the same rings: polygons and an STRtree of all rights, then per
-// tested right a prepared geometry queried against the tree; interiors meet
-// when the two intersect and do not merely touch.
-PassResult geosPass(GEOSContextHandle_t h, const std::vector<Right>& rights) {
-    PassResult r;
-    QElapsedTimer timer;
-    timer.start();
-    std::vector<GEOSGeometry*> geoms(rights.size(), nullptr);
-    GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
-    for (std::size_t i = 0; i < rights.size(); ++i) {
-        const auto& ring = rights[i].ring;
-        if (ring.size() < 3)
-            continue;
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(ring.size() + 1), 2);
-        for (std::size_t k = 0; k <= ring.size(); ++k) {
-            const auto& p = ring[k % ring.size()];
-            GEOSCoordSeq_setXY_r(h, seq, unsigned(k), p.first, p.second);
-        }
-        geoms[i] = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
-        GEOSSTRtree_insert_r(h, tree, geoms[i], reinterpret_cast<void*>(i));
-    }
-    struct Query {
-        GEOSContextHandle_t h;
-        const GEOSPreparedGeometry* prep;
-        const std::vector<GEOSGeometry*>* geoms;
-        std::size_t self;
-        bool hit;
-    };
-    for (std::size_t i = 0; i < rights.size(); ++i) {
-        if (!rights[i].planned || !geoms[i])
-            continue;
-        Query q{h, GEOSPrepare_r(h, geoms[i]), &geoms, i, false};
-        GEOSSTRtree_query_r(
-            h, tree, geoms[i],
-            [](void* item, void* data) {
-                auto* q = static_cast<Query*>(data);
-                const auto j = reinterpret_cast<std::size_t>(item);
-                if (q->hit || j == q->self)
-                    return;
-                const GEOSGeometry* g = (*q->geoms)[j];
-                if (GEOSPreparedIntersects_r(q->h, q->prep, g) == 1 &&
-                    GEOSPreparedTouches_r(q->h, q->prep, g) != 1)
-                    q->hit = true;
-            },
-            &q);
-        GEOSPreparedGeom_destroy_r(h, q.prep);
-        if (q.hit)
-            ++r.overlapping;
-    }
-    GEOSSTRtree_destroy_r(h, tree);
-    for (GEOSGeometry* g : geoms)
-        if (g)
-            GEOSGeom_destroy_r(h, g);
     r.ms = double(timer.nsecsElapsed()) / 1e6;
     return r;
 }
@@ -312,10 +221,12 @@ int main(int argc, char** argv) {
     SpatialChecker checker(conn, kZoning);
     checker.setOverlapMode(Overlap_Blank_Only);
     toolPass(checker, rights); // reads the candidates once
-    GEOSContextHandle_t h = GEOS_init_r();
+    std::vector<bench::GeosRight> rings;
+    for (const Right& r : rights)
+        rings.push_back({r.ring, r.planned});
     const PassResult tool = bench::warmBest([&] { return toolPass(checker, rights); });
-    const PassResult geos = bench::warmBest([&] { return geosPass(h, rights); });
-    GEOS_finish_r(h);
+    const bench::GeosResult geos =
+        bench::warmBest([&] { return bench::geosPass(rings, true); });
     std::printf("overlap pass, %d rights: check tool %.1f ms, GEOS STRtree + prepared %.1f ms: "
                 "%.2fx GEOS (goal <= 1x); overlapping rights %lld and %lld\n",
                 n, tool.ms, geos.ms, tool.ms / geos.ms, tool.overlapping, geos.overlapping);

@@ -1,8 +1,10 @@
 #include "bench/support/BenchSupport.h"
 
 #include "common/AppState.h"
+#include "common/CoordText.h"
 #include "common/Dict.h"
 #include "common/RecordHelpers.h"
+#include "common/RightTables.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -115,6 +118,43 @@ QString rectText(int west, int south, int east, int north, bool mining) {
         t += packedMinutes(xs[i]) + u',' + packedMinutes(ys[i]) + u',';
     }
     return t + (mining ? QStringLiteral("0,0,0,1,") : QStringLiteral("0,0,0,"));
+}
+
+std::vector<GridRight> fillRightGrid(platform::db::Connection& c, const QString& zoning, int n) {
+    const int side = int(std::ceil(std::sqrt(double(n))));
+    const int x0 = 116 * 60, y0 = 36 * 60;
+    std::vector<GridRight> out;
+    out.reserve(std::size_t(n));
+    platform::db::Transaction tx(c);
+    const auto& tables = common::rightTablesByLayer();
+    for (int i = 0; i < n; ++i) {
+        GridRight r;
+        r.table = std::size_t(i % 4);
+        const common::RightTableInfo& t = *tables[r.table];
+        const int col = i % side, row = i / side;
+        r.west = x0 + 3 * col;
+        r.south = y0 + 3 * row;
+        r.east = r.west + (r.planned() && i % 7 == 0 ? 4 : 2);
+        r.north = r.south + 2;
+        r.text = rectText(r.west, r.south, r.east, r.north, t.mining());
+        r.uid = QStringLiteral("R%1").arg(i, 8, 10, QLatin1Char('0'));
+        r.name = QStringLiteral("矿%1").arg(i);
+        r.mapNo = QStringLiteral("J50E%1").arg(i % 1000);
+        common::ZB_Box b{};
+        common::Get_ZB_Range(r.text, t.mining(), b);
+        c.execute(
+            QStringLiteral("INSERT INTO %1 (ITEM_UID, FAQ_UID, ID_MINE_NO, %2, NA_MAP_NO, %3, "
+                           "QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, "
+                           "QT_LATNORTH_END, NA_AREA_COORDINATE) "
+                           "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(t.table, t.nameField, t.licenceOrType),
+            {r.uid, zoning, r.name, r.mapNo,
+             r.planned() ? QStringLiteral("空白区新设") : QStringLiteral("C%1").arg(i), b[0], b[1],
+             b[2], b[3], r.text});
+        out.push_back(std::move(r));
+    }
+    tx.commit();
+    return out;
 }
 
 std::vector<int> sizesFromArgs(int argc, char** argv, std::vector<int> defaults) {

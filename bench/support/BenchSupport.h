@@ -87,6 +87,19 @@ void fillRights(platform::db::Connection& c, const QString& zoning, const RightR
 QString packedMinutes(int minutes);
 QString rectText(int west, int south, int east, int north, bool mining);
 
+// One right of fillRightGrid: its table (index in common::rightTablesByLayer())
+// and its rectangle in whole minutes.
+struct GridRight {
+    QString uid, name, mapNo, text;
+    std::size_t table = 0;
+    int west = 0, south = 0, east = 0, north = 0;
+    bool planned() const { return table >= 2; }
+};
+// `n` rights of `zoning` on a grid of 3' cells, 2' wide with 1' gaps, the
+// four right tables in turn (main rows with their stored box); every seventh
+// planned right reaches into its east neighbour. One transaction.
+std::vector<GridRight> fillRightGrid(platform::db::Connection& c, const QString& zoning, int n);
+
 // The sizes given on the command line, or the defaults.
 std::vector<int> sizesFromArgs(int argc, char** argv, std::vector<int> defaults);
 

@@ -37,18 +37,23 @@ bool Engine::Ring_Points_Inside(const Overlap_Grid_Rec& g, const Overlap_Ring_Re
     return exact::allStrictlyInside(g.index[0], ring.Points);
 }
 
-int Engine::Overlap_Pre_Check(const Degree_Box& box, const Degree_Box& cand,
-                              std::string_view text) {
+// The candidate's box inside the tested ring's box, corners included.
+bool Engine::candidateInBox(const Degree_Box& box, const Degree_Box& cand) const {
     const Overlap_Grid_Rec& a = Overlap_Grid_A;
     if (a.Point_Count == 0 || a.Cells.empty())
-        return 0;
+        return false;
     if (a.Ring_Count != 0)
-        return 0;
+        return false;
     auto inRect = [&](double px, double py) {
         return std::min(box[0], box[1]) <= px && px <= std::max(box[0], box[1]) &&
                std::min(box[2], box[3]) <= py && py <= std::max(box[2], box[3]);
     };
-    if (!inRect(cand[1], cand[3]) || !inRect(cand[0], cand[2]))
+    return inRect(cand[1], cand[3]) && inRect(cand[0], cand[2]);
+}
+
+int Engine::Overlap_Pre_Check(const Degree_Box& box, const Degree_Box& cand,
+                              std::string_view text) {
+    if (!candidateInBox(box, cand))
         return 0;
     std::vector<Overlap_Ring_Rec> rings;
     m_lastText.clear();
@@ -56,6 +61,21 @@ int Engine::Overlap_Pre_Check(const Degree_Box& box, const Degree_Box& cand,
         return 0;
     m_lastText.assign(text);
     m_lastRings = rings;
+    return preCheck(std::move(rings));
+}
+
+int Engine::Overlap_Pre_Check(const Degree_Box& box, const Degree_Box& cand,
+                              const Parsed_Area& area) {
+    if (!candidateInBox(box, cand))
+        return 0;
+    m_lastText.clear();
+    if (!area.readable)
+        return 0;
+    return preCheck(std::vector<Overlap_Ring_Rec>(area.Rings));
+}
+
+// Every point of the candidate's largest ring strictly inside grid A's ring.
+int Engine::preCheck(std::vector<Overlap_Ring_Rec>&& rings) {
     std::size_t best = 0;
     i128 bestArea = -1;
     for (std::size_t i = 0; i < rings.size(); ++i) {
@@ -75,7 +95,7 @@ int Engine::Overlap_Pre_Check(const Degree_Box& box, const Degree_Box& cand,
     if (bestArea == 0)
         return 0;
     ringIndex(Side_A, 0);
-    return Ring_Points_Inside(a, rings[best]) ? 1 : 0;
+    return Ring_Points_Inside(Overlap_Grid_A, rings[best]) ? 1 : 0;
 }
 
 bool Engine::cellOverlaps(int col, int row) {
@@ -90,6 +110,20 @@ int Engine::Grid_Overlap_Test(std::string_view text) {
         releaseGridB();
         return -1;
     }
+    return gridTest();
+}
+
+int Engine::Grid_Overlap_Test(const Parsed_Area& area) {
+    if (!prepareCandidate(area)) {
+        releaseGridB();
+        return -1;
+    }
+    return gridTest();
+}
+
+// Grid B prepared from the candidate: the cells and, where both boundaries
+// enter a cell, the edges decide.
+int Engine::gridTest() {
     // As a built grid B leaves them, whatever decides below.
     Scan_Directions = 2;
     Scan_Density = 2;

@@ -145,6 +145,14 @@ enum class GridRefusal {
 // Box of a ring or candidate in decimal degrees: west, east, south, north.
 using Degree_Box = std::array<double, 4>;
 
+// An area-layout text read once (Engine::Read_Area), for callers that test
+// the same texts many times: the engine's forms that take it answer exactly
+// as those that take the text.
+struct Parsed_Area {
+    bool readable = false;
+    std::vector<Overlap_Ring_Rec> Rings; // absolute seconds
+};
+
 // Conversions of the shared services that the engine uses for texts that are
 // not plain decimal numbers. Unset hooks make such texts unreadable.
 struct NumberHooks {
@@ -196,6 +204,20 @@ public:
     // 1 the candidate certainly overlaps, 0 undecided.
     int Overlap_Pre_Check(const Degree_Box& box, const Degree_Box& candBox, std::string_view text);
 
+    // The text read as the three calls above read it, and those calls on it.
+    Parsed_Area Read_Area(std::string_view text) const;
+    // Area_To_Grid of the checked side in two steps, for a caller that may
+    // find nothing to test against it: the frame, with every refusal of
+    // Area_To_Grid and its message (false exactly when Area_To_Grid is),
+    // then the cells, which the tests need. Fill_Grid_A does nothing when
+    // the cells are there or no frame was made.
+    bool Frame_Grid_A(const Parsed_Area& area);
+    void Fill_Grid_A();
+    bool Area_To_Grid(const Parsed_Area& area, int side);
+    int Grid_Overlap_Test(const Parsed_Area& area);
+    int Overlap_Pre_Check(const Degree_Box& box, const Degree_Box& candBox,
+                          const Parsed_Area& area);
+
     // Whole seconds of a packed degree text; fraction in 1/10000 s. ok is
     // false for a value the engine refuses (negative, 1000 degrees or more,
     // not a number the hooks can read).
@@ -243,7 +265,15 @@ public:
 private:
     bool parseRings(std::string_view text, std::vector<Overlap_Ring_Rec>& rings) const;
     bool readValue(std::string_view v, std::int32_t& sec, std::int32_t& frac) const;
+    bool gridAReady() const;
     bool prepareCandidate(std::string_view text);
+    bool prepareCandidate(const Parsed_Area& area);
+    bool candidateFromRings(std::vector<Overlap_Ring_Rec>&& rings);
+    bool gridAFromRings(std::vector<Overlap_Ring_Rec>&& rings);
+    bool frameGridA(std::vector<Overlap_Ring_Rec>&& rings);
+    int gridTest();
+    int preCheck(std::vector<Overlap_Ring_Rec>&& rings);
+    bool candidateInBox(const Degree_Box& box, const Degree_Box& cand) const;
     bool vertexInInsideCell() const;
     void buildGrid(Overlap_Grid_Rec& g, std::vector<Overlap_Ring_Rec>&& rings);
     struct Region {
@@ -267,6 +297,7 @@ private:
     EngineEvents* m_eventSink = nullptr;
     std::function<void()> m_onUnreasonable;
     GridRefusal m_refusal = GridRefusal::None;
+    bool m_gridAFramed = false; // grid A framed, its cells not made yet
     // Scratch buffers reused across strips and candidates.
     std::vector<double> m_cross;
     std::vector<std::int64_t> m_keys;

@@ -43,6 +43,8 @@ std::int64_t Engine::Ring_Area(const Overlap_Ring_Rec& ring) {
 
 void Engine::Clear_Overlap_Grid(Overlap_Grid_Rec& g) {
     const bool isB = &g == &Overlap_Grid_B;
+    if (!isB)
+        m_gridAFramed = false;
     if (isB && !g.Cells.empty() && g.boxC1 >= g.boxC0 && g.boxR1 >= g.boxR0) {
         for (int r = g.boxR0; r <= g.boxR1; ++r)
             std::fill_n(g.Cells.begin() + std::size_t(r) * g.Cols + g.boxC0, g.boxC1 - g.boxC0 + 1,
@@ -135,74 +137,14 @@ void Engine::buildGrid(Overlap_Grid_Rec& g, std::vector<Overlap_Ring_Rec>&& ring
 }
 
 bool Engine::Area_To_Grid(std::string_view text, int side) {
-    std::vector<Overlap_Ring_Rec> rings;
     if (side == Side_A) {
         Clear_Overlap_Grid(Overlap_Grid_A);
         m_refusal = GridRefusal::Unreadable;
+        std::vector<Overlap_Ring_Rec> rings;
         if (!parseRings(text, rings))
             return false;
-        i64 minX = std::numeric_limits<i64>::max(), minY = minX;
-        i64 maxX = std::numeric_limits<i64>::min(), maxY = maxX;
-        for (const auto& r : rings)
-            for (const auto& p : r.Points) {
-                minX = std::min<i64>(minX, p.X);
-                minY = std::min<i64>(minY, p.Y);
-                if (p.X > maxX) {
-                    maxX = p.X;
-                    Grid_Max_X_Frac = p.X_Frac;
-                }
-                if (p.Y > maxY) {
-                    maxY = p.Y;
-                    Grid_Max_Y_Frac = p.Y_Frac;
-                }
-            }
-        const i64 x0 = minX - minX % 15, y0 = minY - minY % 15;
-        const i64 x1 = maxX + (15 - maxX % 15) % 15, y1 = maxY + (15 - maxY % 15) % 15;
-        Grid_Min_X = std::int32_t(x0);
-        Grid_Min_Y = std::int32_t(y0);
-        Grid_Width = std::int32_t(x1 - x0);
-        Grid_Height = std::int32_t(y1 - y0);
-        i64 reachX = 0, reachY = 0; // farthest point in ticks from the origin
-        for (auto& r : rings)
-            for (auto& p : r.Points) {
-                p.X -= Grid_Min_X;
-                p.Y -= Grid_Min_Y;
-                reachX = std::max(reachX, ticksX(p));
-                reachY = std::max(reachY, ticksY(p));
-            }
-        buildGrid(Overlap_Grid_A, std::move(rings));
-        Overlap_Grid_Rec& a = Overlap_Grid_A;
-        a.Cols = int(std::nearbyint((Grid_Max_X_Frac * 0.0001 + Grid_Width + 7.4999) / 15.0));
-        a.Rows = int(std::nearbyint((Grid_Max_Y_Frac * 0.0001 + Grid_Height + 7.4999) / 15.0));
-        // The raster must reach the area's last fraction of a second, which
-        // the count above can leave out: a point 0.0001 s past a cell line,
-        // or a right narrower than a second on a cell line whose first point
-        // of largest X has no fraction (the count would be 0 and the right
-        // tested against nothing).
-        a.Cols = int(std::max<i64>(a.Cols, i64(ceilDiv(i128(reachX), kCell))));
-        a.Rows = int(std::max<i64>(a.Rows, i64(ceilDiv(i128(reachY), kCell))));
-        if (a.Cols == 0 || a.Rows == 0) {
-            m_refusal = GridRefusal::NoArea;
-            return false;
-        }
-        if (double(a.Rows) / a.Cols > 150 || double(a.Cols) / a.Rows > 150) {
-            m_refusal = GridRefusal::Unreasonable;
-            notifyUnreasonable();
-            return false;
-        }
-        if (i64(a.Cols) * a.Rows > m_cellLimit) {
-            m_refusal = GridRefusal::TooLarge;
-            return false;
-        }
-        a.Cells.assign(std::size_t(a.Cols) * a.Rows, 0);
-        a.index.assign(std::size_t(a.Ring_Count) + 1, RingIndex());
-        rasterise(a, Side_A);
-        Scan_Directions = 2;
-        Scan_Density = 2;
-        m_refusal = GridRefusal::None;
-        return true;
+        return gridAFromRings(std::move(rings));
     }
-
     if (!prepareCandidate(text))
         return false;
     rasterise(Overlap_Grid_B, side);
@@ -211,19 +153,149 @@ bool Engine::Area_To_Grid(std::string_view text, int side) {
     return true;
 }
 
+bool Engine::Area_To_Grid(const Parsed_Area& area, int side) {
+    if (side == Side_A) {
+        Clear_Overlap_Grid(Overlap_Grid_A);
+        m_refusal = GridRefusal::Unreadable;
+        if (!area.readable)
+            return false;
+        return gridAFromRings(std::vector<Overlap_Ring_Rec>(area.Rings));
+    }
+    if (!prepareCandidate(area))
+        return false;
+    rasterise(Overlap_Grid_B, side);
+    Scan_Directions = 2;
+    Scan_Density = 2;
+    return true;
+}
+
+Parsed_Area Engine::Read_Area(std::string_view text) const {
+    Parsed_Area a;
+    a.readable = parseRings(text, a.Rings);
+    if (!a.readable)
+        a.Rings.clear();
+    return a;
+}
+
+bool Engine::Frame_Grid_A(const Parsed_Area& area) {
+    Clear_Overlap_Grid(Overlap_Grid_A);
+    m_refusal = GridRefusal::Unreadable;
+    if (!area.readable)
+        return false;
+    return frameGridA(std::vector<Overlap_Ring_Rec>(area.Rings));
+}
+
+void Engine::Fill_Grid_A() {
+    if (!m_gridAFramed)
+        return;
+    m_gridAFramed = false;
+    Overlap_Grid_Rec& a = Overlap_Grid_A;
+    a.Cells.assign(std::size_t(a.Cols) * a.Rows, 0);
+    a.index.assign(std::size_t(a.Ring_Count) + 1, RingIndex());
+    rasterise(a, Side_A);
+    Scan_Directions = 2;
+    Scan_Density = 2;
+}
+
+// Grid A from the rings of the checked area (absolute seconds).
+bool Engine::gridAFromRings(std::vector<Overlap_Ring_Rec>&& rings) {
+    if (!frameGridA(std::move(rings)))
+        return false;
+    Fill_Grid_A();
+    return true;
+}
+
+// Grid A's frame and rings, every refusal decided; no cells yet.
+bool Engine::frameGridA(std::vector<Overlap_Ring_Rec>&& rings) {
+    i64 minX = std::numeric_limits<i64>::max(), minY = minX;
+    i64 maxX = std::numeric_limits<i64>::min(), maxY = maxX;
+    for (const auto& r : rings)
+        for (const auto& p : r.Points) {
+            minX = std::min<i64>(minX, p.X);
+            minY = std::min<i64>(minY, p.Y);
+            if (p.X > maxX) {
+                maxX = p.X;
+                Grid_Max_X_Frac = p.X_Frac;
+            }
+            if (p.Y > maxY) {
+                maxY = p.Y;
+                Grid_Max_Y_Frac = p.Y_Frac;
+            }
+        }
+    const i64 x0 = minX - minX % 15, y0 = minY - minY % 15;
+    const i64 x1 = maxX + (15 - maxX % 15) % 15, y1 = maxY + (15 - maxY % 15) % 15;
+    Grid_Min_X = std::int32_t(x0);
+    Grid_Min_Y = std::int32_t(y0);
+    Grid_Width = std::int32_t(x1 - x0);
+    Grid_Height = std::int32_t(y1 - y0);
+    i64 reachX = 0, reachY = 0; // farthest point in ticks from the origin
+    for (auto& r : rings)
+        for (auto& p : r.Points) {
+            p.X -= Grid_Min_X;
+            p.Y -= Grid_Min_Y;
+            reachX = std::max(reachX, ticksX(p));
+            reachY = std::max(reachY, ticksY(p));
+        }
+    buildGrid(Overlap_Grid_A, std::move(rings));
+    Overlap_Grid_Rec& a = Overlap_Grid_A;
+    a.Cols = int(std::nearbyint((Grid_Max_X_Frac * 0.0001 + Grid_Width + 7.4999) / 15.0));
+    a.Rows = int(std::nearbyint((Grid_Max_Y_Frac * 0.0001 + Grid_Height + 7.4999) / 15.0));
+    // The raster must reach the area's last fraction of a second, which
+    // the count above can leave out: a point 0.0001 s past a cell line,
+    // or a right narrower than a second on a cell line whose first point
+    // of largest X has no fraction (the count would be 0 and the right
+    // tested against nothing).
+    a.Cols = int(std::max<i64>(a.Cols, i64(ceilDiv(i128(reachX), kCell))));
+    a.Rows = int(std::max<i64>(a.Rows, i64(ceilDiv(i128(reachY), kCell))));
+    if (a.Cols == 0 || a.Rows == 0) {
+        m_refusal = GridRefusal::NoArea;
+        return false;
+    }
+    if (double(a.Rows) / a.Cols > 150 || double(a.Cols) / a.Rows > 150) {
+        m_refusal = GridRefusal::Unreasonable;
+        notifyUnreasonable();
+        return false;
+    }
+    if (i64(a.Cols) * a.Rows > m_cellLimit) {
+        m_refusal = GridRefusal::TooLarge;
+        return false;
+    }
+    m_refusal = GridRefusal::None;
+    m_gridAFramed = true;
+    return true;
+}
+
+bool Engine::gridAReady() const {
+    const Overlap_Grid_Rec& a = Overlap_Grid_A;
+    return a.Point_Count != 0 && !a.Cells.empty();
+}
+
 // Grid B's rings in grid A's frame, without its cells yet.
 bool Engine::prepareCandidate(std::string_view text) {
-    std::vector<Overlap_Ring_Rec> rings;
-    Overlap_Grid_Rec& a = Overlap_Grid_A;
-    if (a.Point_Count == 0 || a.Cells.empty())
+    if (!gridAReady())
         return false;
-    Overlap_Grid_Rec& b = Overlap_Grid_B;
-    Clear_Overlap_Grid(b);
+    Clear_Overlap_Grid(Overlap_Grid_B);
+    std::vector<Overlap_Ring_Rec> rings;
     if (!m_lastText.empty() && text == m_lastText) {
         rings = m_lastRings;
     } else if (!parseRings(text, rings)) {
         return false;
     }
+    return candidateFromRings(std::move(rings));
+}
+
+bool Engine::prepareCandidate(const Parsed_Area& area) {
+    if (!gridAReady())
+        return false;
+    Clear_Overlap_Grid(Overlap_Grid_B);
+    if (!area.readable)
+        return false;
+    return candidateFromRings(std::vector<Overlap_Ring_Rec>(area.Rings));
+}
+
+bool Engine::candidateFromRings(std::vector<Overlap_Ring_Rec>&& rings) {
+    Overlap_Grid_Rec& a = Overlap_Grid_A;
+    Overlap_Grid_Rec& b = Overlap_Grid_B;
     for (auto& r : rings)
         for (auto& p : r.Points) {
             p.X -= Grid_Min_X;

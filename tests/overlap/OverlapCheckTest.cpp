@@ -10,6 +10,10 @@
 
 #include <QDateTime>
 
+#include <map>
+#include <random>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +48,15 @@ protected:
         db = plan.conn();
     }
 
+public:
+    void addRow(const char* table, const QString& uid, const QString& zone, const QString& name,
+                const QString& coord, int mineNo, std::optional<common::ZB_Box> box) {
+        add(table, uid, zone, name, coord, mineNo, box);
+    }
+    testsupport::PlanFixture plan;
+    platform::db::ConnectionPtr db; // where add() stores
+
+protected:
     // Stores a main row (mineNo 1) with the box of its text (or `box`).
     void add(const char* table, const QString& uid, const QString& zone, const QString& name,
              const QString& coord, int mineNo = 1, std::optional<common::ZB_Box> box = {}) {
@@ -69,8 +82,6 @@ protected:
                 QString(), overlap::kTestedColour, mining};
     }
 
-    testsupport::PlanFixture plan;
-    platform::db::ConnectionPtr db; // where add() stores
     platform::core::MessageScript messages;
 };
 
@@ -186,6 +197,114 @@ TEST_F(OverlapCheckTest, AnythingUntestedIsNeverPassed) {
             EXPECT_FALSE(r.text.contains(s("检验通过"))) << c.what;
         }
     }
+}
+
+// A zoning of every kind of right the check meets: overlaps in all four
+// tables, a mining right whose two rings both overlap one right, a shared
+// edge, an unreadable candidate, boxes stored east to west or with a Null
+// bound, an unnamed right, a mineral row and a right of another zoning.
+void fillMixedZoning(OverlapCheckTest& t) {
+    auto add = [&t](const char* table, const char* uid, const QString& zone, const char* name,
+                    const QString& coord, int mineNo = 1,
+                    std::optional<common::ZB_Box> box = {}) {
+        t.addRow(table, QString::fromLatin1(uid), zone, s(name), coord, mineNo, box);
+    };
+    const QString twoRings = QStringLiteral(
+        "2,4,1,114.2000,25.2000,2,114.2100,25.2000,3,114.2100,25.2100,4,114.2000,25.2100,500,"
+        "100,,1,4,1,114.2300,25.2000,2,114.2400,25.2000,3,114.2400,25.2100,4,114.2300,25.2100,"
+        "500,100,,1,");
+    add("DB_PLAN_PERAMBULATE", "A", kZone, "甲", rect("114.2000", "25.2000", "114.3000", "25.3000"));
+    add("DB_SETTED_PERAMBULATE", "B", kZone, "乙", rect("114.2500", "25.2500", "114.2900", "25.3500"));
+    add("DB_PLAN_MINING", "M", kZone, "双圈", twoRings);
+    add("DB_SETTED_MINING", "C", kZone, "长条", mineRect("114.1900", "25.2030", "114.2500", "25.2040"));
+    add("DB_PLAN_PERAMBULATE", "E", kZone, "共边", rect("114.3000", "25.2000", "114.4000", "25.3000"));
+    add("DB_SETTED_PERAMBULATE", "BAD", kZone, "坏坐标", QStringLiteral("1,4,abc,def,0,0,0,"), 1,
+        common::ZB_Box{114.55, 114.6, 25.4, 25.45});
+    add("DB_PLAN_MINING", "INV", kZone, "倒框", mineRect("114.3400", "25.3400", "114.3800", "25.3800"),
+        1, common::ZB_Box{114.6333, 114.5667, 25.5667, 25.6333});
+    add("DB_SETTED_MINING", "FAR", kZone, "远处", mineRect("116.0000", "27.0000", "116.1000", "27.1000"));
+    add("DB_PLAN_PERAMBULATE", "NONAME", kZone, "", rect("114.2200", "25.2200", "114.2400", "25.2400"));
+    add("DB_PLAN_PERAMBULATE", "MIN", kZone, "矿产行", rect("114.2200", "25.2200", "114.2400", "25.2400"), 2);
+    add("DB_SETTED_MINING", "OTHER", kOther, "别区", mineRect("114.2100", "25.2100", "114.2200", "25.2200"));
+    t.db->execute(QStringLiteral("INSERT INTO DB_SETTED_PERAMBULATE (ITEM_UID, FAQ_UID, ID_MINE_NO, "
+                                 "NA_ITEM_NAME, NA_AREA_COORDINATE, QT_LONGEAST_START, "
+                                 "QT_LONGEAST_END, QT_LATNORTH_START) VALUES (?,?,1,?,?,?,?,?)"),
+                  {QStringLiteral("NULLBOX"), kZone, s("缺框"),
+                   rect("114.2100", "25.2100", "114.2900", "25.2900"), 114.35, 114.4833, 25.35});
+}
+
+// Checking every right of a zoning from the rights read once answers each
+// right exactly as its own check through the candidate query does.
+TEST_F(OverlapCheckTest, EveryRightAtOnceAnswersAsEachCheckAlone) {
+    fillMixedZoning(*this);
+    for (bool dropTable : {false, true}) {
+        SCOPED_TRACE(dropTable ? "a table missing" : "all tables");
+        if (dropTable)
+            db->execute(QStringLiteral("DROP TABLE DB_SETTED_MINING"));
+        OverlapCheck all(plan.conn(), kZone);
+        std::map<Verdict, int> verdicts;
+        int checked = 0;
+        all.checkEveryRight([&](const overlap::Check_Area_Rec& tested,
+                                const overlap::OverlapReport& once) {
+            ++checked;
+            ++verdicts[once.verdict];
+            OverlapCheck alone(plan.conn(), kZone);
+            const overlap::OverlapReport r = alone.run(tested);
+            SCOPED_TRACE(tested.Area_Name.toStdString());
+            EXPECT_EQ(once.text, r.text);
+            EXPECT_EQ(once.verdict, r.verdict);
+            EXPECT_EQ(once.untested, r.untested);
+            ASSERT_EQ(once.areas.size(), r.areas.size());
+            for (std::size_t i = 0; i < r.areas.size(); ++i) {
+                const auto &x = once.areas[i], &y = r.areas[i];
+                EXPECT_EQ(std::tie(x.Layer_Name, x.Coord_Text, x.Area_Name, x.Map_No, x.Item_UID,
+                                   x.Item_Attr, x.Area_Color, x.Mine_Layout),
+                          std::tie(y.Layer_Name, y.Coord_Text, y.Area_Name, y.Map_No, y.Item_UID,
+                                   y.Item_Attr, y.Area_Color, y.Mine_Layout));
+            }
+            if (!dropTable && tested.Item_UID == QLatin1String("M")) {
+                // Both rings meet 长条 and lie in 甲: each listed twice, and
+                // twice in the list.
+                EXPECT_EQ(r.text.count(s("长条")), 2) << r.text.toStdString();
+                EXPECT_EQ(r.text.count(s("甲")), 2);
+                EXPECT_EQ(r.areas.size(), 5u);
+            }
+            if (!dropTable && tested.Item_UID == QLatin1String("E")) {
+                EXPECT_EQ(r.verdict, Verdict::Incomplete) << r.text.toStdString(); // 坏坐标
+                EXPECT_FALSE(r.text.contains(s("甲")));
+            }
+        });
+        // Main rows of the zoning only, with verdicts of every kind; none
+        // passes while a table cannot be read.
+        EXPECT_EQ(checked, dropTable ? 8 : 10);
+        EXPECT_EQ(verdicts[Verdict::Failed], dropTable ? 5 : 6);
+        EXPECT_EQ(verdicts[Verdict::Passed], dropTable ? 0 : 2);
+        EXPECT_EQ(verdicts[Verdict::Incomplete], dropTable ? 3 : 2);
+    }
+}
+
+// The index of the zoning's boxes finds exactly the rows that the candidate
+// query reads, in the same order, for boxes anywhere around them.
+TEST_F(OverlapCheckTest, TheZoningIndexFindsWhatTheQueryReads) {
+    fillMixedZoning(*this);
+    OverlapCheck byQuery(plan.conn(), kZone), byIndex(plan.conn(), kZone);
+    byIndex.loadZoning();
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> lon(114.15, 114.7), lat(25.15, 25.7), size(0, 0.2);
+    int found = 0;
+    for (int k = 0; k < 300; ++k) {
+        const double w = lon(gen), so = lat(gen);
+        const overlap::Degree_Box box{w, w + size(gen), so, so + size(gen)};
+        for (const auto& layer : overlap::overlapLayers()) {
+            // No grid A: every candidate read is listed as not tested, in order.
+            const auto a = byQuery.Overlap_Table_Check(box, layer.layerName, QString(), nullptr);
+            const auto b = byIndex.Overlap_Table_Check(box, layer.layerName, QString(), nullptr);
+            EXPECT_EQ(a.candidatesRead, b.candidatesRead);
+            EXPECT_EQ(a.untested, b.untested);
+            found += a.candidatesRead;
+        }
+    }
+    EXPECT_GT(found, 100);
 }
 
 TEST(OverlapListings, CoordinateListingsOfHitEntries) {

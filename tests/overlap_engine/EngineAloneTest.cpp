@@ -84,14 +84,27 @@ TEST(OverlapEngineAlone, RefusedRightsSayWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        overlap::Engine e;
-        e.setCellLimit(c.cellLimit);
-        const bool built = e.Area_To_Grid(c.text, overlap::Side_A);
-        EXPECT_EQ(built, c.why == GridRefusal::None);
-        EXPECT_EQ(e.gridARefusal(), c.why);
-        // Nothing is tested against a refused right: the test says so.
-        const int got = e.Grid_Overlap_Test(c.text == narrow ? across : rect(10, 10, 20, 20));
-        EXPECT_EQ(got, built ? 1 : -1);
+        // From the text, and in two steps from the text read once.
+        for (bool twoSteps : {false, true}) {
+            overlap::Engine e;
+            e.setCellLimit(c.cellLimit);
+            const std::string other = c.text == narrow ? across : rect(10, 10, 20, 20);
+            const bool built = twoSteps ? e.Frame_Grid_A(e.Read_Area(c.text))
+                                        : e.Area_To_Grid(c.text, overlap::Side_A);
+            EXPECT_EQ(built, c.why == GridRefusal::None) << twoSteps;
+            EXPECT_EQ(e.gridARefusal(), c.why) << twoSteps;
+            if (twoSteps) {
+                // Framed, not filled: nothing can be tested yet.
+                if (built) {
+                    EXPECT_EQ(e.Grid_Overlap_Test(e.Read_Area(other)), -1);
+                }
+                e.Fill_Grid_A();
+            }
+            // Nothing is tested against a refused right: the test says so.
+            const int got = twoSteps ? e.Grid_Overlap_Test(e.Read_Area(other))
+                                     : e.Grid_Overlap_Test(other);
+            EXPECT_EQ(got, built ? 1 : -1) << twoSteps;
+        }
     }
     // A success clears the reason of an earlier refusal.
     overlap::Engine e;

@@ -39,6 +39,23 @@ Answer engineAnswer(overlap::Engine& e, const Area& a, const Area& b, bool preCh
     return r;
 }
 
+// The same through the forms that take texts read once, grid A made in two
+// steps (frame, then cells), as the whole-zoning check does.
+Answer parsedAnswer(overlap::Engine& e, const Area& a, const Area& b, bool preCheck) {
+    Answer r;
+    r.ok = e.Frame_Grid_A(e.Read_Area(areaText(a)));
+    if (!r.ok)
+        return r;
+    e.Fill_Grid_A();
+    const overlap::Parsed_Area pb = e.Read_Area(areaText(b));
+    if (preCheck && e.Overlap_Pre_Check(degreeBox(a), degreeBox(b), pb) == 1) {
+        r.hit = true;
+        return r;
+    }
+    r.hit = e.Grid_Overlap_Test(pb) == 1;
+    return r;
+}
+
 overlap::Engine& sharedEngine() {
     static overlap::Engine e;
     static bool init = [] {
@@ -421,6 +438,10 @@ TEST(OverlapGeos, CuratedTable) {
                 ASSERT_TRUE(ans.ok);
                 EXPECT_EQ(ans.hit, row.exact)
                     << (dir ? "reversed, " : "") << (pre ? "with" : "without") << " pre-check";
+                const Answer read = parsedAnswer(e, dir ? row.b : row.a, dir ? row.a : row.b, pre);
+                EXPECT_TRUE(read.ok && read.hit == ans.hit)
+                    << (dir ? "reversed, " : "") << (pre ? "with" : "without")
+                    << " pre-check, texts read once";
             }
     }
 }
@@ -724,6 +745,14 @@ int randomPairsAgainstGeos(int total, std::uint64_t seed) {
             const Area& y = dir == 0 ? b : a;
             for (bool pre : {false, true}) {
                 const Answer ans = engineAnswer(e, x, y, pre);
+                const Answer read = parsedAnswer(e, x, y, pre);
+                if (read.ok != ans.ok || read.hit != ans.hit) {
+                    ++t[2];
+                    if (++wrong <= 10)
+                        ADD_FAILURE() << "kind " << kind << (pre ? " pre" : "")
+                                      << ": texts read once answer otherwise\nA: " << areaText(x)
+                                      << "\nB: " << areaText(y);
+                }
                 if (!ans.ok) {
                     ++refused;
                     continue;
