@@ -5,7 +5,6 @@
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
 
-
 namespace pickers {
 
 namespace {
@@ -19,22 +18,22 @@ bool mining(Registration which) {
 std::vector<PickColumn> registeredColumns(Registration which) {
     using A = CellAlign;
     if (mining(which))
-        return {{"序号", 600, A::Centre, -1},          {"许可证号", 2200, A::Centre, 2},
-                {"矿山名称", 2500, A::Left, 3},         {"申请人", 2500, A::Left, 8},
-                {"项目类型", 900, A::Centre, 7},        {"服务年限", 1300, A::Centre, 0},
-                {"设计规模", 1300, A::Centre, 10},      {"规模单位", 1300, A::Centre, 12},
-                {"有效期起", 1300, A::Centre, 13},      {"有效期止", 1300, A::Centre, 14},
-                {"总面积", 1000, A::Centre, 15},        {"开采主矿种", 1000, A::Centre, 16},
-                {"区域坐标", 0, A::Centre, 29},         {"发证机关编码", 0, A::Centre, 30},
-                {"发证机关名称", 0, A::Centre, 31},     {"矿种代码", 0, A::Centre, 32},
+        return {{"序号", 600, A::Centre, -1},       {"许可证号", 2200, A::Centre, 2},
+                {"矿山名称", 2500, A::Left, 3},     {"申请人", 2500, A::Left, 8},
+                {"项目类型", 900, A::Centre, 7},    {"服务年限", 1300, A::Centre, 0},
+                {"设计规模", 1300, A::Centre, 10},  {"规模单位", 1300, A::Centre, 12},
+                {"有效期起", 1300, A::Centre, 13},  {"有效期止", 1300, A::Centre, 14},
+                {"总面积", 1000, A::Centre, 15},    {"开采主矿种", 1000, A::Centre, 16},
+                {"区域坐标", 0, A::Centre, 29},     {"发证机关编码", 0, A::Centre, 30},
+                {"发证机关名称", 0, A::Centre, 31}, {"矿种代码", 0, A::Centre, 32},
                 {"储量单位", 0, A::Centre, 19}};
-    return {{"序号", 600, A::Centre, -1},      {"申请序号", 900, A::Centre, 0},
-            {"许可证号", 2200, A::Centre, 2},  {"项目名称", 2500, A::Left, 3},
-            {"申请人", 2500, A::Left, 8},      {"勘查单位", 2500, A::Left, 10},
-            {"项目类型", 900, A::Centre, 7},   {"勘查阶段", 1300, A::Centre, 12},
-            {"有效期起", 1300, A::Centre, 13}, {"有效期止", 1300, A::Centre, 14},
-            {"总面积", 1000, A::Centre, 15},   {"勘查矿种", 1000, A::Centre, 16},
-            {"区域坐标", 0, A::Centre, 29},    {"发证机关编码", 0, A::Centre, 30},
+    return {{"序号", 600, A::Centre, -1},       {"申请序号", 900, A::Centre, 0},
+            {"许可证号", 2200, A::Centre, 2},   {"项目名称", 2500, A::Left, 3},
+            {"申请人", 2500, A::Left, 8},       {"勘查单位", 2500, A::Left, 10},
+            {"项目类型", 900, A::Centre, 7},    {"勘查阶段", 1300, A::Centre, 12},
+            {"有效期起", 1300, A::Centre, 13},  {"有效期止", 1300, A::Centre, 14},
+            {"总面积", 1000, A::Centre, 15},    {"勘查矿种", 1000, A::Centre, 16},
+            {"区域坐标", 0, A::Centre, 29},     {"发证机关编码", 0, A::Centre, 30},
             {"发证机关名称", 0, A::Centre, 31}, {"矿种代码", 0, A::Centre, 32}};
 }
 

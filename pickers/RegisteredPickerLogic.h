@@ -55,7 +55,6 @@ std::vector<Pick_Row_Rec> loadRegisteredRows(RegistrationAccess& access, Registr
 // column each box stores; none for a row without a name (the picker then
 // closes without writing). The phase and the scale unit are left out when
 // empty, so the window's choice keeps its selection.
-std::optional<common::RegisteredRight> registeredRight(Registration which,
-                                                       const Pick_Row_Rec& row);
+std::optional<common::RegisteredRight> registeredRight(Registration which, const Pick_Row_Rec& row);
 
 } // namespace pickers

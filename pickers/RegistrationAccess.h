@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace pickers {
 
@@ -35,9 +36,18 @@ struct ZoningBox {
     double eastStart = 0, eastEnd = 0, northStart = 0, northEnd = 0;
 };
 
+// One row collected for import: the source it was listed from and its key.
+// Only that source's table is read for it, so an archived row never brings
+// in the registered row that carries the same key.
+struct PickedKey {
+    RegSource source = RegSource::Registered;
+    QString key;
+    bool operator==(const PickedKey&) const = default;
+};
+
 // What an import did: rights stored, the refusal texts of rights whose
-// licence is present already (one per refused right, in order), and whether
-// the user cancelled (then nothing was stored).
+// licence is present already (one per refused right, in order; the import
+// has shown each), and whether the user cancelled (then nothing was stored).
 struct ImportOutcome {
     int stored = 0;
     QStringList refused;
@@ -60,9 +70,11 @@ public:
     // The import candidates of a source whose box meets the zoning's box.
     virtual void candidates(common::Registration which, RegSource source, const ZoningBox& box,
                             const RegRowFn& fn) = 0;
-    // Imports the rights of these registration keys into the current zoning
-    // (`authority` for exploration rights) in one transaction.
-    virtual ImportOutcome importRights(common::Registration which, const QStringList& keys,
+    // Imports the picked rows into the current zoning (`authority` for
+    // exploration rights) in one transaction; a right whose licence is
+    // present already is refused with its message.
+    virtual ImportOutcome importRights(common::Registration which,
+                                       const std::vector<PickedKey>& picked,
                                        const Authority& authority,
                                        const ImportProgress& progress) = 0;
 };

@@ -255,7 +255,8 @@ void RegistrationImport::listDoubleClicked() {
     const QModelIndex current = MEDFLEX()->currentIndex();
     if (m_collected->isFull() || shownRows()->rowCount() == 0 || !current.isValid())
         return;
-    if (m_collected->addByDoubleClick(shownRows()->record(current.row()), current.row() + 1))
+    if (m_collected->addByDoubleClick(shownRows()->record(current.row()), m_source,
+                                      current.row() + 1))
         countCollected();
 }
 
@@ -266,7 +267,7 @@ void RegistrationImport::SELXM_Click() {
     std::vector<Pick_Row_Rec> rows;
     for (int r = first; r <= last; ++r)
         rows.push_back(shownRows()->record(r));
-    m_collected->addSelected(rows);
+    m_collected->addSelected(rows, m_source);
     countCollected();
 }
 
@@ -328,15 +329,15 @@ void RegistrationImport::okPressed() {
                              QStringLiteral("提示"), platform::ui::Buttons::Ok, this);
         return;
     }
-    const QStringList keys = m_collected->keys();
+    const std::vector<PickedKey> picked = m_collected->picked();
     QProgressDialog progress(QStringLiteral("正在导入所选项目..."), QStringLiteral("取消"), 0,
-                             int(keys.size()), this);
+                             int(picked.size()), this);
     progress.setWindowTitle(QStringLiteral("导入"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     ImportOutcome outcome;
     try {
-        outcome = m_access->importRights(m_which, keys, m_authority, [&](int done, int total) {
+        outcome = m_access->importRights(m_which, picked, m_authority, [&](int done, int total) {
             if (progress.maximum() != total)
                 progress.setMaximum(total);
             progress.setValue(done);
@@ -349,10 +350,8 @@ void RegistrationImport::okPressed() {
         return;
     }
     progress.reset();
-    const QStringList messages = importMessages(outcome);
-    for (const QString& text : messages)
-        platform::ui::msgBox(text, Icon::Information, QStringLiteral("提示"),
-                             platform::ui::Buttons::Ok, this);
+    platform::ui::msgBox(importMessage(outcome), Icon::Information, QStringLiteral("提示"),
+                         platform::ui::Buttons::Ok, this);
     if (outcome.cancelled)
         return;
     if (m_reload)

@@ -59,8 +59,8 @@ public:
     ID_SELECT_TK(RegistrationAccessPtr access,
                  std::function<void(const common::RegisteredRight&)> apply,
                  QWidget* parent = nullptr)
-        : RegisteredPicker(Registration::Exploration, std::move(access), std::move(apply),
-                           parent) {}
+        : RegisteredPicker(Registration::Exploration, std::move(access), std::move(apply), parent) {
+    }
 };
 
 class RegistrationImport : public PickerDialog {

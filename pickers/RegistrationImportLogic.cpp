@@ -34,7 +34,8 @@ QStringList importChooser(Registration which) {
 }
 
 QString importTitle(Registration which) {
-    return mining(which) ? QStringLiteral("已设采矿权项目导入") : QStringLiteral("已设探矿权项目导入");
+    return mining(which) ? QStringLiteral("已设采矿权项目导入")
+                         : QStringLiteral("已设探矿权项目导入");
 }
 
 QString importNote(Registration which) {
@@ -95,18 +96,15 @@ std::vector<Pick_Row_Rec> loadCandidates(RegistrationAccess& access, Registratio
     return rows;
 }
 
-QStringList importMessages(const ImportOutcome& outcome) {
-    if (outcome.cancelled)
-        return {QStringLiteral("导入已取消，未导入任何项目。")};
-    QStringList out = outcome.refused;
-    out << QStringLiteral("导入完成...");
-    return out;
+QString importMessage(const ImportOutcome& outcome) {
+    return outcome.cancelled ? QStringLiteral("导入已取消，未导入任何项目。")
+                             : QStringLiteral("导入完成...");
 }
 
 CollectedModel::CollectedModel(Registration which, QObject* parent)
     : QAbstractTableModel(parent), m_columns(importColumns(which)) {}
 
-bool CollectedModel::addByDoubleClick(const Pick_Row_Rec& row, int shownNumber) {
+bool CollectedModel::addByDoubleClick(const Pick_Row_Rec& row, RegSource source, int shownNumber) {
     if (isFull())
         return false;
     for (const Pick_Row_Rec& r : m_rows)
@@ -115,24 +113,26 @@ bool CollectedModel::addByDoubleClick(const Pick_Row_Rec& row, int shownNumber) 
     const int n = int(m_rows.size());
     beginInsertRows({}, n, n);
     m_rows.push_back(row);
+    m_sources.push_back(source);
     m_numbers.push_back(shownNumber);
     endInsertRows();
     return true;
 }
 
-int CollectedModel::addSelected(const std::vector<Pick_Row_Rec>& rows) {
+int CollectedModel::addSelected(const std::vector<Pick_Row_Rec>& rows, RegSource source) {
     int added = 0;
     for (const Pick_Row_Rec& row : rows) {
         if (isFull())
             break;
         bool present = false;
-        for (const Pick_Row_Rec& r : m_rows)
-            present = present || r[0] == row[0];
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            present = present || (m_rows[i][0] == row[0] && m_sources[i] == source);
         if (present)
             continue;
         const int n = int(m_rows.size());
         beginInsertRows({}, n, n);
         m_rows.push_back(row);
+        m_sources.push_back(source);
         m_numbers.push_back(n + 1);
         endInsertRows();
         ++added;
@@ -149,6 +149,7 @@ void CollectedModel::dropRows(int first, int last) {
         return;
     beginRemoveRows({}, first, last);
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+    m_sources.erase(m_sources.begin() + first, m_sources.begin() + last + 1);
     m_numbers.erase(m_numbers.begin() + first, m_numbers.begin() + last + 1);
     endRemoveRows();
     renumber();
@@ -158,8 +159,16 @@ void CollectedModel::moveToFirst(int row) {
     if (row <= 0 || row >= int(m_rows.size()))
         return;
     std::swap(m_rows[0], m_rows[size_t(row)]);
+    std::swap(m_sources[0], m_sources[size_t(row)]);
     emit dataChanged(index(0, 1), index(0, columnCount() - 1));
     emit dataChanged(index(row, 1), index(row, columnCount() - 1));
+}
+
+std::vector<PickedKey> CollectedModel::picked() const {
+    std::vector<PickedKey> out;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        out.push_back({m_sources[i], m_rows[i][0]});
+    return out;
 }
 
 QStringList CollectedModel::keys() const {

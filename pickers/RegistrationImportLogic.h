@@ -27,9 +27,9 @@ Pick_Row_Rec candidateRecord(Registration which, const RegRow& row, RegTexts& te
 std::vector<Pick_Row_Rec> loadCandidates(RegistrationAccess& access, Registration which,
                                          RegSource source, const ZoningBox& box);
 
-// The boxes an import ends with, in order: a cancelled import says that
-// nothing was imported; otherwise each refusal, then "导入完成...".
-QStringList importMessages(const ImportOutcome& outcome);
+// The box an import ends with: "导入完成...", or for a cancelled import
+// that nothing was imported.
+QString importMessage(const ImportOutcome& outcome);
 
 // The rows collected for the import (MEDSFLEX): at most 80, each shown with
 // its number and the candidate's cells. Picks beyond 80 are ignored silently.
@@ -40,14 +40,14 @@ public:
 
     explicit CollectedModel(Registration which, QObject* parent = nullptr);
 
-    // Double click on a candidate shown as number `shownNumber`: appended
-    // with that number unless a collected row has the same name. False when
-    // nothing was added.
-    bool addByDoubleClick(const Pick_Row_Rec& row, int shownNumber);
-    // 选中 on candidate rows in order: each appended unless a collected row
-    // has its key, the list then numbered 1, 2, …; stops at 80. The number
-    // of rows added.
-    int addSelected(const std::vector<Pick_Row_Rec>& rows);
+    // Double click on a candidate of `source` shown as number `shownNumber`:
+    // appended with that number unless a collected row has the same name.
+    // False when nothing was added.
+    bool addByDoubleClick(const Pick_Row_Rec& row, RegSource source, int shownNumber);
+    // 选中 on candidate rows of `source` in order: each appended unless that
+    // row (key and source) is collected already, the list then numbered 1,
+    // 2, …; stops at 80. The number of rows added.
+    int addSelected(const std::vector<Pick_Row_Rec>& rows, RegSource source);
     // Double click on a collected row, or 删除 of the rows first..last;
     // the rest numbered 1, 2, ….
     void dropRows(int first, int last);
@@ -56,8 +56,9 @@ public:
     void moveToFirst(int row);
 
     bool isFull() const { return int(m_rows.size()) >= kMaxRows; }
-    // Keys of the collected rows, first to last.
+    // Keys of the collected rows, first to last, with their sources.
     QStringList keys() const;
+    std::vector<PickedKey> picked() const;
     const Pick_Row_Rec& record(int row) const { return m_rows[size_t(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -70,6 +71,7 @@ private:
 
     std::vector<PickColumn> m_columns;
     std::vector<Pick_Row_Rec> m_rows;
+    std::vector<RegSource> m_sources;
     std::vector<int> m_numbers;
 };
 

@@ -50,8 +50,8 @@ void showRegistrationImport(Registration which, RegistrationAccessPtr access,
         return;
     const auto& app = common::App();
     if (which == Registration::Exploration) {
-        ID_SELECT_TKImport dlg(std::move(access), app.Main_Conn, app.Cur_FAQ_UID,
-                               std::move(reload), owner);
+        ID_SELECT_TKImport dlg(std::move(access), app.Main_Conn, app.Cur_FAQ_UID, std::move(reload),
+                               owner);
         open = &dlg;
         dlg.exec();
         return;

@@ -61,15 +61,17 @@ class Registrations : public pickers::RegistrationAccess {
 public:
     explicit Registrations(int n) {
         static const char* const places[] = {"迁安", "滦县", "承德", "兴隆", "涞源", "武安"};
-        static const char* const holders[] = {"首钢矿业公司", "河钢集团", "紫金矿业",
-                                              "开滦集团", "冀东水泥"};
+        static const char* const holders[] = {"首钢矿业公司", "河钢集团", "紫金矿业", "开滦集团",
+                                              "冀东水泥"};
         static const char* const codes[] = {"22001", "42200", "11001", "31010"};
         rows.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
             QHash<QString, QString> r;
             r.insert(QStringLiteral("CK_GUID"), QStringLiteral("G%1").arg(i));
-            r.insert(QStringLiteral("许可证号"), QStringLiteral("C13000020%1").arg(i, 10, 10, QLatin1Char('0')));
-            r.insert(QStringLiteral("矿山名称"), QString::fromUtf8(places[i % 6]) + QStringLiteral("第%1矿").arg(i));
+            r.insert(QStringLiteral("许可证号"),
+                     QStringLiteral("C13000020%1").arg(i, 10, 10, QLatin1Char('0')));
+            r.insert(QStringLiteral("矿山名称"),
+                     QString::fromUtf8(places[i % 6]) + QStringLiteral("第%1矿").arg(i));
             r.insert(QStringLiteral("申请人"), QString::fromUtf8(holders[i % 5]));
             r.insert(QStringLiteral("项目类型"), QStringLiteral("1010"));
             r.insert(QStringLiteral("设计年限"), QString::number(10 + i % 30));
@@ -80,7 +82,8 @@ public:
             rows.push_back(std::move(r));
         }
     }
-    void pickerRows(common::Registration, pickers::RegSource, const pickers::RegRowFn& fn) override {
+    void pickerRows(common::Registration, pickers::RegSource,
+                    const pickers::RegRowFn& fn) override {
         for (const auto& r : rows)
             fn({[&r](const QString& c) { return r.value(c); },
                 [&r](const QString& c) { return r.contains(c); }});
@@ -88,7 +91,8 @@ public:
     pickers::Authority authority() override { return {}; }
     void candidates(common::Registration, pickers::RegSource, const pickers::ZoningBox&,
                     const pickers::RegRowFn&) override {}
-    pickers::ImportOutcome importRights(common::Registration, const QStringList&,
+    pickers::ImportOutcome importRights(common::Registration,
+                                        const std::vector<pickers::PickedKey>&,
                                         const pickers::Authority&,
                                         const pickers::ImportProgress&) override {
         return {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pickers/RegistrationAccess.h"
+#include "platform/core/Notify.h"
 
 #include <QHash>
 
@@ -20,7 +21,7 @@ public:
     pickers::Authority auth;
     // What the import answers, and the keys it was asked for.
     pickers::ImportOutcome outcome;
-    std::vector<QStringList> imported;
+    std::vector<std::vector<pickers::PickedKey>> imported;
     pickers::Authority importedAuthority;
     // The import reports each key as done; it stops when the progress
     // answers false.
@@ -35,7 +36,8 @@ public:
 
     void pickerRows(common::Registration which, pickers::RegSource source,
                     const pickers::RegRowFn& fn) override {
-        each(which, source, [](const FakeRow&) { return true; }, fn);
+        each(
+            which, source, [](const FakeRow&) { return true; }, fn);
     }
     pickers::Authority authority() override {
         ++authorityReads;
@@ -46,27 +48,34 @@ public:
         auto axis = [](double s, double e, double zs, double ze) {
             return (s < zs && e > ze) || (s >= zs && s <= ze) || (e >= zs && e <= ze);
         };
-        each(which, source, [&](const FakeRow& r) {
-            auto n = [&r](const char* c) { return r.value(QString::fromUtf8(c)).toDouble(); };
-            return axis(n("东经起"), n("东经止"), box.eastStart, box.eastEnd) &&
-                   axis(n("北纬起"), n("北纬止"), box.northStart, box.northEnd);
-        }, fn);
+        each(
+            which, source,
+            [&](const FakeRow& r) {
+                auto n = [&r](const char* c) { return r.value(QString::fromUtf8(c)).toDouble(); };
+                return axis(n("东经起"), n("东经止"), box.eastStart, box.eastEnd) &&
+                       axis(n("北纬起"), n("北纬止"), box.northStart, box.northEnd);
+            },
+            fn);
     }
-    pickers::ImportOutcome importRights(common::Registration, const QStringList& keys,
+    pickers::ImportOutcome importRights(common::Registration,
+                                        const std::vector<pickers::PickedKey>& picked,
                                         const pickers::Authority& authority,
                                         const pickers::ImportProgress& progress) override {
-        imported.push_back(keys);
+        imported.push_back(picked);
         importedAuthority = authority;
+        const int total = int(picked.size());
         if (stepsProgress && progress)
-            for (int i = 1; i <= int(keys.size()); ++i) {
+            for (int i = 1; i <= total; ++i) {
                 if (beforeProgress)
                     beforeProgress();
-                if (!progress(i, int(keys.size()))) {
+                if (!progress(i, total)) {
                     pickers::ImportOutcome stopped;
                     stopped.cancelled = true;
                     return stopped;
                 }
             }
+        for (const QString& text : outcome.refused)
+            platform::core::notify(text, platform::core::Icon::Information, QStringLiteral("提示"));
         return outcome;
     }
 

@@ -33,12 +33,18 @@ QString s(const char* t) {
 }
 
 FakeRow mine(const char* key, const char* name, const char* years, double west) {
-    return {{s("CK_GUID"), s(key)},      {s("许可证号"), s("C13") + s(key)},
-            {s("矿山名称"), s(name)},     {s("申请人"), s("首钢矿业公司")},
-            {s("项目类型"), s("1010")},   {s("设计年限"), s(years)},
-            {s("开采主矿种"), s("22001")}, {s("矿区面积"), s("1.5")},
-            {s("东经起"), QString::number(west)}, {s("东经止"), QString::number(west + 0.2)},
-            {s("北纬起"), s("39.1")},     {s("北纬止"), s("39.3")}};
+    return {{s("CK_GUID"), s(key)},
+            {s("许可证号"), s("C13") + s(key)},
+            {s("矿山名称"), s(name)},
+            {s("申请人"), s("首钢矿业公司")},
+            {s("项目类型"), s("1010")},
+            {s("设计年限"), s(years)},
+            {s("开采主矿种"), s("22001")},
+            {s("矿区面积"), s("1.5")},
+            {s("东经起"), QString::number(west)},
+            {s("东经止"), QString::number(west + 0.2)},
+            {s("北纬起"), s("39.1")},
+            {s("北纬止"), s("39.3")}};
 }
 
 class RegistrationDialogs : public ::testing::Test {
@@ -150,7 +156,9 @@ TEST_F(RegistrationDialogs, TheImportCollectsImportsAndReloadsTheAskingWindow) {
     script.expect(s("导入完成..."));
     dlg.Command1_Click(0);
     ASSERT_EQ(reg->imported.size(), 2u);
-    EXPECT_EQ(reg->imported[1], (QStringList{s("G2"), s("H1")}));
+    const std::vector<pickers::PickedKey> picked{{RegSource::Registered, s("G2")},
+                                                 {RegSource::Archive, s("H1")}};
+    EXPECT_EQ(reg->imported[1], picked);
     EXPECT_EQ(reloads, 1);
     EXPECT_FALSE(dlg.isVisible());
 }
@@ -158,8 +166,8 @@ TEST_F(RegistrationDialogs, TheImportCollectsImportsAndReloadsTheAskingWindow) {
 TEST_F(RegistrationDialogs, TheExplorationImportHandsTheAuthorityOn) {
     reg->auth = {s("130000"), s("河北省国土资源厅")};
     FakeRow r = {{s("申请序号"), s("A'1")}, {s("项目名称"), s("承德铜矿普查")},
-                 {s("东经起"), s("115.1")},  {s("东经止"), s("115.2")},
-                 {s("北纬起"), s("39.1")},   {s("北纬止"), s("39.2")}};
+                 {s("东经起"), s("115.1")}, {s("东经止"), s("115.2")},
+                 {s("北纬起"), s("39.1")},  {s("北纬止"), s("39.2")}};
     reg->add(Registration::Exploration, RegSource::Registered, r);
     pickers::ID_SELECT_TKImport dlg(reg, plan.conn(), s("Z1"), {});
     dlg.show();
@@ -174,7 +182,8 @@ TEST_F(RegistrationDialogs, TheExplorationImportHandsTheAuthorityOn) {
     script.expect(s("导入完成..."));
     dlg.Command1_Click(0);
     ASSERT_EQ(reg->imported.size(), 1u);
-    EXPECT_EQ(reg->imported[0], QStringList{s("A'1")});
+    ASSERT_EQ(reg->imported[0].size(), 1u);
+    EXPECT_EQ(reg->imported[0][0].key, s("A'1"));
     EXPECT_EQ(reg->importedAuthority.name, s("河北省国土资源厅"));
 }
 
@@ -182,8 +191,12 @@ TEST_F(RegistrationDialogs, TheExplorationImportHandsTheAuthorityOn) {
 // reach 0 are candidates.
 TEST_F(RegistrationDialogs, AnUnknownZoningListsOnlyRowsReachingZero) {
     reg->add(Registration::Mining, RegSource::Registered,
-             {{s("CK_GUID"), s("Z")}, {s("矿山名称"), s("零点矿")}, {s("东经起"), s("-1")},
-              {s("东经止"), s("1")}, {s("北纬起"), s("0")}, {s("北纬止"), s("1")}});
+             {{s("CK_GUID"), s("Z")},
+              {s("矿山名称"), s("零点矿")},
+              {s("东经起"), s("-1")},
+              {s("东经止"), s("1")},
+              {s("北纬起"), s("0")},
+              {s("北纬止"), s("1")}});
     pickers::ID_SELECT_CKImport dlg(reg, plan.conn(), s("none"), {});
     EXPECT_EQ(shown(dlg.MEDFLEX(), 2), QStringList{s("零点矿")});
 }

@@ -27,22 +27,22 @@ QString s(const char* t) {
 FakeRow miningRow(const char* key, const char* licence, const char* name, const char* holder,
                   const char* kind, const char* years, const char* scale, const char* from,
                   const char* mineral) {
-    return {{s("CK_GUID"), s(key)},         {s("许可证号"), s(licence)},
-            {s("矿山名称"), s(name)},        {s("申请人"), s(holder)},
-            {s("项目类型"), s(kind)},        {s("设计年限"), s(years)},
-            {s("设计规模"), s(scale)},       {s("规模单位"), s("万吨/年")},
-            {s("有效期起"), s(from)},        {s("有效期止"), s("2030-06-30")},
-            {s("矿区面积"), s("0.5")},       {s("开采主矿种"), s(mineral)},
-            {s("储量单位"), s("万吨")},      {s("区域坐标"), s("1,4,…")},
+    return {{s("CK_GUID"), s(key)},           {s("许可证号"), s(licence)},
+            {s("矿山名称"), s(name)},         {s("申请人"), s(holder)},
+            {s("项目类型"), s(kind)},         {s("设计年限"), s(years)},
+            {s("设计规模"), s(scale)},        {s("规模单位"), s("万吨/年")},
+            {s("有效期起"), s(from)},         {s("有效期止"), s("2030-06-30")},
+            {s("矿区面积"), s("0.5")},        {s("开采主矿种"), s(mineral)},
+            {s("储量单位"), s("万吨")},       {s("区域坐标"), s("1,4,…")},
             {s("发证机关编码"), s("130000")}, {s("发证机关名称"), s("河北省国土资源厅")}};
 }
 
 FakeRow explorationRow(const char* key, const char* name, const char* unit, const char* phase,
                        const char* mineral) {
-    return {{s("申请序号"), s(key)},  {s("许可证号"), s("T13120080102001234")},
-            {s("项目名称"), s(name)}, {s("申请人"), s("河北地勘局")},
-            {s("勘查单位"), s(unit)}, {s("项目类型"), s("30")},
-            {s("勘查阶段"), s(phase)}, {s("有效期起"), {}},
+    return {{s("申请序号"), s(key)},    {s("许可证号"), s("T13120080102001234")},
+            {s("项目名称"), s(name)},   {s("申请人"), s("河北地勘局")},
+            {s("勘查单位"), s(unit)},   {s("项目类型"), s("30")},
+            {s("勘查阶段"), s(phase)},  {s("有效期起"), {}},
             {s("总面积"), s("12.345")}, {s("勘查矿种"), s(mineral)},
             {s("区域坐标"), s("1,4,…")}};
 }
@@ -54,8 +54,8 @@ protected:
         ASSERT_TRUE(common::Load_Dict());
         ASSERT_TRUE(common::Load_ABIT());
         reg.add(Registration::Mining, RegSource::Registered,
-                miningRow("G1", "C1300002010011120001234", "迁安铁矿", "首钢矿业公司", "1030",
-                          "30", "120", "2020-01-05", "22001"));
+                miningRow("G1", "C1300002010011120001234", "迁安铁矿", "首钢矿业公司", "1030", "30",
+                          "120", "2020-01-05", "22001"));
         reg.add(Registration::Mining, RegSource::Registered,
                 miningRow("G2", "C1300002011011120005678", "张家口金矿", "紫金矿业", "1010", "12",
                           "30", "2019-03-01 00:00:00", "42200"));
@@ -89,10 +89,10 @@ TEST(RegistrationTexts, KindWordsDatesAndNumbers) {
         const char* type;
         const char* word;
     } kinds[] = {
-        {Registration::Mining, "1010", "新立"},   {Registration::Mining, "1020", "变更"},
-        {Registration::Mining, "1030", "延续"},   {Registration::Mining, "1040", "换证"},
+        {Registration::Mining, "1010", "新立"},    {Registration::Mining, "1020", "变更"},
+        {Registration::Mining, "1030", "延续"},    {Registration::Mining, "1040", "换证"},
         {Registration::Exploration, "40", "保留"}, {Registration::Exploration, "70", "注销"},
-        {Registration::Mining, "1070", "注销"},   {Registration::Mining, "1050", "不详"},
+        {Registration::Mining, "1070", "注销"},    {Registration::Mining, "1050", "不详"},
         {Registration::Exploration, "", "不详"},   {Registration::Exploration, "5", "不详"},
     };
     for (const auto& k : kinds)
@@ -121,7 +121,8 @@ TEST(RegistrationTexts, KindWordsDatesAndNumbers) {
 }
 
 TEST_F(RegistrationLogic, RowsCarryNamesInitialsKindsAndTheAuthority) {
-    const auto mining = pickers::loadRegisteredRows(reg, Registration::Mining, RegSource::Registered);
+    const auto mining =
+        pickers::loadRegisteredRows(reg, Registration::Mining, RegSource::Registered);
     ASSERT_EQ(mining.size(), 2u);
     const Pick_Row_Rec& m = mining[0];
     EXPECT_EQ(m[0], s("30"));
@@ -186,15 +187,20 @@ TEST_F(RegistrationLogic, APickedRowFillsTheBoxesOfItsPlanColumns) {
     auto rows = pickers::loadRegisteredRows(reg, Registration::Mining, RegSource::Registered);
     const auto mining = pickers::registeredRight(Registration::Mining, rows[0]);
     ASSERT_TRUE(mining);
-    const QHash<QString, QString> want = {
-        {s("NA_MINE_NAME"), s("迁安铁矿")},        {s("QT_DIGINGS_AREA"), s(".50")},
-        {s("ID_LICENCEID"), s("C1300002010011120001234")},
-        {s("NA_APPLY_PERSON"), s("首钢矿业公司")}, {s("DT_USEFULLIFE_START"), s("2020/01/05")},
-        {s("DT_USEFULLIFE_END"), s("2030/06/30")}, {s("NA_GOV_CODE"), s("130000")},
-        {s("NA_GOV_NAME"), s("河北省国土资源厅")}, {s("NA_AREA_COORDINATE"), s("1,4,…")},
-        {s("QT_DESIGN_SCOPE"), s("120")},          {s("QT_SERVICE_YEAR"), s("30")},
-        {s("QT_MAIN_MINE"), s("22001")},           {s("NA_RESERVES_UNIT1"), s("万吨")},
-        {s("NA_SCOPE_UNIT"), s("万吨/年")}};
+    const QHash<QString, QString> want = {{s("NA_MINE_NAME"), s("迁安铁矿")},
+                                          {s("QT_DIGINGS_AREA"), s(".50")},
+                                          {s("ID_LICENCEID"), s("C1300002010011120001234")},
+                                          {s("NA_APPLY_PERSON"), s("首钢矿业公司")},
+                                          {s("DT_USEFULLIFE_START"), s("2020/01/05")},
+                                          {s("DT_USEFULLIFE_END"), s("2030/06/30")},
+                                          {s("NA_GOV_CODE"), s("130000")},
+                                          {s("NA_GOV_NAME"), s("河北省国土资源厅")},
+                                          {s("NA_AREA_COORDINATE"), s("1,4,…")},
+                                          {s("QT_DESIGN_SCOPE"), s("120")},
+                                          {s("QT_SERVICE_YEAR"), s("30")},
+                                          {s("QT_MAIN_MINE"), s("22001")},
+                                          {s("NA_RESERVES_UNIT1"), s("万吨")},
+                                          {s("NA_SCOPE_UNIT"), s("万吨/年")}};
     EXPECT_EQ(mining->values, want);
 
     // No name: nothing is written. An empty phase leaves the window's choice
@@ -219,8 +225,8 @@ TEST_F(RegistrationLogic, CandidatesAreTheRowsWhoseBoxMeetsTheZoning) {
         const char* key;
         double w, e, s, n;
     } boxes[] = {
-        {"inside", 115.2, 115.4, 39.2, 39.4},   {"covers", 114.0, 117.0, 38.0, 41.0},
-        {"edge", 115.5, 116.0, 39.0, 39.5},     {"beside", 116.1, 117.0, 39.0, 39.5},
+        {"inside", 115.2, 115.4, 39.2, 39.4}, {"covers", 114.0, 117.0, 38.0, 41.0},
+        {"edge", 115.5, 116.0, 39.0, 39.5},   {"beside", 116.1, 117.0, 39.0, 39.5},
         {"below", 115.0, 115.5, 38.0, 38.9},
     };
     for (const auto& b : boxes) {
@@ -258,15 +264,20 @@ TEST(CollectedRows, DoubleClickByNameSelectByKeyAtMostEighty) {
     };
     // A double click keeps the candidate's number and refuses a second row
     // of the same name even under another key.
-    EXPECT_TRUE(m.addByDoubleClick(candidate(s("K5"), s("甲矿")), 5));
-    EXPECT_FALSE(m.addByDoubleClick(candidate(s("K6"), s("甲矿")), 6));
+    EXPECT_TRUE(m.addByDoubleClick(candidate(s("K5"), s("甲矿")), RegSource::Registered, 5));
+    EXPECT_FALSE(m.addByDoubleClick(candidate(s("K6"), s("甲矿")), RegSource::Registered, 6));
     EXPECT_EQ(numbers(), (QStringList{s("5K5")}));
     // 选中 refuses a key already there, takes the same name under another
     // key and numbers the list 1, 2, ….
     EXPECT_EQ(m.addSelected({candidate(s("K5"), s("甲矿")), candidate(s("K6"), s("甲矿")),
-                             candidate(s("K7"), s("乙矿"))}),
+                             candidate(s("K7"), s("乙矿"))},
+                            RegSource::Registered),
               2);
     EXPECT_EQ(numbers(), (QStringList{s("1K5"), s("2K6"), s("3K7")}));
+    // The archived row under a collected registered key is another row.
+    EXPECT_EQ(m.addSelected({candidate(s("K5"), s("甲矿"))}, RegSource::Archive), 1);
+    EXPECT_EQ(m.picked().back(), (pickers::PickedKey{RegSource::Archive, s("K5")}));
+    m.dropRows(3, 3);
     // Moving to the first place swaps the cells, the numbers stay.
     m.moveToFirst(2);
     EXPECT_EQ(numbers(), (QStringList{s("1K7"), s("2K6"), s("3K5")}));
@@ -279,24 +290,20 @@ TEST(CollectedRows, DoubleClickByNameSelectByKeyAtMostEighty) {
     std::vector<Pick_Row_Rec> many;
     for (int i = 0; i < 90; ++i)
         many.push_back(candidate(QString::number(i), QString::number(i)));
-    EXPECT_EQ(m.addSelected(many), 80);
+    EXPECT_EQ(m.addSelected(many, RegSource::Registered), 80);
     EXPECT_TRUE(m.isFull());
-    EXPECT_FALSE(m.addByDoubleClick(candidate(s("new"), s("new")), 1));
-    EXPECT_EQ(m.addSelected({candidate(s("new2"), s("new2"))}), 0);
+    EXPECT_FALSE(m.addByDoubleClick(candidate(s("new"), s("new")), RegSource::Registered, 1));
+    EXPECT_EQ(m.addSelected({candidate(s("new2"), s("new2"))}, RegSource::Registered), 0);
     EXPECT_EQ(m.rowCount(), 80);
 }
 
-TEST(ImportMessages, RefusalsThenDoneOrCancelledAlone) {
+TEST(ImportMessages, DoneOrCancelled) {
     pickers::ImportOutcome done;
-    done.stored = 1;
     done.refused = {s("甲矿,许可证号【C1】在已设采矿权项目中已存在，未导入...")};
-    EXPECT_EQ(pickers::importMessages(done),
-              (QStringList{done.refused[0], s("导入完成...")}));
+    EXPECT_EQ(pickers::importMessage(done), s("导入完成..."));
     pickers::ImportOutcome cancelled;
     cancelled.cancelled = true;
-    cancelled.refused = done.refused;
-    EXPECT_EQ(pickers::importMessages(cancelled),
-              (QStringList{s("导入已取消，未导入任何项目。")}));
+    EXPECT_EQ(pickers::importMessage(cancelled), s("导入已取消，未导入任何项目。"));
 }
 
 } // namespace
