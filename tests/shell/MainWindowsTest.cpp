@@ -1,12 +1,20 @@
 // The main program's program windows: installed for its lifetime, each
 // window not built yet named as the button that asks for it, the Excel help
-// window shown with the main program's steps.
+// window shown with the main program's steps, the registration dialogs owned
+// by the window that asked.
 #include "shell/MainWindows.h"
 #include "common/ProgramWindows.h"
+#include "pickers/RegistrationDialogs.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/pickers/FakeRegistration.h"
 #include "tests/support/gui/GuiSteps.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +89,49 @@ TEST(MainWindows, ExcelHelpShowsTheMainProgramsSteps) {
     shell::mainWindows().showExcelHelp(s("/home/u/附表.xls"), 2);
     EXPECT_TRUE(shown.startsWith(s("    在【/home/u】目录下，有文件‘附表.xls和项目清单.TXT’")))
         << shown.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The registration dialogs: one per database at a time (asking again brings
+// it forward), owned by the record window that asked, so that closing that
+// window closes them and their hand-over never reaches a closed window.
+TEST(MainWindows, RegistrationDialogsBelongToTheAskingWindow) {
+    auto reg = std::make_shared<testsupport::FakeRegistration>();
+    shell::MainWindows w;
+    w.registrationAccess = [&](Registration) { return reg; };
+
+    QWidget top;
+    auto* area = new QMdiArea(&top);
+    auto* asking = new QWidget;
+    auto* box = new QLineEdit(asking);
+    QMdiSubWindow* sub = area->addSubWindow(asking);
+    top.resize(800, 600);
+    top.show();
+    QApplication::setActiveWindow(&top);
+    area->setActiveSubWindow(sub);
+    box->setFocus();
+
+    int applied = 0;
+    w.pickRegistered(Registration::Mining, [&](const auto&) { ++applied; });
+    w.pickRegistered(Registration::Mining, [&](const auto&) { ++applied; });
+    const auto pickers = sub->findChildren<pickers::ID_SELECT_CK*>();
+    ASSERT_EQ(pickers.size(), 1);
+    QPointer<QDialog> picker(pickers.front());
+    EXPECT_TRUE(picker->isVisible());
+
+    w.importRegistered(Registration::Mining, [] {});
+    const auto imports = sub->findChildren<pickers::ID_SELECT_CKImport*>();
+    ASSERT_EQ(imports.size(), 1);
+    QPointer<QDialog> import(imports.front());
+    EXPECT_TRUE(import->isVisible());
+
+    delete sub;
+    EXPECT_TRUE(picker.isNull());
+    EXPECT_TRUE(import.isNull());
+    EXPECT_EQ(applied, 0);
 }
 
 } // namespace
