@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/RightTables.h"
 #include "common/ui/ExcelHelp.h"
+#include "map/FrmMap.h"
 #include "overlap/ui/OverlapCheckWindow.h"
 #include "pickers/ReferencePickers.h"
 #include "pickers/RegistrationLinks.h"

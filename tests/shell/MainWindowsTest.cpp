@@ -47,8 +47,6 @@ TEST(MainWindows, WindowsNotBuiltSayWhichOne) {
     };
     bool applied = false;
     const Case cases[] = {
-        {[&] { w.showMap(RightKind::PlannedMining, {QStringLiteral("K1")}); },
-         "“图查询”的窗口尚未建立。"},
         {[&] { w.pickRegistered(Registration::Mining, [&](const auto&) { applied = true; }); },
          "“调采矿权库”的窗口尚未建立。"},
         {[&] { w.pickRegistered(Registration::Exploration, [&](const auto&) { applied = true; }); },

@@ -1,0 +1,37 @@
+// Drawing the map with a painter: the shown layers in their order and
+// styles with holes, filters and labels, the selected feature's highlight,
+// and the overview. Only features whose box meets the view are converted.
+#pragma once
+
+#include "map/core/MapView.h"
+
+#include <QColor>
+#include <QFont>
+
+class QPainter;
+
+namespace map {
+
+// A stored colour value (red + 256 × green + 65536 × blue).
+QColor Map_QColor(Map_Color c);
+
+struct Render_Options {
+    bool antialias = true;
+    QFont labelFont;
+};
+
+// Draws the shown layers as the view sees them onto a painter whose origin
+// is the picture's top-left corner. Labels that would cover one already
+// placed are left out; they are drawn over the polygons.
+void Draw_Layers(QPainter& p, const Map_View& view, const Render_Options& options = {});
+
+// The highlight of a feature: magenta outline and hatch, holes white.
+void Draw_Selected_Feature(QPainter& p, const Map_View& view, const Map_Feature_Rec& f);
+
+// The overview: the full extent in a picture of that size, every shown
+// layer's unfiltered features outlined in grey.
+void Draw_Overview(QPainter& p, const Map_Layer_Table& table, int width, int height);
+// The overview's fit (offsets and scale) for a picture of that size.
+Map_Fit Overview_Fit(const Map_Layer_Table& table, int width, int height);
+
+} // namespace map
