@@ -82,15 +82,16 @@ void MainWindows::checkOverlap(common::RightKind kind, const QString& itemUid) {
     if (app.Main_Conn && !itemUid.isEmpty()) {
         try {
             app.Main_Conn->readRows(
-                QStringLiteral("SELECT %1, NA_MAP_NO, %2, NA_AREA_COORDINATE FROM %3 WHERE "
+                QStringLiteral("SELECT %1, NA_MAP_NO, NA_AREA_COORDINATE FROM %2 WHERE "
                                "ITEM_UID = ? AND ID_MINE_NO < 2")
-                    .arg(t.nameField, t.licenceOrType, t.table),
+                    .arg(t.nameField, t.table),
                 {itemUid}, [&](const QVariant* v, int) {
                     if (found)
                         return;
                     found = true;
-                    tested = {t.layerName,  v[3].toString(), v[0].toString(),
-                              v[1].toString(), itemUid,      v[2].toString(),
+                    // As the map hands it over: no licence or setting type.
+                    tested = {t.layerName,      v[2].toString(), v[0].toString(),
+                              v[1].toString(),  itemUid,         QString(),
                               overlap::kTestedColour, t.mining()};
                 });
         } catch (const platform::db::DbError& e) {

@@ -366,6 +366,10 @@ pp = [
      "高风险", "空白区新设", "", "G50E007015", (None, None, None), [32015]),
     (Z2, "江西省于都县铁山垅钨矿普查", Shape(geo_dms=rect_dms("115.0400", "115.0600", "25.5200", "25.5330")), "普查", "普查",
      "低风险", "已设探矿权调整", "钨矿", "G50E007012", (None, None, None), [32014]),
+    # Shares the whole east edge of 江西省大余县左拔锡矿普查 and nothing more:
+    # the overlap check passes it.
+    (Z1, "江西省大余县左拔东锡矿详查", Shape(geo_dms=rect_dms("114.2100", "114.2300", "25.3400", "25.3530")), "详查",
+     "详查", "无风险", "已设探矿权整合", "", "G50E010006", (None, None, None), [32015]),
 ]
 rows = []
 for seq, (z, nm, s, phase, grade, hazard, typ, ctrl, mapno, release, mins) in enumerate(pp, 1):
