@@ -182,7 +182,8 @@ FrmMap::FrmMap(Map_Layer_Table& table, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // 10000 × 8000 twips.
     setMinimumSize(10000 / 15, 8000 / 15);
-    s_instance = this;
+    if (!s_instance)
+        s_instance = this;
     m_index.build(m_table);
     buildToolbar();
     m_canvas = new MapCanvas(this);

@@ -91,15 +91,17 @@ QRectF Compose_Print_Page(QPainter& p, const Print_Page& page, double dpt, doubl
     frame(20, 20);
 
     if (page.legend && page.layers) {
-        // The legend box in the outer frame's lower right corner.
-        const double LW = 3700 * k, LH = 4300 * k;
-        const double right = x + w + 200 * k, bottom = y + h + 200 * k;
-        const QRectF box(tw(right - LW - 60 * k), tw(bottom - LH - 60 * k), tw(LW), tw(LH));
+        // The legend in the outer frame's lower right corner, as high as its
+        // rows need with the fonts at hand.
+        const QFont head = pageFont(u"宋体", 15 * k, true), row = pageFont(u"宋体", 12 * k, false);
+        const QFontMetricsF hm(head, p.device()), rm(row, p.device());
+        const double step = 1.6 * rm.height();
+        const double LW = tw(3700 * k), LH = 3 * hm.height() + Map_Layer_Count * step + rm.height();
+        const double right = tw(x + w + 200 * k), bottom = tw(y + h + 200 * k);
+        const QRectF box(right - LW - tw(60 * k), bottom - LH - tw(60 * k), LW, LH);
         p.setPen(QPen(Qt::black, tw(20 * k)));
         p.setBrush(Qt::white);
         p.drawRect(box);
-        const QFont head = pageFont(u"宋体", 15 * k, true), row = pageFont(u"宋体", 12 * k, false);
-        const QFontMetricsF hm(head, p.device()), rm(row, p.device());
         const QString caption = QStringLiteral("图  例");
         double ly = box.top() + hm.height();
         p.setFont(head);
@@ -107,7 +109,6 @@ QRectF Compose_Print_Page(QPainter& p, const Print_Page& page, double dpt, doubl
         p.drawText(QPointF(box.center().x() - hm.horizontalAdvance(caption) / 2, ly + hm.ascent()), caption);
         ly += 2 * hm.height();
         p.setFont(row);
-        const double step = 2 * rm.height();
         for (int i = 0; i < Map_Layer_Count; ++i) {
             const Map_Layer_Rec& l = (*page.layers)[i];
             p.setPen(Qt::black);
