@@ -45,9 +45,9 @@ QString pickCaption(common::Registration which) {
 } // namespace
 
 void MainWindows::showMap(common::RightKind, const QStringList& itemUids) {
-    // Named as the button that asked: a right window's, or the zoning view's.
-    common::windowMissing(itemUids.isEmpty() ? QStringLiteral("图形浏览")
-                                             : QStringLiteral("图查询"));
+    // A right window's 图查询 selects its right and zooms onto it; the zoning
+    // view's 图形浏览 selects nothing.
+    map::Open_Map(itemUids.value(0), !itemUids.isEmpty());
 }
 
 std::optional<common::ReferenceArea> MainWindows::pickReferenceArea(int areaType) {

@@ -6,6 +6,8 @@
 #include "common/Coordinates.h"
 #include "common/ui/ExcelHelp.h"
 #include "gridgraph/CellTable.h"
+#include "map/FrmMap.h"
+#include "map/core/MapView.h"
 #include "records/frame/GridSketch.h"
 #include "reports/FrmTotal.h"
 #include "reports/FrmTotalLogic.h"
@@ -13,6 +15,7 @@
 #include "reports/XM_Info.h"
 #include "reports/XM_InfoLogic.h"
 #include "reports/core/AttachedTableWriters.h"
+#include "shell/MainWindows.h"
 #include "shell/MineSetMain.h"
 #include "tests/support/RecordingWindows.h"
 #include "tests/support/RightsFixture.h"
@@ -409,6 +412,22 @@ TEST_F(MainMenu, BasicInfoNeedsAZoningAndOpensOnce) {
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(reports::XM_Info::instance(), nullptr);
+}
+
+TEST_F(MainMenu, MapBrowsingOpensTheZoningsMapWithNothingSelected) {
+    addShownZoning();
+    addRight(QStringLiteral("DB_PLAN_MINING"), kZoning, QStringLiteral("M1"));
+    const shell::MainWindowsInstalled programWindows;
+    map::Map_Select().Cur_Select_UID = QStringLiteral("M1");
+    reports::XM_Info view(plan.conn(), kZoning);
+    view.show();
+    QTest::mouseClick(view.Command2(0), Qt::LeftButton);
+    map::FrmMap* shown = map::FrmMap::instance();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(map::Map_Select().Cur_Select_UID.isEmpty());
+    testsupport::saveShot(shown, "ZEN_SHOTS", QStringLiteral("basic-info-map"));
+    delete shown;
 }
 
 } // namespace
