@@ -290,10 +290,9 @@ void FrmMap::Draw_In_Picture(bool reset) {
     m_picture.setDevicePixelRatio(dpr);
     m_picture.fill(Qt::white);
     if (!m_picture.isNull()) {
-        QPainter p(&m_picture);
         Render_Options o;
         o.labelFont = font();
-        Draw_Layers(p, m_view, o);
+        Draw_Layers(m_picture, m_view, o, Draw_Threads());
     }
     m_canvas->update();
     m_canvas->setFocus();

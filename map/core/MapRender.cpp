@@ -9,7 +9,9 @@
 #include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace map {
 
@@ -42,18 +44,24 @@ QPointF centroid(const QPolygonF& ring) {
     return n ? m / double(n) : m;
 }
 
-struct Label {
-    QPointF anchor;
-    const QString* text;
-};
-
-// Walks a feature's rings, handing each with its hole flag to `ring`.
+// Walks a feature's rings, handing each with its hole flag to `ring`. A
+// point less than half a pixel from the one before adds nothing that can be
+// seen and is left out (the ring's last point, its closing one, stays).
 template <class Fn> void forRings(const Map_View& view, const Map_Feature_Rec& f, QPolygonF& buf, Fn&& ring) {
     buf.clear();
     bool first = true;
-    for (const Map_Point& pt : f.Points) {
+    const std::size_t n = f.Points.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const Map_Point& pt = f.Points[k];
         if (pt.x != 0) {
-            buf.append(view.toPicture(pt.x, pt.y));
+            const QPointF q = view.toPicture(pt.x, pt.y);
+            const bool closing = k + 1 < n && f.Points[k + 1].x == 0;
+            if (!buf.isEmpty() && !closing) {
+                const QPointF d = q - buf.constLast();
+                if (std::abs(d.x()) + std::abs(d.y()) < 0.5)
+                    continue;
+            }
+            buf.append(q);
             continue;
         }
         if (!buf.isEmpty())
@@ -65,11 +73,13 @@ template <class Fn> void forRings(const Map_View& view, const Map_Feature_Rec& f
 
 } // namespace
 
-void Draw_Layers(QPainter& p, const Map_View& view, const Render_Options& options) {
+namespace {
+
+// The polygons of the shown layers whose boxes meet the map rectangle.
+void drawPolygons(QPainter& p, const Map_View& view, const Render_Options& options, std::int32_t left,
+                  std::int32_t bottom, std::int32_t right, std::int32_t top) {
     const Map_Layer_Table& table = view.table();
-    p.save();
     p.setRenderHint(QPainter::Antialiasing, options.antialias);
-    std::vector<Label> labels;
     std::vector<int> found;
     QPolygonF buf;
     buf.reserve(256);
@@ -84,46 +94,109 @@ void Draw_Layers(QPainter& p, const Map_View& view, const Render_Options& option
             const bool filled = l.BackColor != No_Fill;
             const QBrush fill = filled ? QBrush(Map_QColor(l.BackColor)) : QBrush(Qt::NoBrush);
             const QBrush hole(Qt::white);
-            const bool withLabel = l.Note && l.Note_No >= 1 && l.Note_No <= 3;
-            view.index().query(i, view.View_Left, view.View_Bottom, view.View_Right, view.View_Top, found);
+            view.index().query(i, left, bottom, right, top, found);
             for (const int j : found) {
                 const Map_Feature_Rec& f = l.Features[std::size_t(j)];
                 if (Is_Feature_Filtered(l, f))
                     continue;
-                forRings(view, f, buf, [&](const QPolygonF& ring, bool isHole, bool first) {
+                forRings(view, f, buf, [&](const QPolygonF& ring, bool isHole, bool) {
                     p.setBrush(filled && isHole ? hole : fill);
                     p.drawPolygon(ring);
-                    if (first && withLabel) {
-                        const QString& t = f.Note_Text[std::size_t(l.Note_No - 1)];
-                        if (!t.isEmpty())
-                            labels.push_back({centroid(ring), &t});
-                    }
                 });
             }
         }
+}
 
-    // Labels over everything, each only where it covers none placed before.
-    if (!labels.empty()) {
-        using Pt = bg::model::point<double, 2, bg::cs::cartesian>;
-        using Bx = bg::model::box<Pt>;
-        bgi::rtree<Bx, bgi::quadratic<16>> placed;
-        p.setFont(options.labelFont);
-        p.setPen(Qt::black);
-        const QFontMetricsF fm(options.labelFont, p.device());
-        const QRectF seen(0, 0, view.pictureWidth(), view.pictureHeight());
-        for (const Label& lb : labels) {
-            const double w = fm.horizontalAdvance(*lb.text), h = fm.height();
-            const QRectF r(lb.anchor.x() - w * 0.5, lb.anchor.y() - h * 0.25, w, h);
-            if (!seen.intersects(r))
+// Labels over everything, each only where it covers none placed before:
+// at the centroid of the feature's first ring, in drawing order.
+void drawLabels(QPainter& p, const Map_View& view, const Render_Options& options) {
+    const Map_Layer_Table& table = view.table();
+    using Pt = bg::model::point<double, 2, bg::cs::cartesian>;
+    using Bx = bg::model::box<Pt>;
+    bgi::rtree<Bx, bgi::quadratic<16>> placed;
+    p.setFont(options.labelFont);
+    p.setPen(Qt::black);
+    const QFontMetricsF fm(options.labelFont, p.device());
+    const QRectF seen(0, 0, view.pictureWidth(), view.pictureHeight());
+    std::vector<int> found;
+    QPolygonF buf;
+    for (int s = 1; s <= Max_Draw_Order; ++s)
+        for (int i = 0; i < Map_Layer_Count; ++i) {
+            const Map_Layer_Rec& l = table[i];
+            if (!l.Display || !l.Note || l.SNo != s || l.Note_No < 1 || l.Note_No > 3)
                 continue;
-            const Bx b(Pt(r.left(), r.top()), Pt(r.right(), r.bottom()));
-            if (placed.qbegin(bgi::intersects(b)) != placed.qend())
-                continue;
-            placed.insert(b);
-            p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, *lb.text);
+            view.index().query(i, view.View_Left, view.View_Bottom, view.View_Right, view.View_Top, found);
+            for (const int j : found) {
+                const Map_Feature_Rec& f = l.Features[std::size_t(j)];
+                const QString& t = f.Note_Text[std::size_t(l.Note_No - 1)];
+                if (t.isEmpty() || Is_Feature_Filtered(l, f))
+                    continue;
+                QPointF anchor;
+                bool have = false;
+                forRings(view, f, buf, [&](const QPolygonF& ring, bool, bool first) {
+                    if (first) {
+                        anchor = centroid(ring);
+                        have = true;
+                    }
+                });
+                if (!have)
+                    continue;
+                const double w = fm.horizontalAdvance(t), h = fm.height();
+                const QRectF r(anchor.x() - w * 0.5, anchor.y() - h * 0.25, w, h);
+                if (!seen.intersects(r))
+                    continue;
+                const Bx b(Pt(r.left(), r.top()), Pt(r.right(), r.bottom()));
+                if (placed.qbegin(bgi::intersects(b)) != placed.qend())
+                    continue;
+                placed.insert(b);
+                p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, t);
+            }
         }
-    }
+}
+
+} // namespace
+
+void Draw_Layers(QPainter& p, const Map_View& view, const Render_Options& options) {
+    p.save();
+    drawPolygons(p, view, options, view.View_Left, view.View_Bottom, view.View_Right, view.View_Top);
+    drawLabels(p, view, options);
     p.restore();
+}
+
+void Draw_Layers(QImage& image, const Map_View& view, const Render_Options& options, int threads) {
+    threads = std::clamp(threads, 1, 16);
+    const int rows = image.height();
+    if (threads == 1 || rows < threads * 32) {
+        QPainter p(&image);
+        Draw_Layers(p, view, options);
+        return;
+    }
+    // Horizontal strips of the one image, each painted by its own thread
+    // with the features that meet it, in the same order: the result is the
+    // picture a single pass draws.
+    const qreal dpr = image.devicePixelRatio();
+    std::vector<std::thread> workers;
+    for (int k = 0; k < threads; ++k) {
+        const int y0 = rows * k / threads, y1 = rows * (k + 1) / threads;
+        workers.emplace_back([&, y0, y1] {
+            QImage strip(image.bits() + qsizetype(y0) * image.bytesPerLine(), image.width(), y1 - y0,
+                         image.bytesPerLine(), image.format());
+            strip.setDevicePixelRatio(dpr);
+            QPainter p(&strip);
+            const double top = y0 / dpr, bottom = y1 / dpr;
+            p.translate(0, -top);
+            // The strip's map rectangle, a pixel wider for outlines.
+            const double pad = 8;
+            std::int32_t l, t, r, b;
+            view.Screen_To_World(-pad, top - pad, l, t);
+            view.Screen_To_World(view.pictureWidth() + pad, bottom + pad, r, b);
+            drawPolygons(p, view, options, l, b, r, t);
+        });
+    }
+    for (std::thread& w : workers)
+        w.join();
+    QPainter p(&image);
+    drawLabels(p, view, options);
 }
 
 void Draw_Selected_Feature(QPainter& p, const Map_View& view, const Map_Feature_Rec& f) {
@@ -140,6 +213,10 @@ void Draw_Selected_Feature(QPainter& p, const Map_View& view, const Map_Feature_
         p.drawPolygon(ring);
     });
     p.restore();
+}
+
+int Draw_Threads() {
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
 Map_Fit Overview_Fit(const Map_Layer_Table& table, int width, int height) {

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 
+class QImage;
 class QPainter;
 
 namespace map {
@@ -24,6 +25,10 @@ struct Render_Options {
 // is the picture's top-left corner. Labels that would cover one already
 // placed are left out; they are drawn over the polygons.
 void Draw_Layers(QPainter& p, const Map_View& view, const Render_Options& options = {});
+// The same into an image, in `threads` horizontal strips painted at once.
+void Draw_Layers(QImage& image, const Map_View& view, const Render_Options& options, int threads);
+// Threads worth using for drawing on this machine (at most four).
+int Draw_Threads();
 
 // The highlight of a feature: magenta outline and hatch, holes white.
 void Draw_Selected_Feature(QPainter& p, const Map_View& view, const Map_Feature_Rec& f);

@@ -1,0 +1,225 @@
+// Map drawing and hit tests on a plan database of many rights; prints
+// times and ratios.
+#include "bench/support/BenchSupport.h"
+#include "common/Coordinates.h"
+#include "common/RightTables.h"
+#include "map/core/MapFeatures.h"
+#include "map/core/MapGeometry.h"
+#include "map/core/MapRender.h"
+#include "map/core/MapView.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+using namespace map;
+
+const QString kZoning = QStringLiteral("BENCHZONING000000000000000000001");
+constexpr int kPoints = 100;
+constexpr int kWidth = 1600, kHeight = 1000;
+
+// Right i's boundary: a ring of 100 points around the centre of its cell on
+// a grid of cells 2′ wide, in the layout of its table.
+QString ringText(int i, int columns, bool mining) {
+    const double cell = 2.0 / 60;
+    const double cx = 110 + (i % columns + 0.5) * cell, cy = 25 + (i / columns + 0.5) * cell;
+    QString t = QStringLiteral("1,%1,").arg(kPoints);
+    for (int k = 0; k < kPoints; ++k) {
+        const double a = 2 * M_PI * k / kPoints;
+        const double r = cell * 0.42 * (0.8 + 0.2 * std::cos(5 * a));
+        if (mining)
+            t += QString::number(k + 1) + u',';
+        t += common::Degree_To_DMS(cx + r * std::cos(a)) + u',' + common::Degree_To_DMS(cy + r * std::sin(a)) + u',';
+    }
+    t += mining ? QStringLiteral("0,0,,1,") : QStringLiteral("0,0,0,");
+    return t;
+}
+
+void fill(platform::db::Connection& c, int n) {
+    const int columns = int(std::ceil(std::sqrt(double(n))));
+    c.beginTrans();
+    c.execute(QStringLiteral("INSERT INTO DB_FORMULA_AREA_MESS (FAQ_UID, NA_AREA_NAME, NA_AREA_TYPE) VALUES (?,?,?)"),
+              {kZoning, QStringLiteral("基准区划"), QStringLiteral("一般矿区（勘查区）")});
+    for (int i = 0; i < n; ++i) {
+        const common::RightTableInfo* t = common::rightTablesByLayer()[std::size_t(i % 4)];
+        c.execute(QStringLiteral("INSERT INTO %1 (ITEM_UID, FAQ_UID, ID_MINE_NO, QT_SEQUENCE, %2, NA_MAP_NO, "
+                                 "NA_AREA_COORDINATE) VALUES (?,?,1,?,?,?,?)")
+                      .arg(t->table, t->nameField),
+                  {QStringLiteral("R%1").arg(i, 8, 10, QLatin1Char('0')), kZoning, i + 1,
+                   QStringLiteral("权%1").arg(i), QStringLiteral("G%1").arg(i), ringText(i, columns, t->mining())});
+    }
+    c.commitTrans();
+}
+
+// The same polygons through the painter alone: every ring of every shown
+// feature, converted with the view's transform and drawn in its layer's pen
+// and brush, without index, filter or labels.
+void barePass(QPainter& p, const Map_View& v) {
+    const Map_Layer_Table& t = v.table();
+    QPolygonF ring;
+    for (int s = 1; s <= Max_Draw_Order; ++s)
+        for (int i = 0; i < Map_Layer_Count; ++i) {
+            const Map_Layer_Rec& l = t[i];
+            if (l.SNo != s || !l.Display)
+                continue;
+            p.setPen(QPen(Map_QColor(l.ForeColor), std::max<int>(1, l.LineWidth)));
+            p.setBrush(l.BackColor == No_Fill ? QBrush(Qt::NoBrush) : QBrush(Map_QColor(l.BackColor)));
+            for (const Map_Feature_Rec& f : l.Features) {
+                ring.clear();
+                for (const Map_Point& pt : f.Points) {
+                    if (pt.x != 0) {
+                        ring.append(v.toPicture(pt.x, pt.y));
+                    } else if (!ring.isEmpty()) {
+                        p.drawPolygon(ring);
+                        ring.clear();
+                    }
+                }
+            }
+        }
+}
+
+// Median ms of a redraw into a picture: the map's drawing (in `threads`
+// strips) or the bare painter pass.
+double drawMs(const Map_View& v, bool bare, int threads = 1, int runs = 5) {
+    QImage img(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    return bench::medianMs(
+        [&] {
+            img.fill(Qt::white);
+            if (!bare) {
+                Draw_Layers(img, v, {}, threads);
+                return;
+            }
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            barePass(p, v);
+        },
+        runs);
+}
+
+struct Loaded {
+    bench::PlanCopy plan;
+    Map_Layer_Table table = Default_Map_Layers();
+    Map_Index index;
+    double loadMs = 0;
+    explicit Loaded(int n) {
+        fill(*plan.conn, n);
+        loadMs = bench::medianMs(
+            [&] {
+                Load_Map_Data(table, {plan.conn, {}, kZoning});
+                index.build(table);
+            },
+            3);
+    }
+};
+
+// Median microseconds of hit tests at the same random points: through the
+// view (index) and by a scan of every feature.
+std::pair<double, double> hitTests(const Loaded& d) {
+    Map_View v(d.table, d.index);
+    v.setPictureSize(kWidth, kHeight);
+    v.Prepare_Draw(true);
+    std::mt19937 rng(7);
+    const Map_Extent& e = d.table.Extent;
+    std::uniform_int_distribution<int> dx(e.Min_X, e.Max_X), dy(e.Min_Y, e.Max_Y);
+    std::vector<std::pair<int, int>> pts(2000);
+    for (auto& p : pts)
+        p = {dx(rng), dy(rng)};
+    int hitsA = 0, hitsB = 0;
+    QElapsedTimer t;
+    t.start();
+    for (const auto& [x, y] : pts)
+        hitsA += v.Hit_Test_Feature(x, y).valid();
+    const double indexed = t.nsecsElapsed() / 1000.0 / double(pts.size());
+    t.restart();
+    for (const auto& [x, y] : pts) {
+        bool hit = false;
+        for (int s = Max_Draw_Order; s >= 1 && !hit; --s)
+            for (int i = 0; i < Map_Layer_Count && !hit; ++i) {
+                const Map_Layer_Rec& l = d.table[i];
+                if (l.SNo != s || !l.Display)
+                    continue;
+                for (const Map_Feature_Rec& f : l.Features)
+                    if (!Is_Feature_Filtered(l, f) && Point_In_Rect(f.Min_X, f.Min_Y, f.Max_X, f.Max_Y, x, y) &&
+                        Point_In_Polygon(f, x, y)) {
+                        hit = true;
+                        break;
+                    }
+            }
+        hitsB += hit;
+    }
+    const double scan = t.nsecsElapsed() / 1000.0 / double(pts.size());
+    if (hitsA != hitsB)
+        std::fprintf(stderr, "hit counts differ: %d %d\n", hitsA, hitsB);
+    return {indexed, scan};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bench::WindowBench app(argc, argv);
+    const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {1000, 10000});
+    std::vector<std::pair<double, double>> hits;
+    for (const int n : sizes) {
+        Loaded d(n);
+        hits.push_back(hitTests(d));
+        std::printf("\n%d rights of %d points\n", n, kPoints);
+        std::printf("  load layers and index          %9.1f ms\n", d.loadMs);
+        std::printf("  point hit test                 %9.2f us   linear scan %9.2f us   ratio %.3f\n",
+                    hits.back().first, hits.back().second, hits.back().first / hits.back().second);
+        if (n != sizes.back())
+            continue;
+        Map_View v(d.table, d.index);
+        v.setPictureSize(kWidth, kHeight);
+        v.Prepare_Draw(true);
+        const int threads = Draw_Threads();
+        const double full = drawMs(v, false), fullBare = drawMs(v, true);
+        std::printf("  full draw, one thread          %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal <= 1.5)\n",
+                    full, fullBare, full / fullBare);
+        std::printf("  full draw, %d strips at once    %9.1f ms\n", threads, drawMs(v, false, threads));
+        // One zoom-in click in the middle, and a pan drag of 200 × 120 pixels.
+        Map_View z = v;
+        z.Zoom_In_At(kWidth / 2.0, kHeight / 2.0);
+        const double zoomStep = drawMs(z, false, threads);
+        const double zoomBare = drawMs(z, true);
+        std::printf("  zoom step (1.5x) redraw        %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal < 50 ms)\n",
+                    zoomStep, zoomBare, zoomStep / zoomBare);
+        Map_View pz = z;
+        pz.Pan_By(QPointF(-200, -120));
+        const double panStep = drawMs(pz, false, threads), panBare = drawMs(pz, true);
+        std::printf("  pan step redraw                %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal < 50 ms)\n",
+                    panStep, panBare, panStep / panBare);
+        // Deep zoom onto the middle: about one right in a hundred in view.
+        Map_View deep = v;
+        std::vector<int> seen;
+        int inView = 0;
+        for (int level = 20; level <= 2000; level += 10) {
+            deep.Zoom_Level = level;
+            deep.Canvas_Width = kWidth * level / 10, deep.Canvas_Height = kHeight * level / 10;
+            deep.Pan_X = deep.Canvas_Width / 2 - kWidth / 2;
+            deep.Pan_Y = deep.Canvas_Height / 2 - kHeight / 2;
+            deep.Prepare_Draw(false);
+            inView = 0;
+            for (int i = 0; i < Map_Layer_Count; ++i) {
+                d.index.query(i, deep.View_Left, deep.View_Bottom, deep.View_Right, deep.View_Top, seen);
+                inView += int(seen.size());
+            }
+            if (inView <= n / 100 + 1)
+                break;
+        }
+        const double deepMs = drawMs(deep, false, threads);
+        const double fullThreads = drawMs(v, false, threads);
+        std::printf("  deep zoom redraw (%d of %d features in view) %7.2f ms   full %9.1f ms   %.1f %% of full (goal <= 5 %%)\n",
+                    inView, n + 1, deepMs, fullThreads, 100 * deepMs / fullThreads);
+    }
+    if (hits.size() >= 2)
+        std::printf("\npoint hit test growth %d -> %d rights: indexed x%.2f, linear scan x%.2f\n", sizes.front(),
+                    sizes.back(), hits.back().first / hits.front().first, hits.back().second / hits.front().second);
+    return 0;
+}
