@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace reports {
 
 namespace db = platform::db;
@@ -309,6 +311,25 @@ bool usesSummary(const TableSpec& spec) {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Height of one line of the template's 10-point data font, in points.
+constexpr double kLinePoints = 13.5;
+
+// Lines a wrapped text takes in a column `width` characters wide: its own
+// line breaks, and lines longer than the column (a Chinese character
+// counting two).
+int cellLines(const QString& text, double width) {
+    const int perLine = std::max(1, static_cast<int>(width) - 1);
+    int lines = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        int units = 0;
+        for (const QChar ch : line)
+            if (ch != u'\r')
+                units += ch.unicode() < 0x80 ? 1 : 2;
+        lines += std::max(1, (units + perLine - 1) / perLine);
+    }
+    return lines;
+}
+
 } // namespace
 
 AttachedTables readAttachedTables(db::Connection& conn, const QString& zoningKey,
@@ -399,11 +420,19 @@ bool writeAttachedWorkbook(const AttachedTables& tables, const QString& template
             ws->setText(1, 1, t.title);
         int row = 3;
         for (const QStringList& cells : t.rows) {
-            for (int c = 0; c < cells.size(); ++c)
-                if (!cells[c].isEmpty())
-                    ws->setText(row, c + 1, cells[c]);
+            int lines = 1;
+            for (int c = 0; c < cells.size(); ++c) {
+                if (cells[c].isEmpty())
+                    continue;
+                ws->setText(row, c + 1, cells[c]);
+                lines = std::max(lines, cellLines(cells[c], ws->columnWidth(c + 1).value_or(8.43)));
+            }
+            // Readers do not grow a row to its wrapped text by themselves.
+            if (lines > 1)
+                ws->setRowHeight(row, lines * kLinePoints + 2);
             ++row;
         }
+        ws->setPrintFitToWidth(true);
         if (!t.rows.empty()) {
             const wb::CellRange range(3, 1, row - 1, t.columnCount);
             ws->setBorders(range, wb::BorderLine::Thin);

@@ -158,6 +158,8 @@ TEST_F(AttachedTablesDb, WorkbookHasTitlesDataAndBordersAndLeavesNoWorkCopy) {
     EXPECT_EQ(style.numberFormat, s("@"));
     EXPECT_TRUE(style.wrap);
     EXPECT_EQ(s3->style(4, 1).left, platform::workbook::BorderLine::None);
+    // A row of three-line cells is made high enough to show them.
+    EXPECT_GE(s3->rowHeight(3).value_or(0), 3 * 13.5);
     // A table without rows keeps its title and gets no borders.
     conn().execute(s("delete from DB_PLAN_MINING"));
     ASSERT_TRUE(reports::writeAttachedWorkbook(read(), templatePath(), target, why));
