@@ -1,10 +1,12 @@
 // The overlap check of the main program on the demo zoning, as a user meets
 // it: the zoning's rights in their window, a right picked in its list and
-// 图查询 pressed, the map's Check command on it; the report names the right
-// it overlaps, the diagram draws both, and a right that only shares an edge
-// with its neighbour passes.
+// 图查询 pressed, 查重 in the map that opens on it; the report names the
+// right it overlaps, the diagram draws both, and a right that only shares an
+// edge with its neighbour passes.
 #include "common/AppState.h"
 #include "common/ProgramWindows.h"
+#include "map/FrmMap.h"
+#include "map/core/MapLayers.h"
 #include "overlap/ui/OverlapCheckWindow.h"
 #include "overlap/ui/OverlapDiagram.h"
 #include "platform/ui/MessageBox.h"
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -33,17 +37,6 @@ namespace {
 QString s(const char* t) {
     return QString::fromUtf8(t);
 }
-
-// The program's windows with the map's part played by its Check command:
-// 图查询 on a right selects it on the map, and Check hands it to the check.
-class MapCheckStandIn : public shell::MainWindows {
-public:
-    void showMap(common::RightKind kind, const QStringList& itemUids) override {
-        ++mapRequests;
-        checkOverlap(kind, itemUids.value(0));
-    }
-    int mapRequests = 0;
-};
 
 class DemoOverlapCheck : public ::testing::Test {
 protected:
@@ -66,21 +59,22 @@ protected:
                                         "FAQ_UID = ?"),
                          {common::App().Cur_FAQ_UID})
                 .toString();
-        previous = common::setProgramWindows(&windows);
+        common::App().Program_Dir = dir.path(); // the map keeps its styles there
+        map::Map_Layers() = map::Default_Map_Layers();
         records::mining::registerWindows();
         records::exploration::registerPlanWindows();
         main.fillStatusBar();
         main.show();
     }
     void TearDown() override {
+        delete map::FrmMap::instance();
         main.mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        common::setProgramWindows(previous);
     }
 
     // Opens the rights of the main window's `command`, picks `name` in the
-    // list, presses 图查询 and returns the report that the check window
-    // shows; `inWindow` runs on the open check window.
+    // list, presses 图查询, then 查重 in the map, and returns the report that
+    // the check window shows; `inWindow` runs on the open check window.
     template <class Window>
     QString check(const char* command, const QString& name,
                   const std::function<void(overlap::FrmMapCdjy*)>& inWindow = {}) {
@@ -117,9 +111,22 @@ protected:
                 inWindow(win);
             win->Command1[2]->click(); // 退 出
         });
-        const int before = windows.mapRequests;
         w->toolButton(QStringLiteral("Map"))->trigger(); // 图查询
-        EXPECT_EQ(windows.mapRequests, before + 1);
+        map::FrmMap* m = map::FrmMap::instance();
+        if (!m) {
+            ADD_FAILURE() << "no map for " << name.toStdString();
+            return {};
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m));
+        EXPECT_EQ(m->statusText(4), name); // selected on the map
+        testsupport::saveShot(m, "ZEN_SHOTS", QStringLiteral("overlap_map_") +
+                                                  QString::fromLatin1(command));
+        auto* check = m->findChild<QToolBar*>(QStringLiteral("Toolbar1"))
+                          ->findChild<QAction*>(QStringLiteral("Check"));
+        EXPECT_EQ(check->text(), s("查重"));
+        check->trigger();
+        m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w->toolButton(QStringLiteral("Exit"))->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return shown;
@@ -129,8 +136,7 @@ protected:
     QTemporaryDir dir;
     platform::db::ConnectionPtr conn;
     platform::ui::MessageScript script;
-    MapCheckStandIn windows;
-    common::ProgramWindows* previous = nullptr;
+    shell::MainWindowsInstalled windows;
     shell::MineSetMain main;
 };
 
