@@ -105,8 +105,10 @@ QString chooseSaveFile(QWidget* parent, const QString& proposed) {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString start =
         proposed.isEmpty() ? docs : QDir(docs).filePath(workbookFileName(proposed));
+    // The sequence asks about an existing file itself, once.
     return QFileDialog::getSaveFileName(parent, QString(), start,
-                                        QStringLiteral("Microsoft Excel文件 (*.xlsx)"));
+                                        QStringLiteral("Microsoft Excel文件 (*.xlsx)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString workbookFileName(const QString& chosen) {
