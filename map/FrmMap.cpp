@@ -577,8 +577,19 @@ void FrmMap::mouseUp(QPointF pos) {
     } else if (m_tool == Pan && m_dragOn) {
         m_dragOn = false;
         m_canvas->setCursor(toolCursor(Pan));
+        const QPoint before(m_view.Pan_X, m_view.Pan_Y);
         m_view.Pan_By(m_dragOffset);
-        Draw_In_Picture(false);
+        const QPoint shift = before - QPoint(m_view.Pan_X, m_view.Pan_Y);
+        if (Labels_Shown(m_table) || m_picture.isNull()) {
+            Draw_In_Picture(false);
+        } else {
+            // What was seen moves along; only the uncovered strips are drawn.
+            Render_Options o;
+            o.labelFont = font();
+            m_picture = Pan_Picture(m_picture, shift, m_view, o);
+            m_dragOffset = {};
+            m_canvas->update();
+        }
         Draw_Selected_Feature();
     } else if (m_tool == ZoomOut) {
         m_view.Zoom_Out_At(pos.x(), pos.y());

@@ -192,7 +192,13 @@ int main(int argc, char** argv) {
                     zoomStep, zoomBare, zoomStep / zoomBare);
         Map_View pz = z;
         pz.Pan_By(QPointF(-200, -120));
-        const double panStep = drawMs(pz, false, threads), panBare = drawMs(pz, true);
+        // The window moves the picture it has and draws the uncovered strips.
+        QImage before(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        before.fill(Qt::white);
+        Draw_Layers(before, z, {}, threads);
+        const QPoint shift(z.Pan_X - pz.Pan_X, z.Pan_Y - pz.Pan_Y);
+        const double panStep = bench::medianMs([&] { (void)Pan_Picture(before, shift, pz, {}); }, 5);
+        const double panBare = drawMs(pz, true);
         std::printf("  pan step redraw                %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal < 50 ms)\n",
                     panStep, panBare, panStep / panBare);
         // Deep zoom onto the middle: about one right in a hundred in view.

@@ -215,6 +215,43 @@ void Draw_Selected_Feature(QPainter& p, const Map_View& view, const Map_Feature_
     p.restore();
 }
 
+bool Labels_Shown(const Map_Layer_Table& table) {
+    for (const Map_Layer_Rec& l : table.Layers)
+        if (l.Display && l.Note)
+            return true;
+    return false;
+}
+
+QImage Pan_Picture(const QImage& old, QPoint shift, const Map_View& view, const Render_Options& options) {
+    QImage img(old.size(), old.format());
+    img.setDevicePixelRatio(old.devicePixelRatio());
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.drawImage(QPointF(shift), old);
+    const int w = view.pictureWidth(), h = view.pictureHeight();
+    std::vector<QRect> open;
+    if (shift.x() > 0)
+        open.emplace_back(0, 0, shift.x(), h);
+    else if (shift.x() < 0)
+        open.emplace_back(w + shift.x(), 0, -shift.x(), h);
+    if (shift.y() > 0)
+        open.emplace_back(0, 0, w, shift.y());
+    else if (shift.y() < 0)
+        open.emplace_back(0, h + shift.y(), w, -shift.y());
+    for (const QRect& r : open) {
+        p.save();
+        p.setClipRect(r);
+        // Features reaching into the strip, outlines included.
+        const double pad = 8;
+        std::int32_t l, t, rr, b;
+        view.Screen_To_World(r.left() - pad, r.top() - pad, l, t);
+        view.Screen_To_World(r.right() + 1 + pad, r.bottom() + 1 + pad, rr, b);
+        drawPolygons(p, view, options, l, b, rr, t);
+        p.restore();
+    }
+    return img;
+}
+
 int Draw_Threads() {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }

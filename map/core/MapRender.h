@@ -27,6 +27,13 @@ struct Render_Options {
 void Draw_Layers(QPainter& p, const Map_View& view, const Render_Options& options = {});
 // The same into an image, in `threads` horizontal strips painted at once.
 void Draw_Layers(QImage& image, const Map_View& view, const Render_Options& options, int threads);
+// Whether any shown layer draws labels (a moved picture then cannot keep
+// its labels, which must not collide with new ones: it is drawn anew).
+bool Labels_Shown(const Map_Layer_Table& table);
+// The picture after a pan that moved the content by `shift` pixels: the old
+// picture moved, and only the strips it leaves uncovered drawn.
+QImage Pan_Picture(const QImage& old, QPoint shift, const Map_View& view, const Render_Options& options);
+
 // Threads worth using for drawing on this machine (at most four).
 int Draw_Threads();
 

@@ -302,3 +302,39 @@ TEST(MapPrint, TheMapKeepsItsProportionsInsideThePage) {
 }
 
 } // namespace
+
+namespace {
+
+// A panned picture, the old one moved with only the uncovered strips drawn,
+// is the picture a full redraw gives (but for edges on the half pixel,
+// which the two passes may round to neighbouring rows).
+TEST_F(ViewFixture, APannedPictureEqualsAFullRedraw) {
+    table[Layer_Zoning_Area].BackColor = 65280; // no white where the zoning is
+    Map_View v = view();
+    v.Zoom_In_At(500, 300);
+    v.Zoom_In_At(500, 300);
+    Render_Options o;
+    QImage before(1000, 600, QImage::Format_ARGB32_Premultiplied);
+    before.fill(Qt::white);
+    Draw_Layers(before, v, o, 1);
+    for (const QPointF drag : {QPointF(-37, -21), QPointF(55, 0), QPointF(0, 80), QPointF(120, -60)}) {
+        Map_View moved = v;
+        moved.Pan_By(drag);
+        const QPoint shift(v.Pan_X - moved.Pan_X, v.Pan_Y - moved.Pan_Y);
+        ASSERT_EQ(shift, drag.toPoint());
+        const QImage panned = Pan_Picture(before, shift, moved, o);
+        QImage full(1000, 600, QImage::Format_ARGB32_Premultiplied);
+        full.fill(Qt::white);
+        Draw_Layers(full, moved, o, 3); // in strips, too
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) {
+                const QColor a = panned.pixelColor(x, y), b = full.pixelColor(x, y);
+                differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                 std::abs(a.blue() - b.blue()) > 96;
+            }
+        EXPECT_LT(differing, 600) << drag.x() << "," << drag.y();
+    }
+}
+
+} // namespace
