@@ -29,6 +29,14 @@ MapDialogs::~MapDialogs() {
     closeAll();
 }
 
+FrmMapFSet* MapDialogs::layerControl() const {
+    return m_grid;
+}
+
+frmPointseek* MapDialogs::pointInquiry() const {
+    return m_point;
+}
+
 QPoint MapDialogs::besideMap() const {
     const QPoint origin = m_map ? m_map->geometry().topLeft() : QPoint();
     return origin + QPoint(px(60), px(1200));

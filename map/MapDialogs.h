@@ -47,8 +47,8 @@ public:
     // The map window closes: its modeless windows go with it.
     void closeAll();
 
-    FrmMapFSet* layerControl() const { return m_grid; }
-    frmPointseek* pointInquiry() const { return m_point; }
+    FrmMapFSet* layerControl() const;
+    frmPointseek* pointInquiry() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -62,5 +62,9 @@ private:
     QPointer<FrmMapFSet> m_grid;
     QPointer<frmPointseek> m_point;
 };
+
+// Hangs these windows onto the map window's commands (LayerCtr, PSet,
+// LayerSet, PSEL hits, XSEL), on the program's plan connection and zoning.
+void Install_Map_Dialogs();
 
 } // namespace map
