@@ -30,6 +30,13 @@ QString s(const char* t) {
     return QString::fromUtf8(t);
 }
 
+// Wall clock, or the process's processor time (steadier on a busy machine:
+// the file writes wait on a disk that other programs share).
+bool g_cpu = false;
+double timed(const std::function<void()>& step, int runs) {
+    return g_cpu ? bench::medianCpuMs(step, runs) : bench::medianMs(step, runs);
+}
+
 void fill(db::Connection& c, int rights) {
     db::Transaction tx(c);
     c.execute(s("insert into DB_FORMULA_AREA_MESS (FAQ_UID,QT_SEQUENCE,NA_AREA_NAME,NA_AREA_TYPE,"
@@ -63,10 +70,13 @@ void fill(db::Connection& c, int rights) {
                      reserves ? s(",NA_RESOURCE_RESERVES1,NA_RESERVES_UNIT1") : QString(),
                      reserves ? s(",?,?") : QString());
         for (int i = 0; i < perTable; ++i) {
-            const QString uid = QStringLiteral("%1%2").arg(QLatin1String(t.table).left(6)).arg(i, 8, 10, QLatin1Char('0'));
+            const QString uid = QStringLiteral("%1%2")
+                                    .arg(QLatin1String(t.table).left(6))
+                                    .arg(i, 8, 10, QLatin1Char('0'));
             const int west = 6000 + (i % 100) * 3, south = 2400 + (i / 100) * 3;
-            QVariantList p{uid, kZoning, seq++, s("矿权%1").arg(i), 32013,
-                           s("M%1").arg(i, 5, 10, QLatin1Char('0'))};
+            QVariantList p{uid,   kZoning,
+                           seq++, s("矿权%1").arg(i),
+                           32013, s("M%1").arg(i, 5, 10, QLatin1Char('0'))};
             if (plannedExpl)
                 p << s("空白区新设") << 2026;
             else
@@ -86,7 +96,7 @@ void fill(db::Connection& c, int rights) {
 
 // The same cells written with the xlsx layer alone.
 double rawWorkbook(const reports::AttachedTables& t, const QString& templ, const QString& out) {
-    return bench::medianMs(
+    return timed(
         [&] {
             wb::Workbook book;
             book.open(templ);
@@ -120,8 +130,9 @@ struct Prepared {
     QString dbfTemplate;
 };
 
-double rawGis(const std::vector<Prepared>& contents, const QString& programDir, const QString& dir) {
-    return bench::medianMs(
+double rawGis(const std::vector<Prepared>& contents, const QString& programDir,
+              const QString& dir) {
+    return timed(
         [&] {
             int k = 0;
             for (const Prepared& p : contents) {
@@ -129,7 +140,8 @@ double rawGis(const std::vector<Prepared>& contents, const QString& programDir, 
                 QFile::remove(stem + s(".dbf"));
                 QFile::copy(QDir(programDir).filePath(p.dbfTemplate), stem + s(".dbf"));
                 DBFHandle d = DBFOpen(QFile::encodeName(stem + s(".dbf")).constData(), "rb+");
-                SHPHandle h = SHPCreate(QFile::encodeName(stem + s(".shp")).constData(), SHPT_POLYGON);
+                SHPHandle h =
+                    SHPCreate(QFile::encodeName(stem + s(".shp")).constData(), SHPT_POLYGON);
                 std::vector<double> x, y;
                 std::vector<int> parts;
                 for (size_t i = 0; i < p.shapes.size(); ++i) {
@@ -143,9 +155,9 @@ double rawGis(const std::vector<Prepared>& contents, const QString& programDir, 
                             y.push_back(pt.y);
                         }
                     }
-                    SHPObject* o = SHPCreateObject(SHPT_POLYGON, -1, int(parts.size()), parts.data(),
-                                                   nullptr, int(x.size()), x.data(), y.data(),
-                                                   nullptr, nullptr);
+                    SHPObject* o =
+                        SHPCreateObject(SHPT_POLYGON, -1, int(parts.size()), parts.data(), nullptr,
+                                        int(x.size()), x.data(), y.data(), nullptr, nullptr);
                     SHPWriteObject(h, -1, o);
                     SHPDestroyObject(o);
                     const int rec = int(i);
@@ -160,9 +172,10 @@ double rawGis(const std::vector<Prepared>& contents, const QString& programDir, 
                         else if (type == 'N')
                             DBFWriteDoubleAttribute(d, rec, col, v.toDouble());
                         else
-                            DBFWriteStringAttribute(
-                                d, rec, col,
-                                platform::dbase::toGbk(v.toString()).value_or(QByteArray()).constData());
+                            DBFWriteStringAttribute(d, rec, col,
+                                                    platform::dbase::toGbk(v.toString())
+                                                        .value_or(QByteArray())
+                                                        .constData());
                     }
                 }
                 SHPClose(h);
@@ -189,71 +202,76 @@ int main(int argc, char** argv) {
     const QString target = out.filePath(s("tables.xlsx"));
     const QString type = s("整装勘查区");
 
-    reports::AttachedTables tables;
-    const double readMs = bench::medianMs(
-        [&] { tables = reports::readAttachedTables(*plan.conn, kZoning, type); }, 3);
-    QString why;
-    const double fullMs = bench::medianMs(
-        [&] {
-            reports::AttachedTables t = reports::readAttachedTables(*plan.conn, kZoning, type);
-            reports::writeAttachedWorkbook(t, templ, target, why);
-        },
-        3);
-    const double rawMs = rawWorkbook(tables, templ, out.filePath(s("raw.xlsx")));
-    size_t rows = 0;
-    for (const auto& t : tables.tables)
-        rows += t.rows.size();
+    for (const bool cpu : {false, true}) {
+        g_cpu = cpu;
+        reports::AttachedTables tables;
+        const double readMs =
+            timed([&] { tables = reports::readAttachedTables(*plan.conn, kZoning, type); }, 3);
+        QString why;
+        const double fullMs = timed(
+            [&] {
+                reports::AttachedTables t = reports::readAttachedTables(*plan.conn, kZoning, type);
+                reports::writeAttachedWorkbook(t, templ, target, why);
+            },
+            3);
+        const double rawMs = rawWorkbook(tables, templ, out.filePath(s("raw.xlsx")));
+        size_t rows = 0;
+        for (const auto& t : tables.tables)
+            rows += t.rows.size();
 
-    // GIS: the export, then its shapes and records again for shapelib alone.
-    const auto& contents = reports::gisContents();
-    const double gisMs = bench::medianMs(
-        [&] {
-            for (const auto& c : contents)
-                reports::exportGisContent(*plan.conn, c, kZoning, {}, out.path(),
-                                          bench::programDir());
-        },
-        3);
-    std::vector<Prepared> prepared;
-    for (const auto& c : contents) {
-        Prepared p;
-        p.dbfTemplate = c.dbfTemplate;
-        const auto q = reports::gisQuery(c, kZoning, {});
-        plan.conn->readRows(q.sql, q.params, [&](const QVariant* v, int n) {
-            const QString coords = v[n - 1].toString();
-            if (coords.isEmpty())
-                return;
-            p.shapes.push_back(*reports::gisRings(coords, c.miningLayout, nullptr));
-            std::vector<QVariant> r(v, v + n - 1);
-            for (size_t f = 0; f < r.size(); ++f)
-                if (c.columns[qsizetype(f) + 1] == s("勘查矿种") || c.columns[qsizetype(f) + 1] == s("开采矿种"))
-                    r[f] = common::Trans_FieldText(s("勘查矿种"), r[f].toString());
-            p.records.push_back(std::move(r));
-        });
-        prepared.push_back(std::move(p));
+        // GIS: the export, then its shapes and records again for shapelib alone.
+        const auto& contents = reports::gisContents();
+        const double gisMs = timed(
+            [&] {
+                for (const auto& c : contents)
+                    reports::exportGisContent(*plan.conn, c, kZoning, {}, out.path(),
+                                              bench::programDir());
+            },
+            3);
+        std::vector<Prepared> prepared;
+        for (const auto& c : contents) {
+            Prepared p;
+            p.dbfTemplate = c.dbfTemplate;
+            const auto q = reports::gisQuery(c, kZoning, {});
+            plan.conn->readRows(q.sql, q.params, [&](const QVariant* v, int n) {
+                const QString coords = v[n - 1].toString();
+                if (coords.isEmpty())
+                    return;
+                p.shapes.push_back(*reports::gisRings(coords, c.miningLayout, nullptr));
+                std::vector<QVariant> r(v, v + n - 1);
+                for (size_t f = 0; f < r.size(); ++f)
+                    if (c.columns[qsizetype(f) + 1] == s("勘查矿种") ||
+                        c.columns[qsizetype(f) + 1] == s("开采矿种"))
+                        r[f] = common::Trans_FieldText(s("勘查矿种"), r[f].toString());
+                p.records.push_back(std::move(r));
+            });
+            prepared.push_back(std::move(p));
+        }
+        const double gisRawMs = rawGis(prepared, bench::programDir(), out.path());
+        // The five queries alone, every value touched.
+        const double queryMs = timed(
+            [&] {
+                for (const auto& c : contents) {
+                    const auto q = reports::gisQuery(c, kZoning, {});
+                    qsizetype n = 0;
+                    plan.conn->readRows(q.sql, q.params, [&](const QVariant* v, int count) {
+                        for (int i = 0; i < count; ++i)
+                            n += v[i].toString().size();
+                    });
+                }
+            },
+            3);
+
+        std::printf("attached tables and GIS export, %d rights (%zu table rows), %s\n", rights,
+                    rows, g_cpu ? "processor time" : "wall clock");
+        std::printf("%-34s %10s %10s %8s\n", "step", "ms", "raw ms", "ratio");
+        std::printf("%-34s %10.1f %10s %8s\n", "read six tables (query + texts)", readMs, "", "");
+        std::printf("%-34s %10.1f %10.1f %8.2f\n", "six tables into the workbook", fullMs, rawMs,
+                    fullMs / rawMs);
+        std::printf("%-34s %10.1f %10.1f %8.2f\n", "GIS export, five contents", gisMs, gisRawMs,
+                    gisMs / gisRawMs);
+        std::printf("%-34s %10.1f %10.1f %8.2f\n", "  against the queries + shapelib", gisMs,
+                    gisRawMs + queryMs, gisMs / (gisRawMs + queryMs));
     }
-    const double gisRawMs = rawGis(prepared, bench::programDir(), out.path());
-    // The five queries alone, every value touched.
-    const double queryMs = bench::medianMs(
-        [&] {
-            for (const auto& c : contents) {
-                const auto q = reports::gisQuery(c, kZoning, {});
-                qsizetype n = 0;
-                plan.conn->readRows(q.sql, q.params, [&](const QVariant* v, int count) {
-                    for (int i = 0; i < count; ++i)
-                        n += v[i].toString().size();
-                });
-            }
-        },
-        3);
-
-    std::printf("attached tables and GIS export, %d rights (%zu table rows)\n", rights, rows);
-    std::printf("%-34s %10s %10s %8s\n", "step", "ms", "raw ms", "ratio");
-    std::printf("%-34s %10.1f %10s %8s\n", "read six tables (query + texts)", readMs, "", "");
-    std::printf("%-34s %10.1f %10.1f %8.2f\n", "six tables into the workbook", fullMs, rawMs,
-                fullMs / rawMs);
-    std::printf("%-34s %10.1f %10.1f %8.2f\n", "GIS export, five contents", gisMs, gisRawMs,
-                gisMs / gisRawMs);
-    std::printf("%-34s %10.1f %10.1f %8.2f\n", "  against the queries + shapelib", gisMs,
-                gisRawMs + queryMs, gisMs / (gisRawMs + queryMs));
     return 0;
 }

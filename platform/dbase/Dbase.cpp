@@ -262,9 +262,9 @@ bool ShapeWriter::addPolygon(const std::vector<PolygonRing>& rings, QString* err
             m_y.push_back(p.y);
         }
     }
-    SHPObject* obj = SHPCreateObject(SHPT_POLYGON, -1, static_cast<int>(m_parts.size()),
-                                     m_parts.data(), nullptr, static_cast<int>(m_x.size()),
-                                     m_x.data(), m_y.data(), nullptr, nullptr);
+    SHPObject* obj =
+        SHPCreateObject(SHPT_POLYGON, -1, static_cast<int>(m_parts.size()), m_parts.data(), nullptr,
+                        static_cast<int>(m_x.size()), m_x.data(), m_y.data(), nullptr, nullptr);
     if (!obj) {
         setError(error, QStringLiteral("无法建立图形记录。"));
         return false;

@@ -21,7 +21,7 @@ std::optional<QByteArray> toGbk(const QString& text, QString* unencodable = null
 QString fromGbk(const QByteArray& bytes);
 
 struct DbfField {
-    QString name;   // at most ten GBK bytes
+    QString name;    // at most ten GBK bytes
     char type = 'C'; // C text, N number, D date
     int width = 10;
     int decimals = 0;

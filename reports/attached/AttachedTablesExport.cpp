@@ -46,8 +46,8 @@ bool writeAttachedTablesWorkbook(QWidget* parent, const QString& file, QString& 
     ui::msgBox(QStringLiteral("Excel表输出完成..."), ui::Icon::Information, QStringLiteral("提示"),
                ui::Buttons::Ok, parent);
     if (result.summaryDue && !result.summaryWritten)
-        ui::msgBox(QStringLiteral("投放计划汇总没有写出：") + result.summaryWhy,
-                   ui::Icon::Warning, QStringLiteral("提示"), ui::Buttons::Ok, parent);
+        ui::msgBox(QStringLiteral("投放计划汇总没有写出：") + result.summaryWhy, ui::Icon::Warning,
+                   QStringLiteral("提示"), ui::Buttons::Ok, parent);
     return true;
 }
 

@@ -48,19 +48,18 @@ struct TableSpec {
 };
 
 const TableSpec& zoningSpec() {
-    static const TableSpec spec{
-        1,
-        "区划基本情况表",
-        {{Cell::Field, "NA_AREA_NAME"},
-         {Cell::Field, "NA_AREA_TYPE"},
-         {Cell::Coords, "NA_AREA_COORDINATE"},
-         {Cell::Names, "NA_MAIN_MINE"},
-         {Cell::Names, "NA_OTHER_MINE"},
-         {Cell::Field, "NA_CONTROL_MINE"},
-         {Cell::Field, "QT_TOTAL_AREA"},
-         {Cell::Field, "NA_CP_GOV_NAME"},
-         {Cell::Field, "NA_AP_GOV_NAME"},
-         {Cell::Field, "NA_APPENDIX"}}};
+    static const TableSpec spec{1,
+                                "区划基本情况表",
+                                {{Cell::Field, "NA_AREA_NAME"},
+                                 {Cell::Field, "NA_AREA_TYPE"},
+                                 {Cell::Coords, "NA_AREA_COORDINATE"},
+                                 {Cell::Names, "NA_MAIN_MINE"},
+                                 {Cell::Names, "NA_OTHER_MINE"},
+                                 {Cell::Field, "NA_CONTROL_MINE"},
+                                 {Cell::Field, "QT_TOTAL_AREA"},
+                                 {Cell::Field, "NA_CP_GOV_NAME"},
+                                 {Cell::Field, "NA_AP_GOV_NAME"},
+                                 {Cell::Field, "NA_APPENDIX"}}};
     return spec;
 }
 
@@ -368,8 +367,8 @@ AttachedTables readAttachedTables(db::Connection& conn, const QString& zoningKey
         t.title = QStringLiteral("附表%1 ").arg(t.number) + out.zoningName +
                   QString::fromUtf8(r.spec.titleTail);
 
-        QString where = QStringLiteral(" where FAQ_UID=? and ") +
-                        QLatin1String(common::kMainRowCondition);
+        QString where =
+            QStringLiteral(" where FAQ_UID=? and ") + QLatin1String(common::kMainRowCondition);
         QVariantList params{zoningKey};
         if (r.releasePlan) {
             where += QStringLiteral(" and NA_SETTING_TYPE=?");

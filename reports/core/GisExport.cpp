@@ -157,7 +157,7 @@ GisQuery gisQuery(const GisContent& content, const QString& zoningKey,
         }
         q.sql += QStringLiteral(" and ") + content.mineralField +
                  (condition.option == MineralOption::OtherMinerals ? QStringLiteral(" not in(")
-                                                                    : QStringLiteral(" in(")) +
+                                                                   : QStringLiteral(" in(")) +
                  marks.join(u',') + u')';
     }
     q.sql += QStringLiteral(" order by QT_SEQUENCE,ITEM_UID,ID_MINE_NO");
@@ -224,7 +224,8 @@ std::optional<std::vector<dbase::PolygonRing>> gisRings(const QString& text, boo
                     pt.x = common::DMS_To_Degree(xs);
                     pt.y = common::DMS_To_Degree(ys);
                 } else {
-                    return fail(QStringLiteral("第%1圈第%2点的Y坐标不在任何投影带").arg(r + 1).arg(i + 1));
+                    return fail(
+                        QStringLiteral("第%1圈第%2点的Y坐标不在任何投影带").arg(r + 1).arg(i + 1));
                 }
             }
             ring.push_back(pt);
@@ -329,7 +330,8 @@ GisResult exportGisContent(db::Connection& conn, const GisContent& content,
                 const QString code = fieldText(value);
                 auto name = mineralNames.constFind(code);
                 if (name == mineralNames.cend())
-                    name = mineralNames.insert(code, common::Trans_FieldText(kMineralColumns[0], code));
+                    name = mineralNames.insert(code,
+                                               common::Trans_FieldText(kMineralColumns[0], code));
                 ok = table.setText(rec, col, *name, &error);
             } else {
                 switch (table.fieldType(col)) {

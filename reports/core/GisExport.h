@@ -62,8 +62,7 @@ GisQuery gisQuery(const GisContent& content, const QString& zoningKey,
 // than 0 or -1 keeps its stored order). Nothing, with `why`, for a text
 // that cannot be read.
 std::optional<std::vector<platform::dbase::PolygonRing>> gisRings(const QString& text,
-                                                                  bool miningLayout,
-                                                                  QString* why);
+                                                                  bool miningLayout, QString* why);
 
 struct GisResult {
     int records = 0;      // records written into both files

@@ -30,8 +30,8 @@ struct GisExportLogic {
 
     // Exports every ticked content into the folder; `step` is called after
     // each of the five boxes, ticked or not. Returns the log.
-    QString run(platform::db::Connection& conn, const QString& zoningKey,
-                const QString& programDir, const std::function<void(int done)>& step = {}) const;
+    QString run(platform::db::Connection& conn, const QString& zoningKey, const QString& programDir,
+                const std::function<void(int done)>& step = {}) const;
 };
 
 } // namespace reports

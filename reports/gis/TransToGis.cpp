@@ -88,8 +88,7 @@ TransToGis::TransToGis(QWidget* parent) : LogicFirst(parent) {
     layout->addWidget(heading(QStringLiteral("转换条件选择："), 2, this));
     auto* options = new QHBoxLayout;
     auto* group = new QButtonGroup(this);
-    const char* captions[] = {"全部矿种（无条件）", "34个主要矿种", "非34个主要矿种",
-                              "自定义矿种"};
+    const char* captions[] = {"全部矿种（无条件）", "34个主要矿种", "非34个主要矿种", "自定义矿种"};
     for (int i = 0; i < 4; ++i) {
         Option1[i] = new QRadioButton(QString::fromUtf8(captions[i]), this);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
@@ -254,8 +253,7 @@ void TransToGis::Command1_Click(int index) {
 bool TransToGis::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text3 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            List1->count() > 0) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && List1->count() > 0) {
             List1_Click(List1->item(0)->text());
             return true;
         }

@@ -73,11 +73,11 @@ TEST_F(AttachedExport, SavedWorkbookReportsSuccessAndSummaryRuns) {
     script.expect(s("Excel表输出完成..."));
     QString written;
     QString why;
-    EXPECT_TRUE(reports::writeAttachedTablesWorkbook(
-        nullptr, target, why, [&](const QString& name, QString&) {
-            written = name;
-            return true;
-        }));
+    EXPECT_TRUE(reports::writeAttachedTablesWorkbook(nullptr, target, why,
+                                                     [&](const QString& name, QString&) {
+                                                         written = name;
+                                                         return true;
+                                                     }));
     EXPECT_EQ(written, s("示范区划"));
 }
 

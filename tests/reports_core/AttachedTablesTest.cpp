@@ -53,10 +53,9 @@ TEST_F(AttachedTablesDb, RowsOrderAndCellTextsOfAllSixTables) {
     const auto* t1 = table(t, 1);
     EXPECT_EQ(t1->title, s("附表1 示范区划区划基本情况表"));
     ASSERT_EQ(t1->rows.size(), 1u);
-    EXPECT_EQ(t1->rows[0],
-              QStringList({s("示范区划"), s("整装勘查区"), kSquareCell, s("煤、铜矿"), s("铅矿"),
-                           s("钨矿"), s("123.5"), s("示范县自然资源局"), s("示范省自然资源厅"),
-                           s("备注一")}));
+    EXPECT_EQ(t1->rows[0], QStringList({s("示范区划"), s("整装勘查区"), kSquareCell, s("煤、铜矿"),
+                                        s("铅矿"), s("钨矿"), s("123.5"), s("示范县自然资源局"),
+                                        s("示范省自然资源厅"), s("备注一")}));
 
     // By map number, the other zoning's right left out; a one-row right has
     // bare units and reserves, a two-row one names both minerals.
@@ -66,7 +65,7 @@ TEST_F(AttachedTablesDb, RowsOrderAndCellTextsOfAllSixTables) {
     EXPECT_EQ(t2->columnCount, 15);
     EXPECT_EQ(t2->rows[0].mid(0, 6),
               QStringList({s("1"), s("T01"), s(""), s("甲区勘探"), s(""), s("煤")}));
-    EXPECT_EQ(t2->rows[0][9], s(" ")); // two empty units, one blank between
+    EXPECT_EQ(t2->rows[0][9], s(" "));  // two empty units, one blank between
     EXPECT_EQ(t2->rows[0][10], s("7")); // only the second figure: no leading blank
     EXPECT_EQ(t2->rows[1][0], s("2"));
     EXPECT_EQ(t2->rows[1][5], s("铜矿、铅矿"));
@@ -93,7 +92,7 @@ TEST_F(AttachedTablesDb, RowsOrderAndCellTextsOfAllSixTables) {
     ASSERT_EQ(t4->rows.size(), 3u);
     EXPECT_EQ(t4->rows[0].mid(0, 5),
               QStringList({s("1"), s("P01"), s("丁区块"), s("石油天然气"), s("钨矿")}));
-    EXPECT_EQ(t4->rows[2][5], s(""));  // no coordinate text
+    EXPECT_EQ(t4->rows[2][5], s("")); // no coordinate text
 
     const auto* t5 = table(t, 5);
     ASSERT_EQ(t5->rows.size(), 1u);
@@ -232,8 +231,8 @@ TEST_F(AttachedTablesDb, TextFilesBesideAnEmptyTemplateCopy) {
     }
     conn().execute(s("delete from DB_PLAN_MINING"));
     QString why;
-    ASSERT_TRUE(reports::exportTablesToText(conn(), kZoning, s("一般矿区"), templatePath(), target,
-                                            why))
+    ASSERT_TRUE(
+        reports::exportTablesToText(conn(), kZoning, s("一般矿区"), templatePath(), target, why))
         << why.toStdString();
     EXPECT_EQ(readFile(target), readFile(templatePath()));
     EXPECT_EQ(readFile(dir.filePath(s("附表6.txt"))), QByteArray("old"));
@@ -256,8 +255,8 @@ TEST_F(AttachedTablesDb, TextFilesBesideAnEmptyTemplateCopy) {
     // A character without a GBK form is named, not replaced.
     conn().execute(s("update DB_SETTED_MINING set NA_MINE_NAME=? where ID_MINE_NO=1"),
                    {s("丙矿\U0001F600")});
-    EXPECT_FALSE(reports::exportTablesToText(conn(), kZoning, s("一般矿区"), templatePath(),
-                                             target, why));
+    EXPECT_FALSE(
+        reports::exportTablesToText(conn(), kZoning, s("一般矿区"), templatePath(), target, why));
     EXPECT_TRUE(why.contains(s("\U0001F600"))) << why.toStdString();
 }
 

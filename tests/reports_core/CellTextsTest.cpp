@@ -46,13 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         // line break after an even-numbered terminator.
         CoordCase{"area, no last comma", "1,3,1,2,3,4,5,6,0,0,0", kAreaLayout,
                   "1,2;3,4;\r\n5,6;0,0;\r\n"},
-        CoordCase{"area, odd terminator, no last comma", "1,4,1,2,3,4,5,6,7,8,-1,0,0",
-                  kAreaLayout, "1,2;3,4;\r\n5,6;7,8;\r\n-1,0;"},
-        CoordCase{"mining, no last comma", "1,3,1,10,20,2,30,40,3,50,60,100,200,1,1",
-                  kMiningLayout, "10,20;30,40;\r\n50,60;100,200,1,1\r\n"},
+        CoordCase{"area, odd terminator, no last comma", "1,4,1,2,3,4,5,6,7,8,-1,0,0", kAreaLayout,
+                  "1,2;3,4;\r\n5,6;7,8;\r\n-1,0;"},
+        CoordCase{"mining, no last comma", "1,3,1,10,20,2,30,40,3,50,60,100,200,1,1", kMiningLayout,
+                  "10,20;30,40;\r\n50,60;100,200,1,1\r\n"},
         CoordCase{"cut inside the terminator", "1,3,1,2,3,4,5,6,0", kAreaLayout, ""},
-        CoordCase{"empty", "", kAreaLayout, ""},
-        CoordCase{"no comma", "12345", kAreaLayout, ""},
+        CoordCase{"empty", "", kAreaLayout, ""}, CoordCase{"no comma", "12345", kAreaLayout, ""},
         CoordCase{"two points", "1,2,1,2,3,4,0,0,0,", kAreaLayout, ""},
         CoordCase{"count not a number", "1,x,1,2,3,4,5,6,0,0,0,", kAreaLayout, ""},
         // A bad second ring empties the whole result.
@@ -63,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FixDecimalText, ZeroAndWordsAreEmptyLeadingPointGetsZero) {
     const std::pair<const char*, const char*> cases[] = {
         {".25", "0.25"}, {"12.5", "12.5"}, {"-.5", "-.5"}, {"0", ""},   {"0.000", ""},
-        {"", ""},        {"吨", ""},       {"3吨", "3吨"},  {" 0 ", ""}, {"1e3", "1e3"},
+        {"", ""},        {"吨", ""},       {"3吨", "3吨"}, {" 0 ", ""}, {"1e3", "1e3"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(Fix_Decimal_Text(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;

@@ -98,11 +98,11 @@ TEST(GisRings, MiningLayoutConvertsByTheSizeOfY) {
 
 TEST(GisRings, UnreadableTextsAreRefusedWithAReason) {
     const char* bad[] = {
-        "",                                   // no ring count
-        "1,2,0,0,1,1,0,0,0,",                 // two points
-        "1,4,0,0,1,0,1,1,",                   // runs out inside the points
-        "1,3,0,0,1,0,1,1,",                   // no terminator
-        "2,3,0,0,1,0,1,1,0,0,0,",             // a second ring missing
+        "",                       // no ring count
+        "1,2,0,0,1,1,0,0,0,",     // two points
+        "1,4,0,0,1,0,1,1,",       // runs out inside the points
+        "1,3,0,0,1,0,1,1,",       // no terminator
+        "2,3,0,0,1,0,1,1,0,0,0,", // a second ring missing
     };
     for (const char* t : bad) {
         QString why;
@@ -116,8 +116,9 @@ TEST(GisRings, UnreadableTextsAreRefusedWithAReason) {
 
 TEST(GisQuery, ConditionsAreBoundAndNeverRestrictTheZoning) {
     const auto& c = reports::gisContents();
-    reports::MineralCondition chosen{reports::MineralOption::Chosen,
-                                     reports::chosenMineralCodes(s("11001 煤、32013 铜矿、11001 煤"))};
+    reports::MineralCondition chosen{
+        reports::MineralOption::Chosen,
+        reports::chosenMineralCodes(s("11001 煤、32013 铜矿、11001 煤"))};
     EXPECT_EQ(chosen.chosen, (QList<int>{11001, 32013}));
     const auto q = reports::gisQuery(c[2], kZoning, chosen);
     EXPECT_TRUE(q.sql.contains(s("QT_PERAMBULATE_MINE in(?,?)"))) << q.sql.toStdString();
@@ -243,8 +244,8 @@ TEST_F(GisExportDb, PyshpReadsRecordsMatchingTheirShapes) {
     auto dump = [&](const QString& stem) {
         QByteArray out;
         QString err;
-        EXPECT_TRUE(runTool(py, {QStringLiteral(GIS_TEST_SCRIPT), s("dump"), file(stem)}, &out,
-                            &err))
+        EXPECT_TRUE(
+            runTool(py, {QStringLiteral(GIS_TEST_SCRIPT), s("dump"), file(stem)}, &out, &err))
             << err.toStdString();
         return QJsonDocument::fromJson(out).object();
     };
@@ -268,15 +269,16 @@ TEST_F(GisExportDb, PyshpReadsRecordsMatchingTheirShapes) {
     EXPECT_EQ(v2[2].toString(), s("丁区块"));
     EXPECT_EQ(v2[3].toString(), s("石油天然气"));
     EXPECT_DOUBLE_EQ(v2[4].toDouble(), 20);
-    const QJsonArray sq = recs[1].toObject().value(s("rings")).toArray()[0].toObject()
-                              .value(s("points")).toArray();
+    const QJsonArray sq =
+        recs[1].toObject().value(s("rings")).toArray()[0].toObject().value(s("points")).toArray();
     ASSERT_EQ(sq.size(), 5);
     EXPECT_EQ(sq[0], sq[4]);
     EXPECT_EQ(sq[1].toArray(), QJsonArray({116.0, 40.5}));
     EXPECT_EQ(sq[2].toArray(), QJsonArray({116.5, 40.5}));
 
     const QJsonObject sp = dump(s("已设探矿"));
-    const QJsonArray sv = sp.value(s("records")).toArray()[0].toObject().value(s("values")).toArray();
+    const QJsonArray sv =
+        sp.value(s("records")).toArray()[0].toObject().value(s("values")).toArray();
     EXPECT_EQ(sv[1].toString(), s("T02"));
     EXPECT_EQ(sv[4].toString(), s("乙公司"));
     EXPECT_EQ(sv[5].toString(), s("铜矿"));
@@ -291,7 +293,8 @@ TEST_F(GisExportDb, PyshpReadsRecordsMatchingTheirShapes) {
     EXPECT_NEAR(mr.value(s("points")).toArray()[0].toArray()[0].toDouble(), 117.0, 0.05);
 
     const QJsonObject fa = dump(s("区划区"));
-    const QJsonArray fv = fa.value(s("records")).toArray()[0].toObject().value(s("values")).toArray();
+    const QJsonArray fv =
+        fa.value(s("records")).toArray()[0].toObject().value(s("values")).toArray();
     EXPECT_EQ(fv[1].toString(), s("示范区划"));
     EXPECT_EQ(fv[3].toString(), s("11001、32013")); // the codes, as stored
 }
