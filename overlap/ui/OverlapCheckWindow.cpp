@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -114,9 +115,10 @@ bool FrmMapCdjy::Save_Overlap_Report() {
     // Characters without a GBK form (none in the report's own texts) fall
     // back to UTF-8 rather than losing the report.
     const QByteArray bytes = common::toGbk(text).value_or(text.toUtf8());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() ||
-        !f.flush()) {
+    // Written beside the chosen file and put in its place only when whole, so
+    // that a failed write leaves an earlier report as it was.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         platform::ui::msgBox(QStringLiteral("所选文件无法打开..."), platform::ui::Icon::Warning,
                              QStringLiteral("错误"), platform::ui::Buttons::Ok, this);
         return false;

@@ -3,10 +3,14 @@
 // a message when the file cannot be written) and no print without a printer.
 #include "common/TextUtil.h"
 #include "overlap/ui/OverlapCheckWindow.h"
+#include "overlap/ui/OverlapDiagram.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/PlanFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringDecoder>
@@ -128,6 +132,32 @@ TEST_F(CheckWindowTest, SaveThatCannotWriteSaysSoAndCancelWritesNothing) {
     EXPECT_EQ(script.shown()[0].text, s("所选文件无法打开..."));
     EXPECT_EQ(script.shown()[0].title, s("错误"));
     EXPECT_EQ(w.oTxtResult->toPlainText(), before);
+}
+
+// Printing the report and its diagram writes the printer's output and
+// nothing else: no picture or text put aside in the temporary folder.
+TEST_F(CheckWindowTest, PrintingLeavesNoFileBehind) {
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    {
+        overlap::FrmMapCdjy w(right(QStringLiteral("A")), ctx);
+        QPrinter report(QPrinter::HighResolution);
+        report.setOutputFormat(QPrinter::PdfFormat);
+        report.setOutputFileName(dir.filePath(QStringLiteral("report.pdf")));
+        EXPECT_TRUE(w.printOn(report));
+        overlap::FrmMapCheck d(w.report().areas, 1);
+        QPrinter diagram(QPrinter::HighResolution);
+        diagram.setOutputFormat(QPrinter::PdfFormat);
+        diagram.setOutputFileName(dir.filePath(QStringLiteral("diagram.pdf")));
+        script.queue(platform::ui::Answer::No); // 是否标注[图面号]标识
+        EXPECT_TRUE(d.printOn(diagram));
+    }
+    qputenv("TMPDIR", oldTemp);
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("report.pdf"))).size(), 0);
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("diagram.pdf"))).size(), 0);
+    EXPECT_TRUE(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(CheckWindowTest, NoPrinterNoPrint) {
