@@ -50,9 +50,11 @@ endfunction()
 # as working directory so the side files are found. Every program runs under
 # the shared test main (tests/support/TestMain.cpp). LABELS: "unit" (the
 # default: needs nothing outside the build) or "external" (some of its tests
-# compare against a server, program or library outside it).
+# compare against a server, program or library outside it). PG: the program
+# uses the test run's PostgreSQL server (ctest fixture pg_server,
+# tests/support), started once for the whole run.
 function(zen_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "PG" "TIMEOUT" "LIBS;LABELS" ${ARGN})
   if("GTest::gtest_main" IN_LIST ARG_LIBS)
     message(FATAL_ERROR "${name}: test programs use the shared main (zen_testmain), not gtest_main")
   endif()
@@ -76,8 +78,13 @@ function(zen_test name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
+  set(env "QT_QPA_PLATFORM=offscreen;ZEN_PROGRAM_DIR=${ZEN_PROGRAM_DIR}")
+  if(ARG_PG)
+    list(APPEND env "ZEN_PG_SHARED=${ZEN_PG_SHARED_FILE}")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED pg_server)
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEN_PROGRAM_DIR=${ZEN_PROGRAM_DIR}")
+    ENVIRONMENT "${env}")
   add_dependencies(${name} zen_program_files)
 endfunction()
 

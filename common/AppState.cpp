@@ -26,4 +26,13 @@ AppState& App() {
     return state;
 }
 
+ConnectionPtr registrationLink(int index) {
+    if (index != 0 && index != 1)
+        return nullptr;
+    const Ext_Link_Rec& link = App().Ext_Link[size_t(index)];
+    if (!link.Allow || !link.Conn || !link.Conn->isOpen())
+        return nullptr;
+    return link.Conn;
+}
+
 } // namespace common

@@ -63,6 +63,11 @@ struct AppState {
     QString Program_Dir;
 };
 
+// The open connection of registration link `index` (0 mining, 1
+// exploration) while the user allows the link; null otherwise, so that a
+// link switched off is never read, whatever connection it still holds.
+ConnectionPtr registrationLink(int index);
+
 // The one instance of the running program. Its first use also registers the
 // SQL functions built on the runtime conversions (registerSqlFunctions).
 AppState& App();

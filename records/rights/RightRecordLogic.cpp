@@ -71,7 +71,7 @@ common::Registration RightRecordLogic::registration() const {
 
 bool RightRecordLogic::registrationLinked() const {
     const auto which = registration();
-    if (common::App().Ext_Link[static_cast<size_t>(which)].Conn)
+    if (common::registrationLink(int(which)))
         return true;
     platform::ui::msgBox(
         which == common::Registration::Mining

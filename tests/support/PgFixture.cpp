@@ -1,10 +1,14 @@
 #include "tests/support/PgFixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,47 +39,104 @@ PgFixture::~PgFixture() {
     stop();
 }
 
+namespace {
+
+// Lines "export NAME='value'" or "export NAME=value".
+QHash<QString, QString> readExports(const QString& text) {
+    static const QRegularExpression line(QStringLiteral("^export ([A-Z_]+)='?([^']*)'?$"));
+    QHash<QString, QString> vars;
+    for (const QString& l : text.split(u'\n')) {
+        const auto m = line.match(l.trimmed());
+        if (m.hasMatch())
+            vars.insert(m.captured(1), m.captured(2));
+    }
+    return vars;
+}
+
+// Runs the script; its standard output, or nothing on failure (*error set).
+std::optional<QString> runScript(const QString& script, const QStringList& args,
+                                 const QProcessEnvironment& env, QString* error) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), QStringList{script} + args);
+    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+} // namespace
+
 void PgFixture::start() {
     if (!QFileInfo::exists(m_script)) {
         m_error = QStringLiteral("fixture script missing: %1").arg(m_script);
         return;
     }
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZEN_PG_OWNER_PID"), QString::number(::getpid()));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("bash"), {m_script, QStringLiteral("start")});
-    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = QStringLiteral("PostgreSQL fixture did not start: %1")
-                      .arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished(5000);
+    QHash<QString, QString> vars;
+    QString why;
+    const QString shared = qEnvironmentVariable("ZEN_PG_SHARED");
+    if (!shared.isEmpty()) {
+        // The server of the whole test run (ctest fixture pg_server).
+        QFile pointer(shared);
+        QString dir;
+        if (pointer.open(QIODevice::ReadOnly))
+            dir = QString::fromLocal8Bit(pointer.readAll()).trimmed();
+        QFile envFile(dir + QStringLiteral("/env.sh"));
+        if (dir.isEmpty() || !envFile.open(QIODevice::ReadOnly)) {
+            m_error = QStringLiteral("the test run's PostgreSQL server is not running (%1)")
+                          .arg(shared);
+            return;
         }
+        vars = readExports(QString::fromLocal8Bit(envFile.readAll()));
+    } else {
+        // Run by hand: a server of this process's own.
+        env.insert(QStringLiteral("ZEN_PG_OWNER_PID"), QString::number(::getpid()));
+        const auto out = runScript(m_script, {QStringLiteral("start")}, env, &why);
+        if (!out) {
+            m_error = QStringLiteral("PostgreSQL fixture did not start: %1").arg(why);
+            return;
+        }
+        vars = readExports(*out);
+        m_ownServer = true;
+    }
+    m_dir = vars.value(QStringLiteral("ZEN_PG_DIR"));
+    if (m_dir.isEmpty()) {
+        m_error = QStringLiteral("PostgreSQL fixture gave no settings");
         return;
     }
-    // Lines "export NAME='value'" or "export NAME=value".
-    static const QRegularExpression line(QStringLiteral("^export ([A-Z_]+)='?([^']*)'?$"));
-    QHash<QString, QString> vars;
-    const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n');
-    for (const QString& l : lines) {
-        const auto m = line.match(l.trimmed());
-        if (m.hasMatch())
-            vars.insert(m.captured(1), m.captured(2));
+    // This process's own databases on the server.
+    m_tag = QStringLiteral("p%1_%2").arg(::getpid()).arg(QRandomGenerator::global()->bounded(1000000));
+    const auto session =
+        runScript(m_script, {QStringLiteral("session"), m_dir, m_tag}, env, &why);
+    if (!session) {
+        m_error = QStringLiteral("PostgreSQL fixture gave no databases: %1").arg(why);
+        stop();
+        return;
     }
+    const auto own = readExports(*session);
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        vars.insert(it.key(), it.value());
     for (auto it = vars.cbegin(); it != vars.cend(); ++it)
         qputenv(it.key().toLocal8Bit().constData(), it.value().toLocal8Bit());
-    m_dir = vars.value(QStringLiteral("ZEN_PG_DIR"));
     m_bin = vars.value(QStringLiteral("ZEN_PG_BIN"));
     m_dsn = vars.value(QStringLiteral("ZEN_PG_DSN"));
+    m_miningDsn = vars.value(QStringLiteral("ZEN_PG_MINING_DSN"));
+    m_explorationDsn = vars.value(QStringLiteral("ZEN_PG_EXPLORATION_DSN"));
     m_user = vars.value(QStringLiteral("ZEN_PG_USER"));
     m_password = vars.value(QStringLiteral("ZEN_PG_PASSWORD"));
     m_host = vars.value(QStringLiteral("ZEN_PG_HOST"));
     m_port = vars.value(QStringLiteral("ZEN_PG_PORT")).toInt();
     m_database = vars.value(QStringLiteral("ZEN_PG_DATABASE"));
     m_socketDir = vars.value(QStringLiteral("ZEN_PG_SOCKET_DIR"));
-    if (m_dir.isEmpty() || m_dsn.isEmpty() || m_port == 0) {
+    if (m_dsn.isEmpty() || m_port == 0 || m_miningDsn.isEmpty()) {
         m_error = QStringLiteral("PostgreSQL fixture gave no settings");
+        stop();
         return;
     }
     m_running = true;
@@ -126,17 +187,32 @@ bool PgFixture::psql(const QString& sql, QString* output) const {
     return good;
 }
 
+QString PgFixture::registrationConnectionText(bool exploration) const {
+    return QStringLiteral("DSN=%1;UID=%2;PWD=%3;")
+        .arg(exploration ? m_explorationDsn : m_miningDsn, m_user, m_password);
+}
+
 void PgFixture::stop() {
-    if (!m_running)
+    if (m_dir.isEmpty())
         return;
     m_running = false;
-    // Plain fork/exec: this also runs during static destruction.
+    // Plain fork/exec: this also runs during static destruction. A server of
+    // its own goes with the process; on the run's server only this
+    // process's databases go.
     const QByteArray script = m_script.toLocal8Bit();
     const QByteArray dir = m_dir.toLocal8Bit();
+    const QByteArray tag = m_tag.toLocal8Bit();
+    m_dir.clear();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const char* argv[] = {"bash", script.constData(), "stop", dir.constData(), nullptr};
-        ::execvp("bash", const_cast<char* const*>(argv));
+        if (m_ownServer) {
+            const char* argv[] = {"bash", script.constData(), "stop", dir.constData(), nullptr};
+            ::execvp("bash", const_cast<char* const*>(argv));
+        } else if (!tag.isEmpty()) {
+            const char* argv[] = {"bash",         script.constData(), "end-session",
+                                  dir.constData(), tag.constData(),    nullptr};
+            ::execvp("bash", const_cast<char* const*>(argv));
+        }
         ::_exit(127);
     }
     if (pid > 0) {

@@ -1,6 +1,11 @@
-// A throw-away PostgreSQL server reached through an ODBC data source, for
-// tests of the registration links. Started by pg_fixture.sh in a temporary
-// folder; nothing system-wide is touched.
+// A throw-away PostgreSQL server reached through ODBC data sources, for
+// tests of the registration links. Under ctest one server serves the whole
+// run (fixture pg_server, started by pg_fixture.sh start-shared; the tests
+// find it through ZEN_PG_SHARED); a test program run by hand starts one of
+// its own. Either way the process gets databases of its own on it: an empty
+// one (dsn()) and copies of the two demo registration databases
+// (registrationConnectionText), so programs running at once share no table.
+// Nothing system-wide is touched.
 //
 //   auto& pg = testsupport::PgFixture::shared();
 //   if (!pg.isRunning()) GTEST_SKIP() << pg.error();
@@ -12,7 +17,7 @@
 // ZEN_PG_USER, ZEN_PG_PASSWORD, ZEN_PG_HOST, ZEN_PG_PORT, ZEN_PG_DATABASE,
 // ZEN_PG_SOCKET_DIR and ZEN_PG_DIR for child processes. The server stops and
 // its folder is removed when the process ends (a watchdog does it even when
-// the process dies).
+// the process dies); on the run's server the process's databases are dropped.
 #pragma once
 
 #include <QString>
@@ -40,6 +45,11 @@ public:
 
     // "DSN=<dsn>;UID=<user>;PWD=<password>;" as a registration link builds it.
     QString connectionText() const;
+    // Data sources of this process's copies of the demo registration
+    // databases (data/registration): mining rights, exploration rights.
+    QString miningDsn() const { return m_miningDsn; }
+    QString explorationDsn() const { return m_explorationDsn; }
+    QString registrationConnectionText(bool exploration) const;
     // A driver connection string without a DSN (host, port, database, user, password).
     QString driverConnectionString() const;
 
@@ -60,6 +70,9 @@ private:
     bool m_running = false;
     QString m_error;
     QString m_script;
+    bool m_ownServer = false;
+    QString m_tag;
+    QString m_miningDsn, m_explorationDsn;
     QString m_dsn, m_user, m_password, m_host, m_database, m_socketDir, m_dir, m_bin;
     int m_port = 0;
 };

@@ -4,6 +4,16 @@
 #   pg_fixture.sh start [DIR]   start a server in DIR (a new temporary folder when
 #                               omitted) and print its settings as shell exports
 #   pg_fixture.sh stop DIR      stop the server of DIR and remove DIR
+#   pg_fixture.sh session DIR TAG
+#                               databases of one user of the server (a test
+#                               program): an empty one and the two registration
+#                               databases, copied from the server's templates, and
+#                               a private ODBC file naming them; prints exports
+#   pg_fixture.sh end-session DIR TAG
+#                               drops that user's databases
+#   pg_fixture.sh start-shared FILE / stop-shared FILE
+#                               one server for a whole test run (ctest fixture):
+#                               FILE holds the server's folder
 #
 # Usage from a shell:
 #   eval "$(tests/support/pg_fixture.sh start)"
@@ -13,6 +23,9 @@
 # Nothing system-wide is touched: the cluster, its socket and the ODBC files
 # live in DIR. The server listens on 127.0.0.1 on a free port and asks for a
 # password there (scram-sha-256). Run as root, the server runs as "postgres".
+# The registration databases are loaded from data/registration/*.sql (or
+# $ZEN_REG_SQL_DIR) into template databases once per server; each session
+# gets its own copies, so test programs running at once never share a table.
 set -euo pipefail
 
 die() {
@@ -103,7 +116,7 @@ start() {
     port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
     port_in_use "$port" && continue
     if as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$dir/sock -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=30 -c shared_buffers=32MB -c dynamic_shared_memory_type=mmap" \
+      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$dir/sock -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=120 -c shared_buffers=32MB -c dynamic_shared_memory_type=mmap" \
       start >/dev/null 2>&1; then
       break
     fi
@@ -120,7 +133,16 @@ start() {
     -v ON_ERROR_STOP=1 >/dev/null <<SQL || die "creating the user and database failed"
 CREATE ROLE $user LOGIN PASSWORD '$userpw';
 CREATE DATABASE $database OWNER $user ENCODING 'UTF8' TEMPLATE template0;
+CREATE DATABASE zen_tpl_mining OWNER $user ENCODING 'UTF8' TEMPLATE template0;
+CREATE DATABASE zen_tpl_exploration OWNER $user ENCODING 'UTF8' TEMPLATE template0;
 SQL
+  local sqldir=${ZEN_REG_SQL_DIR:-$(cd "$(dirname "$0")/../../data/registration" && pwd)} kind
+  for kind in mining exploration; do
+    [ -f "$sqldir/$kind.sql" ] || die "$sqldir/$kind.sql is missing"
+    # Loaded as the user, who thus owns the tables of every copy.
+    as_owner "$bin/psql" -X -q -h "$dir/sock" -p "$port" -U "$user" -d "zen_tpl_$kind" \
+      -v ON_ERROR_STOP=1 -f - >/dev/null <"$sqldir/$kind.sql" || die "loading $kind.sql failed"
+  done
 
   local uni ansi mdb
   uni=$(find_driver psqlodbcw.so)
@@ -158,6 +180,7 @@ Debug=0
 CommLog=0
 INI
 
+  printf '%s\n' "$sqldir" >"$dir/sqldir"
   cat >"$dir/env.sh" <<ENV
 export ZEN_PG_DIR='$dir'
 export ZEN_PG_BIN='$bin'
@@ -195,11 +218,110 @@ stop() {
   rm -rf "$dir"
 }
 
+# Runs SQL as the superuser on the server of DIR (settings from its env.sh).
+superuser_sql() {
+  local dir=$1 db=$2
+  # shellcheck disable=SC1091
+  (. "$dir/env.sh" && as_owner "$ZEN_PG_BIN/psql" -X -q -h "$ZEN_PG_SOCKET_DIR" -p "$ZEN_PG_PORT" \
+    -U postgres -d "$db" -v ON_ERROR_STOP=1 >/dev/null)
+}
+
+session() {
+  local dir=${1:-} tag=${2:-}
+  [ -f "$dir/env.sh" ] || die "$dir holds no running server"
+  [[ "$tag" =~ ^[a-z0-9_]+$ ]] || die "session tag must be lower-case letters, digits, _"
+  # shellcheck disable=SC1091
+  . "$dir/env.sh"
+  local base="zen_reg_$tag" mining="zen_ck_$tag" expl="zen_tk_$tag"
+  superuser_sql "$dir" postgres <<SQL || die "creating the session's databases failed"
+DROP DATABASE IF EXISTS $base;
+DROP DATABASE IF EXISTS $mining;
+DROP DATABASE IF EXISTS $expl;
+CREATE DATABASE $base OWNER $ZEN_PG_USER ENCODING 'UTF8' TEMPLATE template0;
+CREATE DATABASE $mining OWNER $ZEN_PG_USER TEMPLATE zen_tpl_mining;
+CREATE DATABASE $expl OWNER $ZEN_PG_USER TEMPLATE zen_tpl_exploration;
+SQL
+  local sdir="$dir/sessions/$tag"
+  mkdir -p "$sdir"
+  local name db
+  : >"$sdir/user-odbc.ini"
+  for pair in "$ZEN_PG_DSN:$base" "ZenRegMining:$mining" "ZenRegExploration:$expl"; do
+    name=${pair%%:*}
+    db=${pair#*:}
+    cat >>"$sdir/user-odbc.ini" <<INI
+[$name]
+Description=Registration database of the tests
+Driver=PostgreSQL Unicode
+Servername=127.0.0.1
+Port=$ZEN_PG_PORT
+Database=$db
+SSLmode=disable
+BoolsAsChar=0
+Debug=0
+CommLog=0
+
+INI
+  done
+  cat <<ENV
+export ZEN_PG_DATABASE=$base
+export ZEN_PG_MINING_DSN=ZenRegMining
+export ZEN_PG_MINING_DATABASE=$mining
+export ZEN_PG_EXPLORATION_DSN=ZenRegExploration
+export ZEN_PG_EXPLORATION_DATABASE=$expl
+export ODBCINI='$sdir/user-odbc.ini'
+ENV
+}
+
+end_session() {
+  local dir=${1:-} tag=${2:-}
+  [ -f "$dir/env.sh" ] || return 0
+  [[ "$tag" =~ ^[a-z0-9_]+$ ]] || die "session tag must be lower-case letters, digits, _"
+  superuser_sql "$dir" postgres <<SQL || true
+DROP DATABASE IF EXISTS zen_reg_$tag WITH (FORCE);
+DROP DATABASE IF EXISTS zen_ck_$tag WITH (FORCE);
+DROP DATABASE IF EXISTS zen_tk_$tag WITH (FORCE);
+SQL
+  rm -rf "$dir/sessions/$tag"
+}
+
+# One server for a test run: ctest runs this as the setup of its fixture.
+# The watchdog ends the server with the run (its parent) if the cleanup
+# never comes.
+start_shared() {
+  local file=${1:-}
+  [ -n "$file" ] || die "usage: $0 start-shared FILE"
+  stop_shared "$file"
+  if [ -n "${ZEN_TEST_NO_PG:-}" ]; then
+    echo "ZEN_TEST_NO_PG is set: no server" >&2
+    return 0
+  fi
+  local dir
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/zen-pg.XXXXXX")
+  ZEN_PG_OWNER_PID=$PPID start "$dir" >/dev/null
+  printf '%s\n' "$dir" >"$file"
+  echo "PostgreSQL for this test run: $dir"
+}
+
+stop_shared() {
+  local file=${1:-} dir
+  [ -n "$file" ] || die "usage: $0 stop-shared FILE"
+  [ -f "$file" ] || return 0
+  dir=$(cat "$file")
+  rm -f "$file"
+  if [ -n "$dir" ] && [ -f "$dir/.zen_pg_fixture" ]; then
+    stop "$dir"
+  fi
+}
+
 case "${1:-}" in
   start) start "${2:-}" ;;
   stop) stop "${2:-}" ;;
+  session) session "${2:-}" "${3:-}" ;;
+  end-session) end_session "${2:-}" "${3:-}" ;;
+  start-shared) start_shared "${2:-}" ;;
+  stop-shared) stop_shared "${2:-}" ;;
   *)
-    echo "usage: $0 start [DIR] | stop DIR" >&2
+    echo "usage: $0 start [DIR] | stop DIR | session DIR TAG | end-session DIR TAG | start-shared FILE | stop-shared FILE" >&2
     exit 2
     ;;
 esac
