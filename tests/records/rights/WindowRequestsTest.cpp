@@ -99,18 +99,24 @@ TEST_F(WindowRequests, RegistrationRequestsOfTheExistingRightWindows) {
         auto f = w.open();
         RecordingWindows windows;
         auto& link = common::App().Ext_Link[static_cast<size_t>(w.registration)];
-        link.Conn = nullptr;
-        script.clear();
-        script.expect(QString::fromUtf8(w.linkMessage));
-        script.expect(QString::fromUtf8(w.linkMessage));
-        f->Tool1_ButtonClick(QStringLiteral("ReadDisk"));
-        w.pick(*f);
-        EXPECT_TRUE(windows.requests.isEmpty()) << w.what;
-        ASSERT_EQ(script.shown().size(), 2u) << w.what;
-        for (const auto& shown : script.shown())
-            EXPECT_EQ(shown.text, QString::fromUtf8(w.linkMessage)) << w.what;
+        // No connection, or one the user has not allowed (still open after
+        // the settings switched the link off): the link message, no window.
+        for (const bool open : {false, true}) {
+            link.Conn = open ? plan.conn() : nullptr;
+            link.Allow = false;
+            script.clear();
+            script.expect(QString::fromUtf8(w.linkMessage));
+            script.expect(QString::fromUtf8(w.linkMessage));
+            f->Tool1_ButtonClick(QStringLiteral("ReadDisk"));
+            w.pick(*f);
+            EXPECT_TRUE(windows.requests.isEmpty()) << w.what;
+            ASSERT_EQ(script.shown().size(), 2u) << w.what;
+            for (const auto& shown : script.shown())
+                EXPECT_EQ(shown.text, QString::fromUtf8(w.linkMessage)) << w.what;
+        }
 
         link.Conn = plan.conn();
+        link.Allow = true;
         f->Tool1_ButtonClick(QStringLiteral("ReadDisk"));
         addRight(w, QStringLiteral("K2"), 2, QStringLiteral("乙"));
         EXPECT_EQ(f->listEntries().size(), 2) << w.what; // nothing stored: not read again
@@ -180,6 +186,7 @@ TEST_F(WindowRequests, MissingRegistrationWindowsAreSaid) {
         auto f = w.open();
         auto& link = common::App().Ext_Link[static_cast<size_t>(w.registration)];
         link.Conn = plan.conn();
+        link.Allow = true;
         script.clear();
         script.expect(QStringLiteral("“导入”的窗口尚未建立。"));
         f->Tool1_ButtonClick(QStringLiteral("ReadDisk"));
