@@ -35,14 +35,14 @@ struct Names {
 
 // Indexed by Column.
 constexpr Names kNames[kColumnCount] = {
-    {"CK_GUID", "申请序号"},     {"许可证号", "许可证号"},   {"矿山名称", "项目名称"},
-    {"申请人", "申请人"},        {"", "勘查单位"},           {"项目类型", "项目类型"},
-    {"设计年限", ""},            {"设计规模", ""},           {"规模单位", ""},
-    {"", "勘查阶段"},            {"有效期起", "有效期起"},   {"有效期止", "有效期止"},
-    {"受理日期", "受理日期"},    {"矿区面积", "总面积"},     {"开采主矿种", "勘查矿种"},
-    {"储量单位", ""},            {"区域坐标", "区域坐标"},   {"发证机关编码", ""},
-    {"发证机关名称", ""},        {"东经起", "东经起"},       {"东经止", "东经止"},
-    {"北纬起", "北纬起"},        {"北纬止", "北纬止"},
+    {"CK_GUID", "申请序号"},  {"许可证号", "许可证号"}, {"矿山名称", "项目名称"},
+    {"申请人", "申请人"},     {"", "勘查单位"},         {"项目类型", "项目类型"},
+    {"设计年限", ""},         {"设计规模", ""},         {"规模单位", ""},
+    {"", "勘查阶段"},         {"有效期起", "有效期起"}, {"有效期止", "有效期止"},
+    {"受理日期", "受理日期"}, {"矿区面积", "总面积"},   {"开采主矿种", "勘查矿种"},
+    {"储量单位", ""},         {"区域坐标", "区域坐标"}, {"发证机关编码", ""},
+    {"发证机关名称", ""},     {"东经起", "东经起"},     {"东经止", "东经止"},
+    {"北纬起", "北纬起"},     {"北纬止", "北纬止"},
 };
 
 std::optional<double> number(const QVariant& v) {
@@ -82,8 +82,7 @@ QString tableName(Registration which, Source source) {
 }
 
 QString sourceCaption(Source source) {
-    return source == Source::Archive ? QStringLiteral("历史档案项目")
-                                     : QStringLiteral("登记项目");
+    return source == Source::Archive ? QStringLiteral("历史档案项目") : QStringLiteral("登记项目");
 }
 
 QString columnName(Registration which, Column column) {
@@ -177,7 +176,7 @@ struct RegistrationSource::Filter {
             };
             const auto axis = [&](const std::optional<double>& a, const std::optional<double>& b,
                                   double lo, double hi) {
-                return (a && b && *a < lo && *b > hi) || inside(a, lo, hi) || inside(b, lo, hi);
+                return (a && b && *a<lo&& * b> hi) || inside(a, lo, hi) || inside(b, lo, hi);
             };
             if (!axis(w, e, zone->west, zone->east) || !axis(s, n, zone->south, zone->north))
                 return false;
@@ -212,8 +211,7 @@ bool RegistrationSource::hasColumn(Source source, Column column) const {
     return false;
 }
 
-void RegistrationSource::readFiltered(Source source, const Filter& filter,
-                                      const RowFn& fn) const {
+void RegistrationSource::readFiltered(Source source, const Filter& filter, const RowFn& fn) const {
     const QString table = tableName(m_which, source);
     QSet<QString> keySet;
     if (filter.keys)
@@ -292,14 +290,13 @@ void RegistrationSource::readFiltered(Source source, const Filter& filter,
                                "case when %2 is null then 1 else 0 end,%2 desc")
                     .arg(from, accepted);
     }
-    const QString head = QStringLiteral("select ") + selected.join(u',') +
-                         QStringLiteral(" from ") + table;
+    const QString head =
+        QStringLiteral("select ") + selected.join(u',') + QStringLiteral(" from ") + table;
     const auto run = [&](const QString& w, const QVariantList& p) {
-        m_conn->readRows(common::Trans_SQL(head + w + order), p,
-                         [&](const QVariant* values, int) {
-                             row.m_values = values;
-                             fn(row);
-                         });
+        m_conn->readRows(common::Trans_SQL(head + w + order), p, [&](const QVariant* values, int) {
+            row.m_values = values;
+            fn(row);
+        });
     };
     if (!filter.keys) {
         run(where, params);

@@ -37,7 +37,8 @@ TEST_F(DemoRegistration, BothWaysListTheSameRowsInTheSameOrder) {
             QStringList byStatement, here, candidates, candidatesHere;
             src.setFiltersHere(false);
             src.readPickerRows(s, [&](const Row& r) { byStatement << r.text(Column::Key); });
-            src.readCandidates(s, kChongyi, [&](const Row& r) { candidates << r.text(Column::Key); });
+            src.readCandidates(s, kChongyi,
+                               [&](const Row& r) { candidates << r.text(Column::Key); });
             const long long count = src.countCandidates(s, kChongyi);
             src.setFiltersHere(true);
             src.readPickerRows(s, [&](const Row& r) { here << r.text(Column::Key); });

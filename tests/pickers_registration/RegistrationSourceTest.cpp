@@ -1,8 +1,8 @@
 // The registration row source: which rows each list takes and in which
 // order, the same through statements and through the in-program filter that
 // a legacy Access file needs.
-#include "common/AppState.h"
 #include "pickers/registration/RegistrationSource.h"
+#include "common/AppState.h"
 
 #include <QTemporaryDir>
 
@@ -22,15 +22,16 @@ struct MiningDb {
     MiningDb() {
         conn->createFile(dir.filePath(QStringLiteral("reg.db")));
         for (const char* table : {"采矿申请登记", "项目档案"})
-            conn->execute(QStringLiteral(
-                              "create table %1 (CK_GUID varchar(38), 许可证号 varchar(30), "
-                              "矿山名称 varchar(100), 申请人 varchar(100), 项目类型 integer, "
-                              "设计年限 real, 设计规模 real, 规模单位 varchar(20), 有效期起 date, "
-                              "有效期止 date, 受理日期 date, 矿区面积 real, 开采主矿种 varchar(10), "
-                              "储量单位 varchar(20), 区域坐标 text, 发证机关编码 varchar(6), "
-                              "发证机关名称 varchar(50), 东经起 real, 东经止 real, 北纬起 real, "
-                              "北纬止 real)")
-                              .arg(QString::fromUtf8(table)));
+            conn->execute(
+                QStringLiteral(
+                    "create table %1 (CK_GUID varchar(38), 许可证号 varchar(30), "
+                    "矿山名称 varchar(100), 申请人 varchar(100), 项目类型 integer, "
+                    "设计年限 real, 设计规模 real, 规模单位 varchar(20), 有效期起 date, "
+                    "有效期止 date, 受理日期 date, 矿区面积 real, 开采主矿种 varchar(10), "
+                    "储量单位 varchar(20), 区域坐标 text, 发证机关编码 varchar(6), "
+                    "发证机关名称 varchar(50), 东经起 real, 东经止 real, 北纬起 real, "
+                    "北纬止 real)")
+                    .arg(QString::fromUtf8(table)));
     }
     void add(const char* table, const QString& key, const QVariant& kind, const QVariant& from,
              const QVariant& accepted, double w = 0, double e = 0, double s = 0, double n = 0) {
@@ -75,7 +76,7 @@ TEST_P(BothWays, CandidatesOverlapTheZoningBoxOnBothAxes) {
     const Box zone{114.2, 114.5, 25.55, 25.75};
     db.add("采矿申请登记", "inside", 1010, {}, {}, 114.3, 114.4, 25.6, 25.7);
     db.add("采矿申请登记", "covers", 1010, {}, {}, 114.0, 115.0, 25.0, 26.0);
-    db.add("采矿申请登记", "edge", 1010, {}, {}, 114.5, 114.6, 25.6, 25.7);   // touches east edge
+    db.add("采矿申请登记", "edge", 1010, {}, {}, 114.5, 114.6, 25.6, 25.7);    // touches east edge
     db.add("采矿申请登记", "beside", 1010, {}, {}, 114.51, 114.6, 25.6, 25.7); // east of it
     db.add("采矿申请登记", "south", 1010, {}, {}, 114.3, 114.4, 25.0, 25.5);
     db.add("采矿申请登记", "cancel", 1070, {}, {}, 114.3, 114.4, 25.6, 25.7); // kept here
@@ -104,9 +105,12 @@ TEST_P(BothWays, KeysAreMatchedAsValuesInTheirOwnTableOnly) {
     src.setFiltersHere(GetParam());
     EXPECT_EQ(keysOf([&](const RowFn& fn) { src.readKeys(Source::Registered, {quoted}, fn); }),
               QStringList({quoted}));
-    EXPECT_EQ(keysOf([&](const RowFn& fn) { src.readKeys(Source::Archive, {"K2", quoted}, fn); }),
+    EXPECT_EQ(keysOf([&](const RowFn& fn) {
+                  src.readKeys(Source::Archive, {"K2", quoted}, fn);
+              }),
               QStringList({"K2"}));
-    EXPECT_TRUE(keysOf([&](const RowFn& fn) { src.readKeys(Source::Registered, {}, fn); }).isEmpty());
+    EXPECT_TRUE(
+        keysOf([&](const RowFn& fn) { src.readKeys(Source::Registered, {}, fn); }).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Registration, BothWays, ::testing::Values(false, true),

@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <optional>
@@ -89,8 +89,8 @@ void PgFixture::start() {
             dir = QString::fromLocal8Bit(pointer.readAll()).trimmed();
         QFile envFile(dir + QStringLiteral("/env.sh"));
         if (dir.isEmpty() || !envFile.open(QIODevice::ReadOnly)) {
-            m_error = QStringLiteral("the test run's PostgreSQL server is not running (%1)")
-                          .arg(shared);
+            m_error =
+                QStringLiteral("the test run's PostgreSQL server is not running (%1)").arg(shared);
             return;
         }
         vars = readExports(QString::fromLocal8Bit(envFile.readAll()));
@@ -111,9 +111,9 @@ void PgFixture::start() {
         return;
     }
     // This process's own databases on the server.
-    m_tag = QStringLiteral("p%1_%2").arg(::getpid()).arg(QRandomGenerator::global()->bounded(1000000));
-    const auto session =
-        runScript(m_script, {QStringLiteral("session"), m_dir, m_tag}, env, &why);
+    m_tag =
+        QStringLiteral("p%1_%2").arg(::getpid()).arg(QRandomGenerator::global()->bounded(1000000));
+    const auto session = runScript(m_script, {QStringLiteral("session"), m_dir, m_tag}, env, &why);
     if (!session) {
         m_error = QStringLiteral("PostgreSQL fixture gave no databases: %1").arg(why);
         stop();
@@ -209,7 +209,7 @@ void PgFixture::stop() {
             const char* argv[] = {"bash", script.constData(), "stop", dir.constData(), nullptr};
             ::execvp("bash", const_cast<char* const*>(argv));
         } else if (!tag.isEmpty()) {
-            const char* argv[] = {"bash",         script.constData(), "end-session",
+            const char* argv[] = {"bash",          script.constData(), "end-session",
                                   dir.constData(), tag.constData(),    nullptr};
             ::execvp("bash", const_cast<char* const*>(argv));
         }
