@@ -108,7 +108,7 @@ build_all() {
 }
 
 run_tests() {
-  # Tests that need a registration server start a throw-away PostgreSQL of their own.
+  # Tests that need a registration server share one throw-away PostgreSQL (ctest fixture).
   (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 }
 
