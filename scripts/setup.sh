@@ -141,10 +141,45 @@ run_sanitized_tests() {
   )
 }
 
+# The demo's registration databases: a private PostgreSQL server in the build
+# folder (in /tmp when run as root and the server's user cannot reach the
+# build folder) with the two demo registration databases of
+# data/registration, and both links of para.sys pointed at them. The server
+# stops when Zenvora ends (it keeps this shell's process number).
+demo_registration() {
+  local script="$here/tests/support/pg_fixture.sh" dir="$build/demo-registration" old
+  for old in "$dir" "$(cat "$build/demo-registration.dir" 2>/dev/null || true)"; do
+    if [ -n "$old" ] && [ -f "$old/.zen_pg_fixture" ]; then
+      bash "$script" stop "$old" || true
+    fi
+  done
+  if [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$build"; then
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/zen-demo-pg.XXXXXX")
+  fi
+  printf '%s\n' "$dir" >"$build/demo-registration.dir"
+  local server session
+  if ! server=$(ZEN_PG_OWNER_PID=$$ bash "$script" start "$dir") ||
+    ! session=$(bash "$script" session "$dir" demo); then
+    echo "The demo's registration databases did not start; the links stay as they are." >&2
+    return 0
+  fi
+  eval "$server"
+  eval "$session"
+  export ODBCSYSINI ODBCINI
+  local user=${ZEN_PG_USER//\'/\'\'} pw=${ZEN_PG_PASSWORD//\'/\'\'}
+  sqlcipher "$build/program/para.sys" "UPDATE 系统参数表 SET
+    允许采矿权连接=1, 采矿权连接方式=1, 采矿权数据源名='$ZEN_PG_MINING_DSN',
+    采矿权用户名='$user', 采矿权密码='$pw',
+    允许探矿权连接=1, 探矿权连接方式=1, 探矿权数据源名='$ZEN_PG_EXPLORATION_DSN',
+    探矿权用户名='$user', 探矿权密码='$pw';"
+  echo "Registration links: $ZEN_PG_MINING_DSN and $ZEN_PG_EXPLORATION_DSN (PostgreSQL in $dir)"
+}
+
 case "$mode" in
   demo)
     install_packages
     build_all -DZEN_WERROR=OFF
+    demo_registration
     cd "$build/program"
     exec ./Zenvora
     ;;

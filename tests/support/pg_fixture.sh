@@ -234,6 +234,7 @@ session() {
   . "$dir/env.sh"
   local base="zen_reg_$tag" mining="zen_ck_$tag" expl="zen_tk_$tag"
   superuser_sql "$dir" postgres <<SQL || die "creating the session's databases failed"
+SET client_min_messages = warning;
 DROP DATABASE IF EXISTS $base;
 DROP DATABASE IF EXISTS $mining;
 DROP DATABASE IF EXISTS $expl;
