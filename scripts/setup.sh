@@ -144,8 +144,9 @@ run_sanitized_tests() {
 # The demo's registration databases: a private PostgreSQL server in the build
 # folder (in /tmp when run as root and the server's user cannot reach the
 # build folder) with the two demo registration databases of
-# data/registration, and both links of para.sys pointed at them. The server
-# stops when Zenvora ends (it keeps this shell's process number).
+# data/registration, and both links of para.sys pointed at them. When Zenvora
+# ends, para.sys is put back as the build made it and the server stops (a
+# watchdog stops it also if this shell dies).
 demo_registration() {
   local script="$here/tests/support/pg_fixture.sh" dir="$build/demo-registration" old
   for old in "$dir" "$(cat "$build/demo-registration.dir" 2>/dev/null || true)"; do
@@ -166,6 +167,8 @@ demo_registration() {
   eval "$server"
   eval "$session"
   export ODBCSYSINI ODBCINI
+  cp -p "$build/program/para.sys" "$build/demo-para.sys"
+  demo_dir=$dir
   local user=${ZEN_PG_USER//\'/\'\'} pw=${ZEN_PG_PASSWORD//\'/\'\'}
   sqlcipher "$build/program/para.sys" "UPDATE 系统参数表 SET
     允许采矿权连接=1, 采矿权连接方式=1, 采矿权数据源名='$ZEN_PG_MINING_DSN',
@@ -179,9 +182,14 @@ case "$mode" in
   demo)
     install_packages
     build_all -DZEN_WERROR=OFF
+    demo_dir=""
     demo_registration
     cd "$build/program"
-    exec ./Zenvora
+    if [ -z "$demo_dir" ]; then
+      exec ./Zenvora
+    fi
+    trap 'mv -f "$build/demo-para.sys" "$build/program/para.sys"; bash "$here/tests/support/pg_fixture.sh" stop "$demo_dir" || true' EXIT
+    ./Zenvora
     ;;
   test)
     trap print_phases EXIT
