@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -258,6 +259,39 @@ TEST_F(AttachedTablesDb, TextFilesBesideAnEmptyTemplateCopy) {
     EXPECT_FALSE(
         reports::exportTablesToText(conn(), kZoning, s("一般矿区"), templatePath(), target, why));
     EXPECT_TRUE(why.contains(s("\U0001F600"))) << why.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The summary runs once the workbook is saved, with the zoning's name; its
+// failure is told apart and never turns the saved workbook into a failure.
+TEST_F(AttachedTablesDb, SummaryFailureLeavesTheWorkbookSaved) {
+    fillZoning(conn());
+    QTemporaryDir dir;
+    const QString target = dir.filePath(s("t.xlsx"));
+    QString named;
+    const reports::WorkbookExport r =
+        reports::exportTablesToWorkbook(conn(), kZoning, s("整装勘查区"), templatePath(), target,
+                                        [&](const QString& name, QString& why) {
+                                            named = name;
+                                            why = s("磁盘已满");
+                                            return false;
+                                        });
+    EXPECT_TRUE(r.saved);
+    EXPECT_TRUE(r.summaryDue);
+    EXPECT_FALSE(r.summaryWritten);
+    EXPECT_EQ(r.summaryWhy, s("磁盘已满"));
+    EXPECT_EQ(named, s("示范区划"));
+    EXPECT_TRUE(QFileInfo::exists(target));
+
+    // Not an integrated exploration area: no summary is due.
+    const reports::WorkbookExport other =
+        reports::exportTablesToWorkbook(conn(), kZoning, s("一般矿区"), templatePath(), target,
+                                        [](const QString&, QString&) { return false; });
+    EXPECT_TRUE(other.saved);
+    EXPECT_FALSE(other.summaryDue);
 }
 
 } // namespace
