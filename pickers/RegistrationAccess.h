@@ -46,8 +46,10 @@ struct PickedKey {
 };
 
 // What an import did: rights stored, the refusal texts of rights whose
-// licence is present already (one per refused right, in order; the import
-// has shown each), and whether the user cancelled (then nothing was stored).
+// licence is present already (one per refused right, in order; the dialog
+// shows each once the import is over, as a box in the middle of it would sit
+// under the progress window), and whether the user cancelled (then nothing
+// was stored).
 struct ImportOutcome {
     int stored = 0;
     QStringList refused;
@@ -72,7 +74,7 @@ public:
                             const RegRowFn& fn) = 0;
     // Imports the picked rows into the current zoning (`authority` for
     // exploration rights) in one transaction; a right whose licence is
-    // present already is refused with its message.
+    // present already is refused, its message in the outcome.
     virtual ImportOutcome importRights(common::Registration which,
                                        const std::vector<PickedKey>& picked,
                                        const Authority& authority,

@@ -350,6 +350,10 @@ void RegistrationImport::okPressed() {
         return;
     }
     progress.reset();
+    if (!outcome.cancelled)
+        for (const QString& text : outcome.refused)
+            platform::ui::msgBox(text, Icon::Information, QStringLiteral("提示"),
+                                 platform::ui::Buttons::Ok, this);
     platform::ui::msgBox(importMessage(outcome), Icon::Information, QStringLiteral("提示"),
                          platform::ui::Buttons::Ok, this);
     if (outcome.cancelled)

@@ -4,7 +4,6 @@
 #include "common/RightTables.h"
 #include "common/RightWriter.h"
 #include "common/Runtime.h"
-#include "platform/core/Notify.h"
 
 #include <QSet>
 
@@ -183,9 +182,7 @@ ImportResult importRights(const RegistrationSource& source, Connection& plan, co
         const QString licence = r.text(Column::Licence);
         const QString trimmed = licence.trimmed();
         if (!trimmed.isEmpty() && licences.contains(trimmed)) {
-            const QString text = alreadyPresentMessage(which, r.text(Column::Name), licence);
-            platform::core::notify(text, platform::core::Icon::Information, QStringLiteral("提示"));
-            result.refused << text;
+            result.refused << alreadyPresentMessage(which, r.text(Column::Name), licence);
         } else {
             common::RightRows rr;
             rr.faqUid = faqUid;

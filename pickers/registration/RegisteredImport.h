@@ -58,7 +58,8 @@ QString alreadyPresentMessage(Registration which, const QString& name, const QSt
 // order the registration database returns them. A right whose licence
 // number (blanks around it ignored) already stands in the target table, in
 // any zoning, or was stored earlier in this import, is not imported: its
-// message is shown (title "提示") as the import comes to it, and listed. `authority` gives the issuing
+// message is listed for the caller to show once the import is over (a box
+// in the middle of it would sit under the import's progress window). `authority` gives the issuing
 // authority of exploration rights (参数表); mining rights carry their own.
 // Throws DbError when a statement fails; nothing is stored then.
 ImportResult importRights(const RegistrationSource& source, platform::db::Connection& plan,

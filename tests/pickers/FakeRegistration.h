@@ -74,8 +74,6 @@ public:
                     return stopped;
                 }
             }
-        for (const QString& text : outcome.refused)
-            platform::core::notify(text, platform::core::Icon::Information, QStringLiteral("提示"));
         return outcome;
     }
 

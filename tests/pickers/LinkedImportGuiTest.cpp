@@ -112,9 +112,19 @@ TEST_F(LinkedImport, CollectedRightsAreStoredOnceFromTheTableTheyWereListedFrom)
     pickers::ID_SELECT_CKImport again(access, plan.conn(), s("Z1"), {});
     again.show();
     collect(again, "大余县漂塘钨矿");
-    script.expect(s("大余县漂塘钨矿,许可证号【C3600002010071120071236】在已设采矿权项目中已存在"));
-    script.expect(s("导入完成..."));
+    // The refusal comes once the import is over: a box in the middle of it
+    // sits under the progress window and cannot be answered.
+    bool duringImport = false;
+    platform::core::MessageScript boxes([&](const platform::core::Message&) {
+        duringImport = duringImport || plan.conn()->inTransaction();
+        return platform::core::Answer::Ok;
+    });
     again.Command1_Click(0);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(
+        s("大余县漂塘钨矿,许可证号【C3600002010071120071236】在已设采矿权项目中已存在")));
+    EXPECT_EQ(boxes.shown()[1].text, s("导入完成..."));
+    EXPECT_FALSE(duringImport);
     EXPECT_EQ(names().count(u'|'), 3);
 }
 

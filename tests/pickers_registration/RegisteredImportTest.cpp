@@ -165,8 +165,6 @@ TEST_F(Import, ALicenceAlreadyPresentOrTwicePickedIsImportedOnce) {
         pick(src, Source::Registered, "崇义县长坑钨矿"),
     };
     // Registered rows first, each pass in the database's order.
-    script.expect(QStringLiteral("崇义县长坑钨矿,许可证号【C3607002011041120110045】"));
-    script.expect(QStringLiteral("大余县西华山钨矿,许可证号【C3600002009061120023451】"));
     const ImportResult r = importRights(src, conn(), testsupport::kZoning, picked);
     EXPECT_EQ(r.imported(), 1);
     EXPECT_EQ(
@@ -182,9 +180,6 @@ TEST_F(Import, ALicenceAlreadyPresentOrTwicePickedIsImportedOnce) {
               QStringLiteral("2019-06-11"));
 
     // Again: every right is present now, nothing is imported.
-    script.expect(QStringLiteral("崇义县长坑钨矿,"));
-    script.expect(QStringLiteral("大余县西华山钨矿,"));
-    script.expect(QStringLiteral("大余县西华山钨矿,"));
     const ImportResult again = importRights(src, conn(), testsupport::kZoning, picked);
     EXPECT_EQ(again.imported(), 0);
     EXPECT_EQ(again.refused.size(), 3);
