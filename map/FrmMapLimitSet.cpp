@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,7 +87,15 @@ FrmMapLimitSet::FrmMapLimitSet(Map_Layer_Table& table, int layer, QWidget* paren
     connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
 
     Fill_Filter_Rows();
+    centreOnScreen();
     m_ready = true;
+}
+
+void FrmMapLimitSet::centreOnScreen() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect g = screen->availableGeometry();
+        move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);
+    }
 }
 
 void FrmMapLimitSet::Fill_Filter_Rows() {

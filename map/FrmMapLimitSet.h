@@ -41,6 +41,7 @@ protected:
 
 private:
     void Fill_Filter_Rows();
+    void centreOnScreen();
     void Hide_Value_Lists();
     void showLists();
     void ComLst_Click(int row, QListWidgetItem* item);

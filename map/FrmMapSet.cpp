@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +79,10 @@ FrmMapSet::FrmMapSet(Map_Layer_Table& table, QWidget* parent) : QDialog(parent),
     all->addLayout(top, 1);
     all->addLayout(buttons);
     resize(px(6600), px(4400));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect g = screen->availableGeometry();
+        move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);
+    }
 
     // Fill_Layer_List with the handlers quiet.
     m_logic.Fill_Layer_List(m_table);
