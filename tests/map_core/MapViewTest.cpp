@@ -338,3 +338,36 @@ TEST_F(ViewFixture, APannedPictureEqualsAFullRedraw) {
 }
 
 } // namespace
+
+namespace {
+
+// A label that would cover one already placed is left out; one elsewhere is
+// drawn.
+TEST_F(ViewFixture, LabelsDoNotCoverEachOther) {
+    const auto render = [&](const QString& secondLabel, std::int32_t secondX) {
+        table[Layer_Setted_Explore].Features = {square(QStringLiteral("A"), 10000, 10000, 20000),
+                                                square(QStringLiteral("B"), secondX, 10000, 20000)};
+        table[Layer_Setted_Explore].Features[0].Note_Text[0] = QStringLiteral("第一个矿权名称");
+        table[Layer_Setted_Explore].Features[1].Note_Text[0] = secondLabel;
+        table[Layer_Setted_Explore].Note = true;
+        table[Layer_Setted_Explore].Note_No = 1;
+        table[Layer_Setted_Explore].BackColor = No_Fill;
+        table[Layer_Plan_Mining].Display = false;
+        index.build(table);
+        Map_View v = view();
+        QImage img(1000, 600, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        Render_Options o;
+        o.labelFont.setPixelSize(16);
+        Draw_Layers(img, v, o, 1);
+        return img;
+    };
+    // Nearly on top of each other: the second label stays out.
+    const QImage both = render(QStringLiteral("第二个矿权名称"), 10500);
+    const QImage firstOnly = render(QString(), 10500);
+    EXPECT_EQ(both, firstOnly);
+    // Far apart: both are drawn.
+    EXPECT_NE(render(QStringLiteral("第二个矿权名称"), 70000), render(QString(), 70000));
+}
+
+} // namespace
