@@ -80,7 +80,8 @@ std::array<double, 4> AreaRecordLogic::showBoundary() {
     Init_para();
     if (!stored.trimmed().isEmpty() && Point_Text.isEmpty()) {
         m_boundaryUnread = true;
-        reportUnreadBoundary();
+        if (!showingSavedAgain())
+            reportUnreadBoundary();
     }
     std::array<double, 4> range{0, 0, 0, 0};
     for (size_t i = 0; i < 4; ++i) {

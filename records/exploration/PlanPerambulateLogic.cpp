@@ -310,7 +310,7 @@ void Frm_PLAN_PERAMBULATELogic::Show_Rec() {
     m_modified = false;
     Set_ToolHot(false);
     setRecordStatus(m_p1[ItemName]);
-    if (!readable)
+    if (!readable && !showingSavedAgain())
         platform::ui::msgBox(QStringLiteral("该项目存储的区域坐标无法读出，表格中不能显示；"
                                             "未输入新坐标前，保存时保留原坐标。"),
                              Icon::Warning, QStringLiteral("提示"));

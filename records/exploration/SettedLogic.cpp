@@ -284,7 +284,7 @@ void Frm_SETTED_PERAMBULATELogic::Show_Rec() {
     m_showing = false;
     m_modified = false;
     setRecordStatus(m_p1[ItemName]);
-    if (!readable)
+    if (!readable && !showingSavedAgain())
         platform::ui::msgBox(QStringLiteral("该项目存储的区域坐标无法读出，图中不能显示；"
                                             "未输入新坐标前，保存时保留原坐标。"),
                              Icon::Warning, QStringLiteral("提示"));

@@ -242,6 +242,7 @@ void RecordFrame::REG_COMBO_Click() {
     if (isNewEntry(pos)) {
         if (onFirstTab)
             onFirstTab();
+        m_savedKey.clear();
         m_status[2].clear();
         Clear_Text();
         currentKey.clear();
@@ -250,6 +251,8 @@ void RecordFrame::REG_COMBO_Click() {
     } else {
         currentIndex = pos;
         currentKey = m_list.keyAt(pos);
+        m_showingSaved = !m_savedKey.isEmpty() && m_savedKey == currentKey;
+        m_savedKey.clear();
         try {
             shownRow.open(recordSql(), conn(), platform::db::CursorType::Keyset,
                           platform::db::LockType::Optimistic, {currentKey});
@@ -260,6 +263,7 @@ void RecordFrame::REG_COMBO_Click() {
             shownRow.close();
             showDbError(e);
         }
+        m_showingSaved = false;
         recordShown();
         m_modified = false;
         Set_ToolHot(false);
@@ -434,6 +438,7 @@ bool RecordFrame::storeRecord(QString& key, const RecordWrite& write) {
         return false;
     }
     key = *stored;
+    m_savedKey = key;
     Set_ToolHot(false);
     m_modified = false;
     return true;

@@ -161,6 +161,11 @@ protected:
     // The query of one record by key (one "?" for the key).
     virtual QString recordSql() const;
     virtual void Show_Rec() = 0;
+    // True while Show_Rec shows again the record a save has just stored (the
+    // list is read afresh after every save): what the user was told when the
+    // record was first shown, such as a boundary that cannot be read, is not
+    // told again.
+    bool showingSavedAgain() const { return m_showingSaved; }
     // Deletes the shown record with every row of its key. False on failure
     // after the window has reported it.
     virtual bool deleteRecord(const QString& key);
@@ -233,6 +238,8 @@ private:
 
     bool m_saveActive = false;
     bool m_listChanging = false;
+    QString m_savedKey; // the record the last save stored, until a record is shown
+    bool m_showingSaved = false;
     RecordListModel m_list;
     int m_listIndex = -1;
     mutable QHash<QString, int> m_columnSizes;  // upper-case column name to size, read once

@@ -19,7 +19,9 @@ void MiningWindowLogic::bindRight() {
     m_right.storeHook = [this](QString& key, const common::RightRows& rows) {
         return storeRight(key, rows);
     };
-    m_right.onUnreadableBoundary = []() {
+    m_right.onUnreadableBoundary = [this]() {
+        if (showingSavedAgain())
+            return;
         platform::ui::msgBox(QStringLiteral("该项目存储的区域坐标无法读出，图中不能显示；"
                                             "未输入新坐标前，保存时保留原坐标。"),
                              Icon::Warning, QStringLiteral("提示"));

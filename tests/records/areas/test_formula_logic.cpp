@@ -434,9 +434,11 @@ TEST_F(ZoningTest, AStoredBoundaryTheWindowCannotReadIsKept) {
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_TRUE(script.lastText().contains(QStringLiteral("无法在表格中显示")));
 
-    // Saving another field leaves the boundary and its box as stored.
+    // Saving another field leaves the boundary and its box as stored; the
+    // record shown afresh after its save tells nothing again.
     w.setP1DATA(17, QStringLiteral("文号"));
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+    EXPECT_EQ(script.shown().size(), 1u) << script.lastText().toStdString();
     EXPECT_EQ(field(QStringLiteral("K1"), QStringLiteral("NA_APPROVE_NUMBER")).toString(),
               QStringLiteral("文号"));
     EXPECT_EQ(field(QStringLiteral("K1"), QStringLiteral("NA_AREA_COORDINATE")).toString(), stored);

@@ -260,9 +260,9 @@ TEST_F(PlanLogic, AnUnreadableBoundaryIsKeptUntilANewOneIsEntered) {
     EXPECT_TRUE(script.lastText().contains(QStringLiteral("无法读出")));
     EXPECT_TRUE(w.boundaryUnread());
     w.setP1DATA(L::ItemName, QStringLiteral("丁区块二"));
-    // Shown again with the saved right, whose boundary is still the old one.
-    script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
+    // The saved right is shown again with the same boundary: no second box.
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+    EXPECT_TRUE(w.boundaryUnread());
     EXPECT_EQ(row(QStringLiteral("NA_ITEM_NAME,NA_AREA_COORDINATE,QT_LONGEAST_START"),
                   QStringLiteral("ITEM_UID='P1'")),
               QStringLiteral("丁区块二|") + broken + QStringLiteral("|116.1"));

@@ -313,8 +313,7 @@ TEST_F(SettedLogic, AnUnreadableBoundaryIsKept) {
                                                 "未输入新坐标前，保存时保留原坐标。"));
     EXPECT_EQ(w.grid().Point_Rows, 0);
     w.setP1DATA(L::MapNo, QStringLiteral("J1"));
-    // Shown again with the saved right, whose boundary is still the old one.
-    script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
+    // The saved right is shown again with the same boundary: no second box.
     save(w);
     EXPECT_EQ(row(QStringLiteral("NA_AREA_COORDINATE,NA_MAP_NO"), QStringLiteral("R1")),
               broken + QStringLiteral("|J1"));
@@ -326,6 +325,32 @@ TEST_F(SettedLogic, AnUnreadableBoundaryIsKept) {
     EXPECT_TRUE(script.shown().empty()) << script.lastText().toStdString();
     EXPECT_EQ(row(QStringLiteral("NA_AREA_COORDINATE"), QStringLiteral("R1")),
               QStringLiteral("1,3,116.1000,39.1000,116.3000,39.2000,116.2000,39.0000,0,0,0,"));
+}
+
+// The box about an unreadable boundary comes once each time a right is
+// shown, not again when the right is shown afresh after its own save.
+TEST_F(SettedLogic, AnUnreadableBoundaryIsToldOncePerShowing) {
+    const QString broken = QStringLiteral("1,2,116.1,39.1,116.2,39.1,0,0,0,");
+    addRight(QStringLiteral("R1"), 1, QStringLiteral("甲"), kZoning, broken);
+    addRight(QStringLiteral("R2"), 2, QStringLiteral("乙"), kZoning, broken);
+    L w;
+    script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
+    w.Form_Load();
+    w.setP1DATA(L::MapNo, QStringLiteral("J1"));
+    w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+    EXPECT_FALSE(w.saveActive());
+    // Saved on the way to another right: that right's box comes.
+    w.setP1DATA(L::MapNo, QStringLiteral("J2"));
+    script.expect(QStringLiteral("此次修改需保存吗?"), Answer::Yes);
+    script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
+    w.selectEntry(1);
+    EXPECT_EQ(w.Rec_UID, QStringLiteral("R2"));
+    // Back on the first right: shown anew, told anew.
+    script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
+    w.selectEntry(0);
+    script.verify();
+    EXPECT_EQ(row(QStringLiteral("NA_AREA_COORDINATE,NA_MAP_NO"), QStringLiteral("R1")),
+              broken + QStringLiteral("|J2"));
 }
 
 TEST_F(SettedLogic, BoundaryTypedInTheGrid) {

@@ -222,3 +222,20 @@ TEST_F(WindowLogic, AuthorityChooserWithoutDictionaryStaysEmpty) {
     EXPECT_FALSE(w.tree.filled());
     common::App().Dict_Conn = std::move(dict);
 }
+
+// The box about an unreadable boundary comes when the right is shown, not
+// again when it is shown afresh after its own save.
+TEST_F(WindowLogic, AnUnreadableBoundaryIsToldOnceAcrossASave) {
+    const QString broken = QStringLiteral("1,2,1,116.1,39.1,2,116.2,");
+    addPlanned(QStringLiteral("P1"), 1, QStringLiteral("甲矿"), kZoning);
+    conn().execute(QStringLiteral("update DB_PLAN_MINING set NA_AREA_COORDINATE=?"), {broken});
+    Frm_PLAN_MININGLogic w;
+    script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
+    w.Form_Load();
+    w.plan().setP1DATA(PlanMiningRight::MineName, QStringLiteral("乙矿"));
+    w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+    EXPECT_FALSE(w.Rec_Changed);
+    EXPECT_EQ(row(QStringLiteral("DB_PLAN_MINING"), QStringLiteral("NA_MINE_NAME,NA_AREA_COORDINATE"),
+                  QStringLiteral("ITEM_UID='P1'")),
+              QStringLiteral("乙矿|") + broken);
+}
