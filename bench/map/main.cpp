@@ -223,6 +223,12 @@ int main(int argc, char** argv) {
         const double fullThreads = drawMs(v, false, threads);
         std::printf("  deep zoom redraw (%d of %d features in view) %7.2f ms   full %9.1f ms   %.1f %% of full (goal <= 5 %%)\n",
                     inView, n + 1, deepMs, fullThreads, 100 * deepMs / fullThreads);
+        // What every redraw costs before any feature: clearing the picture.
+        Map_View empty = deep;
+        empty.Pan_X = empty.Canvas_Width; // past the canvas: nothing in view
+        empty.Prepare_Draw(false);
+        std::printf("  redraw with nothing in view    %9.2f ms (clearing the picture and the strips)\n",
+                    drawMs(empty, false, threads));
     }
     if (hits.size() >= 2)
         std::printf("\npoint hit test growth %d -> %d rights: indexed x%.2f, linear scan x%.2f\n", sizes.front(),
