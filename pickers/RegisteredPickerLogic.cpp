@@ -4,6 +4,7 @@
 #include "common/Pinyin.h"
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
+#include "pickers/registration/RegistrationSource.h"
 
 namespace pickers {
 
@@ -53,25 +54,6 @@ SearchTable registeredSearch(Registration which) {
     return {all, {{3}, {4}}, {{0}, {0}}, {{2}, {2}}, {{8}, {9}}, {{10}, {11}}, {{16}, {17}}};
 }
 
-QString kindWord(Registration which, const QString& type) {
-    const QString t = type.trimmed();
-    const QChar digit = t.size() >= 2 ? t.at(t.size() - 2) : QChar();
-    switch (digit.unicode()) {
-    case '1':
-        return QStringLiteral("新立");
-    case '2':
-        return QStringLiteral("变更");
-    case '3':
-        return QStringLiteral("延续");
-    case '4':
-        return mining(which) ? QStringLiteral("换证") : QStringLiteral("保留");
-    case '7':
-        return QStringLiteral("注销");
-    default:
-        return QStringLiteral("不详");
-    }
-}
-
 QString regDate(const QString& value) {
     return common::Format(QVariant(value), QStringLiteral("YYYY/MM/DD"));
 }
@@ -102,7 +84,7 @@ Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, const Autho
     r[2] = f("许可证号");
     r[kNameIndex] = common::Clean_CellText(f(mining(which) ? "矿山名称" : "项目名称"));
     r[kInitialsIndex] = texts.initials(r[kNameIndex]);
-    r[7] = kindWord(which, f("项目类型"));
+    r[7] = registration::kindWord(which, f("项目类型"));
     r[8] = common::Clean_CellText(f("申请人"));
     r[9] = texts.initials(r[8]);
     r[13] = regDate(f("有效期起"));

@@ -21,10 +21,6 @@ std::vector<PickColumn> registeredColumns(Registration which);
 QStringList registeredChooser(Registration which);
 SearchTable registeredSearch(Registration which);
 
-// The word of a registration act by the tens digit of 项目类型 ("不详" for
-// any other digit and for an empty value); digit 4 is "换证" for mining and
-// "保留" for exploration.
-QString kindWord(Registration which, const QString& type);
 // A date as "YYYY/MM/DD"; empty stays empty, a text that is no date stays.
 QString regDate(const QString& value);
 // A number in the pattern "#.00" (picker) or "0.00" (import lists); empty

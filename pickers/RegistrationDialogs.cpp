@@ -1,6 +1,7 @@
 #include "pickers/RegistrationDialogs.h"
 
 #include "common/AppState.h"
+#include "pickers/registration/RegistrationSource.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
@@ -209,7 +210,11 @@ void RegistrationImport::load(RegSource source) {
     std::vector<Pick_Row_Rec> rows;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const ZoningBox box = m_plan ? zoningBox(*m_plan, m_faqUid) : ZoningBox{};
+        ZoningBox box;
+        if (m_plan) {
+            const registration::Box b = registration::zoningBox(*m_plan, m_faqUid);
+            box = {b.west, b.east, b.south, b.north};
+        }
         rows = loadCandidates(*m_access, m_which, source, box);
         if (m_which == Registration::Exploration)
             m_authority = m_access->authority();

@@ -6,6 +6,7 @@
 
 #include "pickers/PickerDialog.h"
 #include "pickers/RegistrationImportLogic.h"
+#include "platform/db/Database.h"
 
 #include <functional>
 #include <memory>

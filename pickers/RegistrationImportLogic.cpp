@@ -1,7 +1,5 @@
 #include "pickers/RegistrationImportLogic.h"
 
-#include "common/RecordHelpers.h"
-#include "common/Runtime.h"
 #include "common/TextUtil.h"
 
 namespace pickers {
@@ -50,23 +48,6 @@ QString importNote(Registration which) {
 
 QString importKeyHeader(Registration which) {
     return mining(which) ? QStringLiteral("CK_GUID") : QStringLiteral("申请序号");
-}
-
-ZoningBox zoningBox(platform::db::Connection& plan, const QString& faqUid) {
-    ZoningBox box;
-    platform::db::Recordset rs;
-    rs.open(QStringLiteral("select * from DB_FORMULA_AREA_MESS where FAQ_UID=?"), plan,
-            platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly, {faqUid});
-    if (rs.eof())
-        return box;
-    auto num = [&rs](const char* column) {
-        return common::Val(common::Get_FieldStr(rs.field(QString::fromLatin1(column))));
-    };
-    box.eastStart = num("QT_LONGEAST_START");
-    box.eastEnd = num("QT_LONGEAST_END");
-    box.northStart = num("QT_LATNORTH_START");
-    box.northEnd = num("QT_LATNORTH_END");
-    return box;
 }
 
 Pick_Row_Rec candidateRecord(Registration which, const RegRow& row, RegTexts& texts) {

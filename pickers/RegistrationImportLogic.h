@@ -5,8 +5,6 @@
 
 #include "pickers/RegisteredPickerLogic.h"
 
-#include "platform/db/Database.h"
-
 namespace pickers {
 
 // Columns of both lists, chooser entries, title and note of a dialog.
@@ -16,10 +14,6 @@ QString importTitle(Registration which);
 QString importNote(Registration which);
 // Header of the hidden key column ("CK_GUID" or "申请序号").
 QString importKeyHeader(Registration which);
-
-// The current zoning's box from its DB_FORMULA_AREA_MESS row; 0 on both
-// axes when there is no such row (an empty field also counts as 0).
-ZoningBox zoningBox(platform::db::Connection& plan, const QString& faqUid);
 
 // The record of one candidate row.
 Pick_Row_Rec candidateRecord(Registration which, const RegRow& row, RegTexts& texts);

@@ -83,21 +83,7 @@ protected:
     testsupport::FakeRegistration reg;
 };
 
-TEST(RegistrationTexts, KindWordsDatesAndNumbers) {
-    struct Kind {
-        Registration which;
-        const char* type;
-        const char* word;
-    } kinds[] = {
-        {Registration::Mining, "1010", "新立"},    {Registration::Mining, "1020", "变更"},
-        {Registration::Mining, "1030", "延续"},    {Registration::Mining, "1040", "换证"},
-        {Registration::Exploration, "40", "保留"}, {Registration::Exploration, "70", "注销"},
-        {Registration::Mining, "1070", "注销"},    {Registration::Mining, "1050", "不详"},
-        {Registration::Exploration, "", "不详"},   {Registration::Exploration, "5", "不详"},
-    };
-    for (const auto& k : kinds)
-        EXPECT_EQ(pickers::kindWord(k.which, s(k.type)), s(k.word)) << k.type;
-
+TEST(RegistrationTexts, DatesAndNumbers) {
     struct Text {
         const char* value;
         const char* pattern;
