@@ -228,7 +228,8 @@ bool Get_ZB_Range(QStringView text, bool miningLayout, ZB_Box& box) {
         double lon, lat;
         if (x >= 1000.0 || y >= 1000.0) {
             bool ok = false;
-            const XY_Pair p = planeToDegreeQuiet(zoneWidthForY(y), {x, y}, &ok);
+            const XY_Pair p =
+                planeToDegreeQuiet(zoneWidthOfY(y, ZoneBound::Inclusive24), {x, y}, &ok);
             if (!ok)
                 return; // a plane point in no zone has no position
             lon = p.X;
@@ -364,7 +365,7 @@ bool Get_StrXY(QStringView input, std::vector<std::int32_t>& xs, std::vector<std
             // reading, not once per point: the sketch is read at every repaint.
             double width = 0;
             XY_Pair p;
-            if (warned && zoneWidthForY(e.y) == 0.0) {
+            if (warned && zoneWidthOfY(e.y, ZoneBound::Inclusive24) == 0.0) {
                 p = planeToDegreeRaw(0.0, {e.x, e.y});
             } else {
                 p = Plane_To_Degree(width, {e.x, e.y});

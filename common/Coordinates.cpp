@@ -131,10 +131,11 @@ QString Degree_To_DMSText(double degrees) {
            Format(s, QStringLiteral("00″"));
 }
 
-double zoneWidthForY(double y) {
+double zoneWidthOfY(double y, ZoneBound bound) {
     if (y > 48000000.0)
         return 1.5;
-    if (y >= 24000000.0 && y < 48000000.0)
+    const bool from24 = bound == ZoneBound::Inclusive24 ? y >= 24000000.0 : y > 24000000.0;
+    if (from24 && y < 48000000.0)
         return 3.0;
     if (y > 11000000.0 && y < 24000000.0)
         return 6.0;
@@ -196,7 +197,7 @@ XY_Pair Plane_To_Degree(double& zoneWidth, const XY_Pair& point) {
     if (!(point.X >= 1000.0 && point.Y >= 1000.0))
         return result;
     if (zoneWidth == 0.0) {
-        zoneWidth = zoneWidthForY(point.Y);
+        zoneWidth = zoneWidthOfY(point.Y, ZoneBound::Inclusive24);
         if (zoneWidth == 0.0) {
             const QString title = QCoreApplication::applicationName();
             platform::core::notify(QStringLiteral("错误坐标系统:") + CStr(point.X) + u'|' +
@@ -226,7 +227,7 @@ XY_Pair planeToDegreeQuiet(double zoneWidth, const XY_Pair& point, bool* ok) {
     if (!(point.X >= 1000.0 && point.Y >= 1000.0))
         return {};
     if (zoneWidth == 0.0)
-        zoneWidth = zoneWidthForY(point.Y);
+        zoneWidth = zoneWidthOfY(point.Y, ZoneBound::Inclusive24);
     if (zoneWidth == 0.0)
         return {};
     if (ok)

@@ -60,8 +60,21 @@ XY_Pair planeToDegreeQuiet(double zoneWidth, const XY_Pair& point, bool* ok = nu
 // meridian of 0°); (0, 0) unless X >= 1000 and Y >= 1000. Shows nothing.
 XY_Pair planeToDegreeRaw(double zoneWidth, const XY_Pair& point);
 
-// Zone width chosen from the size of Y: 1.5, 3, 6, or 0 when Y lies in no zone.
-double zoneWidthForY(double y);
+// Which zone a Y of exactly 24,000,000 lies in. The projection and what
+// reads through it (coordinate texts, map features) take it as the first Y
+// of the 3° zones; the ring readers of the coordinate grid, the check tool,
+// the GIS export and the overlap engine take it as lying in no zone. The
+// two readings differ on purpose and stay apart.
+enum class ZoneBound {
+    Inclusive24, // 24,000,000 gives 3
+    Exclusive24, // 24,000,000 gives 0
+};
+
+// Zone width chosen from the size of Y: 1.5 above 48,000,000, 3 below it,
+// 6 below 24,000,000 down to above 11,000,000, 0 when Y lies in no zone
+// (48,000,000 and 11,000,000 themselves lie in none; 24,000,000 as bound
+// says).
+double zoneWidthOfY(double y, ZoneBound bound);
 
 // Forward projection: longitude, latitude in decimal degrees to plane X, Y
 // in the zone of the given width (1.5, 3 or 6).

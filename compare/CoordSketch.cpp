@@ -150,7 +150,7 @@ void Fill_Point_Table(PointTable& table, const QString& sketchText) {
         const double x = common::Val(row[1]);
         const double y = common::Val(row[2]);
         if (x > 1000 && y > 1000) {
-            const double zone = checktool::spatial::zoneWidthOfY(y);
+            const double zone = common::zoneWidthOfY(y, common::ZoneBound::Exclusive24);
             // A Y in no zone stays as typed; the sketch refuses it as out of range.
             if (zone > 0) {
                 double lon = 0, lat = 0;

@@ -32,13 +32,7 @@ RingSet Build_Rings(CellTable& grid) {
             ring.Point_Nos.append(grid.text(r, col::PointNo).trimmed());
             double x = cellNumber(grid.text(r, col::X));
             double y = cellNumber(grid.text(r, col::Y));
-            double band = 0;
-            if (y > 48000000)
-                band = 1.5;
-            else if (y > 24000000 && y < 48000000)
-                band = 3;
-            else if (y > 11000000 && y < 24000000)
-                band = 6;
+            const double band = common::zoneWidthOfY(y, common::ZoneBound::Exclusive24);
             if (band > 0) {
                 const auto p = common::planeToDegreeQuiet(band, {x, y});
                 x = p.X;

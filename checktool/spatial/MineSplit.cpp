@@ -94,7 +94,7 @@ std::string Plane_Area_To_Degree(std::string_view text) {
             const double x = value(xs), y = value(ys);
             if (x < 1000 && y < 1000)
                 continue;
-            const double w = zoneWidthOfY(y);
+            const double w = common::zoneWidthOfY(y, common::ZoneBound::Exclusive24);
             if (w == 0 || x < 1000 || y < 1000)
                 return {};
             double lon = 0, lat = 0;

@@ -119,7 +119,7 @@ void Parse_Feature_Coordinates(Map_Feature_Rec& f, bool mining, Map_Extent& exte
         } else {
             // A plane point whose Y names no zone cannot be placed: the
             // feature is left without points rather than drawn wrong.
-            const double width = common::zoneWidthForY(p.y);
+            const double width = common::zoneWidthOfY(p.y, common::ZoneBound::Inclusive24);
             bool ok = false;
             const common::XY_Pair d = common::planeToDegreeQuiet(width, {p.x, p.y}, &ok);
             if (width == 0 || !ok)

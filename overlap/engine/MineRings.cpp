@@ -49,6 +49,8 @@ double readNumber(std::string_view raw, const MineRingOptions& o) {
 
 } // namespace
 
+// common::zoneWidthOfY(y, ZoneBound::Exclusive24), which this engine may
+// not use (it stands on nothing else): a Y of 24,000,000 lies in no zone.
 double mineZoneWidth(double y) {
     if (y > 48000000)
         return 1.5;

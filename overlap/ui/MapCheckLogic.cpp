@@ -2,7 +2,6 @@
 
 #include "common/Coordinates.h"
 #include "common/Runtime.h"
-#include "overlap/engine/MineRings.h"
 #include "platform/core/Notify.h"
 
 #include <QFont>
@@ -57,7 +56,7 @@ DiagramOptions mainProgramDiagramOptions() {
     DiagramOptions o;
     o.reading.packedToDegree = [](QStringView text) { return common::DMS_To_Degree(text); };
     o.reading.planeToDegree = [](double x, double y, double& lon, double& lat) {
-        const double width = overlap::mineZoneWidth(y);
+        const double width = common::zoneWidthOfY(y, common::ZoneBound::Exclusive24);
         if (width == 0)
             return false;
         const common::XY_Pair p = common::planeToDegreeRaw(width, {x, y});

@@ -114,14 +114,30 @@ TEST(ReadingRules, ZoneMessageIsAPlainBoxUnderTheApplicationsTitle) {
     // Each call in no zone tells the user again.
     Plane_To_Degree(w, {3500000, 11000000});
     EXPECT_EQ(script.shown().size(), 2u);
-    // The zone bounds: 11,000,000 and 48,000,000 lie in no zone, 24,000,000 in 3.
+}
+
+// The zone bounds: 11,000,000 and 48,000,000 lie in no zone; 24,000,000 in
+// the 3° zones for the projection, in none for the ring readers.
+TEST(ReadingRules, ZoneWidthFromY) {
     const struct {
         double y;
-        double width;
-    } zones[] = {{11000000, 0}, {11000001, 6}, {23999999, 6},  {24000000, 3},
-                 {47999999, 3}, {48000000, 0}, {48000001, 1.5}};
-    for (const auto& z : zones)
-        EXPECT_EQ(zoneWidthForY(z.y), z.width) << z.y;
+        double inclusive;
+        double exclusive;
+    } zones[] = {{0, 0, 0},
+                 {11000000, 0, 0},
+                 {11000000.5, 6, 6},
+                 {23999999.9, 6, 6},
+                 {24000000, 3, 0},
+                 {24000000.1, 3, 3},
+                 {47999999.9, 3, 3},
+                 {48000000, 0, 0},
+                 {48000000.1, 1.5, 1.5},
+                 {99000000, 1.5, 1.5},
+                 {-24000000, 0, 0}};
+    for (const auto& z : zones) {
+        EXPECT_EQ(zoneWidthOfY(z.y, ZoneBound::Inclusive24), z.inclusive) << z.y;
+        EXPECT_EQ(zoneWidthOfY(z.y, ZoneBound::Exclusive24), z.exclusive) << z.y;
+    }
 }
 
 TEST(ReadingRules, SketchBoxFromTheTagsPairs) {

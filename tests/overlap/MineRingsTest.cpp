@@ -1,4 +1,5 @@
 // Mining-layout texts to area-layout ring texts, with the shared conversions.
+#include "common/Coordinates.h"
 #include "overlap/Overlap.h"
 
 #include <gtest/gtest.h>
@@ -75,12 +76,17 @@ TEST(MineRings, RingsAndFailures) {
     }
 }
 
-TEST(MineRings, ZoneWidthFromY) {
-    EXPECT_EQ(overlap::mineZoneWidth(39500000), 3);
-    EXPECT_EQ(overlap::mineZoneWidth(77500000), 1.5);
-    EXPECT_EQ(overlap::mineZoneWidth(20500000), 6);
-    EXPECT_EQ(overlap::mineZoneWidth(48000000), 0);
-    EXPECT_EQ(overlap::mineZoneWidth(11000000), 0);
+// The engine keeps its own copy of the ring readers' zone rule, since it
+// stands on nothing else: it must give what the shared one gives.
+TEST(MineRings, ZoneWidthFromYAsTheRingReaders) {
+    for (const double y :
+         {0.0, 11000000.0, 11000000.5, 20500000.0, 23999999.9, 24000000.0, 24000000.1, 39500000.0,
+          47999999.9, 48000000.0, 48000000.1, 77500000.0}) {
+        EXPECT_EQ(overlap::mineZoneWidth(y),
+                  common::zoneWidthOfY(y, common::ZoneBound::Exclusive24))
+            << y;
+    }
+    EXPECT_EQ(overlap::mineZoneWidth(24000000), 0);
 }
 
 TEST(MineRings, CheckToolReadingThroughOptions) {

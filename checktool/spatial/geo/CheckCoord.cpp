@@ -1,6 +1,7 @@
 #include "checktool/spatial/geo/CheckCoord.h"
 
 #include "checktool/spatial/geo/FieldReader.h"
+#include "common/Coordinates.h"
 #include "common/Runtime.h"
 
 #include <algorithm>
@@ -118,16 +119,6 @@ bool readPointValue(QStringView field, double& v) {
         return false;
     v = *n;
     return true;
-}
-
-double zoneWidthOfY(double y) {
-    if (y > 48000000)
-        return 1.5;
-    if (y > 24000000 && y < 48000000)
-        return 3;
-    if (y > 11000000 && y < 24000000)
-        return 6;
-    return 0;
 }
 
 namespace {
@@ -308,7 +299,7 @@ int Get_Coord_Box(QStringView text, bool mining, Coord_Box& box) {
             continue;
         double lon, lat;
         if (e.x >= 1000 || e.y >= 1000) {
-            const double w = zoneWidthOfY(e.y);
+            const double w = common::zoneWidthOfY(e.y, common::ZoneBound::Exclusive24);
             // A plane point in no zone has no place: it is left out.
             if (w == 0 || e.x < 1000 || e.y < 1000)
                 continue;

@@ -24,9 +24,6 @@ using Coord_Box = std::array<double, 4>;
 // its comma, which callers take as unreadable), -1 unreadable.
 int Get_Coord_Box(QStringView text, bool miningLayout, Coord_Box& box);
 
-// Zone width of a plane point from its Y: 1.5, 3, 6, or 0 for none.
-double zoneWidthOfY(double y);
-
 // Inverse projection of plane X (northing) and Y (easting with the zone in
 // front); longitude and latitude in decimal degrees, (0, 0) when X or Y is
 // below 1000.

@@ -1,6 +1,7 @@
 #include "checktool/spatial/geo/Geometry.h"
 
 #include "checktool/spatial/geo/CheckCoord.h"
+#include "common/Coordinates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,7 @@ bool toDegrees(Ring_Rec& ring) {
     for (XY_Rec& p : ring.Pts) {
         if (p.X < 1000 && p.Y < 1000)
             continue;
-        const double w = zoneWidthOfY(p.Y);
+        const double w = common::zoneWidthOfY(p.Y, common::ZoneBound::Exclusive24);
         if (w == 0 || p.X < 1000)
             return false;
         double lon, lat;

@@ -2,6 +2,7 @@
 
 #include "checktool/spatial/geo/CheckCoord.h"
 #include "checktool/spatial/geo/FieldReader.h"
+#include "common/Coordinates.h"
 #include "common/Runtime.h"
 
 #include <charconv>
@@ -204,7 +205,7 @@ QString Mine_To_Degree_Coord(QStringView text) {
             body += common::CStr(r.x) + u',' + common::CStr(r.y) + u',';
             return true;
         }
-        const double w = zoneWidthOfY(r.y);
+        const double w = common::zoneWidthOfY(r.y, common::ZoneBound::Exclusive24);
         if (w == 0)
             return false;
         double lon = 0, lat = 0;
