@@ -205,13 +205,7 @@ std::optional<std::vector<dbase::PolygonRing>> gisRings(const QString& text, boo
                 const std::optional<double> x = common::ToNumber(xs), y = common::ToNumber(ys);
                 if (!x || !y)
                     return fail(QStringLiteral("第%1圈第%2点的坐标不是数字").arg(r + 1).arg(i + 1));
-                double width = 0;
-                if (*y > 48000000)
-                    width = 1.5;
-                else if (*y > 24000000 && *y < 48000000)
-                    width = 3;
-                else if (*y > 11000000 && *y < 24000000)
-                    width = 6;
+                const double width = common::zoneWidthOfY(*y, common::ZoneBound::Exclusive24);
                 if (width > 0) {
                     bool ok = false;
                     const common::XY_Pair ll = common::planeToDegreeQuiet(width, {*x, *y}, &ok);
