@@ -67,7 +67,7 @@ bool AreaRecordLogic::putBoundary(platform::db::Recordset& rs) const {
 }
 
 std::array<double, 4> AreaRecordLogic::showBoundary() {
-    auto& rs = Cur_Rec;
+    auto& rs = shownRow;
     const QVariant coord = rs.value(QStringLiteral("NA_AREA_COORDINATE"));
     QString stored;
     if (coord.isNull()) {

@@ -17,11 +17,10 @@ namespace records::areas {
 
 class AreaRecordLogic : public records::frame::RecordFrame {
 public:
-    // The frame's state under the names of the area windows.
-    QString& Cur_Key = currentKey;
-    int& Cur_Index = currentIndex;
-    bool& Is_Modified = m_modified;
-    platform::db::Recordset& Cur_Rec = shownRow;
+    // The frame's state under the names of the area windows, read-only: a
+    // change goes through the frame (setModified, markEdited, selectEntry).
+    const QString& Cur_Key() const { return currentKey; }
+    bool Is_Modified() const { return m_modified; }
 
     gridgraph::area::AreaGridEditor& grid() { return m_grid; }
     QString Point_Text;
@@ -48,7 +47,7 @@ protected:
     // Writes the grid's boundary text and, when it has one, its bounding box
     // into rs. False when the row refused a value (after its message).
     bool putBoundary(platform::db::Recordset& rs) const;
-    // Loads the boundary of the shown row (Cur_Rec) into the grid and its
+    // Loads the boundary of the shown row (shownRow) into the grid and its
     // bounding box into Cur_Range; returns the box (east from, east to,
     // north from, north to; 0 where the row has none).
     std::array<double, 4> showBoundary();

@@ -173,7 +173,7 @@ QString Big_AreaLogic::listFilter(QVariantList& params) const {
 }
 
 void Big_AreaLogic::Show_Rec() {
-    auto& rs = Cur_Rec;
+    auto& rs = shownRow;
     setP1DATA(0, Get_FieldStr(rs.field(QStringLiteral("NA_AREA_NAME"))));
     setP1DATA(1,
               common::Format(rs.value(QStringLiteral("QT_TOTAL_AREA")), QStringLiteral("0.000")));

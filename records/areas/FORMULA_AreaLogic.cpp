@@ -235,7 +235,7 @@ bool FORMULA_AreaLogic::SAVE_Data(QString& key) {
 }
 
 void FORMULA_AreaLogic::Show_Rec() {
-    auto& rs = Cur_Rec;
+    auto& rs = shownRow;
     auto& app = common::App();
     CheckNote = app.Show_PointNo;
     auto str = [&](const char* name) { return Get_FieldStr(rs.field(QString::fromLatin1(name))); };

@@ -60,11 +60,10 @@ public:
     Frm_PLAN_PERAMBULATELogic();
     ~Frm_PLAN_PERAMBULATELogic() override;
 
-    // The frame's state under this window's names.
-    QString& Rec_UID = currentKey;
-    bool& Rec_Changed = m_modified;
-    int& List_Pos = currentIndex;
-    platform::db::Recordset& Rec_RS = shownRow;
+    // The frame's state under the names of this window, read-only: a
+    // change goes through the frame (setModified, markEdited, selectEntry).
+    const QString& Rec_UID() const { return currentKey; }
+    bool Rec_Changed() const { return m_modified; }
     bool Window_Ready = false;
 
     // ---- boxes ----

@@ -51,10 +51,9 @@ public:
     Frm_SETTED_PERAMBULATELogic();
     ~Frm_SETTED_PERAMBULATELogic() override;
 
-    // The frame's state under this window's names.
-    QString& Rec_UID = currentKey;
-    bool& Rec_Modified = m_modified;
-    int& Rec_Row = currentIndex;
+    // The frame's state under the names of this window, read-only: a
+    // change goes through the frame (setModified, markEdited, selectEntry).
+    const QString& Rec_UID() const { return currentKey; }
 
     // ---- boxes ----
     const QString& p1DATA(int i) const { return m_p1[static_cast<size_t>(i)]; }

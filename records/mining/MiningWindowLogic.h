@@ -19,10 +19,10 @@ using MineralRequest = rights::MineralRequest;
 
 class MiningWindowLogic : public rights::RightRecordLogic {
 public:
-    // The frame's state under the names of these windows.
-    QString& Rec_UID = currentKey;
-    bool& Rec_Changed = m_modified;
-    int& List_Pos = currentIndex;
+    // The frame's state under the names of these windows, read-only: a
+    // change goes through the frame (setModified, markEdited, selectEntry).
+    const QString& Rec_UID() const { return currentKey; }
+    bool Rec_Changed() const { return m_modified; }
 
     MiningRight& right() { return m_right; }
 

@@ -47,7 +47,7 @@ struct ZoningTest : ::testing::Test {
         w.ChCBO_Click(2);
         pasteBoundary(kRingRows);
         w.Tool1_ButtonClick(QStringLiteral("SAVE"));
-        return w.Cur_Key;
+        return w.Cur_Key();
     }
     QVariant field(const QString& key, const QString& f) {
         return db.value(QStringLiteral("select ") + f +
@@ -66,7 +66,7 @@ TEST_F(ZoningTest, EmptyTableShowsOnlyTheNewEntry) {
     EXPECT_EQ(w.statusPanel(2), QString());
     EXPECT_EQ(w.statusPanel(3), QStringLiteral("0/0"));
     EXPECT_FALSE(w.saveActive());
-    EXPECT_FALSE(w.Is_Modified);
+    EXPECT_FALSE(w.Is_Modified());
 }
 
 TEST_F(ZoningTest, SaveAddsRowMakesItCurrentAndStoresTheBox) {
@@ -98,7 +98,7 @@ TEST_F(ZoningTest, SaveAddsRowMakesItCurrentAndStoresTheBox) {
     EXPECT_EQ(common::App().Cur_Area_Name, QStringLiteral("示范区划A"));
     EXPECT_EQ(common::App().Cur_Area_Type, QStringLiteral("整装勘查区"));
     EXPECT_FALSE(w.saveActive());
-    EXPECT_FALSE(w.Is_Modified);
+    EXPECT_FALSE(w.Is_Modified());
     EXPECT_EQ(w.p1DATA(1), QStringLiteral("12.5"));
     EXPECT_EQ(w.p1DATA(2), common::Degree_To_DMSText(118 + 12.5 / 60));
 
@@ -224,9 +224,9 @@ TEST_F(ZoningTest, FailedStoreDoesNotLookSaved) {
     EXPECT_EQ(script.lastText(),
               QStringLiteral("存记录时出错！“区域名称”中的数据不符合要求，未能保存。"));
     EXPECT_EQ(db.count(QStringLiteral("DB_FORMULA_AREA_MESS")), 1);
-    EXPECT_TRUE(w.Is_Modified);
+    EXPECT_TRUE(w.Is_Modified());
     EXPECT_TRUE(w.saveActive());
-    EXPECT_TRUE(w.Cur_Key.isEmpty());
+    EXPECT_TRUE(w.Cur_Key().isEmpty());
     EXPECT_EQ(common::App().Cur_FAQ_UID, first);
     // Leaving the record still asks.
     script.clear();
@@ -240,13 +240,13 @@ TEST_F(ZoningTest, SaveQuestionWhenLeavingAnEditedRecord) {
     const QString a = addZoning(QStringLiteral("A区"));
     const QString b = addZoning(QStringLiteral("B区"));
     w.selectEntry(0);
-    ASSERT_EQ(w.Cur_Key, a);
+    ASSERT_EQ(w.Cur_Key(), a);
 
     // No: the other record is shown, nothing stored.
     w.setP1DATA(17, QStringLiteral("改动"));
     script.queue(Answer::No);
     w.selectEntry(1);
-    EXPECT_EQ(w.Cur_Key, b);
+    EXPECT_EQ(w.Cur_Key(), b);
     EXPECT_EQ(field(a, QStringLiteral("NA_APPROVE_NUMBER")).toString(), QString());
 
     // Cancel: the selection returns, the edits stay, the next click asks again.
@@ -255,7 +255,7 @@ TEST_F(ZoningTest, SaveQuestionWhenLeavingAnEditedRecord) {
     w.selectEntry(0);
     EXPECT_EQ(w.listIndex(), 1);
     EXPECT_EQ(w.p1DATA(17), QStringLiteral("改动"));
-    EXPECT_TRUE(w.Is_Modified);
+    EXPECT_TRUE(w.Is_Modified());
     script.clear();
     script.queue(Answer::Cancel);
     w.selectEntry(0);
@@ -275,7 +275,7 @@ TEST_F(ZoningTest, SaveQuestionWhenLeavingAnEditedRecord) {
     script.queue(Answer::Yes);
     w.selectEntry(0);
     EXPECT_EQ(field(b, QStringLiteral("NA_APPROVE_NUMBER")).toString(), QStringLiteral("改动"));
-    EXPECT_EQ(w.Cur_Key, a);
+    EXPECT_EQ(w.Cur_Key(), a);
 
     // A change of the area type alone is asked about too.
     w.ChCBO_Click(4);
@@ -301,7 +301,7 @@ TEST_F(ZoningTest, DeleteRemovesTheZoningWithItsRights) {
                               {k});
     }
     w.selectEntry(0);
-    ASSERT_EQ(w.Cur_Key, a);
+    ASSERT_EQ(w.Cur_Key(), a);
     script.queue(Answer::Yes);
     w.Tool1_ButtonClick(QStringLiteral("Delete"));
     ASSERT_FALSE(script.shown().empty());
@@ -316,7 +316,7 @@ TEST_F(ZoningTest, DeleteRemovesTheZoningWithItsRights) {
     }
     // Not the current zoning: the current one stays.
     EXPECT_EQ(common::App().Cur_FAQ_UID, b);
-    EXPECT_EQ(w.Cur_Key, b);
+    EXPECT_EQ(w.Cur_Key(), b);
     EXPECT_EQ(w.listEntries().size(), 2);
 
     // Deleting the only (and current) zoning empties the list and the current zoning.
@@ -324,7 +324,7 @@ TEST_F(ZoningTest, DeleteRemovesTheZoningWithItsRights) {
     w.Tool1_ButtonClick(QStringLiteral("Delete"));
     EXPECT_TRUE(common::App().Cur_FAQ_UID.isEmpty());
     EXPECT_EQ(w.listEntries().size(), 1);
-    EXPECT_TRUE(w.Cur_Key.isEmpty());
+    EXPECT_TRUE(w.Cur_Key().isEmpty());
 
     // The new-record entry is not deleted and asks nothing.
     script.clear();
@@ -428,7 +428,7 @@ TEST_F(ZoningTest, AStoredBoundaryTheWindowCannotReadIsKept) {
                       {stored});
     script.clear();
     w.Form_Load();
-    ASSERT_EQ(w.Cur_Key, QStringLiteral("K1"));
+    ASSERT_EQ(w.Cur_Key(), QStringLiteral("K1"));
     EXPECT_EQ(w.grid().Point_Rows, 0);
     EXPECT_TRUE(w.boundaryUnread());
     ASSERT_EQ(script.shown().size(), 1u);

@@ -61,7 +61,7 @@ TEST(AreaFrameCases, ListOrderNewRecordSaveAndReloadPosition) {
     w.Form_Load();
     // The first zoning in display order is shown, whichever is current.
     ASSERT_EQ(w.listEntries(), (QStringList{"甲区", "乙区", "丙区", QStringLiteral("...")}));
-    EXPECT_EQ(w.Cur_Key, QStringLiteral("K1"));
+    EXPECT_EQ(w.Cur_Key(), QStringLiteral("K1"));
     EXPECT_EQ(w.statusPanel(3), QStringLiteral("1/3"));
 
     struct Tip {
@@ -82,7 +82,7 @@ TEST(AreaFrameCases, ListOrderNewRecordSaveAndReloadPosition) {
     EXPECT_EQ(script.lastText(), QStringLiteral("此次修改需保存吗?"));
     ASSERT_EQ(w.listEntries(),
               (QStringList{"甲区", "乙区", "丙区", "新区", QStringLiteral("...")}));
-    EXPECT_EQ(w.Cur_Key, QStringLiteral("K2"));
+    EXPECT_EQ(w.Cur_Key(), QStringLiteral("K2"));
     EXPECT_EQ(w.p1DATA(0), QStringLiteral("乙区"));
     EXPECT_EQ(db.count(QStringLiteral("DB_FORMULA_AREA_MESS")), 4);
     EXPECT_EQ(db.value(QStringLiteral("select QT_SEQUENCE from DB_FORMULA_AREA_MESS where "
@@ -90,11 +90,11 @@ TEST(AreaFrameCases, ListOrderNewRecordSaveAndReloadPosition) {
                   .toInt(),
               4);
 
-    // A reload whose Cur_Index lies beyond the new-record entry selects 0.
-    w.Cur_Index = 9;
+    // A reload whose list position lies beyond the new-record entry selects 0.
+    w.currentIndex = 9;
     w.INI_Combo();
     EXPECT_EQ(w.listIndex(), 0);
-    EXPECT_EQ(w.Cur_Key, QStringLiteral("K1"));
+    EXPECT_EQ(w.Cur_Key(), QStringLiteral("K1"));
 }
 
 TEST(AreaFrameCases, FindDialogClosedWithoutChoiceKeepsTheSelection) {
@@ -179,7 +179,7 @@ TEST(AreaFrameCases, ControlledMineralListTicksOnAClickOnItsText) {
         clickText(s.row);
         EXPECT_EQ(w.logic().p1DATA(10), QString::fromUtf8(s.field)) << s.row;
     }
-    EXPECT_TRUE(w.logic().Is_Modified);
+    EXPECT_TRUE(w.logic().Is_Modified());
     // A second press of the button hides the list and keeps the field.
     clickText(1);
     QTest::mouseClick(w.CommandCL(2), Qt::LeftButton);
@@ -274,7 +274,7 @@ TEST(AreaFrameCases, AnOlderDatabaseWithoutTheListIndexWorksAsBefore) {
     EXPECT_EQ(w.listEntries(), (QStringList{"甲区", "乙区", "丙区", QStringLiteral("...")}));
     EXPECT_EQ(db.value(QStringLiteral("select QT_SEQUENCE from DB_FORMULA_AREA_MESS where "
                                       "FAQ_UID=?"),
-                       {w.Cur_Key})
+                       {w.Cur_Key()})
                   .toInt(),
               3);
 }
@@ -316,7 +316,7 @@ TEST(AreaFrameCases, CancelToTheSaveQuestionKeepsTheHighlightOnTheShownRecord) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QApplication::processEvents();
     EXPECT_EQ(script.lastText(), QStringLiteral("此次修改需保存吗?"));
-    EXPECT_EQ(w.logic().Cur_Key, QStringLiteral("K1"));
+    EXPECT_EQ(w.logic().Cur_Key(), QStringLiteral("K1"));
     EXPECT_EQ(w.logic().p1DATA(17), QStringLiteral("改动"));
     EXPECT_EQ(list->currentRow(), 0);
     const auto selected = list->selectionModel()->selectedIndexes();

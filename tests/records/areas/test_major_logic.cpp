@@ -37,7 +37,7 @@ struct MajorTest : ::testing::Test {
         w->setP1DATA(0, name);
         paste(QStringLiteral("120.1,30.1\r\n120.2,30.1\r\n120.2,30.2\r\n"));
         w->Tool1_ButtonClick(QStringLiteral("SAVE"));
-        return w->Cur_Key;
+        return w->Cur_Key();
     }
     QVariant field(const QString& key, const char* f) {
         return db.value(

@@ -81,7 +81,7 @@ TEST_F(KzTest, OkHandsBackTheFilledRowsClosedUp) {
     zoning.applyMinerals(0, dlg->result());
     EXPECT_EQ(zoning.p1DATA(8), codesOf(dlg));
     EXPECT_EQ(zoning.ChTXT(0), namesOf(dlg));
-    EXPECT_TRUE(zoning.Is_Modified);
+    EXPECT_TRUE(zoning.Is_Modified());
     EXPECT_EQ(codes().mid(0, 3), (QStringList{"32014", "10100", ""}));
     EXPECT_FALSE(dlg->okEnabled);
 

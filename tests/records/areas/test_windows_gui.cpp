@@ -171,7 +171,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     ASSERT_EQ(w.REG_COMBO()->count(), 2);
     EXPECT_EQ(w.REG_COMBO()->itemText(0), QStringLiteral("示范县矿产资源规划区"));
     EXPECT_EQ(w.REG_COMBO()->currentRow(), 0);
-    const QString key = w.logic().Cur_Key;
+    const QString key = w.logic().Cur_Key();
     EXPECT_EQ(app.Cur_FAQ_UID, key);
     EXPECT_EQ(app.Cur_Area_Name, QStringLiteral("示范县矿产资源规划区"));
     EXPECT_NEAR(db.value("select QT_LONGEAST_START from DB_FORMULA_AREA_MESS").toDouble(),
@@ -330,7 +330,7 @@ TEST(AreaWindows, PickerFillsTheZoningAndRegistryOpensOnce) {
     EXPECT_EQ(w->logic().p1DATA(16), QStringLiteral("K1"));
     EXPECT_EQ(w->logic().p1DATA(1), QStringLiteral("33.5"));
     EXPECT_EQ(w->logic().grid().Point_Rows, 5);
-    EXPECT_TRUE(w->logic().Is_Modified);
+    EXPECT_TRUE(w->logic().Is_Modified());
     script.queue(Answer::No);
     EXPECT_TRUE(w->close());
 }

@@ -122,7 +122,7 @@ TEST_F(PlanGui, RightEnteredWithBoundaryAndMineralsSavedAndShownAgain) {
         w.toolButton(QStringLiteral("SAVE"))->trigger();
         EXPECT_EQ(script.lastText(), QStringLiteral("计划投放年度填写错误！"));
         EXPECT_EQ(QApplication::focusWidget(), w.p1DATA(L::InputYear));
-        EXPECT_TRUE(w.logic().Rec_UID.isEmpty());
+        EXPECT_TRUE(w.logic().Rec_UID().isEmpty());
         script.clear();
         typeText(static_cast<QLineEdit*>(w.p1DATA(L::InputYear)), QStringLiteral("2026"));
         choose(w.ChCBO(L::SellWay), 3);
@@ -156,7 +156,7 @@ TEST_F(PlanGui, RightEnteredWithBoundaryAndMineralsSavedAndShownAgain) {
         w.toolButton(QStringLiteral("SAVE"))->trigger();
         for (const auto& m : script.shown())
             ADD_FAILURE() << m.text.toStdString();
-        key = w.logic().Rec_UID;
+        key = w.logic().Rec_UID();
         ASSERT_EQ(key.size(), 32);
         EXPECT_TRUE(row(QStringLiteral("NA_AREA_COORDINATE"), QStringLiteral("ITEM_UID=?"), {key})
                         .startsWith(QStringLiteral("1,4,116.2530,39.4510,116.2530,39.4020,"
@@ -189,7 +189,7 @@ TEST_F(PlanGui, RightEnteredWithBoundaryAndMineralsSavedAndShownAgain) {
     }
     Frm_PLAN_PERAMBULATE again;
     again.show();
-    EXPECT_EQ(again.logic().Rec_UID, key);
+    EXPECT_EQ(again.logic().Rec_UID(), key);
     EXPECT_EQ(again.ChTXT(0)->text(), QStringLiteral("锡矿、铅矿"));
     EXPECT_EQ(again.ChCBO(L::Setting)->currentText(), QStringLiteral("1、空白区新设"));
     EXPECT_TRUE(again.p1DATA(L::InputYear)->isVisible());
@@ -233,7 +233,7 @@ TEST_F(PlanGui, ExistingExplorationRightsReadIn) {
     EXPECT_EQ(w.ChCBO(L::Phase)->currentIndex(), -1);
     EXPECT_EQ(w.ChTXT(0)->text(), QStringLiteral("金矿、银矿"));
     EXPECT_EQ(w.logic().grid().Point_Rows, 5);
-    EXPECT_NE(w.logic().Rec_UID, QStringLiteral("S1"));
+    EXPECT_NE(w.logic().Rec_UID(), QStringLiteral("S1"));
     w.close();
 }
 
@@ -269,7 +269,7 @@ TEST_F(PlanGui, TheEditMenuReachesThisWindowsGrid) {
     EXPECT_EQ(w.logic().grid().Point_Rows, 6);
     EXPECT_TRUE(flex->cellText(1, 1).isEmpty());
     EXPECT_EQ(flex->cellText(2, 1), QStringLiteral("116.2000"));
-    EXPECT_TRUE(w.logic().Rec_Changed);
+    EXPECT_TRUE(w.logic().Rec_Changed());
     w.logic().setModified(false);
     w.close();
 }

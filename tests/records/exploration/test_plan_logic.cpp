@@ -149,18 +149,18 @@ TEST_F(PlanLogic, ASaveStoresChoiceTextsAndTheBoundary) {
     w.Point_Text = gridgraph::area::rowTextOf(kRect);
     w.Init_para();
     w.grid().hooks().changed(); // as a typed change would
-    ASSERT_TRUE(w.Rec_Changed);
+    ASSERT_TRUE(w.Rec_Changed());
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
     ASSERT_TRUE(script.shown().empty()) << script.lastText().toStdString();
-    EXPECT_FALSE(w.Rec_Changed);
-    ASSERT_FALSE(w.Rec_UID.isEmpty());
+    EXPECT_FALSE(w.Rec_Changed());
+    ASSERT_FALSE(w.Rec_UID().isEmpty());
     EXPECT_EQ(w.sequence(), 1);
     EXPECT_EQ(row(QStringLiteral("FAQ_UID,QT_SEQUENCE,ID_MINE_NO,QT_PERAMBULATE_MINE,NA_ITEM_NAME,"
                                  "QT_TOTAL_AREA,NA_PERAMBULATE_PHASE,NA_PERAMBULATE_GRADE,"
                                  "NA_HAZARD_TYPE,NA_SETTING_TYPE,NA_CONTROL_MINE,NA_MAP_NO,"
                                  "NA_APPENDIX,QT_INPUT_YEAR,NA_SELL_TREAMENT,"
                                  "IN_CONTRIBUTION_KIND,NA_AREA_COORDINATE"),
-                  QStringLiteral("ITEM_UID=?"), {w.Rec_UID}),
+                  QStringLiteral("ITEM_UID=?"), {w.Rec_UID()}),
               kZoning +
                   QStringLiteral("|1|1|52500|甲区块|12.3456|勘探（勘查区）|详查|<null>|"
                                  "空白区新设|钨矿、稀土矿|G50E009005|一行\r\n二行|2015|"
@@ -234,7 +234,7 @@ TEST_F(PlanLogic, ShowingARight) {
         EXPECT_EQ(w.p1DATA(L::ZoningName), QStringLiteral("示范区划"));
         EXPECT_EQ(w.statusPanel(1), QStringLiteral("拟设探矿权项目"));
         EXPECT_EQ(w.statusPanel(3), QStringLiteral("1/1"));
-        EXPECT_FALSE(w.Rec_Changed);
+        EXPECT_FALSE(w.Rec_Changed());
         EXPECT_FALSE(w.saveActive());
         EXPECT_EQ(w.sequence(), 7);
         // No boundary: an empty grid and a zero box.
@@ -245,7 +245,7 @@ TEST_F(PlanLogic, ShowingARight) {
     L empty;
     empty.Form_Load();
     EXPECT_EQ(empty.statusPanel(3), QStringLiteral("0/0"));
-    EXPECT_TRUE(empty.Rec_UID.isEmpty());
+    EXPECT_TRUE(empty.Rec_UID().isEmpty());
 }
 
 TEST_F(PlanLogic, AnUnreadableBoundaryIsKeptUntilANewOneIsEntered) {
@@ -286,7 +286,7 @@ TEST_F(PlanLogic, AChoiceAloneIsAskedAboutBeforeItIsLost) {
     EXPECT_EQ(script.lastText(), QStringLiteral("此次修改需保存吗?"));
     EXPECT_EQ(row(QStringLiteral("NA_HAZARD_TYPE"), QStringLiteral("ITEM_UID='P1'")),
               QStringLiteral("低风险"));
-    EXPECT_EQ(w.Rec_UID, QStringLiteral("P2"));
+    EXPECT_EQ(w.Rec_UID(), QStringLiteral("P2"));
 }
 
 TEST_F(PlanLogic, TheMineralButtonSavesFirstAndUsesTheRightsOwnSequence) {
@@ -311,7 +311,7 @@ TEST_F(PlanLogic, TheMineralButtonSavesFirstAndUsesTheRightsOwnSequence) {
     EXPECT_EQ(asked[0].input.faqUid, kZoning);
     EXPECT_EQ(w.ChTXT(0), QStringLiteral("金矿、银矿"));
     EXPECT_EQ(w.ChTXT(1), QStringLiteral("41100、41200"));
-    EXPECT_FALSE(w.Rec_Changed);
+    EXPECT_FALSE(w.Rec_Changed());
 
     // A new right without a name is refused; with a name it is saved first.
     w.selectEntry(w.newEntryPosition());
@@ -324,7 +324,7 @@ TEST_F(PlanLogic, TheMineralButtonSavesFirstAndUsesTheRightsOwnSequence) {
     w.CommandCL_Click(0);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_FALSE(asked[1].input.itemUid.isEmpty());
-    EXPECT_EQ(asked[1].input.itemUid, w.Rec_UID);
+    EXPECT_EQ(asked[1].input.itemUid, w.Rec_UID());
     EXPECT_EQ(asked[1].input.seq, 8);
     EXPECT_TRUE(asked[1].prefill);
     EXPECT_EQ(count(QStringLiteral("DB_PLAN_PERAMBULATE"), QStringLiteral("NA_ITEM_NAME=?"),

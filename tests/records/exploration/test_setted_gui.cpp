@@ -122,7 +122,7 @@ TEST_F(SettedGui, RightEnteredSavedAndShownAgain) {
         EXPECT_TRUE(w.logic().saveActive());
         w.toolButton(QStringLiteral("SAVE"))->trigger();
         EXPECT_TRUE(script.shown().empty()) << script.lastText().toStdString();
-        key = w.logic().Rec_UID;
+        key = w.logic().Rec_UID();
         ASSERT_EQ(key.size(), 32);
         EXPECT_EQ(w.REG_COMBO()->count(), 2);
 
@@ -147,7 +147,7 @@ TEST_F(SettedGui, RightEnteredSavedAndShownAgain) {
 
     Frm_SETTED_PERAMBULATE again;
     again.show();
-    EXPECT_EQ(again.logic().Rec_UID, key);
+    EXPECT_EQ(again.logic().Rec_UID(), key);
     EXPECT_EQ(again.ChTXT(0)->text(), QStringLiteral("铜矿、钼矿"));
     EXPECT_EQ(again.ChCBO()->currentText(), QStringLiteral("2、普查"));
     EXPECT_EQ(static_cast<QLineEdit*>(again.p1DATA(L::Area))->text(), QStringLiteral("12.36"));

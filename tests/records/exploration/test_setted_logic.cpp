@@ -38,7 +38,7 @@ struct SettedLogic : SettedDb {
     }
     QString save(L& w) {
         w.Tool1_ButtonClick(QStringLiteral("SAVE"));
-        return w.Rec_UID;
+        return w.Rec_UID();
     }
 };
 
@@ -132,7 +132,7 @@ TEST_F(SettedLogic, AnEmptiedDateClearsTheStoredDate) {
     addRight(QStringLiteral("R1"), 1, QStringLiteral("甲"));
     L w;
     w.Form_Load();
-    ASSERT_EQ(w.Rec_UID, QStringLiteral("R1"));
+    ASSERT_EQ(w.Rec_UID(), QStringLiteral("R1"));
     EXPECT_FALSE(w.p1DATA(L::ValidFrom).isEmpty());
     w.setP1DATA(L::ValidFrom, QString());
     w.setP1DATA(L::ValidTo, QStringLiteral("2015-06-30"));
@@ -251,8 +251,8 @@ TEST_F(SettedLogic, MineralButton) {
     w.setP1DATA(L::Licence, QString());
     w.CommandCL_Click(0);
     ASSERT_EQ(opened, 1);
-    EXPECT_EQ(seen.input.itemUid, w.Rec_UID);
-    EXPECT_EQ(count(QStringLiteral("ITEM_UID=?"), {w.Rec_UID}), 1);
+    EXPECT_EQ(seen.input.itemUid, w.Rec_UID());
+    EXPECT_EQ(count(QStringLiteral("ITEM_UID=?"), {w.Rec_UID()}), 1);
     EXPECT_EQ(w.ChTXT(0), QStringLiteral("钨矿、锡矿"));
     EXPECT_FALSE(w.modified());
 }
@@ -344,7 +344,7 @@ TEST_F(SettedLogic, AnUnreadableBoundaryIsToldOncePerShowing) {
     script.expect(QStringLiteral("此次修改需保存吗?"), Answer::Yes);
     script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
     w.selectEntry(1);
-    EXPECT_EQ(w.Rec_UID, QStringLiteral("R2"));
+    EXPECT_EQ(w.Rec_UID(), QStringLiteral("R2"));
     // Back on the first right: shown anew, told anew.
     script.expect(QStringLiteral("该项目存储的区域坐标无法读出"));
     w.selectEntry(0);
@@ -394,7 +394,7 @@ TEST_F(SettedLogic, BoundaryTypedInTheGrid) {
     script.expect(QStringLiteral("区域坐标中每个区域至少应有三个拐点！"));
     two.Tool1_ButtonClick(QStringLiteral("SAVE"));
     EXPECT_EQ(script.lastText(), QStringLiteral("区域坐标中每个区域至少应有三个拐点！"));
-    EXPECT_TRUE(two.Rec_UID.isEmpty());
+    EXPECT_TRUE(two.Rec_UID().isEmpty());
 }
 
 TEST_F(SettedLogic, AnotherOuterRingStaysAnOuterRing) {
@@ -423,7 +423,7 @@ TEST_F(SettedLogic, DeleteTakesEveryRowOfTheRight) {
     w.Tool1_ButtonClick(QStringLiteral("Delete"));
     EXPECT_EQ(script.lastText(), QStringLiteral("确实要删除\r\n    甲   ?"));
     EXPECT_EQ(count(QStringLiteral("ITEM_UID='R1'")), 0);
-    EXPECT_EQ(w.Rec_UID, QStringLiteral("R2"));
+    EXPECT_EQ(w.Rec_UID(), QStringLiteral("R2"));
     EXPECT_EQ(w.statusPanel(3), QStringLiteral("1/1"));
 }
 

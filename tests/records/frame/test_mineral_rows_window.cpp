@@ -25,8 +25,8 @@ const QString kZoning = QStringLiteral("Z1");
 class RightLogic : public records::frame::RecordFrame {
 public:
     // The frame's state under this window's names.
-    QString& Rec_UID = currentKey;
-    bool& Rec_Changed = m_modified;
+    const QString& Rec_UID() const { return currentKey; }
+    bool Rec_Changed() const { return m_modified; }
 
     // The screen.
     QString name;
@@ -171,7 +171,7 @@ TEST_F(MineralRowsWindow, ListsMainRowsOfTheZoningInTheChosenField) {
     addRow("C", "Z2", 1, 3, "他区矿", "H-3", 30);
     w.openRecords();
     EXPECT_EQ(w.listEntries(), (QStringList{"甲矿", "乙矿", "..."}));
-    EXPECT_EQ(w.Rec_UID, "A");
+    EXPECT_EQ(w.Rec_UID(), "A");
     EXPECT_EQ(w.statusPanel(3), "1/2");
 
     // Another display field: same records, the first one shown.
@@ -179,7 +179,7 @@ TEST_F(MineralRowsWindow, ListsMainRowsOfTheZoningInTheChosenField) {
     w.Combo2_Click(1);
     EXPECT_EQ(w.listEntries(), (QStringList{"H-1", "H-2", "..."}));
     EXPECT_EQ(w.listIndex(), 0);
-    EXPECT_EQ(w.Rec_UID, "A");
+    EXPECT_EQ(w.Rec_UID(), "A");
 
     // With an edit pending the question is about the record on the screen:
     // Cancel keeps it, its edits and its entry.
@@ -188,15 +188,15 @@ TEST_F(MineralRowsWindow, ListsMainRowsOfTheZoningInTheChosenField) {
     script.queue(Answer::Cancel);
     w.Combo2_Click(0);
     EXPECT_EQ(script.lastText(), "此次修改需保存吗?");
-    EXPECT_EQ(w.Rec_UID, "B");
+    EXPECT_EQ(w.Rec_UID(), "B");
     EXPECT_EQ(w.listIndex(), 1);
-    EXPECT_TRUE(w.Rec_Changed);
+    EXPECT_TRUE(w.Rec_Changed());
     EXPECT_EQ(w.name, "乙矿改");
     // Yes stores them under that record's key, then the first entry is shown.
     script.queue(Answer::Yes);
     w.Combo2_Click(0);
     EXPECT_EQ(w.listEntries(), (QStringList{"甲矿", "乙矿改", "..."}));
-    EXPECT_EQ(w.Rec_UID, "A");
+    EXPECT_EQ(w.Rec_UID(), "A");
     EXPECT_EQ(rowsOf("B").first(), "1:10:乙矿改");
     EXPECT_EQ(rowCount(), 4);
 }
@@ -206,7 +206,7 @@ TEST_F(MineralRowsWindow, StoresAndRewritesTheMainRowWithItsMineralRows) {
     w.setName("新矿");
     w.minerals = {5, 6, 7};
     w.Tool1_ButtonClick("SAVE");
-    const QString key = w.Rec_UID;
+    const QString key = w.Rec_UID();
     ASSERT_EQ(key.size(), 32);
     EXPECT_EQ(rowsOf(key), (QStringList{"1:5:新矿", "2:6:", "3:7:"}));
     EXPECT_EQ(db().scalar("select count(distinct QT_SEQUENCE) from DB_PLAN_MINING").toInt(), 1);
@@ -245,17 +245,17 @@ TEST_F(MineralRowsWindow, AFailureHalfWayLeavesTheFileAsItWas) {
         EXPECT_EQ(rowsOf("A"), (QStringList{"1:20:甲矿", "2:21:", "3:22:"}));
         EXPECT_EQ(rowCount(), 3);
         // Nothing stored: the screen keeps its edits, the list and key stay.
-        EXPECT_TRUE(w.Rec_Changed);
+        EXPECT_TRUE(w.Rec_Changed());
         EXPECT_TRUE(w.saveActive());
         EXPECT_EQ(w.name, "改名");
-        EXPECT_EQ(w.Rec_UID, c.newRecord ? QString() : QStringLiteral("A"));
+        EXPECT_EQ(w.Rec_UID(), c.newRecord ? QString() : QStringLiteral("A"));
         EXPECT_EQ(w.listEntries(), (QStringList{"甲矿", "..."}));
         EXPECT_EQ(!script.shown().empty(), c.engineError);
         EXPECT_FALSE(db().inTransaction());
         // The same edits stored once the refusal is gone.
         w.failAtMineral = -1;
         w.Tool1_ButtonClick("SAVE");
-        const QString key = w.Rec_UID;
+        const QString key = w.Rec_UID();
         EXPECT_EQ(rowsOf(key), (QStringList{"1:1:改名", "2:2:", "3:3:", "4:4:"}));
         // Back to the fixture's rows for the next case.
         db().execute("delete from DB_PLAN_MINING");
@@ -289,6 +289,6 @@ TEST_F(MineralRowsWindow, DeleteRemovesEveryRowOfTheRightAndMovesOn) {
     w.Tool1_ButtonClick("Delete");
     EXPECT_TRUE(rowsOf("A").isEmpty());
     EXPECT_EQ(w.listEntries(), (QStringList{"乙矿", "..."}));
-    EXPECT_EQ(w.Rec_UID, "B");
+    EXPECT_EQ(w.Rec_UID(), "B");
     EXPECT_EQ(w.statusPanel(3), "1/1");
 }

@@ -29,7 +29,7 @@ TEST_F(WindowLogic, PlannedRightsOfTheZoningAndANewOne) {
     Frm_PLAN_MININGLogic w;
     w.Form_Load();
     EXPECT_EQ(w.listEntries().size(), 2); // 甲矿 and the new-record entry
-    EXPECT_EQ(w.Rec_UID, QStringLiteral("P1"));
+    EXPECT_EQ(w.Rec_UID(), QStringLiteral("P1"));
     EXPECT_EQ(w.plan().p1DATA(PlanMiningRight::MineName), QStringLiteral("甲矿"));
     EXPECT_EQ(w.plan().ChTXT(1), QStringLiteral("31100"));
     EXPECT_EQ(w.statusPanel(3), QStringLiteral("1/1"));
@@ -38,16 +38,16 @@ TEST_F(WindowLogic, PlannedRightsOfTheZoningAndANewOne) {
     w.plan().setP1DATA(PlanMiningRight::MineName, QStringLiteral("新矿"));
     w.plan().chooseChCBO(0);
     w.plan().coords().setText(kRing);
-    EXPECT_TRUE(w.Rec_Changed);
+    EXPECT_TRUE(w.Rec_Changed());
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
     EXPECT_TRUE(script.shown().empty()) << script.lastText().toStdString();
     EXPECT_EQ(w.listEntries().size(), 3);
     EXPECT_EQ(w.listIndex(), 1);
-    EXPECT_FALSE(w.Rec_Changed);
+    EXPECT_FALSE(w.Rec_Changed());
     EXPECT_EQ(w.plan().shownSequence(), 3);
     EXPECT_EQ(row(QStringLiteral("DB_PLAN_MINING"),
                   QStringLiteral("FAQ_UID,QT_SEQUENCE,ID_MINE_NO,NA_SETTING_TYPE"),
-                  QStringLiteral("ITEM_UID=?"), {w.Rec_UID}),
+                  QStringLiteral("ITEM_UID=?"), {w.Rec_UID()}),
               kZoning + QStringLiteral("|3|1|空白区新设"));
 }
 
@@ -64,7 +64,7 @@ TEST_F(WindowLogic, AChoiceAloneIsAskedAboutBeforeItIsLost) {
                                    "ITEM_UID='P1'"))
                   .toString(),
               QStringLiteral("已设采矿权调整"));
-    EXPECT_EQ(w.Rec_UID, QStringLiteral("P2"));
+    EXPECT_EQ(w.Rec_UID(), QStringLiteral("P2"));
 }
 
 TEST_F(WindowLogic, AFailedSaveStaysUnsaved) {
@@ -80,8 +80,8 @@ TEST_F(WindowLogic, AFailedSaveStaysUnsaved) {
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
     EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("存记录时出错！")));
     EXPECT_TRUE(w.saveActive());
-    EXPECT_TRUE(w.Rec_Changed);
-    EXPECT_TRUE(w.Rec_UID.isEmpty());
+    EXPECT_TRUE(w.Rec_Changed());
+    EXPECT_TRUE(w.Rec_UID().isEmpty());
     EXPECT_EQ(count(QStringLiteral("DB_SETTED_MINING")), 0);
     // Leaving it asks, and No drops the edits.
     script.queue(Answer::No);
@@ -113,7 +113,7 @@ TEST_F(WindowLogic, MineralButtonSavesFirstAndTakesTheDialogsResult) {
     w.CommandCL_Click(0);
     ASSERT_EQ(opened, 1);
     EXPECT_EQ(asked.input.itemUid.size(), 32);
-    EXPECT_EQ(asked.input.itemUid, w.Rec_UID);
+    EXPECT_EQ(asked.input.itemUid, w.Rec_UID());
     EXPECT_EQ(asked.input.faqUid, kZoning);
     EXPECT_EQ(asked.input.seq, 1);
     EXPECT_EQ(w.plan().ChTXT(0), QStringLiteral("钨矿、锡矿"));
@@ -160,7 +160,7 @@ TEST_F(WindowLogic, ReadInReloadsOnlyAfterACopyAndDeleteRemovesEveryRow) {
     w.Tool1_ButtonClick(QStringLiteral("Delete"));
     EXPECT_EQ(script.lastText(), QStringLiteral("确实要删除\r\n    甲矿   ?"));
     EXPECT_EQ(count(QStringLiteral("DB_PLAN_MINING"), QStringLiteral("ITEM_UID='P1'")), 0);
-    EXPECT_EQ(w.Rec_UID, QStringLiteral("P9"));
+    EXPECT_EQ(w.Rec_UID(), QStringLiteral("P9"));
 }
 
 TEST_F(WindowLogic, ExistingRightsWindowRefusals) {
@@ -203,7 +203,7 @@ TEST_F(WindowLogic, AuthorityChooserWritesTheCodeAndItsName) {
     w.TreeView1_NodeClick(QStringLiteral("B3601"));
     EXPECT_EQ(w.setted().p1DATA(SettedMiningRight::GovCode), QStringLiteral("360100"));
     EXPECT_EQ(w.setted().p1DATA(SettedMiningRight::GovName), QStringLiteral("江西省南昌市"));
-    EXPECT_TRUE(w.Rec_Changed);
+    EXPECT_TRUE(w.Rec_Changed());
     w.TreeView1_DblClick();
     EXPECT_FALSE(w.treeShown);
     EXPECT_TRUE(w.saveActive());
@@ -234,7 +234,7 @@ TEST_F(WindowLogic, AnUnreadableBoundaryIsToldOnceAcrossASave) {
     w.Form_Load();
     w.plan().setP1DATA(PlanMiningRight::MineName, QStringLiteral("乙矿"));
     w.Tool1_ButtonClick(QStringLiteral("SAVE"));
-    EXPECT_FALSE(w.Rec_Changed);
+    EXPECT_FALSE(w.Rec_Changed());
     EXPECT_EQ(row(QStringLiteral("DB_PLAN_MINING"), QStringLiteral("NA_MINE_NAME,NA_AREA_COORDINATE"),
                   QStringLiteral("ITEM_UID='P1'")),
               QStringLiteral("乙矿|") + broken);

@@ -121,7 +121,7 @@ TEST_F(MiningGui, ExistingRightEnteredSavedAndShownAgain) {
         EXPECT_TRUE(w.logic().saveActive());
         w.toolButton(QStringLiteral("SAVE"))->trigger();
         EXPECT_TRUE(script.shown().empty()) << script.lastText().toStdString();
-        key = w.logic().Rec_UID;
+        key = w.logic().Rec_UID();
         ASSERT_EQ(key.size(), 32);
         enterThreeMinerals(w);
         EXPECT_EQ(w.ChTXT(0)->text(), QStringLiteral("钨矿、锡矿、铅矿"));
@@ -131,7 +131,7 @@ TEST_F(MiningGui, ExistingRightEnteredSavedAndShownAgain) {
     }
     Frm_SETTED_MINING again;
     again.show();
-    EXPECT_EQ(again.logic().Rec_UID, key);
+    EXPECT_EQ(again.logic().Rec_UID(), key);
     EXPECT_EQ(again.ChTXT(0)->text(), QStringLiteral("钨矿、锡矿、铅矿"));
     EXPECT_EQ(static_cast<QLineEdit*>(again.p1DATA(SettedMiningRight::GovName))->text(),
               QStringLiteral("江西省赣州市"));
@@ -162,7 +162,7 @@ TEST_F(MiningGui, PlannedRightAndExistingOnesReadIn) {
     emit w.ChCBO()->activated(3);
     pasteBoundary(w);
     w.toolButton(QStringLiteral("SAVE"))->trigger();
-    const QString key = w.logic().Rec_UID;
+    const QString key = w.logic().Rec_UID();
     ASSERT_EQ(key.size(), 32) << script.lastText().toStdString();
     enterThreeMinerals(w);
     for (const auto& m : script.shown())
@@ -190,7 +190,7 @@ TEST_F(MiningGui, PlannedRightAndExistingOnesReadIn) {
     EXPECT_EQ(w.REG_COMBO()->itemText(1), QStringLiteral("甲钨矿"));
     w.REG_COMBO()->setCurrentIndex(w.REG_COMBO()->model()->index(1, 0));
     EXPECT_EQ(w.ChCBO()->currentText(), QStringLiteral("3、已设采矿权保留"));
-    const QString copied = w.logic().Rec_UID;
+    const QString copied = w.logic().Rec_UID();
     EXPECT_NE(copied, QStringLiteral("S1"));
     EXPECT_EQ(row(QStringLiteral("DB_PLAN_MINING"),
                   QStringLiteral("QT_SEQUENCE, NA_CONTROL_MINE is null, NA_APPENDIX is null"),
