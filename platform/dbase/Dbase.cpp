@@ -5,9 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace platform::dbase {
 
@@ -30,6 +36,155 @@ QString characterAt(const QString& text, qsizetype i) {
     if (text.at(i).isHighSurrogate() && i + 1 < text.size())
         return text.mid(i, 2);
     return text.mid(i, 1);
+}
+
+// The file functions shapelib writes through. Its default ones go through
+// stdio, and it seeks before every shape record and back over the end-of-file
+// byte after every dBASE record: each seek flushes the stdio buffer, so a
+// file took a write and a seek call per record. These keep the written bytes
+// in a window of their own and write the window out only when a write falls
+// outside it, a read comes or the file closes; seeks only move the position.
+struct BufferedFile {
+    int fd = -1;
+    bool failed = false;
+    SAOffset pos = 0;  // where the next read or write goes
+    SAOffset size = 0; // the file's length, the window counted in
+    SAOffset base = 0; // where the window starts
+    std::vector<char> window;
+
+    static constexpr size_t kCapacity = size_t(1) << 20;
+
+    bool flush() {
+        size_t done = 0;
+        while (done < window.size()) {
+            const ssize_t n = ::pwrite(fd, window.data() + done, window.size() - done,
+                                       off_t(base + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failed = true;
+                break;
+            }
+            done += size_t(n);
+        }
+        window.clear();
+        return !failed;
+    }
+};
+
+BufferedFile* file(SAFile f) {
+    return reinterpret_cast<BufferedFile*>(f);
+}
+
+SAFile bufferedOpen(const char* name, const char* access) {
+    const bool write = std::strchr(access, 'w') != nullptr;
+    const bool update = std::strchr(access, '+') != nullptr;
+    const int flags = write ? (O_RDWR | O_CREAT | O_TRUNC) : update ? O_RDWR : O_RDONLY;
+    const int fd = ::open(name, flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    auto* f = new BufferedFile;
+    f->fd = fd;
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    f->size = end > 0 ? SAOffset(end) : 0;
+    return reinterpret_cast<SAFile>(f);
+}
+
+SAOffset bufferedRead(void* p, SAOffset size, SAOffset nmemb, SAFile fh) {
+    BufferedFile* f = file(fh);
+    if (!f->flush() || size == 0)
+        return 0;
+    const size_t want = size_t(size * nmemb);
+    size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::pread(f->fd, static_cast<char*>(p) + got, want - got, off_t(f->pos + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    f->pos += got;
+    return got / size;
+}
+
+SAOffset bufferedWrite(void* p, SAOffset size, SAOffset nmemb, SAFile fh) {
+    BufferedFile* f = file(fh);
+    const size_t n = size_t(size * nmemb);
+    if (f->failed)
+        return 0;
+    if (n == 0)
+        return nmemb;
+    const SAOffset end = f->base + f->window.size();
+    if (!f->window.empty() &&
+        (f->pos < f->base || f->pos > end || f->pos + n - f->base > BufferedFile::kCapacity) &&
+        !f->flush())
+        return 0;
+    if (f->window.empty()) {
+        f->base = f->pos;
+        if (f->window.capacity() < BufferedFile::kCapacity)
+            f->window.reserve(BufferedFile::kCapacity);
+    }
+    const size_t at = size_t(f->pos - f->base);
+    if (at + n > BufferedFile::kCapacity) {
+        // Larger than the window: straight to the file.
+        f->window.assign(static_cast<const char*>(p), static_cast<const char*>(p) + n);
+        f->base = f->pos;
+        if (!f->flush())
+            return 0;
+    } else {
+        if (at + n > f->window.size())
+            f->window.resize(at + n);
+        std::memcpy(f->window.data() + at, p, n);
+    }
+    f->pos += n;
+    f->size = std::max(f->size, f->pos);
+    return nmemb;
+}
+
+SAOffset bufferedSeek(SAFile fh, SAOffset offset, int whence) {
+    BufferedFile* f = file(fh);
+    if (whence == SEEK_SET)
+        f->pos = offset;
+    else if (whence == SEEK_CUR)
+        f->pos += offset;
+    else if (whence == SEEK_END)
+        f->pos = f->size + offset;
+    else
+        return SAOffset(-1);
+    return 0;
+}
+
+SAOffset bufferedTell(SAFile fh) {
+    return file(fh)->pos;
+}
+
+int bufferedFlush(SAFile fh) {
+    return file(fh)->flush() ? 0 : EOF;
+}
+
+int bufferedClose(SAFile fh) {
+    BufferedFile* f = file(fh);
+    const bool ok = f->flush();
+    const bool closed = ::close(f->fd) == 0;
+    delete f;
+    return ok && closed ? 0 : EOF;
+}
+
+SAHooks* hooks() {
+    static SAHooks h = [] {
+        SAHooks d;
+        SASetupDefaultHooks(&d);
+        d.FOpen = bufferedOpen;
+        d.FRead = bufferedRead;
+        d.FWrite = bufferedWrite;
+        d.FSeek = bufferedSeek;
+        d.FTell = bufferedTell;
+        d.FFlush = bufferedFlush;
+        d.FClose = bufferedClose;
+        return d;
+    }();
+    return &h;
 }
 
 } // namespace
@@ -126,7 +281,7 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
     close();
     QFile::remove(path);
     // Language driver 77: code page 936 (GBK), recorded in the header.
-    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), "LDID/77");
+    DBFHandle h = DBFCreateLL(QFile::encodeName(path).constData(), "LDID/77", hooks());
     if (!h) {
         setError(error, QStringLiteral("无法建立文件“%1”。").arg(path));
         return false;
@@ -147,7 +302,7 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
 
 bool DbfTable::open(const QString& path, QString* error) {
     close();
-    DBFHandle h = DBFOpen(QFile::encodeName(path).constData(), "rb+");
+    DBFHandle h = DBFOpenLL(QFile::encodeName(path).constData(), "rb+", hooks());
     if (!h) {
         setError(error, QStringLiteral("无法打开文件“%1”。").arg(path));
         return false;
@@ -240,7 +395,7 @@ ShapeWriter::~ShapeWriter() {
 bool ShapeWriter::create(const QString& path, QString* error) {
     close();
     m_count = 0;
-    SHPHandle h = SHPCreate(QFile::encodeName(path).constData(), SHPT_POLYGON);
+    SHPHandle h = SHPCreateLL(QFile::encodeName(path).constData(), SHPT_POLYGON, hooks());
     if (!h) {
         setError(error, QStringLiteral("无法建立文件“%1”。").arg(path));
         return false;
