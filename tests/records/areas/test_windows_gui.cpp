@@ -1,7 +1,7 @@
 // The two area windows driven through their widgets, as a user works with
 // them: a zoning with a two-ring boundary typed and pasted, minerals from the
 // mineral dialog, saved, edited, deleted with its rights; a major area saved.
-// Screenshots go to /work/screens when that folder exists.
+// With AREAS_SCREENS set to a folder the windows are saved there as pictures.
 #include "gridgraph/AreaFlex.h"
 #include "pickers/ReferencePickers.h"
 #include "shell/MainWindows.h"
@@ -15,6 +15,7 @@
 #include "PlanFixture.h"
 #include "PrintQt.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/gui/GuiSteps.h"
 
 #include "common/AppState.h"
 #include "common/ui/Toolbar.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,10 +51,7 @@ using records::frame::FrmKZ;
 namespace {
 
 void grab(QWidget* w, const QString& name) {
-    const QString dir = QStringLiteral("/work/screens");
-    if (!QDir(dir).exists())
-        return;
-    w->grab().save(dir + QStringLiteral("/areas-") + name);
+    testsupport::saveShot(w, "AREAS_SCREENS", name);
 }
 
 // Typing that also carries characters outside ASCII.
@@ -131,7 +128,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
         QTest::mouseClick(dlg->List1()->viewport(), Qt::LeftButton, {},
                           dlg->List1()->visualItemRect(pick).center());
         EXPECT_FALSE(dlg->Kn4Data(0)->text().isEmpty());
-        grab(dlg, QStringLiteral("FrmKZ.png"));
+        grab(dlg, QStringLiteral("FrmKZ"));
         QTest::mouseClick(dlg->Command1(0), Qt::LeftButton);
         QTest::mouseClick(dlg->Command1(2), Qt::LeftButton);
     });
@@ -163,7 +160,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
     EXPECT_EQ(w.logic().grid().Point_Rows, 8);
     EXPECT_EQ(flex->cellText(6, 2), QStringLiteral("30.1050"));
     EXPECT_EQ(flex->cellText(7, 1), QStringLiteral("0"));
-    grab(&w, QStringLiteral("FORMULA_Area_coords.png"));
+    grab(&w, QStringLiteral("FORMULA_Area_coords"));
 
     // Save.
     w.toolButton(QStringLiteral("SAVE"))->trigger();
@@ -192,7 +189,7 @@ TEST(AreaWindows, ZoningWindowEndToEnd) {
               QStringLiteral("1/1"));
     w.Tab1()->setCurrentIndex(0);
     QApplication::processEvents();
-    grab(&w, QStringLiteral("FORMULA_Area_basic.png"));
+    grab(&w, QStringLiteral("FORMULA_Area_basic"));
 
     // Edit and save again.
     typeText(qobject_cast<QLineEdit*>(w.p1DATA(17)), QStringLiteral("示规〔2026〕3号"));
@@ -270,10 +267,10 @@ TEST(AreaWindows, MajorAreaWindow) {
                   QStringLiteral("省级重点矿区（勘查区）"));
         EXPECT_EQ(w.p1DATA(1)->text(), QStringLiteral("86.250"));
         EXPECT_EQ(db.value("select QT_SEQUENCE from DB_MAIN_AREA_MESS").toInt(), 1);
-        grab(&w, QStringLiteral("Big_Area_coords.png"));
+        grab(&w, QStringLiteral("Big_Area_coords"));
         w.Tab1()->setCurrentIndex(1);
         QApplication::processEvents();
-        grab(&w, QStringLiteral("Big_Area_sketch.png"));
+        grab(&w, QStringLiteral("Big_Area_sketch"));
 
         // An emptied date clears the stored date.
         w.p1DATA(6)->clear();
@@ -360,7 +357,7 @@ TEST(AreaWindows, OpenedFromTheMainWindowMenu) {
     QApplication::processEvents();
     EXPECT_TRUE(main.mdiArea()->currentSubWindow() &&
                 main.mdiArea()->currentSubWindow()->isMaximized());
-    grab(&main, QStringLiteral("main_with_FORMULA_Area.png"));
+    grab(&main, QStringLiteral("main_with_FORMULA_Area"));
 
     // The Edit menu reaches the grid: append opens the editor on the entry row.
     w->Tab1()->setCurrentIndex(1);
@@ -404,10 +401,10 @@ TEST(AreaWindows, DemoDatabaseRecordsAreShown) {
         EXPECT_GT(w.logic().grid().Point_Rows, 2);
         EXPECT_FALSE(w.logic().saveActive());
         QApplication::processEvents();
-        grab(&w, QStringLiteral("demo_FORMULA_Area.png"));
+        grab(&w, QStringLiteral("demo_FORMULA_Area"));
         w.Tab1()->setCurrentIndex(1);
         QApplication::processEvents();
-        grab(&w, QStringLiteral("demo_FORMULA_Area_coords.png"));
+        grab(&w, QStringLiteral("demo_FORMULA_Area_coords"));
         EXPECT_TRUE(w.close());
     }
     app.DIC_Kind = 2;
@@ -419,7 +416,7 @@ TEST(AreaWindows, DemoDatabaseRecordsAreShown) {
         EXPECT_EQ(w.logic().p1DATA(0), QStringLiteral("赣县稀土重点矿区"));
         w.Tab1()->setCurrentIndex(1);
         QApplication::processEvents();
-        grab(&w, QStringLiteral("demo_Big_Area_sketch.png"));
+        grab(&w, QStringLiteral("demo_Big_Area_sketch"));
         EXPECT_TRUE(w.close());
     }
     EXPECT_TRUE(script.shown().empty()) << shownTexts(script).toStdString();
