@@ -178,6 +178,16 @@ demo_registration() {
   echo "Registration links: $ZEN_PG_MINING_DSN and $ZEN_PG_EXPLORATION_DSN (PostgreSQL in $dir)"
 }
 
+# Tests read the demo plan database as the build generates it; one changed in
+# the demo is set aside (not lost) so that the build makes it afresh.
+reset_demo_database() {
+  local demo="$build/program/demo/示范规划.mdb"
+  if [ -f "$demo" ]; then
+    mv -f "$demo" "$demo.bak"
+    echo "Tests start from a fresh demo plan database; the one used so far is kept as $demo.bak."
+  fi
+}
+
 case "$mode" in
   demo)
     install_packages
@@ -194,6 +204,7 @@ case "$mode" in
   test)
     trap print_phases EXIT
     phase install install_packages
+    reset_demo_database
     # A warning fails the test run; the demo build only shows it.
     phase build build_all -DZEN_WERROR=ON \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
