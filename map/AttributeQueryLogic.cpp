@@ -76,27 +76,27 @@ QStringList queryColumns(int option) {
             t.mineralField, s("NA_MAP_NO"),  s(common::kRightKeyField)};
 }
 
-std::vector<pickers::PickColumn> resultColumns(int option) {
-    using pickers::CellAlign;
+std::vector<common::PickColumn> resultColumns(int option) {
+    using common::CellAlign;
     const bool mining = queryOption(option).table->mining();
     switch (option) {
     case 0:
     case 1:
-        return {{"序号", 600, CellAlign::Centre, -1},
-                {mining ? "矿山名称" : "项目名称", 3000, CellAlign::Left, 3},
-                {"许可证号", mining ? 2200 : 1800, CellAlign::Centre, 2},
-                {"申请人", 3000, CellAlign::Left, 8},
-                {mining ? "开采矿种" : "勘查矿种", 1200, CellAlign::Centre, 16},
-                {"图面号", 1000, CellAlign::Centre, 1},
-                {"UID", 0, CellAlign::Centre, 0}};
+        return {{"序号", 600, common::CellAlign::Centre, -1},
+                {mining ? "矿山名称" : "项目名称", 3000, common::CellAlign::Left, 3},
+                {"许可证号", mining ? 2200 : 1800, common::CellAlign::Centre, 2},
+                {"申请人", 3000, common::CellAlign::Left, 8},
+                {mining ? "开采矿种" : "勘查矿种", 1200, common::CellAlign::Centre, 16},
+                {"图面号", 1000, common::CellAlign::Centre, 1},
+                {"UID", 0, common::CellAlign::Centre, 0}};
     default:
-        return {{"序号", 600, CellAlign::Centre, -1},
-                {mining ? "矿区名称" : "区块名称", 3500, CellAlign::Left, 3},
-                {mining ? "开采矿种" : "勘查矿种", 1200, CellAlign::Centre, 16},
-                {mining ? "矿区面积" : "总面积", 1000, CellAlign::Centre, 2},
-                {"设置类型", 1500, CellAlign::Left, 8},
-                {"图面号", 1200, CellAlign::Centre, 1},
-                {"UID", 0, CellAlign::Centre, 0}};
+        return {{"序号", 600, common::CellAlign::Centre, -1},
+                {mining ? "矿区名称" : "区块名称", 3500, common::CellAlign::Left, 3},
+                {mining ? "开采矿种" : "勘查矿种", 1200, common::CellAlign::Centre, 16},
+                {mining ? "矿区面积" : "总面积", 1000, common::CellAlign::Centre, 2},
+                {"设置类型", 1500, common::CellAlign::Left, 8},
+                {"图面号", 1200, common::CellAlign::Centre, 1},
+                {"UID", 0, common::CellAlign::Centre, 0}};
     }
 }
 
@@ -145,7 +145,7 @@ SqlCondition Get_Filter_Condition(const common::RightTableInfo& table,
     return out;
 }
 
-std::vector<Pick_Row_Rec> Query_Rights(platform::db::Connection& conn, int option,
+std::vector<common::Pick_Row_Rec> Query_Rights(platform::db::Connection& conn, int option,
                                        const QString& zoning, const SqlCondition& filter) {
     const QueryOption& o = queryOption(option);
     QString sql = s("select ") + queryColumns(option).join(QLatin1Char(',')) + s(" from ") +
@@ -156,17 +156,17 @@ std::vector<Pick_Row_Rec> Query_Rights(platform::db::Connection& conn, int optio
         sql += s(" and ") + filter.sql;
         params += filter.params;
     }
-    std::vector<Pick_Row_Rec> rows;
+    std::vector<common::Pick_Row_Rec> rows;
     platform::db::Recordset rs;
     rs.open(sql, conn, platform::db::CursorType::Static, platform::db::LockType::ReadOnly, params);
     for (; !rs.eof(); rs.moveNext()) {
         auto f = [&rs](int i) { return common::Get_FieldStr(rs.field(i)); };
-        Pick_Row_Rec r;
+        common::Pick_Row_Rec r;
         r[0] = f(5);
         if (r[0].isEmpty())
             continue;
         r[1] = f(4);
-        pickers::setPickName(r, f(0));
+        common::setPickName(r, f(0));
         if (o.planned) {
             r[2] = f(2);
             r[8] = common::Clean_CellText(f(3));
@@ -183,11 +183,11 @@ std::vector<Pick_Row_Rec> Query_Rights(platform::db::Connection& conn, int optio
     return rows;
 }
 
-QString searchText(const Pick_Row_Rec& r, bool planned) {
+QString searchText(const common::Pick_Row_Rec& r, bool planned) {
     return planned ? r[3] + r[16] + r[8] + r[1] : r[3] + r[2] + r[8] + r[16] + r[1];
 }
 
-QString initialsText(const Pick_Row_Rec& r, bool planned) {
+QString initialsText(const common::Pick_Row_Rec& r, bool planned) {
     return planned ? r[4] + r[17] + r[9] + r[1] : r[4] + r[2] + r[9] + r[17] + r[1];
 }
 
@@ -197,7 +197,7 @@ bool selectionLocates(int row1, int row2, int col1, int col2) {
 
 ResultModel::ResultModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ResultModel::setRows(int option, std::vector<Pick_Row_Rec> rows) {
+void ResultModel::setRows(int option, std::vector<common::Pick_Row_Rec> rows) {
     beginResetModel();
     m_option = option;
     m_columns = resultColumns(option);
@@ -207,8 +207,8 @@ void ResultModel::setRows(int option, std::vector<Pick_Row_Rec> rows) {
     m_initials.assign(m_rows.size(), {});
     m_shown.clear();
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        m_text[i] = pickers::upperLatin(searchText(m_rows[i], planned));
-        m_initials[i] = pickers::upperLatin(initialsText(m_rows[i], planned));
+        m_text[i] = common::upperLatin(searchText(m_rows[i], planned));
+        m_initials[i] = common::upperLatin(initialsText(m_rows[i], planned));
         m_shown.push_back(i);
     }
     endResetModel();
@@ -217,9 +217,9 @@ void ResultModel::setRows(int option, std::vector<Pick_Row_Rec> rows) {
 void ResultModel::setKeywords(const QString& boxText) {
     beginResetModel();
     m_shown.clear();
-    const QStringList words = pickers::filterWords(boxText);
+    const QStringList words = common::filterWords(boxText);
     for (size_t i = 0; i < m_rows.size(); ++i)
-        if (boxText.isEmpty() || pickers::wordsMatch(words, m_text[i], m_initials[i]))
+        if (boxText.isEmpty() || common::wordsMatch(words, m_text[i], m_initials[i]))
             m_shown.push_back(i);
     endResetModel();
 }
@@ -235,14 +235,14 @@ int ResultModel::columnCount(const QModelIndex& parent) const {
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(m_shown.size()))
         return {};
-    const pickers::PickColumn& c = m_columns[size_t(index.column())];
+    const common::PickColumn& c = m_columns[size_t(index.column())];
     if (role == Qt::DisplayRole) {
         if (c.index < 0)
             return QString::number(index.row() + 1);
         return shownRecord(index.row())[size_t(c.index)];
     }
     if (role == Qt::TextAlignmentRole)
-        return c.align == pickers::CellAlign::Left ? int(Qt::AlignLeft | Qt::AlignVCenter)
+        return c.align == common::CellAlign::Left ? int(Qt::AlignLeft | Qt::AlignVCenter)
                                                    : int(Qt::AlignCenter);
     return {};
 }

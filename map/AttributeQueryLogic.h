@@ -6,7 +6,7 @@
 
 #include "common/RightTables.h"
 #include "map/core/MapLayers.h"
-#include "pickers/PickerLogic.h"
+#include "common/PickList.h"
 #include "platform/db/Database.h"
 
 #include <QAbstractTableModel>
@@ -18,7 +18,7 @@
 
 namespace map {
 
-using pickers::Pick_Row_Rec;
+using common::Pick_Row_Rec;
 
 // One table option of the dialog (0 已设探矿权 … 3 拟设采矿权).
 struct QueryOption {
@@ -35,7 +35,7 @@ QString optionCaption(int option);
 // The query's columns: name, …, ITEM_UID.
 QStringList queryColumns(int option);
 // The grid's columns for the option: running number, name, …, hidden UID.
-std::vector<pickers::PickColumn> resultColumns(int option);
+std::vector<common::PickColumn> resultColumns(int option);
 
 // One filter field of a layer as the attribute filter stores it.
 struct FilterField {
@@ -68,13 +68,13 @@ SqlCondition Get_Filter_Condition(const common::RightTableInfo& table,
 // The main rows of the zoning's rights of the option's table under the
 // condition, in the database's order; rows without a key are left out.
 // Throws DbError when the query fails.
-std::vector<Pick_Row_Rec> Query_Rights(platform::db::Connection& conn, int option,
+std::vector<common::Pick_Row_Rec> Query_Rights(platform::db::Connection& conn, int option,
                                        const QString& zoning, const SqlCondition& filter);
 
 // The search texts of a row: plain and initials (fields joined without
 // separators; the area of the planned rights takes no part).
-QString searchText(const Pick_Row_Rec& row, bool planned);
-QString initialsText(const Pick_Row_Rec& row, bool planned);
+QString searchText(const common::Pick_Row_Rec& row, bool planned);
+QString initialsText(const common::Pick_Row_Rec& row, bool planned);
 
 // The message when the selection is not one row.
 inline constexpr char kSelectOneMessage[] = "请选择一个查询项目...";
@@ -91,15 +91,15 @@ public:
     explicit ResultModel(QObject* parent = nullptr);
 
     // New rows of an option (the grid's columns change with it).
-    void setRows(int option, std::vector<Pick_Row_Rec> rows);
+    void setRows(int option, std::vector<common::Pick_Row_Rec> rows);
     // Re-lists the rows for the keyword box's text.
     void setKeywords(const QString& boxText);
 
     int option() const { return m_option; }
-    const std::vector<Pick_Row_Rec>& rows() const { return m_rows; }
+    const std::vector<common::Pick_Row_Rec>& rows() const { return m_rows; }
     int shownCount() const { return int(m_shown.size()); }
-    const Pick_Row_Rec& shownRecord(int shownRow) const { return m_rows[m_shown[size_t(shownRow)]]; }
-    const std::vector<pickers::PickColumn>& columns() const { return m_columns; }
+    const common::Pick_Row_Rec& shownRecord(int shownRow) const { return m_rows[m_shown[size_t(shownRow)]]; }
+    const std::vector<common::PickColumn>& columns() const { return m_columns; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -108,8 +108,8 @@ public:
 
 private:
     int m_option = -1;
-    std::vector<pickers::PickColumn> m_columns;
-    std::vector<Pick_Row_Rec> m_rows;
+    std::vector<common::PickColumn> m_columns;
+    std::vector<common::Pick_Row_Rec> m_rows;
     std::vector<QString> m_text, m_initials;
     std::vector<size_t> m_shown;
 };

@@ -132,7 +132,7 @@ void FrmMapProSELECT::Init_Result_Grid() {
 
 void FrmMapProSELECT::Query_Rights() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::vector<Pick_Row_Rec> rows;
+    std::vector<common::Pick_Row_Rec> rows;
     try {
         const auto filter = Get_Filter_Condition(*queryOption(m_table).table,
                                                  queryFilterOf(m_layers[queryOption(m_table).layerIndex]));

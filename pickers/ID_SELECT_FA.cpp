@@ -15,7 +15,7 @@ ID_SELECT_FA::ID_SELECT_FA(QWidget* parent)
         setRows({});
 }
 
-bool ID_SELECT_FA::take(const Pick_Row_Rec& row) {
+bool ID_SELECT_FA::take(const common::Pick_Row_Rec& row) {
     makeCurrent(zoningChoice(row));
     return true;
 }

@@ -13,7 +13,7 @@ public:
     explicit ID_SELECT_FA(QWidget* parent = nullptr);
 
 protected:
-    bool take(const Pick_Row_Rec& row) override;
+    bool take(const common::Pick_Row_Rec& row) override;
 };
 
 } // namespace pickers

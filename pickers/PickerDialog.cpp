@@ -28,10 +28,10 @@ constexpr int kHelpTopic = 5330;
 
 } // namespace
 
-PickerDialog::PickerDialog(const PickerLook& look, std::vector<PickColumn> columns,
+PickerDialog::PickerDialog(const PickerLook& look, std::vector<common::PickColumn> columns,
                            QWidget* parent)
-    : QDialog(parent), m_model(new PickRowModel(std::move(columns), this)),
-      m_filter(new PickFilterModel(m_model, this)) {
+    : QDialog(parent), m_model(new common::PickRowModel(std::move(columns), this)),
+      m_filter(new common::PickFilterModel(m_model, this)) {
     m_filter->setSearch(look.search);
     setWindowTitle(look.caption);
     setProperty(platform::ui::kHelpTopicProperty, kHelpTopic);
@@ -120,14 +120,14 @@ PickerDialog::PickerDialog(const PickerLook& look, std::vector<PickColumn> colum
     common::App().Dlg_Return = 0;
 }
 
-void PickerDialog::setRows(std::vector<Pick_Row_Rec> rows) {
+void PickerDialog::setRows(std::vector<common::Pick_Row_Rec> rows) {
     m_ready = false;
     m_model->setRows(std::move(rows));
     m_ready = true;
     refill();
 }
 
-void PickerDialog::reloadRows(std::vector<Pick_Row_Rec> rows, bool chooserToFirst,
+void PickerDialog::reloadRows(std::vector<common::Pick_Row_Rec> rows, bool chooserToFirst,
                               bool clearWords) {
     m_ready = false;
     if (clearWords)

@@ -4,7 +4,7 @@
 // handed over as a record, and the caller applies it.
 #pragma once
 
-#include "pickers/PickerLogic.h"
+#include "common/PickList.h"
 
 #include <QDialog>
 
@@ -23,31 +23,31 @@ struct PickerLook {
     int widthTwips = 14000, heightTwips = 8000;
     int minWidthTwips = 9000;
     QStringList chooser; // entries of Combo2, position = search texts
-    SearchTable search = standardSearch();
+    common::SearchTable search = common::standardSearch();
 };
 
 class PickerDialog : public QDialog {
     Q_OBJECT
 public:
-    PickerDialog(const PickerLook& look, std::vector<PickColumn> columns,
+    PickerDialog(const PickerLook& look, std::vector<common::PickColumn> columns,
                  QWidget* parent = nullptr);
 
     // Loads the rows and shows them all (call once, after construction).
-    void setRows(std::vector<Pick_Row_Rec> rows);
+    void setRows(std::vector<common::Pick_Row_Rec> rows);
 
     QComboBox* Combo2() const { return m_chooser; }
     QLineEdit* Text1() const { return m_words; }
     QTableView* MEDFLEX() const { return m_view; }
     QLabel* Label3() const { return m_count; }
     QPushButton* okButton() const { return m_ok; }
-    PickFilterModel* shownRows() const { return m_filter; }
+    common::PickFilterModel* shownRows() const { return m_filter; }
 
     // 确 认: checks that exactly one row is chosen, then take()s it.
     void Command1_Click(int index);
 
 protected:
     // Takes the chosen row over; false keeps the dialog open.
-    virtual bool take(const Pick_Row_Rec& row) = 0;
+    virtual bool take(const common::Pick_Row_Rec& row) = 0;
     // 确 认: by default the one-row checks, then take().
     virtual void okPressed();
     // A double click on the list: by default 确 认 when picksOnDoubleClick().
@@ -56,7 +56,7 @@ protected:
     virtual void refilled() {}
     // New rows of another source: the chooser back to its first entry and
     // the words emptied when asked; the words left are applied to the rows.
-    void reloadRows(std::vector<Pick_Row_Rec> rows, bool chooserToFirst, bool clearWords);
+    void reloadRows(std::vector<common::Pick_Row_Rec> rows, bool chooserToFirst, bool clearWords);
     // The dialog's column of parts (filter line, list, bottom line) and the
     // bottom line (count, buttons).
     QVBoxLayout* body() const { return m_body; }
@@ -69,8 +69,8 @@ protected:
 private:
     void refill();
 
-    PickRowModel* m_model;
-    PickFilterModel* m_filter;
+    common::PickRowModel* m_model;
+    common::PickFilterModel* m_filter;
     QComboBox* m_chooser = nullptr;
     QLineEdit* m_words = nullptr;
     QTableView* m_view = nullptr;

@@ -24,21 +24,21 @@ QString referenceCaption(int areaType, bool browse) {
     }
 }
 
-std::vector<PickColumn> referenceColumns(int areaType) {
+std::vector<common::PickColumn> referenceColumns(int areaType) {
     if (isDictionaryArea(areaType))
-        return {{"序号", 600, CellAlign::Centre, -1},
-                {"区域名称", 6000, CellAlign::Left, 3},
-                {"区域面积", 1000, CellAlign::CentreTop, 2},
-                {"设立时间", 2000, CellAlign::CentreTop, 12},
-                {"NA_AREA_COORDINATE", 0, CellAlign::Left, 8},
-                {"DQ_UID", 0, CellAlign::Left, 0}};
-    return {{"序号", 600, CellAlign::Centre, -1},
-            {"区域名称", 4000, CellAlign::Left, 3},
-            {"区域类别", 3500, CellAlign::Left, 2},
-            {"设立时间", 2000, CellAlign::Left, 12},
-            {"NA_AREA_COORDINATE", 0, CellAlign::Left, 8},
-            {"DQ_UID", 0, CellAlign::Left, 0},
-            {"面积", 1000, CellAlign::Left, 15}};
+        return {{"序号", 600, common::CellAlign::Centre, -1},
+                {"区域名称", 6000, common::CellAlign::Left, 3},
+                {"区域面积", 1000, common::CellAlign::CentreTop, 2},
+                {"设立时间", 2000, common::CellAlign::CentreTop, 12},
+                {"NA_AREA_COORDINATE", 0, common::CellAlign::Left, 8},
+                {"DQ_UID", 0, common::CellAlign::Left, 0}};
+    return {{"序号", 600, common::CellAlign::Centre, -1},
+            {"区域名称", 4000, common::CellAlign::Left, 3},
+            {"区域类别", 3500, common::CellAlign::Left, 2},
+            {"设立时间", 2000, common::CellAlign::Left, 12},
+            {"NA_AREA_COORDINATE", 0, common::CellAlign::Left, 8},
+            {"DQ_UID", 0, common::CellAlign::Left, 0},
+            {"面积", 1000, common::CellAlign::Left, 15}};
 }
 
 QStringList referenceChooser(int areaType) {
@@ -48,9 +48,9 @@ QStringList referenceChooser(int areaType) {
     return {QStringLiteral("区域名称"), QStringLiteral("区域类别")};
 }
 
-std::vector<Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connection* plan,
+std::vector<common::Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connection* plan,
                                             platform::db::Connection* dict) {
-    std::vector<Pick_Row_Rec> rows;
+    std::vector<common::Pick_Row_Rec> rows;
     platform::db::Recordset rs;
     auto f = [&rs](const QString& name) { return common::Get_FieldStr(rs.field(name)); };
     if (isDictionaryArea(areaType)) {
@@ -61,10 +61,10 @@ std::vector<Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connecti
                               : QStringLiteral("select * from 整装勘查区  order by 序号 ;"),
                 *dict);
         for (; !rs.eof(); rs.moveNext()) {
-            Pick_Row_Rec r;
+            common::Pick_Row_Rec r;
             r[0] = f(QStringLiteral("序号"));
             r[2] = f(QStringLiteral("区域面积"));
-            setPickName(r, f(QStringLiteral("区域名称")));
+            common::setPickName(r, f(QStringLiteral("区域名称")));
             r[8] = f(QStringLiteral("区域坐标"));
             r[12] = f(QStringLiteral("设立时间"));
             rows.push_back(std::move(r));
@@ -79,10 +79,10 @@ std::vector<Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connecti
             *plan, platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
             {type});
     for (; !rs.eof(); rs.moveNext()) {
-        Pick_Row_Rec r;
+        common::Pick_Row_Rec r;
         r[0] = f(QStringLiteral("DQ_UID"));
         r[2] = f(QStringLiteral("NA_AREA_TYPE"));
-        setPickName(r, f(QStringLiteral("NA_AREA_NAME")));
+        common::setPickName(r, f(QStringLiteral("NA_AREA_NAME")));
         r[8] = f(QStringLiteral("NA_AREA_COORDINATE"));
         r[12] = f(QStringLiteral("DT_SETTED_DATE"));
         r[15] = f(QStringLiteral("QT_TOTAL_AREA"));
@@ -91,8 +91,8 @@ std::vector<Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connecti
     return rows;
 }
 
-common::ReferenceArea referenceArea(int areaType, const Pick_Row_Rec& row) {
-    return {row[kNameIndex], row[0], isDictionaryArea(areaType) ? row[2] : row[15], row[8]};
+common::ReferenceArea referenceArea(int areaType, const common::Pick_Row_Rec& row) {
+    return {row[common::kNameIndex], row[0], isDictionaryArea(areaType) ? row[2] : row[15], row[8]};
 }
 
 } // namespace pickers

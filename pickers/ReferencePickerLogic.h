@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/ProgramWindows.h"
-#include "pickers/PickerLogic.h"
+#include "common/PickList.h"
 
 #include "platform/db/Database.h"
 
@@ -16,14 +16,14 @@ namespace pickers {
 bool isDictionaryArea(int areaType);
 // The list's caption; `browse` for the main menu's browse-only lists.
 QString referenceCaption(int areaType, bool browse);
-std::vector<PickColumn> referenceColumns(int areaType);
+std::vector<common::PickColumn> referenceColumns(int areaType);
 // The chooser entries.
 QStringList referenceChooser(int areaType);
 // The rows of a type: major areas from `plan`, dictionary areas from `dict`.
 // A type without a list (not 1 to 5) gives none.
-std::vector<Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connection* plan,
+std::vector<common::Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connection* plan,
                                             platform::db::Connection* dict);
 // What a picked row hands to the zoning window.
-common::ReferenceArea referenceArea(int areaType, const Pick_Row_Rec& row);
+common::ReferenceArea referenceArea(int areaType, const common::Pick_Row_Rec& row);
 
 } // namespace pickers

@@ -50,7 +50,7 @@ ReferencePicker::ReferencePicker(int areaType, bool browse, QWidget* parent)
     setRows(loadReferenceRows(areaType, app.Main_Conn.get(), app.Dict_Conn.get()));
 }
 
-bool ReferencePicker::take(const Pick_Row_Rec& row) {
+bool ReferencePicker::take(const common::Pick_Row_Rec& row) {
     if (m_browse)
         return false;
     m_chosen = referenceArea(m_type, row);

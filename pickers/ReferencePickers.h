@@ -21,7 +21,7 @@ public:
     const std::optional<common::ReferenceArea>& chosen() const { return m_chosen; }
 
 protected:
-    bool take(const Pick_Row_Rec& row) override;
+    bool take(const common::Pick_Row_Rec& row) override;
     bool picksOnDoubleClick() const override { return !m_browse; }
 
 private:

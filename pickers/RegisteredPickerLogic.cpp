@@ -16,8 +16,8 @@ bool mining(Registration which) {
 
 } // namespace
 
-std::vector<PickColumn> registeredColumns(Registration which) {
-    using A = CellAlign;
+std::vector<common::PickColumn> registeredColumns(Registration which) {
+    using A = common::CellAlign;
     if (mining(which))
         return {{"序号", 600, A::Centre, -1},       {"许可证号", 2200, A::Centre, 2},
                 {"矿山名称", 2500, A::Left, 3},     {"申请人", 2500, A::Left, 8},
@@ -47,8 +47,8 @@ QStringList registeredChooser(Registration which) {
             QStringLiteral("勘查矿种")};
 }
 
-SearchTable registeredSearch(Registration which) {
-    const SearchEntry all{{0, 2, 3, 8, 10, 16, 7}, {0, 2, 4, 9, 11, 17, 7}};
+common::SearchTable registeredSearch(Registration which) {
+    const common::SearchEntry all{{0, 2, 3, 8, 10, 16, 7}, {0, 2, 4, 9, 11, 17, 7}};
     if (mining(which))
         return {all, {{3}, {4}}, {{2}, {2}}, {{8}, {9}}, {{16}, {17}}};
     return {all, {{3}, {4}}, {{0}, {0}}, {{2}, {2}}, {{8}, {9}}, {{10}, {11}}, {{16}, {17}}};
@@ -77,13 +77,13 @@ QString RegTexts::initials(const QString& text) {
     return *it;
 }
 
-Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, const Authority& authority,
+common::Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, const Authority& authority,
                               RegTexts& texts) {
     auto f = [&row](const char* column) { return row.text(QString::fromUtf8(column)); };
-    Pick_Row_Rec r;
+    common::Pick_Row_Rec r;
     r[2] = f("许可证号");
-    r[kNameIndex] = common::Clean_CellText(f(mining(which) ? "矿山名称" : "项目名称"));
-    r[kInitialsIndex] = texts.initials(r[kNameIndex]);
+    r[common::kNameIndex] = common::Clean_CellText(f(mining(which) ? "矿山名称" : "项目名称"));
+    r[common::kInitialsIndex] = texts.initials(r[common::kNameIndex]);
     r[7] = registration::kindWord(which, f("项目类型"));
     r[8] = common::Clean_CellText(f("申请人"));
     r[9] = texts.initials(r[8]);
@@ -117,13 +117,13 @@ Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, const Autho
     return r;
 }
 
-std::vector<Pick_Row_Rec> loadRegisteredRows(RegistrationAccess& access, Registration which,
+std::vector<common::Pick_Row_Rec> loadRegisteredRows(RegistrationAccess& access, Registration which,
                                              RegSource source) {
     Authority authority;
     if (!mining(which))
         authority = access.authority();
     RegTexts texts;
-    std::vector<Pick_Row_Rec> rows;
+    std::vector<common::Pick_Row_Rec> rows;
     access.pickerRows(which, source, [&](const RegRow& row) {
         rows.push_back(registeredRecord(which, row, authority, texts));
     });
@@ -131,13 +131,13 @@ std::vector<Pick_Row_Rec> loadRegisteredRows(RegistrationAccess& access, Registr
 }
 
 std::optional<common::RegisteredRight> registeredRight(Registration which,
-                                                       const Pick_Row_Rec& row) {
-    if (row[kNameIndex].isEmpty())
+                                                       const common::Pick_Row_Rec& row) {
+    if (row[common::kNameIndex].isEmpty())
         return std::nullopt;
     common::RegisteredRight right;
     auto& v = right.values;
     v.insert(mining(which) ? QStringLiteral("NA_MINE_NAME") : QStringLiteral("NA_ITEM_NAME"),
-             row[kNameIndex]);
+             row[common::kNameIndex]);
     v.insert(mining(which) ? QStringLiteral("QT_DIGINGS_AREA") : QStringLiteral("QT_TOTAL_AREA"),
              row[15]);
     v.insert(QStringLiteral("ID_LICENCEID"), row[2]);

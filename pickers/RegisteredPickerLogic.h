@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/ProgramWindows.h"
-#include "pickers/PickerLogic.h"
+#include "common/PickList.h"
 #include "pickers/RegistrationAccess.h"
 
 #include <QHash>
@@ -17,9 +17,9 @@ namespace pickers {
 using common::Registration;
 
 // The list columns, chooser entries and search texts of a picker.
-std::vector<PickColumn> registeredColumns(Registration which);
+std::vector<common::PickColumn> registeredColumns(Registration which);
 QStringList registeredChooser(Registration which);
-SearchTable registeredSearch(Registration which);
+common::SearchTable registeredSearch(Registration which);
 
 // A date as "YYYY/MM/DD"; empty stays empty, a text that is no date stays.
 QString regDate(const QString& value);
@@ -40,17 +40,17 @@ private:
 
 // The record of one registration row; `authority` is the exploration
 // database's issuing authority (mining rows carry their own).
-Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, const Authority& authority,
+common::Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, const Authority& authority,
                               RegTexts& texts);
 // The picker's rows of a source; the exploration picker reads the authority
 // first.
-std::vector<Pick_Row_Rec> loadRegisteredRows(RegistrationAccess& access, Registration which,
+std::vector<common::Pick_Row_Rec> loadRegisteredRows(RegistrationAccess& access, Registration which,
                                              RegSource source);
 
 // What the picked row writes into the window of existing rights, by the plan
 // column each box stores; none for a row without a name (the picker then
 // closes without writing). The phase and the scale unit are left out when
 // empty, so the window's choice keeps its selection.
-std::optional<common::RegisteredRight> registeredRight(Registration which, const Pick_Row_Rec& row);
+std::optional<common::RegisteredRight> registeredRight(Registration which, const common::Pick_Row_Rec& row);
 
 } // namespace pickers

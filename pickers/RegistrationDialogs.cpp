@@ -70,7 +70,7 @@ PickerLook importLook(Registration which) {
 }
 
 // Rows and heads of a list as the pickers lay them out.
-void layOutList(QTableView* view, const std::vector<PickColumn>& columns) {
+void layOutList(QTableView* view, const std::vector<common::PickColumn>& columns) {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -120,7 +120,7 @@ void RegisteredPicker::Option1_Click(int index) {
 }
 
 void RegisteredPicker::load(RegSource source, bool chooserToFirst) {
-    std::vector<Pick_Row_Rec> rows;
+    std::vector<common::Pick_Row_Rec> rows;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         rows = loadRegisteredRows(*m_access, m_which, source);
@@ -133,7 +133,7 @@ void RegisteredPicker::load(RegSource source, bool chooserToFirst) {
     QApplication::restoreOverrideCursor();
 }
 
-bool RegisteredPicker::take(const Pick_Row_Rec& row) {
+bool RegisteredPicker::take(const common::Pick_Row_Rec& row) {
     // A row without a name closes the picker without writing.
     if (const auto right = registeredRight(m_which, row); right && m_apply)
         m_apply(*right);
@@ -207,7 +207,7 @@ QRadioButton* RegistrationImport::Option1(int index) const {
 }
 
 void RegistrationImport::load(RegSource source) {
-    std::vector<Pick_Row_Rec> rows;
+    std::vector<common::Pick_Row_Rec> rows;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         ZoningBox box;
@@ -269,7 +269,7 @@ void RegistrationImport::SELXM_Click() {
     const auto [first, last] = selectedSpan(MEDFLEX());
     if (m_collected->isFull() || shownRows()->rowCount() == 0 || first < 0)
         return;
-    std::vector<Pick_Row_Rec> rows;
+    std::vector<common::Pick_Row_Rec> rows;
     for (int r = first; r <= last; ++r)
         rows.push_back(shownRows()->record(r));
     m_collected->addSelected(rows, m_source);

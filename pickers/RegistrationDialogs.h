@@ -35,7 +35,7 @@ public:
     void Option1_Click(int index);
 
 protected:
-    bool take(const Pick_Row_Rec& row) override;
+    bool take(const common::Pick_Row_Rec& row) override;
 
 private:
     void load(RegSource source, bool chooserToFirst);
@@ -94,7 +94,7 @@ public:
     void moveToFirst(int row);
 
 protected:
-    bool take(const Pick_Row_Rec&) override { return false; }
+    bool take(const common::Pick_Row_Rec&) override { return false; }
     void okPressed() override;
     void listDoubleClicked() override;
     void refilled() override;

@@ -12,8 +12,8 @@ bool mining(Registration which) {
 
 } // namespace
 
-std::vector<PickColumn> importColumns(Registration which) {
-    using A = CellAlign;
+std::vector<common::PickColumn> importColumns(Registration which) {
+    using A = common::CellAlign;
     const bool m = mining(which);
     return {{"序号", 600, A::Centre, -1},
             {"许可证号", 2200, A::Left, 2},
@@ -50,14 +50,14 @@ QString importKeyHeader(Registration which) {
     return mining(which) ? QStringLiteral("CK_GUID") : QStringLiteral("申请序号");
 }
 
-Pick_Row_Rec candidateRecord(Registration which, const RegRow& row, RegTexts& texts) {
+common::Pick_Row_Rec candidateRecord(Registration which, const RegRow& row, RegTexts& texts) {
     auto f = [&row](const char* column) { return row.text(QString::fromUtf8(column)); };
     const bool m = mining(which);
-    Pick_Row_Rec r;
+    common::Pick_Row_Rec r;
     r[0] = f(m ? "CK_GUID" : "申请序号");
     r[2] = f("许可证号");
-    r[kNameIndex] = common::Clean_CellText(f(m ? "矿山名称" : "项目名称"));
-    r[kInitialsIndex] = texts.initials(r[kNameIndex]);
+    r[common::kNameIndex] = common::Clean_CellText(f(m ? "矿山名称" : "项目名称"));
+    r[common::kInitialsIndex] = texts.initials(r[common::kNameIndex]);
     r[8] = common::Clean_CellText(f("申请人"));
     r[9] = texts.initials(r[8]);
     r[15] = regNumber(f(m ? "矿区面积" : "总面积"), QStringLiteral("0.00"));
@@ -67,10 +67,10 @@ Pick_Row_Rec candidateRecord(Registration which, const RegRow& row, RegTexts& te
     return r;
 }
 
-std::vector<Pick_Row_Rec> loadCandidates(RegistrationAccess& access, Registration which,
+std::vector<common::Pick_Row_Rec> loadCandidates(RegistrationAccess& access, Registration which,
                                          RegSource source, const ZoningBox& box) {
     RegTexts texts;
-    std::vector<Pick_Row_Rec> rows;
+    std::vector<common::Pick_Row_Rec> rows;
     access.candidates(which, source, box, [&](const RegRow& row) {
         rows.push_back(candidateRecord(which, row, texts));
     });
@@ -85,11 +85,11 @@ QString importMessage(const ImportOutcome& outcome) {
 CollectedModel::CollectedModel(Registration which, QObject* parent)
     : QAbstractTableModel(parent), m_columns(importColumns(which)) {}
 
-bool CollectedModel::addByDoubleClick(const Pick_Row_Rec& row, RegSource source, int shownNumber) {
+bool CollectedModel::addByDoubleClick(const common::Pick_Row_Rec& row, RegSource source, int shownNumber) {
     if (isFull())
         return false;
-    for (const Pick_Row_Rec& r : m_rows)
-        if (r[kNameIndex] == row[kNameIndex])
+    for (const common::Pick_Row_Rec& r : m_rows)
+        if (r[common::kNameIndex] == row[common::kNameIndex])
             return false;
     const int n = int(m_rows.size());
     beginInsertRows({}, n, n);
@@ -100,9 +100,9 @@ bool CollectedModel::addByDoubleClick(const Pick_Row_Rec& row, RegSource source,
     return true;
 }
 
-int CollectedModel::addSelected(const std::vector<Pick_Row_Rec>& rows, RegSource source) {
+int CollectedModel::addSelected(const std::vector<common::Pick_Row_Rec>& rows, RegSource source) {
     int added = 0;
-    for (const Pick_Row_Rec& row : rows) {
+    for (const common::Pick_Row_Rec& row : rows) {
         if (isFull())
             break;
         bool present = false;
@@ -154,7 +154,7 @@ std::vector<PickedKey> CollectedModel::picked() const {
 
 QStringList CollectedModel::keys() const {
     QStringList out;
-    for (const Pick_Row_Rec& r : m_rows)
+    for (const common::Pick_Row_Rec& r : m_rows)
         out << r[0];
     return out;
 }
@@ -177,14 +177,14 @@ int CollectedModel::columnCount(const QModelIndex& parent) const {
 QVariant CollectedModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(m_rows.size()))
         return {};
-    const PickColumn& c = m_columns[size_t(index.column())];
+    const common::PickColumn& c = m_columns[size_t(index.column())];
     if (role == Qt::DisplayRole) {
         if (c.index < 0)
             return QString::number(m_numbers[size_t(index.row())]);
         return m_rows[size_t(index.row())][size_t(c.index)];
     }
     if (role == Qt::TextAlignmentRole)
-        return c.align == CellAlign::Left ? int(Qt::AlignLeft | Qt::AlignVCenter)
+        return c.align == common::CellAlign::Left ? int(Qt::AlignLeft | Qt::AlignVCenter)
                                           : int(Qt::AlignCenter);
     return {};
 }

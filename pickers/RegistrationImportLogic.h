@@ -8,7 +8,7 @@
 namespace pickers {
 
 // Columns of both lists, chooser entries, title and note of a dialog.
-std::vector<PickColumn> importColumns(Registration which);
+std::vector<common::PickColumn> importColumns(Registration which);
 QStringList importChooser(Registration which);
 QString importTitle(Registration which);
 QString importNote(Registration which);
@@ -16,9 +16,9 @@ QString importNote(Registration which);
 QString importKeyHeader(Registration which);
 
 // The record of one candidate row.
-Pick_Row_Rec candidateRecord(Registration which, const RegRow& row, RegTexts& texts);
+common::Pick_Row_Rec candidateRecord(Registration which, const RegRow& row, RegTexts& texts);
 // The candidates of a source near the zoning.
-std::vector<Pick_Row_Rec> loadCandidates(RegistrationAccess& access, Registration which,
+std::vector<common::Pick_Row_Rec> loadCandidates(RegistrationAccess& access, Registration which,
                                          RegSource source, const ZoningBox& box);
 
 // The box an import ends with: "导入完成...", or for a cancelled import
@@ -37,11 +37,11 @@ public:
     // Double click on a candidate of `source` shown as number `shownNumber`:
     // appended with that number unless a collected row has the same name.
     // False when nothing was added.
-    bool addByDoubleClick(const Pick_Row_Rec& row, RegSource source, int shownNumber);
+    bool addByDoubleClick(const common::Pick_Row_Rec& row, RegSource source, int shownNumber);
     // 选中 on candidate rows of `source` in order: each appended unless that
     // row (key and source) is collected already, the list then numbered 1,
     // 2, …; stops at 80. The number of rows added.
-    int addSelected(const std::vector<Pick_Row_Rec>& rows, RegSource source);
+    int addSelected(const std::vector<common::Pick_Row_Rec>& rows, RegSource source);
     // Double click on a collected row, or 删除 of the rows first..last;
     // the rest numbered 1, 2, ….
     void dropRows(int first, int last);
@@ -53,7 +53,7 @@ public:
     // Keys of the collected rows, first to last, with their sources.
     QStringList keys() const;
     std::vector<PickedKey> picked() const;
-    const Pick_Row_Rec& record(int row) const { return m_rows[size_t(row)]; }
+    const common::Pick_Row_Rec& record(int row) const { return m_rows[size_t(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -63,8 +63,8 @@ public:
 private:
     void renumber();
 
-    std::vector<PickColumn> m_columns;
-    std::vector<Pick_Row_Rec> m_rows;
+    std::vector<common::PickColumn> m_columns;
+    std::vector<common::Pick_Row_Rec> m_rows;
     std::vector<RegSource> m_sources;
     std::vector<int> m_numbers;
 };

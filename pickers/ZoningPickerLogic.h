@@ -2,22 +2,22 @@
 // the application's current zoning at once.
 #pragma once
 
-#include "pickers/PickerLogic.h"
+#include "common/PickList.h"
 
 #include "platform/db/Database.h"
 
 namespace pickers {
 
 // The list columns of ID_SELECT_FA.
-std::vector<PickColumn> zoningColumns();
+std::vector<common::PickColumn> zoningColumns();
 // Every zoning of the plan database in QT_SEQUENCE order.
-std::vector<Pick_Row_Rec> loadZoningRows(platform::db::Connection& conn);
+std::vector<common::Pick_Row_Rec> loadZoningRows(platform::db::Connection& conn);
 
 // The zoning a picked row names.
 struct ZoningChoice {
     QString key, name, type;
 };
-ZoningChoice zoningChoice(const Pick_Row_Rec& row);
+ZoningChoice zoningChoice(const common::Pick_Row_Rec& row);
 // Makes the choice the current zoning (the main window shows it).
 void makeCurrent(const ZoningChoice& choice);
 

@@ -6,7 +6,7 @@
 #include "common/AppState.h"
 #include "common/Dict.h"
 #include "common/Pinyin.h"
-#include "pickers/PickerLogic.h"
+#include "common/PickList.h"
 #include "pickers/RegisteredPickerLogic.h"
 
 #include <QCoreApplication>
@@ -20,11 +20,11 @@ namespace {
 
 constexpr int kRows = 100000;
 
-std::vector<pickers::Pick_Row_Rec> makeRows() {
+std::vector<common::Pick_Row_Rec> makeRows() {
     static const char* const places[] = {"河北", "河南", "湖北", "湖南", "山西", "山东"};
     static const char* const initials[] = {"hb", "hn", "hb", "hn", "sx", "sd"};
     static const char* const minerals[] = {"铁", "金", "磷", "铜", "煤"};
-    std::vector<pickers::Pick_Row_Rec> rows(kRows);
+    std::vector<common::Pick_Row_Rec> rows(kRows);
     for (int i = 0; i < kRows; ++i) {
         auto& r = rows[size_t(i)];
         r[0] = QString::number(i);
@@ -37,7 +37,7 @@ std::vector<pickers::Pick_Row_Rec> makeRows() {
     return rows;
 }
 
-double filterMs(pickers::PickFilterModel& m, const QString& word, int* shown) {
+double filterMs(common::PickFilterModel& m, const QString& word, int* shown) {
     QElapsedTimer t;
     t.start();
     m.setBoxText(word);
@@ -45,7 +45,7 @@ double filterMs(pickers::PickFilterModel& m, const QString& word, int* shown) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double plainMs(const std::vector<pickers::Pick_Row_Rec>& rows, const QString& word, int* shown) {
+double plainMs(const std::vector<common::Pick_Row_Rec>& rows, const QString& word, int* shown) {
     QElapsedTimer t;
     t.start();
     int n = 0;
@@ -115,16 +115,16 @@ void registrationPicker() {
                                             pickers::RegSource::Registered);
     std::printf("registration rows: %d read into records in %.1f ms\n", kRows,
                 double(t.nsecsElapsed()) / 1e6);
-    pickers::PickRowModel src(pickers::registeredColumns(common::Registration::Mining));
+    common::PickRowModel src(pickers::registeredColumns(common::Registration::Mining));
     src.setRows(rows);
-    pickers::PickFilterModel m(&src);
+    common::PickFilterModel m(&src);
     m.setSearch(pickers::registeredSearch(common::Registration::Mining));
     const auto search = pickers::registeredSearch(common::Registration::Mining);
     std::vector<std::pair<QString, QString>> texts;
     texts.reserve(rows.size());
     for (const auto& r : rows)
-        texts.emplace_back(pickers::upperLatin(pickers::searchTextA(r, 0, search)),
-                           pickers::upperLatin(pickers::searchTextB(r, 0, search)));
+        texts.emplace_back(common::upperLatin(common::searchTextA(r, 0, search)),
+                           common::upperLatin(common::searchTextB(r, 0, search)));
     // Each word typed letter by letter, as the user types it; the last
     // keystroke is the one compared with the plain scan.
     for (const char* w : {"迁安第12", "qad12", "sgky"}) {
@@ -139,7 +139,7 @@ void registrationPicker() {
         QElapsedTimer p;
         p.start();
         int b = 0;
-        const QString upper = pickers::upperLatin(word);
+        const QString upper = common::upperLatin(word);
         for (size_t i = 0; i < rows.size(); ++i)
             if (texts[i].first.contains(upper) || texts[i].second.contains(upper))
                 ++b;
@@ -155,10 +155,10 @@ void registrationPicker() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const auto rows = makeRows();
-    pickers::PickRowModel src({{"序号", 600, pickers::CellAlign::Centre, -1},
-                               {"区域名称", 3500, pickers::CellAlign::Left, 3}});
+    common::PickRowModel src({{"序号", 600, common::CellAlign::Centre, -1},
+                               {"区域名称", 3500, common::CellAlign::Left, 3}});
     src.setRows(rows);
-    pickers::PickFilterModel m(&src);
+    common::PickFilterModel m(&src);
     std::printf("rows: %d\n", kRows);
     for (const char* w : {"河北铁", "hb"}) {
         const QString word = QString::fromUtf8(w);

@@ -16,7 +16,7 @@
 namespace {
 
 using common::Registration;
-using pickers::Pick_Row_Rec;
+using common::Pick_Row_Rec;
 using pickers::RegSource;
 using testsupport::FakeRow;
 
@@ -67,9 +67,9 @@ protected:
     }
 
     QStringList shownNames(Registration which, int position, const QString& words) {
-        pickers::PickRowModel src(pickers::registeredColumns(which));
+        common::PickRowModel src(pickers::registeredColumns(which));
         src.setRows(pickers::loadRegisteredRows(reg, which, RegSource::Registered));
-        pickers::PickFilterModel m(&src);
+        common::PickFilterModel m(&src);
         m.setSearch(pickers::registeredSearch(which));
         m.setPosition(position);
         m.setBoxText(words);
@@ -110,7 +110,7 @@ TEST_F(RegistrationLogic, RowsCarryNamesInitialsKindsAndTheAuthority) {
     const auto mining =
         pickers::loadRegisteredRows(reg, Registration::Mining, RegSource::Registered);
     ASSERT_EQ(mining.size(), 2u);
-    const Pick_Row_Rec& m = mining[0];
+    const common::Pick_Row_Rec& m = mining[0];
     EXPECT_EQ(m[0], s("30"));
     EXPECT_EQ(m[3], s("迁安铁矿"));
     EXPECT_EQ(m[4], s("qatk"));
@@ -233,8 +233,8 @@ TEST_F(RegistrationLogic, CandidatesAreTheRowsWhoseBoxMeetsTheZoning) {
     EXPECT_EQ(rows[0][16], s("铁矿"));
 }
 
-Pick_Row_Rec candidate(const QString& key, const QString& name) {
-    Pick_Row_Rec r;
+common::Pick_Row_Rec candidate(const QString& key, const QString& name) {
+    common::Pick_Row_Rec r;
     r[0] = key;
     r[3] = name;
     return r;
@@ -273,7 +273,7 @@ TEST(CollectedRows, DoubleClickByNameSelectByKeyAtMostEighty) {
     m.dropRows(0, 0);
     EXPECT_EQ(m.rowCount(), 0);
 
-    std::vector<Pick_Row_Rec> many;
+    std::vector<common::Pick_Row_Rec> many;
     for (int i = 0; i < 90; ++i)
         many.push_back(candidate(QString::number(i), QString::number(i)));
     EXPECT_EQ(m.addSelected(many, RegSource::Registered), 80);

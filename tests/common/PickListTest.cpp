@@ -1,6 +1,6 @@
 // The word filter of the pickers and the rows the list shows through it.
 #include "common/Pinyin.h"
-#include "pickers/PickerLogic.h"
+#include "common/PickList.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -9,11 +9,11 @@
 
 namespace {
 
-using pickers::Pick_Row_Rec;
+using common::Pick_Row_Rec;
 
-Pick_Row_Rec row(const QString& type, const QString& name, const QString& initials,
+common::Pick_Row_Rec row(const QString& type, const QString& name, const QString& initials,
                  const QString& mineral = {}) {
-    Pick_Row_Rec r;
+    common::Pick_Row_Rec r;
     r[2] = type;
     r[3] = name;
     r[4] = initials;
@@ -21,14 +21,14 @@ Pick_Row_Rec row(const QString& type, const QString& name, const QString& initia
     return r;
 }
 
-std::vector<Pick_Row_Rec> fixture() {
+std::vector<common::Pick_Row_Rec> fixture() {
     return {row("一般矿区（勘查区）", "河北铁矿区", "hbtkq", "铁"),
             row("一般矿区（勘查区）", "河南金矿区", "hnjkq", "金"),
             row("省级重点矿区（勘查区）", "湖北磷矿区", "hblkq", "磷"),
             row({}, {}, {})};
 }
 
-QStringList shownNames(pickers::PickFilterModel& m) {
+QStringList shownNames(common::PickFilterModel& m) {
     QStringList out;
     for (int r = 0; r < m.rowCount(); ++r)
         out << m.record(r)[3];
@@ -61,10 +61,10 @@ TEST(PickerFilter, WordsMustEachOccurInSearchTextAOrB) {
         {"无此区", 0, {}},
     };
     for (const auto& c : cases) {
-        pickers::PickRowModel src({{"序号", 600, pickers::CellAlign::Centre, -1},
-                                   {"区域名称", 3500, pickers::CellAlign::Left, 3}});
+        common::PickRowModel src({{"序号", 600, common::CellAlign::Centre, -1},
+                                   {"区域名称", 3500, common::CellAlign::Left, 3}});
         src.setRows(fixture());
-        pickers::PickFilterModel m(&src);
+        common::PickFilterModel m(&src);
         m.setPosition(c.position);
         m.setBoxText(QString::fromUtf8(c.box));
         EXPECT_EQ(shownNames(m), c.names) << c.box << " @" << c.position;
@@ -72,10 +72,10 @@ TEST(PickerFilter, WordsMustEachOccurInSearchTextAOrB) {
 }
 
 TEST(PickerFilter, ShownRowsAreNumberedFromOneInTheirOrder) {
-    pickers::PickRowModel src({{"序号", 600, pickers::CellAlign::Centre, -1},
-                               {"区域名称", 3500, pickers::CellAlign::Left, 3}});
+    common::PickRowModel src({{"序号", 600, common::CellAlign::Centre, -1},
+                               {"区域名称", 3500, common::CellAlign::Left, 3}});
     src.setRows(fixture());
-    pickers::PickFilterModel m(&src);
+    common::PickFilterModel m(&src);
     m.setBoxText(QStringLiteral("hb"));
     ASSERT_EQ(m.rowCount(), 2);
     EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("1"));
@@ -86,16 +86,16 @@ TEST(PickerFilter, ShownRowsAreNumberedFromOneInTheirOrder) {
 }
 
 TEST(PickerFilter, OnlyLatinLettersAreUpperCased) {
-    EXPECT_EQ(pickers::upperLatin(QStringLiteral("ab河zé1")), QStringLiteral("AB河Zé1"));
-    EXPECT_EQ(pickers::filterWords(QString()), QStringList());
-    EXPECT_EQ(pickers::filterWords(QStringLiteral(" a  b ")),
+    EXPECT_EQ(common::upperLatin(QStringLiteral("ab河zé1")), QStringLiteral("AB河Zé1"));
+    EXPECT_EQ(common::filterWords(QString()), QStringList());
+    EXPECT_EQ(common::filterWords(QStringLiteral(" a  b ")),
               (QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")}));
 }
 
 TEST(PickerFilter, TheNameIsCleanedAndItsInitialsKept) {
     ASSERT_TRUE(common::loadAbitFile(QDir(testsupport::programDir()).filePath("ABIT.SYS")));
-    Pick_Row_Rec r;
-    pickers::setPickName(r, QStringLiteral("河北\r\n铁矿"));
+    common::Pick_Row_Rec r;
+    common::setPickName(r, QStringLiteral("河北\r\n铁矿"));
     EXPECT_EQ(r[3], QStringLiteral("河北铁矿"));
     EXPECT_EQ(r[4], QStringLiteral("hbtk"));
 }

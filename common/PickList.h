@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-namespace pickers {
+namespace common {
 
 // One listed row: 33 texts by index, each picker filling those it needs.
 // Index 3 is the row's name (cleaned for a grid cell), index 4 its pinyin
@@ -118,4 +118,4 @@ private:
     std::vector<QString> m_a, m_b;
 };
 
-} // namespace pickers
+} // namespace common

@@ -1,9 +1,9 @@
-#include "pickers/PickerLogic.h"
+#include "common/PickList.h"
 
 #include "common/Pinyin.h"
 #include "common/TextUtil.h"
 
-namespace pickers {
+namespace common {
 
 void setPickName(Pick_Row_Rec& row, const QString& name) {
     row[kNameIndex] = common::Clean_CellText(name);
@@ -181,4 +181,4 @@ bool PickFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const 
     return wordsMatch(m_words, m_a[size_t(sourceRow)], m_b[size_t(sourceRow)]);
 }
 
-} // namespace pickers
+} // namespace common
