@@ -22,8 +22,9 @@ const QString kDemoZoning = QStringLiteral("5144D7B3EA8F51A499974DDC3F48162A");
 
 // Codes per record of every list after a full check: "table map-number" -> codes.
 // `change` runs on a writable copy of the demo before the check.
-std::map<QString, QString> demoFindings(
-    const std::function<void(platform::db::Connection&)>& change = {}) {
+std::map<QString, QString>
+demoFindings(const std::function<void(platform::db::Connection&)>& change = {},
+             const QString& zoning = kDemoZoning) {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("demo.mdb"));
     QFile::copy(QDir(testsupport::programDir()).filePath(QStringLiteral("demo/示范规划.mdb")), db);
@@ -41,8 +42,8 @@ std::map<QString, QString> demoFindings(
     data.Load_Check_Para();
     data.Load_Check_Dict();
     CheckContext ctx;
-    ctx.Cur_FAQ_UID = kDemoZoning;
-    SpatialAdapter spatial(data.Main_Conn, kDemoZoning);
+    ctx.Cur_FAQ_UID = zoning;
+    SpatialAdapter spatial(data.Main_Conn, zoning);
     CheckWindowLogic logic(data, ctx, &spatial);
     logic.load();
     logic.runAllChecks();
@@ -66,6 +67,24 @@ TEST(DemoCheck, FindsTheDeliberateFaultsOnly) {
         {QStringLiteral("4 G50E009005"), QStringLiteral("区域坐标[5025]")},
     };
     EXPECT_EQ(demoFindings(), expected);
+}
+
+// Every other zoning of the demo is clean under the same checks.
+TEST(DemoCheck, TheOtherZoningsHaveNoFindings) {
+    auto c = platform::db::Connection::create();
+    c->openFile(QDir(testsupport::programDir()).filePath(QStringLiteral("demo/示范规划.mdb")),
+                QStringLiteral("demo2026"), true);
+    QStringList others;
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("select FAQ_UID from DB_FORMULA_AREA_MESS where FAQ_UID<>?"), *c,
+            platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly, {kDemoZoning});
+    for (; !rs.eof(); rs.moveNext())
+        others << rs.value(0).toString();
+    rs.close();
+    c->close();
+    ASSERT_FALSE(others.isEmpty());
+    for (const QString& z : others)
+        EXPECT_EQ(demoFindings({}, z), (std::map<QString, QString>{})) << z.toStdString();
 }
 
 // 洪水寨 is stored in plane coordinates: a right in degrees moved onto it

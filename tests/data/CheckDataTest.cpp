@@ -1,6 +1,8 @@
 // The check tool's parameter database against the codes its checks raise,
-// and the demo plan database against the field and coordinate rules of the
-// check tool, so that the demo starts out as a clean fixture.
+// and the shape of the demo plan database beyond the check tool's own rules
+// (those run on the demo in tests/checktool/DemoCheckTest): names that agree
+// with their codes, what the windows and the export would write, stored
+// boxes that match their texts, both kinds of coordinates present.
 #include "RawDb.h"
 
 #include "common/CoordText.h"
@@ -111,7 +113,7 @@ TEST(CheckParameters, ChoiceCategoriesHoldTheFixedLists) {
     EXPECT_EQ(db.rows("SELECT 类别, 代码, 名称 FROM 综合词表 ORDER BY 类别, 代码"), expected);
 }
 
-// ---- the demo against the field checks ----------------------------------
+// ---- the demo's fields ----------------------------------------------------
 
 // The check tool's view of the dictionaries and parameters.
 class CheckLists {
@@ -143,11 +145,6 @@ public:
         const auto it = m_unitKind.find(code);
         return it == m_unitKind.end() ? 0 : it->second;
     }
-    bool isRegion(const std::string& code) {
-        return !code.empty() &&
-               m_dict.count("SELECT COUNT(*) FROM 行政区代码 WHERE 代码='" + code + "'") == 1;
-    }
-
     // Province, prefecture and county names run together, as the authority
     // pickers write them.
     std::string fullName(const std::string& code) {
@@ -212,7 +209,7 @@ std::vector<Record> records(RawDb& db, const std::string& table, const std::stri
     return out;
 }
 
-TEST(DemoPlanChecks, ZoningsPassTheFieldChecks) {
+TEST(DemoPlanShape, ZoningsAgreeWithTheirCodesAndReferenceAreas) {
     RawDb db(programFile(kDemo), kDemoPassword);
     ASSERT_TRUE(db.ok());
     CheckLists lists;
@@ -221,12 +218,6 @@ TEST(DemoPlanChecks, ZoningsPassTheFieldChecks) {
     ASSERT_FALSE(zonings.empty());
     for (const auto& z : zonings) {
         const std::string& name = z.at("NA_AREA_NAME");
-        for (const char* f : {"NA_AREA_NAME", "NA_AREA_TYPE", "NA_MAIN_MINE", "NA_CP_GOV_CODE",
-                              "NA_CP_GOV_NAME", "NA_AP_GOV_CODE", "NA_AP_GOV_NAME",
-                              "DT_APPROVE_DATE", "NA_APPROVE_NUMBER", "NA_AREA_COORDINATE"})
-            EXPECT_FALSE(z.at(f).empty()) << name << " " << f;
-        EXPECT_TRUE(lists.inCategory(1, z.at("NA_AREA_TYPE"))) << name;
-        EXPECT_FALSE(isZero(z.at("QT_TOTAL_AREA"))) << name;
         for (const char* f : {"NA_MAIN_MINE", "NA_OTHER_MINE"}) {
             if (z.at(f).empty())
                 continue;
@@ -239,20 +230,13 @@ TEST(DemoPlanChecks, ZoningsPassTheFieldChecks) {
                  QString::fromStdString(z.at(f)).split(QStringLiteral("、"), Qt::SkipEmptyParts))
                 zoningCodes.insert(part.toLong());
         EXPECT_EQ(z.at("NA_CONTROL_MINE"), controlledNames(zoningCodes)) << name;
-        EXPECT_TRUE(lists.isRegion(z.at("NA_CP_GOV_CODE"))) << name;
-        EXPECT_TRUE(lists.isRegion(z.at("NA_AP_GOV_CODE"))) << name;
         EXPECT_EQ(z.at("NA_CP_GOV_NAME"), lists.fullName(z.at("NA_CP_GOV_CODE"))) << name;
         EXPECT_EQ(z.at("NA_AP_GOV_NAME"), lists.fullName(z.at("NA_AP_GOV_CODE"))) << name;
 
-        // Approved after the start of the export's window (and, for an
-        // integrated exploration area, of the check tool's), not in the future.
+        // Approved after the start of the export's window.
         const QDate approved = dateOf(z.at("DT_APPROVE_DATE"));
         ASSERT_TRUE(approved.isValid()) << name;
-        EXPECT_LE(approved, QDate::currentDate()) << name;
         EXPECT_GE(approved, QDate(2010, 1, 1)) << name;
-        if (z.at("NA_AREA_TYPE") == "整装勘查区") {
-            EXPECT_GE(approved, QDate(2011, 5, 1)) << name;
-        }
 
         // A zoning of a reference-area type keeps the reference area's boundary.
         const std::string& type = z.at("NA_AREA_TYPE");
@@ -272,54 +256,23 @@ TEST(DemoPlanChecks, ZoningsPassTheFieldChecks) {
     }
 }
 
+// The right tables: their mineral column, whether their mineral rows carry
+// reserves, whether a right holds a licence.
 struct RightTable {
     const char* name;
     const char* mineralField;
     bool reserves;
-    std::vector<const char*> required;  // must not be empty
-    std::vector<const char*> nonZero;   // must not read as 0
-    std::map<const char*, int> choices; // field -> check category
-    std::vector<size_t> licenceLengths; // empty: no licence
+    bool licensed;
 };
 
-const std::vector<RightTable>& rightTables() {
-    static const std::vector<RightTable> t = {
-        {"DB_SETTED_PERAMBULATE",
-         "QT_PERAMBULATE_MINE",
-         true,
-         {"NA_MAP_NO", "ID_LICENCEID", "NA_ITEM_NAME", "NA_APPLY_PERSON", "NA_PERAMBULATE_PHASE",
-          "DT_USEFULLIFE_START", "DT_USEFULLIFE_END", "NA_GOV_CODE", "NA_GOV_NAME"},
-         {"QT_TOTAL_AREA"},
-         {{"NA_PERAMBULATE_PHASE", 2}},
-         {13, 18}},
-        {"DB_SETTED_MINING",
-         "QT_MAIN_MINE",
-         true,
-         {"NA_MAP_NO", "ID_LICENCEID", "NA_MINE_NAME", "NA_APPLY_PERSON", "NA_MINE_TYPE",
-          "NA_SCOPE_UNIT", "DT_USEFULLIFE_START", "DT_USEFULLIFE_END", "NA_GOV_CODE",
-          "NA_GOV_NAME"},
-         {"QT_DIGINGS_AREA", "QT_SERVICE_YEAR", "QT_DESIGN_SCOPE", "QT_FACT_SCOPE"},
-         {{"NA_MINE_TYPE", 3}},
-         {13, 23}},
-        {"DB_PLAN_PERAMBULATE",
-         "QT_PERAMBULATE_MINE",
-         false,
-         {"NA_MAP_NO", "NA_ITEM_NAME", "NA_HAZARD_TYPE", "NA_SETTING_TYPE", "NA_PERAMBULATE_PHASE"},
-         {"QT_TOTAL_AREA"},
-         {{"NA_HAZARD_TYPE", 5}, {"NA_SETTING_TYPE", 6}, {"NA_PERAMBULATE_PHASE", 2}},
-         {}},
-        {"DB_PLAN_MINING",
-         "QT_MAIN_MINE",
-         true,
-         {"NA_MAP_NO", "NA_MINE_NAME", "NA_MINE_TYPE", "NA_SETTING_TYPE"},
-         {"QT_DIGINGS_AREA"},
-         {{"NA_MINE_TYPE", 3}, {"NA_SETTING_TYPE", 7}},
-         {}},
-    };
-    return t;
-}
+const RightTable kRightTables[] = {
+    {"DB_SETTED_PERAMBULATE", "QT_PERAMBULATE_MINE", true, true},
+    {"DB_SETTED_MINING", "QT_MAIN_MINE", true, true},
+    {"DB_PLAN_PERAMBULATE", "QT_PERAMBULATE_MINE", false, false},
+    {"DB_PLAN_MINING", "QT_MAIN_MINE", true, false},
+};
 
-TEST(DemoPlanChecks, RightsPassTheFieldChecks) {
+TEST(DemoPlanShape, RightsHoldWhatTheWindowsWrite) {
     RawDb db(programFile(kDemo), kDemoPassword);
     ASSERT_TRUE(db.ok());
     CheckLists lists;
@@ -327,7 +280,7 @@ TEST(DemoPlanChecks, RightsPassTheFieldChecks) {
     for (const auto& z : records(db, "DB_FORMULA_AREA_MESS"))
         zoningType[z.at("FAQ_UID")] = z.at("NA_AREA_TYPE");
 
-    for (const auto& t : rightTables()) {
+    for (const auto& t : kRightTables) {
         const std::string table = t.name;
         const auto all = records(db, table, " ORDER BY ID_MINE_NO");
         int mains = 0;
@@ -340,23 +293,12 @@ TEST(DemoPlanChecks, RightsPassTheFieldChecks) {
             if (r.at("NA_APPENDIX").rfind("示范错误", 0) == 0)
                 continue;
             const std::string id = table + " " + r.at("QT_SEQUENCE");
-            for (const char* f : t.required)
-                EXPECT_FALSE(r.at(f).empty()) << id << " " << f;
             // What the windows let a user type.
             EXPECT_LE(QString::fromStdString(r.at("NA_MAP_NO")).size(), 10) << id;
-            for (const char* f : t.nonZero)
-                EXPECT_FALSE(isZero(r.at(f))) << id << " " << f;
-            for (const auto& [f, category] : t.choices)
-                EXPECT_TRUE(lists.inCategory(category, r.at(f))) << id << " " << f;
 
-            if (!t.licenceLengths.empty()) {
+            if (t.licensed) {
                 const std::string& lic = r.at("ID_LICENCEID");
                 const size_t len = QString::fromStdString(lic).size();
-                EXPECT_TRUE(std::count(t.licenceLengths.begin(), t.licenceLengths.end(), len))
-                    << id << " " << lic;
-                EXPECT_LT(dateOf(r.at("DT_USEFULLIFE_START")), dateOf(r.at("DT_USEFULLIFE_END")))
-                    << id;
-                EXPECT_TRUE(lists.isRegion(r.at("NA_GOV_CODE"))) << id;
                 EXPECT_EQ(r.at("NA_GOV_NAME"), lists.fullName(r.at("NA_GOV_CODE"))) << id;
                 // The issuing authority is the one the licence number encodes.
                 std::string fromLicence;
@@ -421,41 +363,12 @@ TEST(DemoPlanChecks, RightsPassTheFieldChecks) {
             if (table == "DB_PLAN_MINING" || table == "DB_PLAN_PERAMBULATE") {
                 EXPECT_EQ(r.at("NA_CONTROL_MINE"), controlledNames(codes)) << id;
             }
-            // A new mining right for a controlled mineral draws a warning in
-            // the window, the completeness report and the check tool.
-            if (table == "DB_PLAN_MINING" && (r.at("NA_SETTING_TYPE") == "空白区新设" ||
-                                              r.at("NA_SETTING_TYPE") == "探矿权转采矿权")) {
-                EXPECT_EQ(controlledNames(codes), "") << id;
-            }
         }
         EXPECT_GE(mains, 1) << table;
     }
 }
 
-// ---- the demo against the coordinate checks -----------------------------
-
-// The check tool's value validators, which it runs on every value of an
-// area-layout text whatever kind of coordinates the text holds.
-bool isDmsValue(const QString& v) {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok)
-        return false;
-    if (!v.contains(u'.'))
-        return true;
-    const QString f = QString::number(d, 'f', 8);
-    const QString dec = f.mid(f.indexOf(u'.') + 1);
-    return dec.left(2).toInt() < 60 && dec.mid(2, 2).toInt() < 60;
-}
-
-bool isPlaneValue(const QString& v) {
-    bool ok = false;
-    v.toDouble(&ok);
-    if (!ok)
-        return false;
-    const int dot = v.indexOf(u'.');
-    return dot < 0 || v.size() - dot - 1 <= 4;
-}
+// ---- the demo's boundaries ------------------------------------------------
 
 // Point values of a coordinate text (X, Y per point, trailers left out).
 std::vector<std::pair<QString, QString>> pointValues(const std::string& text, bool mining) {
@@ -476,19 +389,18 @@ std::vector<std::pair<QString, QString>> pointValues(const std::string& text, bo
     return pts;
 }
 
-TEST(DemoPlanChecks, CoordinatesPassTheSpatialChecks) {
+TEST(DemoPlanShape, BoundariesMatchTheirBoxesInBothKinds) {
     RawDb db(programFile(kDemo), kDemoPassword);
     ASSERT_TRUE(db.ok());
     struct Table {
         const char* name;
         bool mining;
-        bool valueChecks;
         bool needsBothKinds;
     };
     const Table tables[] = {
-        {"DB_MAIN_AREA_MESS", false, false, false},   {"DB_FORMULA_AREA_MESS", false, true, false},
-        {"DB_SETTED_PERAMBULATE", false, true, true}, {"DB_SETTED_MINING", true, false, true},
-        {"DB_PLAN_PERAMBULATE", false, true, true},   {"DB_PLAN_MINING", true, false, true}};
+        {"DB_MAIN_AREA_MESS", false, false},    {"DB_FORMULA_AREA_MESS", false, false},
+        {"DB_SETTED_PERAMBULATE", false, true}, {"DB_SETTED_MINING", true, true},
+        {"DB_PLAN_PERAMBULATE", false, true},   {"DB_PLAN_MINING", true, true}};
     for (const auto& t : tables) {
         const std::string table = t.name;
         const bool right = table.rfind("DB_SETTED", 0) == 0 || table.rfind("DB_PLAN", 0) == 0;
@@ -517,14 +429,6 @@ TEST(DemoPlanChecks, CoordinatesPassTheSpatialChecks) {
             const auto pts = pointValues(coords, t.mining);
             ASSERT_FALSE(pts.empty()) << id;
             (pts[0].first.toDouble() >= 1000 ? plane : geographic)++;
-            if (t.valueChecks) {
-                for (const auto& [x, y] : pts) {
-                    for (const QString& v : {x, y}) {
-                        EXPECT_TRUE(isDmsValue(v)) << id << " " << v.toStdString();
-                        EXPECT_TRUE(isPlaneValue(v)) << id << " " << v.toStdString();
-                    }
-                }
-            }
             if (t.mining) {
                 // Ring trailer of a mining text: elevations, ore-body mark, kind.
                 const QStringList v = QString::fromStdString(coords).split(u',');
