@@ -7,6 +7,7 @@
 #include "common/AppState.h"
 #include "common/Dict.h"
 #include "platform/dbase/Dbase.h"
+#include "platform/dbase/FileHooks.h"
 #include "platform/workbook/Workbook.h"
 #include "reports/core/AttachedTables.h"
 #include "reports/core/GisExport.h"
@@ -130,8 +131,13 @@ struct Prepared {
     QString dbfTemplate;
 };
 
+// `hooks`: shapelib's own stdio file functions when null.
 double rawGis(const std::vector<Prepared>& contents, const QString& programDir,
-              const QString& dir) {
+              const QString& dir, SAHooks* hooks) {
+    SAHooks plain;
+    SASetupDefaultHooks(&plain);
+    if (!hooks)
+        hooks = &plain;
     return timed(
         [&] {
             int k = 0;
@@ -139,9 +145,9 @@ double rawGis(const std::vector<Prepared>& contents, const QString& programDir,
                 const QString stem = QDir(dir).filePath(s("raw%1").arg(k++));
                 QFile::remove(stem + s(".dbf"));
                 QFile::copy(QDir(programDir).filePath(p.dbfTemplate), stem + s(".dbf"));
-                DBFHandle d = DBFOpen(QFile::encodeName(stem + s(".dbf")).constData(), "rb+");
-                SHPHandle h =
-                    SHPCreate(QFile::encodeName(stem + s(".shp")).constData(), SHPT_POLYGON);
+                DBFHandle d = DBFOpenLL(QFile::encodeName(stem + s(".dbf")).constData(), "rb+", hooks);
+                SHPHandle h = SHPCreateLL(QFile::encodeName(stem + s(".shp")).constData(),
+                                          SHPT_POLYGON, hooks);
                 std::vector<double> x, y;
                 std::vector<int> parts;
                 for (size_t i = 0; i < p.shapes.size(); ++i) {
@@ -247,7 +253,11 @@ int main(int argc, char** argv) {
             });
             prepared.push_back(std::move(p));
         }
-        const double gisRawMs = rawGis(prepared, bench::programDir(), out.path());
+        const double gisRawMs = rawGis(prepared, bench::programDir(), out.path(), nullptr);
+        // The same through the export's own file functions: what is left is
+        // the export's reading, converting and record keeping.
+        const double gisSameFilesMs = rawGis(prepared, bench::programDir(), out.path(),
+                                             platform::dbase::bufferedFileHooks());
         // The five queries alone, every value touched.
         const double queryMs = timed(
             [&] {
@@ -272,6 +282,10 @@ int main(int argc, char** argv) {
                     gisMs / gisRawMs);
         std::printf("%-34s %10.1f %10.1f %8.2f\n", "  against the queries + shapelib", gisMs,
                     gisRawMs + queryMs, gisMs / (gisRawMs + queryMs));
+        std::printf("%-34s %10.1f %10.1f %8.2f\n", "  against the same files + queries", gisMs,
+                    gisSameFilesMs + queryMs, gisMs / (gisSameFilesMs + queryMs));
+        std::printf("%-34s %10.1f %10.1f %8.2f\n", "  against the same files alone", gisMs,
+                    gisSameFilesMs, gisMs / gisSameFilesMs);
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "platform/dbase/Dbase.h"
+#include "platform/dbase/FileHooks.h"
 
 #include <shapefil.h>
 
@@ -171,7 +172,9 @@ int bufferedClose(SAFile fh) {
     return ok && closed ? 0 : EOF;
 }
 
-SAHooks* hooks() {
+} // namespace
+
+SAHooks* bufferedFileHooks() {
     static SAHooks h = [] {
         SAHooks d;
         SASetupDefaultHooks(&d);
@@ -186,8 +189,6 @@ SAHooks* hooks() {
     }();
     return &h;
 }
-
-} // namespace
 
 // One converter per thread, opened once: opening one costs more than
 // converting a field's text.
@@ -281,7 +282,7 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
     close();
     QFile::remove(path);
     // Language driver 77: code page 936 (GBK), recorded in the header.
-    DBFHandle h = DBFCreateLL(QFile::encodeName(path).constData(), "LDID/77", hooks());
+    DBFHandle h = DBFCreateLL(QFile::encodeName(path).constData(), "LDID/77", bufferedFileHooks());
     if (!h) {
         setError(error, QStringLiteral("无法建立文件“%1”。").arg(path));
         return false;
@@ -302,7 +303,7 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, QStrin
 
 bool DbfTable::open(const QString& path, QString* error) {
     close();
-    DBFHandle h = DBFOpenLL(QFile::encodeName(path).constData(), "rb+", hooks());
+    DBFHandle h = DBFOpenLL(QFile::encodeName(path).constData(), "rb+", bufferedFileHooks());
     if (!h) {
         setError(error, QStringLiteral("无法打开文件“%1”。").arg(path));
         return false;
@@ -395,7 +396,7 @@ ShapeWriter::~ShapeWriter() {
 bool ShapeWriter::create(const QString& path, QString* error) {
     close();
     m_count = 0;
-    SHPHandle h = SHPCreateLL(QFile::encodeName(path).constData(), SHPT_POLYGON, hooks());
+    SHPHandle h = SHPCreateLL(QFile::encodeName(path).constData(), SHPT_POLYGON, bufferedFileHooks());
     if (!h) {
         setError(error, QStringLiteral("无法建立文件“%1”。").arg(path));
         return false;
