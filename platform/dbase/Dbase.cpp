@@ -134,9 +134,10 @@ SAOffset bufferedWrite(void* p, SAOffset size, SAOffset nmemb, SAFile fh) {
         if (!f->flush())
             return 0;
     } else {
-        if (at + n > f->window.size())
-            f->window.resize(at + n);
-        std::memcpy(f->window.data() + at, p, n);
+        const char* bytes = static_cast<const char*>(p);
+        const size_t over = std::min(n, f->window.size() - at); // bytes rewritten in the window
+        std::memcpy(f->window.data() + at, bytes, over);
+        f->window.insert(f->window.end(), bytes + over, bytes + n);
     }
     f->pos += n;
     f->size = std::max(f->size, f->pos);

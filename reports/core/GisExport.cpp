@@ -171,7 +171,18 @@ std::optional<std::vector<dbase::PolygonRing>> gisRings(const QString& text, boo
             *why = reason;
         return std::nullopt;
     };
-    Values vals{QStringView(text).split(u',')};
+    // The values' list is kept per thread: one export splits thousands of texts.
+    thread_local Values vals;
+    vals.v.clear();
+    for (qsizetype from = 0;;) {
+        const qsizetype comma = text.indexOf(u',', from);
+        if (comma < 0) {
+            vals.v.append(QStringView(text).sliced(from));
+            break;
+        }
+        vals.v.append(QStringView(text).sliced(from, comma - from));
+        from = comma + 1;
+    }
     double ringCount = 0;
     if (!vals.number(0, ringCount))
         return fail(QStringLiteral("坐标串的圈数不是数字"));
