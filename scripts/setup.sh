@@ -22,7 +22,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-test}
 build=${ZEN_BUILD_DIR:-$here/build}
 san_build=${ZEN_SANITIZE_BUILD_DIR:-$here/build-sanitize}
-san_tests=${ZEN_SANITIZE_TESTS:-test_platform_db test_common test_gridgraph test_data test_records_exploration}
+san_tests=${ZEN_SANITIZE_TESTS:-test_platform_db test_common test_gridgraph test_data test_records_exploration test_map_core test_reports_core}
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
