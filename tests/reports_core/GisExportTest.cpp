@@ -5,6 +5,7 @@
 #include "reports/core/GisExport.h"
 
 #include "platform/dbase/Dbase.h"
+#include "platform/dbase/FileHooks.h"
 #include "tests/reports_core/ZoningRows.h"
 #include "tests/support/RightsFixture.h"
 #include "tests/support/TestSupport.h"
@@ -335,4 +336,74 @@ TEST(DbfTable, LongTextsAreCutAtACharacterBoundary) {
     EXPECT_TRUE(bytes.contains(platform::dbase::toGbk(s("甲乙")).value() + ' '));
 }
 
+// The writers keep their bytes in a window of their own; files far larger
+// than it, with a record larger than it, must come out as shapelib writes
+// them through stdio.
+TEST(ShapeWriter, FilesLargerThanTheWriteWindowAreShapelibsOwnBytes) {
+    QTemporaryDir dir;
+    auto ring = [](int i, int points) {
+        PolygonRing r;
+        for (int k = 0; k < points; ++k) {
+            const double a = 2 * M_PI * k / points;
+            r.push_back({100 + i * 0.01 + std::cos(a), 30 + std::sin(a)});
+        }
+        r.push_back(r.front());
+        return r;
+    };
+    std::vector<std::vector<PolygonRing>> shapes;
+    for (int i = 0; i < 30000; ++i)
+        shapes.push_back({ring(i, i == 15000 ? 90000 : 4 + i % 7)});
+
+    platform::dbase::ShapeWriter ours;
+    QString error;
+    ASSERT_TRUE(ours.create(dir.filePath(s("ours.shp")), &error)) << error.toStdString();
+    platform::dbase::DbfTable table;
+    ASSERT_TRUE(table.create(dir.filePath(s("ours.dbf")),
+                             {{s("编号"), 'N', 10, 0}, {s("名称"), 'C', 40, 0}}, &error));
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        ASSERT_TRUE(ours.addPolygon(shapes[i], &error));
+        const int rec = table.appendRecord();
+        ASSERT_TRUE(table.setNumber(rec, 0, rec + 1));
+        ASSERT_TRUE(table.setText(rec, 1, s("矿权%1").arg(i), &error));
+    }
+    ours.close();
+    table.close();
+
+    SHPHandle h = SHPCreate(QFile::encodeName(dir.filePath(s("plain.shp"))).constData(),
+                            SHPT_POLYGON);
+    DBFHandle d = DBFCreateEx(QFile::encodeName(dir.filePath(s("plain.dbf"))).constData(),
+                              "LDID/77");
+    ASSERT_TRUE(h && d);
+    DBFAddNativeFieldType(d, platform::dbase::toGbk(s("编号"))->constData(), 'N', 10, 0);
+    DBFAddNativeFieldType(d, platform::dbase::toGbk(s("名称"))->constData(), 'C', 40, 0);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        std::vector<double> x, y;
+        for (const auto& p : shapes[i][0]) {
+            x.push_back(p.x);
+            y.push_back(p.y);
+        }
+        const int part = 0;
+        SHPObject* o = SHPCreateObject(SHPT_POLYGON, -1, 1, &part, nullptr, int(x.size()),
+                                       x.data(), y.data(), nullptr, nullptr);
+        SHPWriteObject(h, -1, o);
+        SHPDestroyObject(o);
+        const int rec = int(i);
+        DBFWriteNULLAttribute(d, rec, 0);
+        DBFWriteDoubleAttribute(d, rec, 0, rec + 1);
+        DBFWriteStringAttribute(d, rec, 1,
+                                platform::dbase::toGbk(s("矿权%1").arg(i))->constData());
+    }
+    SHPClose(h);
+    DBFClose(d);
+
+    for (const char* ext : {".shp", ".shx", ".dbf"}) {
+        const QByteArray mine = fileBytes(dir.filePath(s("ours") + QLatin1String(ext)));
+        if (QLatin1String(ext) != QLatin1String(".shx")) { // the index is written at the close
+            EXPECT_GT(mine.size(), 1 << 20) << ext;
+        }
+        EXPECT_TRUE(mine == fileBytes(dir.filePath(s("plain") + QLatin1String(ext)))) << ext;
+    }
+}
+
 } // namespace
+
