@@ -92,15 +92,9 @@ int PickRowModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QVariant PickRowModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
-        return {};
-    const PickColumn& c = m_columns[size_t(index.column())];
-    if (role == Qt::DisplayRole) {
-        if (c.index < 0)
-            return QString::number(index.row() + 1);
-        return m_rows[size_t(index.row())][size_t(c.index)];
-    }
+QVariant pickCell(const PickColumn& c, const Pick_Row_Rec& row, int number, int role) {
+    if (role == Qt::DisplayRole)
+        return c.index < 0 ? QVariant(QString::number(number)) : QVariant(row[size_t(c.index)]);
     if (role == Qt::TextAlignmentRole) {
         switch (c.align) {
         case CellAlign::Centre:
@@ -114,14 +108,26 @@ QVariant PickRowModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant PickRowModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+QVariant pickHeader(const std::vector<PickColumn>& columns, int section, Qt::Orientation o,
+                    int role) {
+    if (o != Qt::Horizontal || section < 0 || section >= int(columns.size()))
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(m_columns[size_t(section)].header);
+        return QString::fromUtf8(columns[size_t(section)].header);
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     return {};
+}
+
+QVariant PickRowModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    return pickCell(m_columns[size_t(index.column())], m_rows[size_t(index.row())],
+                    index.row() + 1, role);
+}
+
+QVariant PickRowModel::headerData(int section, Qt::Orientation o, int role) const {
+    return pickHeader(m_columns, section, o, role);
 }
 
 PickFilterModel::PickFilterModel(PickRowModel* source, QObject* parent)

@@ -64,6 +64,13 @@ QString upperLatin(const QString& text);
 // cased); an empty word occurs in every non-empty text.
 bool wordsMatch(const QStringList& words, const QString& a, const QString& b);
 
+// What every list of picked rows shows: the text and alignment of a cell
+// (`number` is the running number, shown in a column of index -1) and of a
+// header. The pickers, import lists and the map's query share them.
+QVariant pickCell(const PickColumn& column, const Pick_Row_Rec& row, int number, int role);
+QVariant pickHeader(const std::vector<PickColumn>& columns, int section, Qt::Orientation o,
+                    int role);
+
 // The loaded rows as a table of the picker's columns.
 class PickRowModel : public QAbstractTableModel {
     Q_OBJECT

@@ -235,26 +235,12 @@ int ResultModel::columnCount(const QModelIndex& parent) const {
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(m_shown.size()))
         return {};
-    const common::PickColumn& c = m_columns[size_t(index.column())];
-    if (role == Qt::DisplayRole) {
-        if (c.index < 0)
-            return QString::number(index.row() + 1);
-        return shownRecord(index.row())[size_t(c.index)];
-    }
-    if (role == Qt::TextAlignmentRole)
-        return c.align == common::CellAlign::Left ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                                   : int(Qt::AlignCenter);
-    return {};
+    return common::pickCell(m_columns[size_t(index.column())], shownRecord(index.row()),
+                            index.row() + 1, role);
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromUtf8(m_columns[size_t(section)].header);
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return {};
+    return common::pickHeader(m_columns, section, o, role);
 }
 
 } // namespace map

@@ -177,26 +177,12 @@ int CollectedModel::columnCount(const QModelIndex& parent) const {
 QVariant CollectedModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(m_rows.size()))
         return {};
-    const common::PickColumn& c = m_columns[size_t(index.column())];
-    if (role == Qt::DisplayRole) {
-        if (c.index < 0)
-            return QString::number(m_numbers[size_t(index.row())]);
-        return m_rows[size_t(index.row())][size_t(c.index)];
-    }
-    if (role == Qt::TextAlignmentRole)
-        return c.align == common::CellAlign::Left ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                          : int(Qt::AlignCenter);
-    return {};
+    return common::pickCell(m_columns[size_t(index.column())], m_rows[size_t(index.row())],
+                            m_numbers[size_t(index.row())], role);
 }
 
 QVariant CollectedModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromUtf8(m_columns[size_t(section)].header);
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return {};
+    return common::pickHeader(m_columns, section, o, role);
 }
 
 } // namespace pickers

@@ -41,14 +41,14 @@ struct Column {
     const char* field = nullptr;
 };
 
-struct TableSpec {
+struct TableLayout {
     int number;
     const char* titleTail;
     std::vector<Column> columns;
 };
 
-const TableSpec& zoningSpec() {
-    static const TableSpec spec{1,
+const TableLayout& zoningLayout() {
+    static const TableLayout layout{1,
                                 "区划基本情况表",
                                 {{Cell::Field, "NA_AREA_NAME"},
                                  {Cell::Field, "NA_AREA_TYPE"},
@@ -60,18 +60,18 @@ const TableSpec& zoningSpec() {
                                  {Cell::Field, "NA_CP_GOV_NAME"},
                                  {Cell::Field, "NA_AP_GOV_NAME"},
                                  {Cell::Field, "NA_APPENDIX"}}};
-    return spec;
+    return layout;
 }
 
 // Tables 2 to 6; the right table of each comes from the catalogue.
-struct RightTableSpec {
+struct RightTableLayout {
     RightKind kind;
-    TableSpec spec;
+    TableLayout layout;
     bool releasePlan = false; // table 6: only blank-area new rights
 };
 
-const std::vector<RightTableSpec>& rightSpecs() {
-    static const std::vector<RightTableSpec> specs{
+const std::vector<RightTableLayout>& rightLayouts() {
+    static const std::vector<RightTableLayout> layouts{
         {RightKind::SettedExploration,
          {2,
           "已设探矿权基本情况表",
@@ -156,7 +156,7 @@ const std::vector<RightTableSpec>& rightSpecs() {
            {Cell::Field, "NA_APPENDIX"}}},
          true},
     };
-    return specs;
+    return layouts;
 }
 
 // A field's text: empty for Null, else the value's ordinary text.
@@ -250,13 +250,13 @@ QHash<QString, MineralSummary> readSummaries(db::Connection& conn,
 }
 
 // Cell texts of one row by the column list; `values` hold the columns'
-// fields in the order of fieldsOf(spec).
-QStringList rowCells(const TableSpec& spec, bool mining, const QVariant* values, int serial,
+// fields in the order of fieldsOf(layout).
+QStringList rowCells(const TableLayout& layout, bool mining, const QVariant* values, int serial,
                      const MineralSummary* summary, NameCache& names) {
     QStringList cells;
-    cells.reserve(static_cast<qsizetype>(spec.columns.size()));
+    cells.reserve(static_cast<qsizetype>(layout.columns.size()));
     int f = 0;
-    for (const Column& c : spec.columns) {
+    for (const Column& c : layout.columns) {
         switch (c.cell) {
         case Cell::Serial:
             cells << QString::number(serial);
@@ -293,16 +293,16 @@ QStringList rowCells(const TableSpec& spec, bool mining, const QVariant* values,
     return cells;
 }
 
-QStringList fieldsOf(const TableSpec& spec) {
+QStringList fieldsOf(const TableLayout& layout) {
     QStringList fields;
-    for (const Column& c : spec.columns)
+    for (const Column& c : layout.columns)
         if (c.field)
             fields << QString::fromLatin1(c.field);
     return fields;
 }
 
-bool usesSummary(const TableSpec& spec) {
-    for (const Column& c : spec.columns)
+bool usesSummary(const TableLayout& layout) {
+    for (const Column& c : layout.columns)
         if (c.cell == Cell::Minerals || c.cell == Cell::Units || c.cell == Cell::Reserves)
             return true;
     return false;
@@ -338,11 +338,11 @@ AttachedTables readAttachedTables(db::Connection& conn, const QString& zoningKey
 
     // 附表1: the zoning's row (the first one found).
     {
-        const TableSpec& spec = zoningSpec();
+        const TableLayout& layout = zoningLayout();
         AttachedTable t;
-        t.number = spec.number;
-        t.columnCount = static_cast<int>(spec.columns.size());
-        const QString sql = QStringLiteral("select ") + fieldsOf(spec).join(u',') +
+        t.number = layout.number;
+        t.columnCount = static_cast<int>(layout.columns.size());
+        const QString sql = QStringLiteral("select ") + fieldsOf(layout).join(u',') +
                             QStringLiteral(" from ") + QLatin1String(common::kZoningTable) +
                             QStringLiteral(" where FAQ_UID=?");
         conn.readRows(sql, {zoningKey}, [&](const QVariant* v, int) {
@@ -350,22 +350,22 @@ AttachedTables readAttachedTables(db::Connection& conn, const QString& zoningKey
                 return;
             out.zoningFound = true;
             out.zoningName = fieldText(v[0]);
-            t.rows.push_back(rowCells(spec, false, v, 1, nullptr, names));
+            t.rows.push_back(rowCells(layout, false, v, 1, nullptr, names));
         });
         if (out.zoningFound)
-            t.title = QStringLiteral("附表1 ") + out.zoningName + QString::fromUtf8(spec.titleTail);
+            t.title = QStringLiteral("附表1 ") + out.zoningName + QString::fromUtf8(layout.titleTail);
         out.tables.push_back(std::move(t));
     }
 
-    for (const RightTableSpec& r : rightSpecs()) {
+    for (const RightTableLayout& r : rightLayouts()) {
         if (r.releasePlan && zoningType != QString::fromUtf8(kIntegratedArea))
             continue;
         const common::RightTableInfo& info = common::rightTable(r.kind);
         AttachedTable t;
-        t.number = r.spec.number;
-        t.columnCount = static_cast<int>(r.spec.columns.size());
+        t.number = r.layout.number;
+        t.columnCount = static_cast<int>(r.layout.columns.size());
         t.title = QStringLiteral("附表%1 ").arg(t.number) + out.zoningName +
-                  QString::fromUtf8(r.spec.titleTail);
+                  QString::fromUtf8(r.layout.titleTail);
 
         QString where =
             QStringLiteral(" where FAQ_UID=? and ") + QLatin1String(common::kMainRowCondition);
@@ -375,21 +375,21 @@ AttachedTables readAttachedTables(db::Connection& conn, const QString& zoningKey
             params << QString::fromUtf8(kBlankAreaNew);
         }
         QHash<QString, MineralSummary> summaries;
-        if (usesSummary(r.spec))
+        if (usesSummary(r.layout))
             summaries = readSummaries(conn, info, where, params, names);
 
-        const QString sql = QStringLiteral("select ITEM_UID,") + fieldsOf(r.spec).join(u',') +
+        const QString sql = QStringLiteral("select ITEM_UID,") + fieldsOf(r.layout).join(u',') +
                             QStringLiteral(" from ") + info.table + where +
                             QStringLiteral(" order by NA_MAP_NO,") + info.nameField;
         int yearColumn = -1;
         if (r.releasePlan) {
-            const QStringList f = fieldsOf(r.spec);
+            const QStringList f = fieldsOf(r.layout);
             yearColumn = static_cast<int>(f.indexOf(QStringLiteral("QT_INPUT_YEAR"))) + 1;
         }
         conn.readRows(sql, params, [&](const QVariant* v, int) {
             const auto s = summaries.constFind(fieldText(v[0]));
             const MineralSummary* summary = s == summaries.cend() ? nullptr : &*s;
-            t.rows.push_back(rowCells(r.spec, info.mining(), v + 1,
+            t.rows.push_back(rowCells(r.layout, info.mining(), v + 1,
                                       static_cast<int>(t.rows.size()) + 1, summary, names));
             if (yearColumn > 0 && !fieldText(v[yearColumn]).isEmpty())
                 out.releasePlan = true;
