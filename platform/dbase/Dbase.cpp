@@ -165,11 +165,17 @@ int bufferedFlush(SAFile fh) {
     return file(fh)->flush() ? 0 : EOF;
 }
 
+// shapelib's close functions ignore what closing a file returns: a failed
+// write-out at close is kept here for the writer that closes.
+thread_local bool t_closeFailed = false;
+
 int bufferedClose(SAFile fh) {
     BufferedFile* f = file(fh);
     const bool ok = f->flush();
     const bool closed = ::close(f->fd) == 0;
     delete f;
+    if (!ok || !closed)
+        t_closeFailed = true;
     return ok && closed ? 0 : EOF;
 }
 
@@ -313,10 +319,13 @@ bool DbfTable::open(const QString& path, QString* error) {
     return true;
 }
 
-void DbfTable::close() {
-    if (m_handle)
-        DBFClose(dbf(m_handle));
+bool DbfTable::close() {
+    if (!m_handle)
+        return true;
+    t_closeFailed = false;
+    DBFClose(dbf(m_handle));
     m_handle = nullptr;
+    return !t_closeFailed;
 }
 
 int DbfTable::fieldCount() const {
@@ -436,10 +445,13 @@ bool ShapeWriter::addPolygon(const std::vector<PolygonRing>& rings, QString* err
     return true;
 }
 
-void ShapeWriter::close() {
-    if (m_handle)
-        SHPClose(shp(m_handle));
+bool ShapeWriter::close() {
+    if (!m_handle)
+        return true;
+    t_closeFailed = false;
+    SHPClose(shp(m_handle));
     m_handle = nullptr;
+    return !t_closeFailed;
 }
 
 } // namespace platform::dbase

@@ -42,8 +42,9 @@ public:
     bool create(const QString& path, const QList<DbfField>& fields, QString* error);
     // An existing table (a copy of a template), to append records.
     bool open(const QString& path, QString* error);
-    // Writes the header and closes the file.
-    void close();
+    // Writes the header and closes the file; false when the last bytes
+    // could not be written out (a full disk shows only here).
+    bool close();
     bool isOpen() const { return m_handle != nullptr; }
 
     int fieldCount() const;
@@ -86,8 +87,9 @@ public:
     bool create(const QString& path, QString* error);
     // Appends one polygon of these rings; false when it cannot be written.
     bool addPolygon(const std::vector<PolygonRing>& rings, QString* error);
-    // Writes both headers (lengths, the box over all records) and closes.
-    void close();
+    // Writes both headers (lengths, the box over all records) and closes;
+    // false when the files could not be written out.
+    bool close();
     int count() const { return m_count; }
 
 private:

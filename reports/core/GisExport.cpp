@@ -376,8 +376,10 @@ GisResult exportGisContent(db::Connection& conn, const GisContent& content,
     } catch (const db::DbError& e) {
         error = e.error().boxText();
     }
-    shapes.close();
-    table.close();
+    const bool shapesClosed = shapes.close();
+    const bool tableClosed = table.close();
+    if (started && error.isEmpty() && !(shapesClosed && tableClosed))
+        error = QStringLiteral("无法写入“%1”。").arg(dbfPath);
     result.written = started;
     if (!error.isEmpty()) {
         result.error = error;

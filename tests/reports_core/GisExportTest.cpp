@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -334,6 +337,43 @@ TEST(DbfTable, LongTextsAreCutAtACharacterBoundary) {
     t.close();
     const QByteArray bytes = fileBytes(path);
     EXPECT_TRUE(bytes.contains(platform::dbase::toGbk(s("甲乙")).value() + ' '));
+}
+
+// The written bytes wait in a window until the file closes, so a full disk
+// shows only at close: closing must say so, or an export would report files
+// it never wrote.
+TEST(ShapeWriter, BytesThatCannotBeWrittenOutAtCloseAreReported) {
+    QTemporaryDir dir;
+    platform::dbase::ShapeWriter shapes;
+    platform::dbase::DbfTable table;
+    QString error;
+    ASSERT_TRUE(shapes.create(dir.filePath(s("full.shp")), &error)) << error.toStdString();
+    ASSERT_TRUE(table.create(dir.filePath(s("full.dbf")), {{s("名称"), 'C', 200, 0}}, &error));
+    PolygonRing ring;
+    for (int k = 0; k < 200; ++k)
+        ring.push_back({100 + std::cos(k * 0.0314), 30 + std::sin(k * 0.0314)});
+    ring.push_back(ring.front());
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(shapes.addPolygon({ring}, &error)) << error.toStdString();
+        const int rec = table.appendRecord();
+        ASSERT_TRUE(table.setText(rec, 0, s("矿权%1").arg(i).repeated(20), &error));
+    }
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool shapesClosed = shapes.close();
+    const bool tableClosed = table.close();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(shapesClosed);
+    EXPECT_FALSE(tableClosed);
+    // Closing again has nothing left to fail.
+    EXPECT_TRUE(shapes.close());
 }
 
 // The writers keep their bytes in a window of their own; files far larger
