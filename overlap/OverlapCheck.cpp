@@ -34,14 +34,6 @@ const common::RightTableInfo* tableOfLayer(const QString& layerName) {
     return nullptr;
 }
 
-std::optional<double> number(const QVariant& v) {
-    if (v.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double x = v.toDouble(&ok);
-    return ok ? std::optional<double>(x) : std::nullopt;
-}
-
 // Stored boxes are rounded to whole seconds: look a second farther out so
 // that a right touching the ring is not lost to the rounding.
 constexpr double kBoxSlack = 1.0 / 3600;
@@ -77,7 +69,7 @@ struct OverlapCheck::Impl {
                                               "%1 DESC LIMIT 1")
                                    .arg(width, table),
                                {zoningUid}); // Null sorts last: Null only when all are
-        const std::optional<double> w = number(v);
+        const std::optional<double> w = storedNumber(v);
         widest.insert(table, w);
         return w;
     }
@@ -95,28 +87,13 @@ struct OverlapCheck::Impl {
         // west of the ring, which keeps the index range short.
         const QString sql =
             QStringLiteral(
-                "SELECT ITEM_UID, %1, NA_MAP_NO, %2, NA_AREA_COORDINATE, QT_LONGEAST_START, "
-                "QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, ID_MINE_NO FROM %3 "
-                "WHERE %4 = ? AND QT_LONGEAST_START BETWEEN ? AND ? AND QT_LONGEAST_END >= ? "
+                "SELECT %1 FROM %2 WHERE %3 = ? AND QT_LONGEAST_START BETWEEN ? AND ? AND QT_LONGEAST_END >= ? "
                 "AND QT_LATNORTH_START <= ? AND QT_LATNORTH_END >= ? AND ID_MINE_NO < 2")
-                .arg(t.nameField, t.licenceOrType, t.table,
+                .arg(candidateColumns(t), t.table,
                      // SQLite: the box index, not the zoning's, serves the query.
                      conn->isOdbc() ? QStringLiteral("FAQ_UID") : QStringLiteral("+FAQ_UID"));
         conn->readRows(sql, {zoningUid, west - std::max(0.0, *wide), east, west, north, south},
-                       [&](const QVariant* v, int) {
-                           CandidateRow r;
-                           r.uid = v[0].toString();
-                           r.name = v[1].toString();
-                           r.mapNo = v[2].toString();
-                           r.attr = v[3].toString();
-                           r.coord = v[4].toString();
-                           r.w = number(v[5]);
-                           r.e = number(v[6]);
-                           r.s = number(v[7]);
-                           r.n = number(v[8]);
-                           r.mineNo = v[9].toInt();
-                           rows.push_back(std::move(r));
-                       });
+                       [&](const QVariant* v, int) { rows.push_back(candidateFromRow(v)); });
         // The database's order depends on the index that served the query;
         // the one order makes both ways of checking list hits alike.
         std::stable_sort(rows.begin(), rows.end(), candidateBefore);

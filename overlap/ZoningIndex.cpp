@@ -26,7 +26,14 @@ using Box = bg::model::box<Point>;
 using Entry = std::pair<Box, std::uint32_t>;
 using Tree = bgi::rtree<Entry, bgi::rstar<16>>;
 
-std::optional<double> number(const QVariant& v) {
+const MineRingOptions& mineOptions() {
+    static const MineRingOptions options = mainProgramMineOptions();
+    return options;
+}
+
+} // namespace
+
+std::optional<double> storedNumber(const QVariant& v) {
     if (v.isNull())
         return std::nullopt;
     bool ok = false;
@@ -34,12 +41,26 @@ std::optional<double> number(const QVariant& v) {
     return ok ? std::optional<double>(x) : std::nullopt;
 }
 
-const MineRingOptions& mineOptions() {
-    static const MineRingOptions options = mainProgramMineOptions();
-    return options;
+QString candidateColumns(const common::RightTableInfo& t) {
+    return QStringLiteral("ITEM_UID, %1, NA_MAP_NO, %2, NA_AREA_COORDINATE, QT_LONGEAST_START, "
+                          "QT_LONGEAST_END, QT_LATNORTH_START, QT_LATNORTH_END, ID_MINE_NO")
+        .arg(t.nameField, t.licenceOrType);
 }
 
-} // namespace
+CandidateRow candidateFromRow(const QVariant* v) {
+    CandidateRow r;
+    r.uid = v[0].toString();
+    r.name = v[1].toString();
+    r.mapNo = v[2].toString();
+    r.attr = v[3].toString();
+    r.coord = v[4].toString();
+    r.w = storedNumber(v[5]);
+    r.e = storedNumber(v[6]);
+    r.s = storedNumber(v[7]);
+    r.n = storedNumber(v[8]);
+    r.mineNo = v[9].toInt();
+    return r;
+}
 
 CandidateRow::Rings readRings(const QString& coord, bool mining, const Engine& engine) {
     CandidateRow::Rings r;
@@ -155,25 +176,9 @@ void ZoningIndex::load(platform::db::Connection& conn, const QString& zoningUid,
                 info = r;
         try {
             conn.readRows(
-                QStringLiteral("SELECT ITEM_UID, %1, NA_MAP_NO, %2, NA_AREA_COORDINATE, "
-                               "QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, "
-                               "QT_LATNORTH_END, ID_MINE_NO FROM %3 WHERE FAQ_UID = ? AND "
-                               "ID_MINE_NO < 2")
-                    .arg(info->nameField, info->licenceOrType, info->table),
-                {zoningUid}, [&](const QVariant* v, int) {
-                    CandidateRow row;
-                    row.uid = v[0].toString();
-                    row.name = v[1].toString();
-                    row.mapNo = v[2].toString();
-                    row.attr = v[3].toString();
-                    row.coord = v[4].toString();
-                    row.w = number(v[5]);
-                    row.e = number(v[6]);
-                    row.s = number(v[7]);
-                    row.n = number(v[8]);
-                    row.mineNo = v[9].toInt();
-                    t.rows.push_back(std::move(row));
-                });
+                QStringLiteral("SELECT %1 FROM %2 WHERE FAQ_UID = ? AND ID_MINE_NO < 2")
+                    .arg(candidateColumns(*info), info->table),
+                {zoningUid}, [&](const QVariant* v, int) { t.rows.push_back(candidateFromRow(v)); });
         } catch (const platform::db::DbError& e) {
             t.rows.clear();
             t.error = e.description();

@@ -6,10 +6,12 @@
 #pragma once
 
 #include "common/CoordText.h"
+#include "common/RightTables.h"
 #include "overlap/Engine.h"
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <memory>
@@ -46,6 +48,13 @@ private:
     Derived& derived() const;
     mutable std::shared_ptr<Derived> m_derived;
 };
+
+// The columns both ways of checking select from a right table (placed
+// before its FROM), and the row read from them.
+QString candidateColumns(const common::RightTableInfo& table);
+CandidateRow candidateFromRow(const QVariant* values);
+// A stored number; none for Null or a text that is not one.
+std::optional<double> storedNumber(const QVariant& value);
 
 // The order in which candidates are tested and hits listed: by the stored
 // box (west, east, south, north), then key and row number.
