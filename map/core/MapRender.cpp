@@ -164,18 +164,20 @@ void Draw_Layers(QPainter& p, const Map_View& view, const Render_Options& option
 }
 
 void Draw_Layers(QImage& image, const Map_View& view, const Render_Options& options, int threads) {
+    constexpr std::size_t kFewFeatures = 16;
     threads = std::clamp(threads, 1, 16);
     const int rows = image.height();
-    // A few features are drawn sooner than threads are started.
+    // A handful of features are drawn sooner than threads are started; a few
+    // dozen seen close up cover the picture, and the strips share its pixels.
     if (threads > 1) {
         std::size_t inView = 0;
         std::vector<int> found;
-        for (int i = 0; i < Map_Layer_Count && inView < 1000; ++i)
+        for (int i = 0; i < Map_Layer_Count && inView < kFewFeatures; ++i)
             if (view.table()[i].Display) {
                 view.index().query(i, view.View_Left, view.View_Bottom, view.View_Right, view.View_Top, found);
                 inView += found.size();
             }
-        if (inView < 1000)
+        if (inView < kFewFeatures)
             threads = 1;
     }
     if (threads == 1 || rows < threads * 32) {
