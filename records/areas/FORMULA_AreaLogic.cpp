@@ -119,10 +119,12 @@ void FORMULA_AreaLogic::loadPickedArea(const QString& name, const QString& key, 
     setBox(1, area);
     QString text = coordText;
     const QString rows = gridgraph::area::Get_XY_Area(text);
-    // An area whose boundary cannot be read leaves the grid as it was.
-    if (!coordText.trimmed().isEmpty() && rows.isEmpty())
-        reportUnreadBoundary();
-    else {
+    // An area without a boundary, or with one that cannot be read, leaves the
+    // grid as it was: the zoning must not lose its own boundary on save.
+    if (rows.isEmpty()) {
+        if (!coordText.trimmed().isEmpty())
+            reportUnreadBoundary();
+    } else {
         m_grid.Init_para(rows);
         m_boundaryEdited = true;
     }

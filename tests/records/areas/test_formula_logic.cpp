@@ -466,3 +466,22 @@ TEST_F(ZoningTest, APickedAreaWithAnUnreadableBoundaryLeavesTheGrid) {
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_TRUE(script.lastText().contains(QStringLiteral("无法在表格中显示")));
 }
+
+TEST_F(ZoningTest, APickedAreaWithoutABoundaryKeepsTheZoningsBoundary) {
+    const QString key = addZoning(QStringLiteral("甲"));
+    const QString stored = field(key, QStringLiteral("NA_AREA_COORDINATE")).toString();
+    const int rows = w.grid().Point_Rows;
+    ASSERT_GT(rows, 0);
+    for (const QString& coord : {QString(), QStringLiteral(" \r\n")}) {
+        SCOPED_TRACE(coord.toStdString());
+        script.clear();
+        w.loadPickedArea(QStringLiteral("大区"), QStringLiteral("9"), QStringLiteral("2.5"), coord);
+        EXPECT_TRUE(script.shown().empty()) << script.lastText().toStdString();
+        EXPECT_EQ(w.p1DATA(7), QStringLiteral("大区"));
+        EXPECT_EQ(w.grid().Point_Rows, rows);
+        w.Tool1_ButtonClick(QStringLiteral("SAVE"));
+        EXPECT_EQ(field(key, QStringLiteral("DQ_NAME")).toString(), QStringLiteral("大区"));
+        EXPECT_EQ(field(key, QStringLiteral("NA_AREA_COORDINATE")).toString(), stored);
+        EXPECT_EQ(w.grid().Point_Rows, rows);
+    }
+}
