@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <algorithm>
 #include <map>
 
 namespace reports {
@@ -94,10 +93,13 @@ struct SubmitImport::Layout {
                 out << value(row[k], k);
         return out;
     }
-    // Writes the copied fields into the row a recordset is adding or editing.
-    void fill(platform::db::Recordset& rs, const Values& row) const {
+    // Writes the copied fields into a right's row that the writer is adding
+    // or editing. Key, zoning and sequence stay the writer's, and so does a
+    // main row's number: the rows of one right must agree on them.
+    void fillRight(platform::db::Recordset& rs, const Values& row, bool mainRow) const {
         for (int k = 0; k < count; ++k)
-            if (copy[std::size_t(k)])
+            if (copy[std::size_t(k)] && k != keyAt && k != zoningAt && k != seqAt &&
+                !(mainRow && k == noAt))
                 rs.field(k).setValue(value(row[k], k));
     }
 };
@@ -217,6 +219,7 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
     struct Right {
         QString key;
         int main = -1;
+        std::map<int, int> byNo; // mineral row number -> source row
         std::vector<int> others;
     };
     std::vector<Right> rights;
@@ -235,14 +238,24 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
         auto it = byKey.constFind(key);
         if (it == byKey.constEnd()) {
             it = byKey.insert(key, int(rights.size()));
-            rights.push_back({key, -1, {}});
+            rights.push_back({key, -1, {}, {}});
         }
+        // One row per key and row number, as the merge key matches them: a
+        // repeated one replaces the earlier only where duplicates are
+        // overwritten.
         Right& right = rights[std::size_t(*it)];
-        if (no(r) < 2 && right.main < 0)
-            right.main = r;
-        else
-            right.others.push_back(r);
+        if (no(r) < 2) {
+            if (right.main < 0 || Overwrite_Same)
+                right.main = r;
+        } else {
+            const auto [at, fresh] = right.byNo.try_emplace(no(r), r);
+            if (!fresh && Overwrite_Same)
+                at->second = r;
+        }
     }
+    for (Right& right : rights)
+        for (const auto& entry : right.byNo)
+            right.others.push_back(entry.second);
 
     // What the working table holds of these rights: row numbers and zoning.
     struct Held {
@@ -287,9 +300,9 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
         m_work.execute(update, b);
         return true;
     };
-    auto fillFrom = [&](const Values* row) -> common::RowFill {
-        return [&lay, row](platform::db::Recordset& rs) {
-            lay.fill(rs, *row);
+    auto fillFrom = [&](const Values* row, bool mainRow) -> common::RowFill {
+        return [&lay, row, mainRow](platform::db::Recordset& rs) {
+            lay.fillRight(rs, *row, mainRow);
             return true;
         };
     };
@@ -314,8 +327,6 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
     const long long total = static_cast<long long>(rows.size());
     for (std::size_t i = 0; i < rights.size(); ++i) {
         Right& right = rights[i];
-        std::stable_sort(right.others.begin(), right.others.end(),
-                         [&](int a, int b) { return no(a) < no(b); });
         const auto h = held.constFind(right.key);
         const long long size = 1 + static_cast<long long>(right.others.size()) - (right.main < 0);
         if (right.main < 0 || (h != held.constEnd() && !h->main)) {
@@ -331,10 +342,10 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
             w.faqUid = common::CStr(main[lay.zoningAt]);
             w.addAs = common::StoredRight{right.key,
                                           common::CInt(common::Val(common::CStr(main[lay.seqAt])))};
-            w.main = fillFrom(&main);
+            w.main = fillFrom(&main, true);
             std::vector<common::RowFill> minerals;
             for (int r : right.others)
-                minerals.push_back(fillFrom(&rows[std::size_t(r)]));
+                minerals.push_back(fillFrom(&rows[std::size_t(r)], false));
             w.mineralRows = std::move(minerals);
             write(w);
             n += size;
@@ -350,7 +361,7 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
                 w.key = right.key;
                 w.faqUid = h->zoning;
                 if (Overwrite_Same)
-                    w.main = fillFrom(&rows[std::size_t(right.main)]);
+                    w.main = fillFrom(&rows[std::size_t(right.main)], true);
                 if (!right.others.empty()) {
                     // Rows 2 onward are written anew: the kept ones as they
                     // stand, the source's in place of theirs or beside them.
@@ -370,7 +381,7 @@ long long SubmitImport::mergeRights(Connection& src, int t, const Layout& lay) {
                     std::vector<common::RowFill> fills;
                     for (const auto& entry : minerals) {
                         const auto& [row, kept] = entry.second;
-                        fills.push_back(kept ? keep(&row) : fillFrom(&row));
+                        fills.push_back(kept ? keep(&row) : fillFrom(&row, false));
                     }
                     // The fills point into `minerals`, alive through the write.
                     w.mineralRows = std::move(fills);

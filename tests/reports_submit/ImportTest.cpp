@@ -110,6 +110,52 @@ TEST_F(Merge, DuplicatesAreKeptOrOverwrittenRowByRow) {
     }
 }
 
+// A source that repeats rows of one right: one row per row number comes of
+// it, the first where duplicates are kept, the last where they are
+// overwritten; the mineral rows take the zoning and sequence of their right.
+TEST_F(Merge, RepeatedRowsOfARightGiveOneRowPerNumber) {
+    const QString otherZone = QStringLiteral("ZONE0000000000000000000000000002");
+    struct Case {
+        bool overwrite, held;
+        const char* rights;
+        long long miningCount;
+    } cases[] = {
+        {false, false, "1:甲:10 2::20 3::30", 3},
+        {true, false, "1:丙:12 2::21 3::30", 3},
+        {false, true, "1:旧矿:1 2::20 3::30", 2},
+        {true, true, "1:丙:12 2::21 3::30", 3},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto row = [&](int no, const QString& name, double reserve, const QString& zone, int seq) {
+            src->execute(QStringLiteral("insert into DB_SETTED_MINING (ITEM_UID, FAQ_UID, "
+                                        "QT_SEQUENCE, ID_MINE_NO, NA_MINE_NAME, "
+                                        "NA_RESOURCE_RESERVES1) values (?, ?, ?, ?, ?, ?)"),
+                         {kRight, zone, seq, no, name.isEmpty() ? QVariant() : QVariant(name),
+                          reserve});
+        };
+        row(1, QStringLiteral("甲"), 10, kZone, 7);
+        row(2, {}, 20, otherZone, 9);
+        row(1, QStringLiteral("乙"), 11, kZone, 7);
+        row(3, {}, 30, otherZone, 9);
+        row(2, {}, 21, otherZone, 9);
+        row(1, QStringLiteral("丙"), 12, kZone, 7);
+        if (c.held)
+            mineral(*work, 1, QStringLiteral("旧矿"), 1);
+        const ImportOutcome out = merge(c.overwrite);
+        ASSERT_EQ(out.status, ImportOutcome::Status::Done) << out.message.toStdString();
+        const std::string which = std::to_string(c.overwrite) + "/" + std::to_string(c.held);
+        EXPECT_EQ(rights(), QString::fromUtf8(c.rights)) << which;
+        EXPECT_EQ(out.counts[2], c.miningCount) << which;
+        EXPECT_EQ(work->scalar(QStringLiteral("select count(*) from DB_SETTED_MINING where "
+                                              "ITEM_UID=? and FAQ_UID=? and QT_SEQUENCE=7"),
+                               {kRight, kZone})
+                      .toInt(),
+                  3)
+            << which;
+    }
+}
+
 // All rows present and nothing ticked: nothing written, every count 0.
 TEST_F(Merge, ARepeatedImportWithoutOverwritingWritesNothing) {
     mineral(*src, 1, QStringLiteral("新矿"), 10);
