@@ -42,12 +42,12 @@ bool loadSheet(SheetData& s, const QByteArray& xml, const std::vector<QString>& 
     const pugi::xml_parse_result res =
         s.doc.load_buffer(xml.constData(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!res) {
-        error = QStringLiteral("%1: %2").arg(s.part, QString::fromUtf8(res.description()));
+        error = QStringLiteral("%1: XML内容有误（第%2字节处）").arg(s.part).arg(res.offset);
         return false;
     }
     pugi::xml_node root = s.doc.document_element();
     if (localName(root) != "worksheet") {
-        error = QStringLiteral("%1: not a worksheet").arg(s.part);
+        error = QStringLiteral("%1: 不是工作表").arg(s.part);
         return false;
     }
     if (pugi::xml_node cols = childByLocalName(root, "cols")) {

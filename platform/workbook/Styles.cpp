@@ -320,7 +320,7 @@ QByteArray Styles::emptyStylesXml() {
 bool Styles::load(const QByteArray& xml, QString& error) {
     const pugi::xml_parse_result res = m_doc.load_buffer(xml.constData(), xml.size());
     if (!res || localName(m_doc.document_element()) != "styleSheet") {
-        error = QStringLiteral("bad style sheet");
+        error = QStringLiteral("样式部分有误");
         return false;
     }
     pugi::xml_node root = m_doc.document_element();

@@ -54,13 +54,13 @@ QByteArray saveDoc(const pugi::xml_document& doc) {
 
 bool loadDoc(pugi::xml_document& doc, const Package& pkg, const QString& part, QString& error) {
     if (!pkg.has(part)) {
-        error = QStringLiteral("missing part %1").arg(part);
+        error = QStringLiteral("缺少%1部分").arg(part);
         return false;
     }
     const QByteArray xml = pkg.get(part);
     const pugi::xml_parse_result res = doc.load_buffer(xml.constData(), xml.size());
     if (!res) {
-        error = QStringLiteral("%1: %2").arg(part, QString::fromUtf8(res.description()));
+        error = QStringLiteral("%1: XML内容有误（第%2字节处）").arg(part).arg(res.offset);
         return false;
     }
     return true;
@@ -81,7 +81,7 @@ bool loadPackage(WorkbookData& d, Package pkg) {
             d.workbookPart = normalizePartPath(t.startsWith(u'/') ? t.mid(1) : t);
         }
     if (d.workbookPart.isEmpty()) {
-        err = QStringLiteral("no workbook part");
+        err = QStringLiteral("缺少工作簿部分");
         return false;
     }
     d.workbookRelsPart = d.relsPartOf(d.workbookPart);
@@ -89,7 +89,7 @@ bool loadPackage(WorkbookData& d, Package pkg) {
         !loadDoc(d.workbookRels, d.pkg, d.workbookRelsPart, err))
         return false;
     if (localName(d.workbookDoc.document_element()) != "workbook") {
-        err = QStringLiteral("not a spreadsheet workbook");
+        err = QStringLiteral("不是Excel工作簿");
         return false;
     }
 
@@ -110,7 +110,7 @@ bool loadPackage(WorkbookData& d, Package pkg) {
         const QByteArray xml = d.pkg.get(d.sharedStringsPart);
         if (!sst.load_buffer(xml.constData(), xml.size(),
                              pugi::parse_default | pugi::parse_ws_pcdata)) {
-            err = QStringLiteral("bad shared strings");
+            err = QStringLiteral("共享字符串部分有误");
             return false;
         }
         for (pugi::xml_node si : sst.document_element().children())
@@ -132,7 +132,7 @@ bool loadPackage(WorkbookData& d, Package pkg) {
             continue;
         const auto rel = rels.find(relIdAttribute(sh).value());
         if (rel == rels.end() || rel->second.first != kWorksheetRel) {
-            err = QStringLiteral("sheet %1 is not a worksheet")
+            err = QStringLiteral("“%1”不是工作表")
                       .arg(QString::fromUtf8(sh.attribute("name").value()));
             return false;
         }
@@ -140,7 +140,7 @@ bool loadPackage(WorkbookData& d, Package pkg) {
         s->part = rel->second.second;
         s->entry = sh;
         if (!d.pkg.has(s->part)) {
-            err = QStringLiteral("missing part %1").arg(s->part);
+            err = QStringLiteral("缺少%1部分").arg(s->part);
             return false;
         }
         if (!loadSheet(*s, d.pkg.get(s->part), shared, err))
@@ -148,7 +148,7 @@ bool loadPackage(WorkbookData& d, Package pkg) {
         d.sheets.push_back(std::move(s));
     }
     if (d.sheets.empty()) {
-        err = QStringLiteral("workbook without sheets");
+        err = QStringLiteral("工作簿中没有工作表");
         return false;
     }
     return true;

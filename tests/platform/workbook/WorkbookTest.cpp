@@ -1,5 +1,6 @@
 #include "Probes.h"
 
+#include "platform/core/Leftovers.h"
 #include "platform/workbook/TemplateBuilder.h"
 #include "platform/workbook/Workbook.h"
 #include "tests/support/TestSupport.h"
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform::workbook;
 
@@ -159,6 +163,75 @@ TEST(WorkbookFile, OpenFailuresLeaveTheWorkbookAlone) {
     // A folder that does not exist: the save fails and says so.
     EXPECT_FALSE(book.save(dir.filePath(s("no/such/folder/x.xlsx"))));
     EXPECT_FALSE(book.errorString().isEmpty());
+}
+
+// What reaches the user's messages is said in Chinese, with the file's path
+// and, where the system gave one, its own reason.
+TEST(WorkbookFile, FailuresAreSaidInChinese) {
+    QTemporaryDir dir;
+    const QString junk = dir.filePath(s("junk.xlsx"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a workbook at all");
+    }
+    Workbook book;
+    EXPECT_FALSE(book.open(junk));
+    EXPECT_EQ(book.errorString(), junk + s(": 不是Excel文件（zip压缩包）"));
+    const QString missing = dir.filePath(s("missing.xlsx"));
+    EXPECT_FALSE(book.open(missing));
+    EXPECT_EQ(book.errorString(), missing + s(": 文件不存在"));
+
+    const QString folder = dir.filePath(s("无此目录"));
+    const QString target = folder + s("/表.xlsx");
+    EXPECT_FALSE(book.save(target));
+    EXPECT_TRUE(book.errorString().startsWith(
+        target + s(": 不能在文件夹“%1”中写入：").arg(QDir::toNativeSeparators(folder))))
+        << book.errorString().toStdString();
+}
+
+// A save killed half-way leaves its scratch files beside the target. The
+// next save there removes those whose process has ended, and only those:
+// a running save's, another machine's and the user's own files stay.
+TEST(WorkbookFile, ASaveRemovesWhatAKilledSaveLeftBesideIt) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+
+    QTemporaryDir dir;
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    auto make = [&](const QString& name, QFileDevice::Permissions p) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write("PK partial");
+        f.close();
+        f.setPermissions(p);
+    };
+    const QString deadStem = platform::core::scratchStem(s(".wb"), gone);
+    const QStringList removed{deadStem + s("a1B2c3"), deadStem + s("d4E5f6.G7h8I9")};
+    const QStringList kept{
+        platform::core::scratchStem(s(".wb")) + s("j1K2l3"), // this process: still writing
+        s(".wb-zzzzzzzz-%1-m4N5o6").arg(gone),              // another machine's
+        deadStem + s("p7Q8r9.bak"),                           // not a scratch name
+        s("草稿.xlsx")};
+    for (const QString& n : removed + kept)
+        make(n, ownerOnly);
+    const QString shared = deadStem + s("s1T2u3"); // readable by others: not ours
+    make(shared, ownerOnly | QFile::ReadGroup | QFile::ReadOther);
+
+    Workbook book;
+    book.sheet(0)->setText(1, 1, s("新"));
+    const QString target = dir.filePath(s("表.xlsx"));
+    ASSERT_TRUE(book.save(target)) << book.errorString().toStdString();
+    QStringList expected = kept + QStringList{shared, s("表.xlsx")};
+    expected.sort();
+    QStringList there = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    there.sort();
+    EXPECT_EQ(there, expected);
+    // The saved file is open to others as any other file of the user.
+    EXPECT_TRUE(QFileInfo(target).permissions().testFlag(QFile::ReadOther));
 }
 
 TEST(WorkbookFile, IndependentReaderSeesCellsMergesBordersAndFormats) {
