@@ -9,6 +9,7 @@
 #include "reports/Register.h"
 #include "reports/attached/AttachedTablesExport.h"
 #include "reports/gis/TransToGis.h"
+#include "reports/submit/SubmitExportLogic.h"
 #include "reports/submit/SubmitWindows.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MainWindows.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Zenvora"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.0"));
     common::App().Program_Dir = QCoreApplication::applicationDirPath();
+    // A killed export cannot remove its plain copy of a zoning's rows.
+    reports::removeExportLeftovers();
 
     // The windows of the record, picker, map and report libraries are hung
     // onto the main window's commands here as they are built:

@@ -1,10 +1,14 @@
 #include "reports/submit/SubmitExportLogic.h"
 
+#include "platform/core/Leftovers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace reports {
 
@@ -30,28 +34,55 @@ DbError tableError(const QString& table, const platform::db::Error& e) {
     return DbError(out);
 }
 
-// Copies a finished file under its name: written beside it, then renamed.
-QString publish(const QString& from, const QString& to) {
+// The private folders of exports under way; what a killed export left in
+// one (a plain copy of the zoning's rows) is removed by the next.
+const QString kScratchPrefix = QStringLiteral("zenvora-submit");
+
+// Copies `in` into `out`, opened unbuffered. A failed write is told by
+// `out`, a failed read by `in`; each reason is taken before anything can
+// overwrite it. A short write is followed by another: only a write that
+// writes nothing carries the system's reason.
+struct CopyFailure {
+    bool reading = false;
+    QString why;
+};
+std::optional<CopyFailure> copyData(QFile& in, QFileDevice& out) {
+    QByteArray block;
+    while (!(block = in.read(1 << 20)).isEmpty())
+        for (qint64 at = 0; at < block.size();) {
+            const qint64 n = out.write(block.constData() + at, block.size() - at);
+            if (n <= 0)
+                return CopyFailure{false, out.errorString()};
+            at += n;
+        }
+    if (in.error() != QFileDevice::NoError)
+        return CopyFailure{true, in.errorString()};
+    return std::nullopt;
+}
+
+} // namespace
+
+QString publishFile(const QString& from, const QString& to) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return in.errorString();
     QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return out.errorString();
-    QByteArray block;
-    while (!(block = in.read(1 << 20)).isEmpty())
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            return out.errorString();
-        }
-    if (in.error() != QFileDevice::NoError) {
+    if (const auto failed = copyData(in, out)) {
         out.cancelWriting();
-        return in.errorString();
+        return failed->why;
     }
     if (!out.commit())
         return out.errorString();
     return {};
 }
+
+void removeExportLeftovers() {
+    platform::core::removeLeftovers(QDir::tempPath(), kScratchPrefix);
+}
+
+namespace {
 
 } // namespace
 
@@ -143,17 +174,37 @@ std::vector<long long> SubmitExport::Build_Submit_DB(Connection& file, const QSt
 
 ExportOutcome SubmitExport::exportTo(const QString& faqUid, const QString& target) {
     ExportOutcome out;
+    removeExportLeftovers();
     // The work copy lives in a private folder, gone with it.
-    QTemporaryDir dir;
+    QTemporaryDir dir(platform::core::scratchTemplate(QDir::tempPath(), kScratchPrefix));
     if (!dir.isValid()) {
         out.failure = QStringLiteral("不能建立临时文件夹：") + dir.errorString();
         return out;
     }
     const QString work = dir.filePath(QStringLiteral("Export.mdb"));
-    if (!QFile::copy(m_template, work)) {
-        out.failure =
-            QStringLiteral("不能复制空数据库模板“%1”。").arg(QDir::toNativeSeparators(m_template));
-        return out;
+    {
+        QFile in(m_template);
+        const QString templateName = QDir::toNativeSeparators(m_template);
+        if (!in.open(QIODevice::ReadOnly)) {
+            out.failure =
+                QStringLiteral("不能复制空数据库模板“%1”：%2").arg(templateName, in.errorString());
+            return out;
+        }
+        // A full temporary folder is not the template's fault.
+        QFile copy(work);
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            out.failure = QStringLiteral("不能在临时文件夹“%1”中建立文件：%2")
+                              .arg(QDir::toNativeSeparators(dir.path()), copy.errorString());
+            return out;
+        }
+        if (const auto failed = copyData(in, copy)) {
+            out.failure =
+                failed->reading
+                    ? QStringLiteral("不能复制空数据库模板“%1”：%2").arg(templateName, failed->why)
+                    : QStringLiteral("不能在临时文件夹“%1”中写入文件：%2")
+                          .arg(QDir::toNativeSeparators(dir.path()), failed->why);
+            return out;
+        }
     }
     QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
     try {
@@ -170,7 +221,7 @@ ExportOutcome SubmitExport::exportTo(const QString& faqUid, const QString& targe
                       QString::number(e.number()) + QLatin1Char(':') + e.description();
         return out;
     }
-    const QString why = publish(work, target);
+    const QString why = publishFile(work, target);
     if (!why.isEmpty()) {
         out.failure =
             QStringLiteral("不能写出文件“%1”：%2").arg(QDir::toNativeSeparators(target), why);

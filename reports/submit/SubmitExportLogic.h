@@ -18,6 +18,14 @@ namespace reports {
 // The seven tables of a submission database, in the order they are filled.
 const QStringList& submitTables();
 
+// Copies a finished file under its name: written beside it, then renamed.
+// Empty when done, otherwise the reason.
+QString publishFile(const QString& from, const QString& to);
+
+// Removes what killed exports left in the temporary folder; every export
+// does so first, the main program also when it starts.
+void removeExportLeftovers();
+
 struct ExportOutcome {
     bool done = false;           // the file stands under the chosen name
     bool stopped = false;        // the user stopped the export

@@ -16,6 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace submittest;
 using platform::db::Connection;
 using reports::ExportOutcome;
@@ -172,6 +179,116 @@ TEST_F(DemoExport, AStoppedExportWritesNothing) {
     EXPECT_TRUE(out.stopped);
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(others().isEmpty());
+}
+
+// A temporary folder of the test's own for the export's scratch folder.
+struct ScopedTmpDir {
+    QTemporaryDir dir;
+    QByteArray old = qgetenv("TMPDIR");
+    ScopedTmpDir() { qputenv("TMPDIR", QFile::encodeName(dir.path())); }
+    ~ScopedTmpDir() {
+        if (old.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", old);
+    }
+    QStringList entries() const {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+// Writes as on a disk with only `bytes` left: every write past them fails
+// with the system's reason, which the messages must pass on.
+struct ScopedFileLimit {
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+    explicit ScopedFileLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~ScopedFileLimit() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
+
+// A file that cannot be written out whole, in the temporary folder or under
+// the chosen name, is failed for the system's reason, which names neither
+// the template nor a cancel; nothing is left behind.
+TEST_F(DemoExport, AFullDiskIsReportedForItsOwnReason) {
+    const QString tooLarge = qt_error_string(EFBIG);
+    ScopedTmpDir tmp;
+    {
+        ExportOutcome out;
+        {
+            ScopedFileLimit limit(4096);
+            out = exportZoning(zoning, target);
+        }
+        EXPECT_FALSE(out.done);
+        EXPECT_TRUE(out.failure.startsWith(s("不能在临时文件夹"))) << out.failure.toStdString();
+        EXPECT_TRUE(out.failure.endsWith(tooLarge)) << out.failure.toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    {
+        const QString big = tmp.dir.filePath(s("big.mdb"));
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3 << 20, 'x'));
+        f.close();
+        QString why;
+        {
+            ScopedFileLimit limit(1 << 20);
+            why = reports::publishFile(big, target);
+        }
+        EXPECT_EQ(why, tooLarge);
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_TRUE(others().isEmpty()) << others().join(u' ').toStdString();
+    }
+}
+
+// A kill cannot be caught: an export killed half-way leaves its scratch
+// folder with a plain copy of the zoning's rows. The next export removes it.
+TEST_F(DemoExport, TheNextExportRemovesWhatAKilledOneLeft) {
+    ScopedTmpDir tmp;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(ready[0]);
+        try {
+            auto own = openDb(work, kDemoPassword);
+            SubmitExport e(*own, programFile(QStringLiteral("data.sys")));
+            e.onProgress = [&](long long done, long long) {
+                if (done > 0) {
+                    (void)!::write(ready[1], "x", 1);
+                    for (;;)
+                        ::pause();
+                }
+                return true;
+            };
+            e.exportTo(zoning, dir.filePath(s("另一个.mdb")));
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char b = 0;
+    const bool halfWay = ::read(ready[0], &b, 1) == 1;
+    ::close(ready[0]);
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    ASSERT_TRUE(halfWay);
+    const QStringList left = tmp.entries();
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    EXPECT_TRUE(QFile::exists(tmp.dir.filePath(left[0] + s("/Export.mdb"))));
+
+    const ExportOutcome out = exportZoning(zoning, target);
+    ASSERT_TRUE(out.done) << out.failure.toStdString();
+    EXPECT_TRUE(tmp.entries().isEmpty()) << tmp.entries().join(u' ').toStdString();
 }
 
 // Keys are bound, never pasted into the statements: a quote in a key
