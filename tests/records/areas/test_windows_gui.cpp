@@ -328,6 +328,25 @@ TEST(AreaWindows, PickerFillsTheZoningAndRegistryOpensOnce) {
     EXPECT_EQ(w->logic().p1DATA(1), QStringLiteral("33.5"));
     EXPECT_EQ(w->logic().grid().Point_Rows, 5);
     EXPECT_TRUE(w->logic().Is_Modified());
+
+    // A major area saved without a boundary gives its name, key and area;
+    // the zoning keeps the boundary it has.
+    db.conn().execute(QStringLiteral(
+        "insert into DB_MAIN_AREA_MESS (DQ_UID, QT_SEQUENCE, NA_AREA_NAME, QT_TOTAL_AREA, "
+        "NA_AREA_TYPE) values ('K2', 2, '无界区', 7, '省级重点矿区（勘查区）')"));
+    QTimer::singleShot(0, [&]() {
+        auto* dlg = qobject_cast<pickers::ReferencePicker*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        dlg->Text1()->setText(QStringLiteral("无界区"));
+        dlg->Command1_Click(0);
+    });
+    QTest::mouseClick(w->Command3(), Qt::LeftButton);
+    EXPECT_EQ(w->logic().p1DATA(7), QStringLiteral("无界区"));
+    EXPECT_EQ(w->logic().p1DATA(16), QStringLiteral("K2"));
+    EXPECT_EQ(w->logic().grid().Point_Rows, 5);
+    EXPECT_EQ(w->logic().Put_XY_Area(),
+              QStringLiteral("1,4,113.1,25.1,113.2,25.1,113.2,25.0,113.1,25.0,0,0,0,"));
+    grab(w, QStringLiteral("zoning-after-boundless-pick"));
     script.queue(Answer::No);
     EXPECT_TRUE(w->close());
 }
