@@ -259,12 +259,13 @@ std::optional<std::vector<dbase::PolygonRing>> gisRings(const QString& text, boo
                 x = *xn;
                 y = *yn;
             } else {
-                x = common::Val(xs);
                 y = common::Val(ys);
             }
             dbase::RingPoint pt;
             const double width = common::zoneWidthOfY(y, common::ZoneBound::Exclusive24);
             if (width > 0) {
+                if (!miningLayout)
+                    x = common::Val(xs);
                 bool ok = false;
                 const common::XY_Pair ll = common::planeToDegreeQuiet(width, {x, y}, &ok);
                 if (!ok)
