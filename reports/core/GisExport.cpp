@@ -11,6 +11,10 @@
 #include <QStringView>
 
 #include <cmath>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace reports {
 
@@ -45,10 +49,46 @@ QString fieldText(const QVariant& v) {
 
 const QString kMineralColumns[] = {QStringLiteral("勘查矿种"), QStringLiteral("开采矿种")};
 
-void removeContentFiles(const QString& folder, const QString& stem) {
-    const QDir dir(folder);
-    for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"})
-        QFile::remove(dir.filePath(stem + QLatin1String(ext)));
+const char* const kContentExtensions[] = {".cpg", ".dbf", ".shx", ".shp"};
+
+// A content is written under a work name beside its files and renamed over
+// them only when complete, so a failed or killed export never leaves the
+// earlier export half replaced.
+QString workStem(const QString& stem) {
+    return stem + QStringLiteral(".gis-work");
+}
+
+void removeWorkFiles(const QDir& dir, const QString& stem) {
+    for (const char* ext : kContentExtensions)
+        QFile::remove(dir.filePath(workStem(stem) + QLatin1String(ext)));
+}
+
+bool syncPath(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Moves the finished work files of a content over its files: written out
+// first, the index and the shapes last, then the folder entry made lasting.
+QString publishContent(const QDir& dir, const QString& stem) {
+    for (const char* ext : kContentExtensions) {
+        const QString work = dir.filePath(workStem(stem) + QLatin1String(ext));
+        if (!syncPath(work))
+            return QStringLiteral("无法写入“%1”。").arg(QDir::toNativeSeparators(work));
+    }
+    for (const char* ext : kContentExtensions) {
+        const QString work = dir.filePath(workStem(stem) + QLatin1String(ext));
+        const QString target = dir.filePath(stem + QLatin1String(ext));
+        if (::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) !=
+            0)
+            return QStringLiteral("无法替换“%1”。").arg(QDir::toNativeSeparators(target));
+    }
+    syncPath(dir.path());
+    return {};
 }
 
 // One value of a coordinate text by position; false past its end.
@@ -208,31 +248,41 @@ std::optional<std::vector<dbase::PolygonRing>> gisRings(const QString& text, boo
             if (!vals.at(xi, xs) || !vals.at(xi + 1, ys))
                 return fail(QStringLiteral("第%1圈的坐标不全").arg(r + 1));
             p += miningLayout ? 3 : 2;
+            // Plane values by the zone their Y names, packed degrees below
+            // 1000, as every other reader of the texts takes them; the area
+            // layout holds plane points too.
+            double x = 0, y = 0;
+            if (miningLayout) {
+                const std::optional<double> xn = common::ToNumber(xs), yn = common::ToNumber(ys);
+                if (!xn || !yn)
+                    return fail(QStringLiteral("第%1圈第%2点的坐标不是数字").arg(r + 1).arg(i + 1));
+                x = *xn;
+                y = *yn;
+            } else {
+                y = common::Val(ys);
+            }
             dbase::RingPoint pt;
-            if (!miningLayout) {
+            const double width = common::zoneWidthOfY(y, common::ZoneBound::Exclusive24);
+            if (width > 0) {
+                if (!miningLayout)
+                    x = common::Val(xs);
+                bool ok = false;
+                const common::XY_Pair ll = common::planeToDegreeQuiet(width, {x, y}, &ok);
+                if (!ok)
+                    return fail(QStringLiteral("第%1圈第%2点的坐标无法换算").arg(r + 1).arg(i + 1));
+                pt.x = ll.X;
+                pt.y = ll.Y;
+            } else if (y < 1000) {
                 pt.x = common::DMS_To_Degree(xs);
                 pt.y = common::DMS_To_Degree(ys);
             } else {
-                const std::optional<double> x = common::ToNumber(xs), y = common::ToNumber(ys);
-                if (!x || !y)
-                    return fail(QStringLiteral("第%1圈第%2点的坐标不是数字").arg(r + 1).arg(i + 1));
-                const double width = common::zoneWidthOfY(*y, common::ZoneBound::Exclusive24);
-                if (width > 0) {
-                    bool ok = false;
-                    const common::XY_Pair ll = common::planeToDegreeQuiet(width, {*x, *y}, &ok);
-                    if (!ok)
-                        return fail(
-                            QStringLiteral("第%1圈第%2点的坐标无法换算").arg(r + 1).arg(i + 1));
-                    pt.x = ll.X;
-                    pt.y = ll.Y;
-                } else if (*y < 1000) {
-                    pt.x = common::DMS_To_Degree(xs);
-                    pt.y = common::DMS_To_Degree(ys);
-                } else {
-                    return fail(
-                        QStringLiteral("第%1圈第%2点的Y坐标不在任何投影带").arg(r + 1).arg(i + 1));
-                }
+                return fail(
+                    QStringLiteral("第%1圈第%2点的Y坐标不在任何投影带").arg(r + 1).arg(i + 1));
             }
+            if (!(std::fabs(pt.x) <= 180 && std::fabs(pt.y) <= 90))
+                return fail(QStringLiteral("第%1圈第%2点不在经度±180°、纬度±90°之内")
+                                .arg(r + 1)
+                                .arg(i + 1));
             ring.push_back(pt);
         }
         // The ring's role: 1 outer, -1 hole, 0 keep the stored order.
@@ -271,8 +321,12 @@ GisResult exportGisContent(db::Connection& conn, const GisContent& content,
     GisResult result;
     const GisQuery q = gisQuery(content, zoningKey, condition);
     const QDir dir(folder);
-    const QString shpPath = dir.filePath(content.stem + QStringLiteral(".shp"));
-    const QString dbfPath = dir.filePath(content.stem + QStringLiteral(".dbf"));
+    const QString dbfTarget = dir.filePath(content.stem + QStringLiteral(".dbf"));
+    const QString shpPath = dir.filePath(workStem(content.stem) + QStringLiteral(".shp"));
+    const QString dbfPath = dir.filePath(workStem(content.stem) + QStringLiteral(".dbf"));
+    // Work files left by an export that was killed are recognised by name.
+    for (const GisContent& c : gisContents())
+        removeWorkFiles(dir, c.stem);
     dbase::ShapeWriter shapes;
     dbase::DbfTable table;
     std::vector<int> columnOf; // field k -> table column (-1 none)
@@ -284,13 +338,18 @@ GisResult exportGisContent(db::Connection& conn, const GisContent& content,
 
     auto start = [&]() -> bool {
         started = true;
-        // The template's columns, copied whole; then the table is appended to.
-        QFile::remove(dbfPath);
-        if (!QFile::copy(QDir(programDir).filePath(content.dbfTemplate), dbfPath)) {
-            error = QStringLiteral("无法从模板“%1”建立“%2”。").arg(content.dbfTemplate, dbfPath);
+        // The template's columns, copied whole under the work name (a copy
+        // of Qt's own would leave a temporary of another name when killed);
+        // then the table is appended to.
+        QFile templ(QDir(programDir).filePath(content.dbfTemplate));
+        QFile copy(dbfPath);
+        if (!templ.open(QIODevice::ReadOnly) ||
+            !copy.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            copy.write(templ.readAll()) != templ.size() || !copy.flush()) {
+            error = QStringLiteral("无法从模板“%1”建立“%2”。").arg(content.dbfTemplate, dbfTarget);
             return false;
         }
-        QFile::setPermissions(dbfPath, QFile::permissions(dbfPath) | QFile::WriteOwner);
+        copy.close();
         if (!table.open(dbfPath, &error) || !dbase::writeCodePageFile(dbfPath, &error) ||
             !shapes.create(shpPath, &error))
             return false;
@@ -322,7 +381,7 @@ GisResult exportGisContent(db::Connection& conn, const GisContent& content,
             return false;
         const int rec = table.appendRecord();
         if (rec < 0 || !table.setNumber(rec, 0, rec + 1)) {
-            error = QStringLiteral("无法写入“%1”。").arg(dbfPath);
+            error = QStringLiteral("无法写入“%1”。").arg(dbfTarget);
             return false;
         }
         for (int k = 0; k < coordIndex; ++k) {
@@ -357,7 +416,7 @@ GisResult exportGisContent(db::Connection& conn, const GisContent& content,
             }
             if (!ok) {
                 if (error.isEmpty())
-                    error = QStringLiteral("无法写入“%1”。").arg(dbfPath);
+                    error = QStringLiteral("无法写入“%1”。").arg(dbfTarget);
                 return false;
             }
         }
@@ -379,14 +438,15 @@ GisResult exportGisContent(db::Connection& conn, const GisContent& content,
     const bool shapesClosed = shapes.close();
     const bool tableClosed = table.close();
     if (started && error.isEmpty() && !(shapesClosed && tableClosed))
-        error = QStringLiteral("无法写入“%1”。").arg(dbfPath);
+        error = QStringLiteral("无法写入“%1”。").arg(dbfTarget);
+    if (started && error.isEmpty())
+        error = publishContent(dir, content.stem);
     result.written = started;
     if (!error.isEmpty()) {
         result.error = error;
         result.records = 0;
         result.written = false;
-        if (started)
-            removeContentFiles(folder, content.stem);
+        removeWorkFiles(dir, content.stem);
     }
     return result;
 }

@@ -59,20 +59,24 @@ GisQuery gisQuery(const GisContent& content, const QString& zoningKey,
 // The rings of a stored coordinate text as they go into the shapefile:
 // longitude/latitude in decimal degrees, each closed, outer rings
 // clockwise and holes counter-clockwise (an area ring with a marker other
-// than 0 or -1 keeps its stored order). Nothing, with `why`, for a text
-// that cannot be read.
+// than 0 or -1 keeps its stored order). Plane points of either layout are
+// converted by their zone. Nothing, with `why`, for a text that cannot be
+// read or a point that gives no longitude within ±180° and latitude within
+// ±90°.
 std::optional<std::vector<platform::dbase::PolygonRing>> gisRings(const QString& text,
                                                                   bool miningLayout, QString* why);
 
 struct GisResult {
     int records = 0;      // records written into both files
     bool written = false; // files exist (the query found rows)
-    QString error;        // why the content stopped; its files are removed then
+    QString error;        // why the content stopped; its earlier files stay then
 };
 
-// Exports one content into `folder` (stem.shp, .shx, .dbf, .cpg). No rows:
-// no files, 0 records. Rows without a coordinate text are skipped in both
-// files alike.
+// Exports one content into `folder` (stem.shp, .shx, .dbf, .cpg), written
+// under work names beside them (stem.gis-work.*) and renamed over them only
+// once complete; work files that a killed export left are removed first.
+// No rows: no files, 0 records. Rows without a coordinate text are skipped
+// in both files alike.
 GisResult exportGisContent(platform::db::Connection& conn, const GisContent& content,
                            const QString& zoningKey, const MineralCondition& condition,
                            const QString& folder, const QString& programDir);

@@ -4,6 +4,7 @@
 // Chinese field names and texts through the .cpg).
 #include "reports/core/GisExport.h"
 
+#include "common/Coordinates.h"
 #include "platform/dbase/Dbase.h"
 #include "platform/dbase/FileHooks.h"
 #include "tests/reports_core/ZoningRows.h"
@@ -22,8 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <map>
 
 #include <sys/resource.h>
 
@@ -113,9 +117,37 @@ TEST(GisRings, UnreadableTextsAreRefusedWithAReason) {
         EXPECT_FALSE(gisRings(s(t), false, &why)) << t;
         EXPECT_FALSE(why.isEmpty()) << t;
     }
-    QString why;
-    EXPECT_FALSE(gisRings(s("1,3,1,10,5000,2,10,5000,3,11,5000,0,0,1,1,"), true, &why));
-    EXPECT_FALSE(why.isEmpty());
+    // Points that would land off the globe are refused, never written.
+    struct Off {
+        const char* text;
+        bool mining;
+    } off[] = {
+        {"1,3,1,10,5000,2,10,5000,3,11,5000,0,0,1,1,", true},          // Y in no zone
+        {"1,3,2839992.19,5000000,2839982.36,5000000,2838493.46,5000000,0,0,0,", false},
+        {"1,3,284.2000,25.3000,284.3000,25.3000,284.3000,25.4000,0,0,0,", false}, // 284°E
+        {"1,3,114.2000,95.0000,114.3000,95.0000,114.3000,95.1000,0,0,0,", false}, // 95°N
+        {"1,3,1,2839992.19,385.0000,2,2839982.36,385.0000,3,2838493.46,385.0000,0,0,1,1,",
+         true},
+    };
+    for (const Off& c : off) {
+        QString why;
+        EXPECT_FALSE(gisRings(s(c.text), c.mining, &why)) << c.text;
+        EXPECT_FALSE(why.isEmpty()) << c.text;
+    }
+}
+
+// An area text may hold plane points: they are converted by the zone their
+// Y names, the same points as in the mining layout.
+TEST(GisRings, PlanePointsOfAnAreaTextAreConvertedByTheirZone) {
+    const auto area = gisRings(s("1,4,4430000.00,39500000.00,4430000.00,39501000.00,"
+                                 "4431000.00,39501000.00,4431000.00,39500000.00,0,0,0,"),
+                               false, nullptr);
+    const auto mining = gisRings(s(kMinePlane), true, nullptr);
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(mining);
+    EXPECT_EQ(points((*area)[0]), points((*mining)[0]));
+    EXPECT_NEAR((*area)[0][0].x, 117.0, 0.01);
+    EXPECT_NEAR((*area)[0][0].y, 40.0, 0.05);
 }
 
 TEST(GisQuery, ConditionsAreBoundAndNeverRestrictTheZoning) {
@@ -322,6 +354,180 @@ TEST_F(GisExportDb, OgrinfoReadsChineseNamesTextsAndPolygons) {
     EXPECT_TRUE(text.contains(s("POLYGON ((116 40,116.0 40.5,")) ||
                 text.contains(s("POLYGON ((116 40,116 40.5,")))
         << text.toStdString();
+}
+
+// The demo zoning: 洪水寨 keeps its boundary in plane coordinates of the
+// 3-degree zone 38. Read back with pyshp, every content lies on the globe
+// and 洪水寨's corners are where PROJ puts the stored points.
+TEST_F(GisExportDb, DemoRightInPlaneCoordinatesIsExportedWhereProjPutsIt) {
+    QTemporaryDir dbDir;
+    const QString db = dbDir.filePath(s("demo.mdb"));
+    ASSERT_TRUE(QFile::copy(QDir(testsupport::programDir()).filePath(s("demo/示范规划.mdb")), db));
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    auto demo = platform::db::Connection::create();
+    demo->openFile(db, s("demo2026"), true);
+    const QString zoning = s("5144D7B3EA8F51A499974DDC3F48162A");
+    for (const auto& c : reports::gisContents()) {
+        const auto r = reports::exportGisContent(*demo, c, zoning, {}, out.path(),
+                                                 testsupport::programDir());
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    }
+    const QString py = pythonWithPyshp();
+    const QString cs2cs = QStandardPaths::findExecutable(s("cs2cs"));
+    if (py.isEmpty() || cs2cs.isEmpty())
+        ZEN_MISSING("ZEN_TEST_NO_TOOLS", "python3 with pyshp or PROJ's cs2cs not installed");
+
+    QJsonArray corners;
+    for (const auto& c : reports::gisContents()) {
+        if (!QFileInfo::exists(file(c.stem + s(".shp"))))
+            continue;
+        QByteArray json;
+        QString err;
+        ASSERT_TRUE(runTool(py, {QStringLiteral(GIS_TEST_SCRIPT), s("dump"), file(c.stem)}, &json,
+                            &err))
+            << err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(json).object();
+        const QJsonArray box = o.value(s("bbox")).toArray();
+        ASSERT_EQ(box.size(), 4);
+        // The demo lies in China: the file's box says so.
+        EXPECT_GE(box[0].toDouble(), 73) << c.stem.toStdString();
+        EXPECT_LE(box[2].toDouble(), 136) << c.stem.toStdString();
+        EXPECT_GE(box[1].toDouble(), 3) << c.stem.toStdString();
+        EXPECT_LE(box[3].toDouble(), 54) << c.stem.toStdString();
+        for (const QJsonValue& rec : o.value(s("records")).toArray())
+            if (rec.toObject().value(s("values")).toArray().at(1).toString() == s("G50E009009"))
+                corners = rec.toObject().value(s("rings")).toArray()[0].toObject().value(
+                    s("points")).toArray();
+    }
+    ASSERT_EQ(corners.size(), 5) << "洪水寨 not exported";
+
+    // The stored points, easting then northing, through PROJ's transverse
+    // Mercator on the same ellipsoid (zone 38: 114°, false easting 38,500 km).
+    QProcess proj;
+    proj.start(cs2cs, {s("-f"), s("%.10f"), s("+proj=tmerc"), s("+lat_0=0"), s("+lon_0=114"),
+                       s("+k=1"), s("+x_0=38500000"), s("+y_0=0"), s("+a=6378140"),
+                       s("+es=0.00669438499958795"), s("+units=m"), s("+no_defs"), s("+to"),
+                       s("+proj=longlat"), s("+a=6378140"), s("+es=0.00669438499958795"),
+                       s("+no_defs")});
+    ASSERT_TRUE(proj.waitForStarted(10000));
+    proj.write("38542184.10 2839992.19\n38544176.36 2839982.36\n"
+               "38544166.10 2838493.46\n38542179.29 2838487.17\n");
+    proj.closeWriteChannel();
+    ASSERT_TRUE(proj.waitForFinished(60000));
+    std::vector<std::pair<double, double>> expected, written;
+    for (const QByteArray& line : proj.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> v = line.simplified().split(' ');
+        if (v.size() >= 2)
+            expected.emplace_back(v[0].toDouble(), v[1].toDouble());
+    }
+    ASSERT_EQ(expected.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        written.emplace_back(corners[i].toArray()[0].toDouble(), corners[i].toArray()[1].toDouble());
+    EXPECT_EQ(corners[4], corners[0]);
+    std::sort(expected.begin(), expected.end());
+    std::sort(written.begin(), written.end());
+    const double tolerance = 0.001 / 3600; // a thousandth of a second
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(written[i].first, expected[i].first, tolerance) << i;
+        EXPECT_NEAR(written[i].second, expected[i].second, tolerance) << i;
+    }
+}
+
+// Every file of a folder with its bytes.
+std::map<QString, QByteArray> folderBytes(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files[name] = fileBytes(QDir(folder).filePath(name));
+    return files;
+}
+
+// One ring of many points in packed degrees: a content whose shapefile is
+// larger than the file-size limits below.
+QString largeBoundary(int n) {
+    QString t = QString::number(1) + u',' + QString::number(n) + u',';
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n;
+        t += common::Degree_To_DMS(116.5 + 0.2 * std::cos(a)) + u',' +
+             common::Degree_To_DMS(40.5 + 0.2 * std::sin(a)) + u',';
+    }
+    return t + s("0,0,0,");
+}
+
+struct GisRewriteDb : GisExportDb {
+    std::map<QString, QByteArray> earlier;
+    void SetUp() override {
+        GisExportDb::SetUp();
+        fillZoning(conn());
+        conn().execute(s("update DB_PLAN_PERAMBULATE set NA_AREA_COORDINATE=? where ITEM_UID='PP1'"),
+                       {largeBoundary(2000)});
+        ASSERT_TRUE(run(0).error.isEmpty());
+        earlier = folderBytes(out.path());
+        ASSERT_EQ(earlier.size(), 4u);
+        ASSERT_GT(earlier[s("拟设探矿.shp")].size(), 30000);
+        // What the next export would write differs from the earlier one.
+        conn().execute(s("update DB_PLAN_PERAMBULATE set NA_ITEM_NAME='新名称'"));
+    }
+};
+
+// Runs `f` with writes to files limited to `bytes`; `raise` leaves SIGXFSZ
+// to kill the process at the first write beyond it, else the write fails.
+template <typename F>
+void withFileSizeLimit(rlim_t bytes, bool raise, F f) {
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, raise ? SIG_DFL : SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    f();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+TEST_F(GisRewriteDb, AContentFailingPartWayLeavesTheEarlierExportAndNoWorkFiles) {
+    reports::GisResult r;
+    withFileSizeLimit(8192, false, [&] { r = run(0); });
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(r.written);
+    EXPECT_TRUE(folderBytes(out.path()) == earlier);
+}
+
+TEST_F(GisRewriteDb, AKilledExportLeavesTheEarlierOneWholeAndTheNextRemovesItsLeftovers) {
+    // A child process runs the export and is killed by the kernel at its
+    // first write beyond the limit.
+    auto killedExport = [this] {
+        rlimit noCore{};
+        setrlimit(RLIMIT_CORE, &noCore);
+        withFileSizeLimit(8192, true, [this] { run(0); });
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(killedExport(), ::testing::KilledBySignal(SIGXFSZ), "");
+    std::map<QString, QByteArray> after = folderBytes(out.path());
+    for (const auto& [name, bytes] : earlier)
+        EXPECT_TRUE(after[name] == bytes) << name.toStdString();
+    QStringList leftovers;
+    for (const auto& f : after)
+        if (!earlier.count(f.first))
+            leftovers << f.first;
+    EXPECT_FALSE(leftovers.isEmpty()); // the kill came mid-write
+    for (const QString& name : leftovers)
+        EXPECT_TRUE(name.startsWith(s("拟设探矿.gis-work."))) << name.toStdString();
+
+    // A leftover of another content too; the next export takes both away.
+    {
+        QFile planted(file(s("区划区.gis-work.shp")));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write(QByteArray(100, 'x'));
+    }
+    const auto r = run(0);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    after = folderBytes(out.path());
+    QStringList names;
+    for (const auto& f : after)
+        names << f.first;
+    EXPECT_EQ(names.join(u' ').toStdString(), "拟设探矿.cpg 拟设探矿.dbf 拟设探矿.shp 拟设探矿.shx");
+    EXPECT_TRUE(after[s("拟设探矿.dbf")].contains(platform::dbase::toGbk(s("新名称")).value()));
+    EXPECT_TRUE(after[s("拟设探矿.shp")] == earlier[s("拟设探矿.shp")]);
 }
 
 TEST(DbfTable, LongTextsAreCutAtACharacterBoundary) {
