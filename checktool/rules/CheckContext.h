@@ -32,9 +32,15 @@ public:
     // The record about to be checked ("拟设探矿权 P2 某矿"), for messages
     // that arise while it is.
     virtual void record(const QString& what) { (void)what; }
-    // The user asked to stop: the run ends after the current record.
+    // The user asked to stop: the run ends before the next record.
     virtual bool stopRequested() const { return false; }
+    // Asked now and then inside a long record: the window may answer here,
+    // and true ends the run without the record's results.
+    virtual bool interrupted() { return stopRequested(); }
 };
+
+// Thrown out of a record's check when interrupted() said stop.
+struct CheckStopped {};
 
 // The spatial and overlap checks of one record. The recordset stands on the
 // record's main row; codes go into the record's list.
@@ -43,6 +49,9 @@ public:
     virtual ~SpatialChecker() = default;
     virtual void checkRecord(platform::db::Recordset& record, int tableIndex, CheckContext& ctx,
                              ErrList& errors) = 0;
+    // The run's progress while a table is checked, null after it; a long
+    // record asks its interrupted() and throws CheckStopped on a stop.
+    virtual void setProgress(ProgressSink* progress) { (void)progress; }
 };
 
 } // namespace checktool

@@ -391,6 +391,15 @@ bool FieldChecks::runTable(int table, ResultTable& list, ProgressSink* progress)
     // The zoning's own record too: a long boundary takes its time.
     if (progress)
         progress->begin(list.rowCount() - 1);
+    struct ProgressOfRun {
+        SpatialChecker* spatial;
+        ~ProgressOfRun() {
+            if (spatial)
+                spatial->setProgress(nullptr);
+        }
+    } spatialProgress{m_spatial};
+    if (m_spatial)
+        m_spatial->setProgress(progress);
     ErrList errors;
     // Rows are counted in full ints: a list is not cut off after 32767 rows.
     for (int r = 1; r < list.rowCount(); ++r) {
@@ -408,6 +417,11 @@ bool FieldChecks::runTable(int table, ResultTable& list, ProgressSink* progress)
         errors.clear();
         try {
             checkRecord(table, list.cell(r, ColKey), errors);
+        } catch (const CheckStopped&) {
+            // Stopped inside the record: it keeps the results of the last run.
+            if (progress)
+                progress->end();
+            return false;
         } catch (const platform::db::DbError& e) {
             if (progress)
                 progress->end();

@@ -37,7 +37,8 @@ namespace {
 
 // Progress of the checks in the window's progress bar, which stands in for
 // the zoning's name while it runs. The window keeps answering: events are
-// handled between records (the toolbar then offers only 停止).
+// handled between records and now and then inside a long one (the toolbar
+// then offers only 停止).
 class BarProgress : public ProgressSink {
 public:
     // The toolbar shows its widgets through their actions.
@@ -71,6 +72,11 @@ public:
         answer();
     }
     bool stopRequested() const override { return m_stop && *m_stop; }
+    // Inside a long record too the window paints and takes 停止.
+    bool interrupted() override {
+        answer();
+        return stopRequested();
+    }
 
 private:
     // At the first record and then a few times a second: paint, and take

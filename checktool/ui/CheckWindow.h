@@ -38,8 +38,8 @@ public:
     // SAVE without the dialog's question: writes the workbook (or the text
     // fallback) through the export sequence.
     void saveReport();
-    // 执行: every check, the window answering between records; 停止 ends the
-    // run after the current record.
+    // 执行: every check, the window answering between records and inside a
+    // long one; 停止 ends the run there, the stopped record without results.
     void runChecks();
     bool running() const { return m_running; }
 

@@ -1,6 +1,7 @@
 #include "checktool/ui/SpatialAdapter.h"
 
 #include "checktool/spatial/SpatialCheck.h"
+#include "checktool/spatial/geo/Interrupt.h"
 
 namespace checktool {
 
@@ -24,6 +25,7 @@ public:
 struct SpatialAdapter::Impl {
     spatial::SpatialChecker checker;
     OncePerRecord once;
+    ProgressSink* progress = nullptr;
     Impl(platform::db::ConnectionPtr plan, const QString& zoning)
         : checker(std::move(plan), zoning) {
         checker.setReporter(&once);
@@ -41,7 +43,21 @@ void SpatialAdapter::checkRecord(platform::db::Recordset& record, int tableIndex
     const auto rec = spatial::SpatialRecord::fromRecordset(record);
     if (tableIndex >= 3)
         ctx.Sel_Item_UID = rec.itemUid;
-    d->checker.check(rec, spatial::CheckTable(tableIndex + 1), [&](int code) { errors.add(code); });
+    ProgressSink* progress = d->progress;
+    spatial::StopScope stop(progress ? std::function<bool()>([progress] {
+        return progress->interrupted();
+    })
+                                     : std::function<bool()>());
+    try {
+        d->checker.check(rec, spatial::CheckTable(tableIndex + 1),
+                         [&](int code) { errors.add(code); });
+    } catch (const spatial::Interrupted&) {
+        throw CheckStopped();
+    }
+}
+
+void SpatialAdapter::setProgress(ProgressSink* progress) {
+    d->progress = progress;
 }
 
 bool SpatialAdapter::overlapping(const overlap::Check_Area_Rec& area, const CheckContext& ctx,

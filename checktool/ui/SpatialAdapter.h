@@ -19,6 +19,7 @@ public:
     ~SpatialAdapter() override;
     void checkRecord(platform::db::Recordset& record, int tableIndex, CheckContext& ctx,
                      ErrList& errors) override;
+    void setProgress(ProgressSink* progress) override;
     // The rights that overlap the area (the right itself left out).
     bool overlapping(const overlap::Check_Area_Rec& area, const CheckContext& ctx,
                      overlap::Check_Area_List& found);

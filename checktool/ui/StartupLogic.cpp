@@ -50,8 +50,10 @@ StartupLogic::Outcome StartupLogic::start(const QString& commandLine,
     m_version = words->version;
     m_ctx.Cur_FAQ_UID = words->zoning;
     const QString password = readPassword ? readPassword() : QString();
+    // From here on the main program started the tool: its refusals say
+    // what failed, not that the tool was started alone.
     if (!m_data->Read_Ini_DSN(QDir(m_programDir).filePath(QStringLiteral("nrqszfa.ini")))) {
-        refuse(refusalNotStandalone());
+        refuse(QStringLiteral("设置文件 nrqszfa.ini 中没有规划数据库的路径，【Tralvik】不能运行..."));
         return Outcome::Refused;
     }
     return openAndLoad(password, false) ? Outcome::Run : Outcome::Refused;
@@ -82,7 +84,7 @@ bool StartupLogic::openAndLoad(const QString& password, bool standalone) {
             return false;
         }
         return refuse(errors.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") +
-                      refusalNotStandalone());
+                      QStringLiteral("无法打开规划数据库，【Tralvik】不能运行..."));
     }
     if (!errors.isEmpty())
         ui::notify(errors.join(QStringLiteral("\n\n")), ui::Icon::None, QStringLiteral("Error"));

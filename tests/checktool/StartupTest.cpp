@@ -4,6 +4,7 @@
 
 #include "checktool/ui/StartupLogic.h"
 #include "checktool/ui/ToolStart.h"
+#include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +14,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -107,17 +111,58 @@ TEST(ToolStartup, RefusalsInTheirOrder) {
     (void)notAlone;
 }
 
-TEST(ToolStartup, WrongPasswordIsOneBoxWithTheErrorAndTheRefusal) {
-    ToolFolder folder;
-    const Outcome o = run(folder, kAccess + kZoningWords, QStringLiteral("wrong"));
-    EXPECT_EQ(o.result, StartupLogic::Outcome::Refused);
-    ASSERT_EQ(o.shown.size(), 1u);
-    const ui::Message& box = o.shown.front();
-    EXPECT_EQ(box.title, s("严重错误"));
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error # "))) << box.text.toStdString();
-    EXPECT_TRUE(box.text.endsWith(s("【Tralvik】不能单独运行，请在主系统中调用...")));
-    EXPECT_FALSE(box.text.contains(QStringLiteral("wrong")));
-    EXPECT_FALSE(box.text.contains(s("对象关闭时")));
+// Once the access word matched, the main program started the tool: a refusal
+// says what failed and never that the tool was started alone.
+TEST(ToolStartup, RefusedAfterTheMainProgramStartedItSaysWhy) {
+    const QString notAlone = s("【Tralvik】不能单独运行，请在主系统中调用...");
+    const QString cannotOpen = s("无法打开规划数据库，【Tralvik】不能运行...");
+    struct Case {
+        const char* what;
+        std::function<void(ToolFolder&)> prepare;
+        QString password;
+        QString starts; // the box's first words
+        QString ends;   // the box's last line
+    };
+    const auto planDb = [](ToolFolder& f) { return QDir(f.path()).filePath("plan.mdb"); };
+    std::shared_ptr<platform::db::Connection> holder;
+    const Case cases[] = {
+        {"wrong password", {}, QStringLiteral("wrong"), QStringLiteral("Error # "), cannotOpen},
+        {"locked by another program",
+         [&](ToolFolder& f) {
+             holder = platform::db::Connection::create();
+             holder->openFile(planDb(f), kPassword);
+             holder->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+         },
+         kPassword, QStringLiteral("Error # "), cannotOpen},
+        {"no DB_SYSTEM row",
+         [&](ToolFolder& f) {
+             auto c = platform::db::Connection::create();
+             c->openFile(planDb(f), kPassword);
+             c->execute(QStringLiteral("delete from DB_SYSTEM"));
+         },
+         kPassword, s("数据库“"), cannotOpen},
+        {"no nrqszfa.ini",
+         [](ToolFolder& f) { QFile::remove(QDir(f.path()).filePath("nrqszfa.ini")); }, kPassword,
+         s("设置文件 nrqszfa.ini"),
+         s("设置文件 nrqszfa.ini 中没有规划数据库的路径，【Tralvik】不能运行...")},
+    };
+    for (const Case& c : cases) {
+        ToolFolder folder;
+        if (c.prepare)
+            c.prepare(folder);
+        const Outcome o = run(folder, kAccess + kZoningWords, c.password);
+        holder.reset();
+        EXPECT_EQ(o.result, StartupLogic::Outcome::Refused) << c.what;
+        ASSERT_EQ(o.shown.size(), 1u) << c.what;
+        const ui::Message& box = o.shown.front();
+        EXPECT_EQ(box.title, s("严重错误")) << c.what;
+        EXPECT_EQ(box.icon, ui::Icon::Critical) << c.what;
+        EXPECT_TRUE(box.text.startsWith(c.starts)) << c.what << ": " << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(c.ends)) << c.what << ": " << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(notAlone)) << c.what;
+        EXPECT_FALSE(box.text.contains(QStringLiteral("wrong"))) << c.what;
+        EXPECT_FALSE(box.text.contains(s("对象关闭时"))) << c.what;
+    }
 }
 
 // Started by hand, a wrong password or a locked file is said once and the
@@ -153,15 +198,6 @@ TEST(ToolStartup, StartedByHandAsksAgainAfterAFailedOpen) {
         for (const auto& m : script.shown())
             EXPECT_NE(m.text, s("【Tralvik】不能单独运行，请在主系统中调用...")) << c.what;
     }
-}
-
-TEST(ToolStartup, MissingIniIsRefused) {
-    ToolFolder folder;
-    QFile::remove(QDir(folder.path()).filePath(QStringLiteral("nrqszfa.ini")));
-    const Outcome o = run(folder, kAccess + kZoningWords);
-    EXPECT_EQ(o.result, StartupLogic::Outcome::Refused);
-    ASSERT_EQ(o.shown.size(), 1u);
-    EXPECT_EQ(o.shown.back().text, s("【Tralvik】不能单独运行，请在主系统中调用..."));
 }
 
 TEST(ToolStartup, StartedByHandOpensTheNamedDatabase) {

@@ -245,3 +245,93 @@ TEST(Geometry, PreparedZoningAnswersAsThePlainTest) {
     EXPECT_GT(meets, 1000);
     EXPECT_GT(apart, 1000);
 }
+
+namespace {
+
+// Every pair of edges, as the crossing rules read: the answer of the
+// indexed tests on long rings must not differ from it.
+bool selfCrossEveryPair(const Ring_Rec& r) {
+    const int n = std::min(int(r.Pts.size()), r.Count);
+    auto seg = [&](int k) {
+        return Seg_Rec{r.Pts[std::size_t(k - 1)].X, r.Pts[std::size_t(k - 1)].Y,
+                       r.Pts[std::size_t(k)].X, r.Pts[std::size_t(k)].Y};
+    };
+    auto point = [](const Seg_Rec& s) { return Is_Equal(s.X1, s.X2) && Is_Equal(s.Y1, s.Y2); };
+    for (int i = 1; i <= n - 2; ++i)
+        for (int k = i + 1; k <= n - 1; ++k)
+            if (!point(seg(i)) && !point(seg(k)) && Segments_Cross(seg(k), seg(i), true))
+                return true;
+    return false;
+}
+
+bool crossEveryPair(const Ring_Rec& a, const Ring_Rec& b, bool touch) {
+    for (std::size_t e = 1; e < b.Pts.size(); ++e)
+        for (std::size_t j = 1; j < a.Pts.size(); ++j)
+            if (Segments_Cross({a.Pts[j - 1].X, a.Pts[j - 1].Y, a.Pts[j].X, a.Pts[j].Y},
+                               {b.Pts[e - 1].X, b.Pts[e - 1].Y, b.Pts[e].X, b.Pts[e].Y}, touch))
+                return true;
+    return false;
+}
+
+// A closed star-shaped ring of n points on whole numbers around (cx, cy),
+// radius from base on; a few points nudged by less and by more than the
+// equality tolerance, two now and then swapped; scaled and moved to degrees
+// when asked.
+Ring_Rec starRing(std::mt19937& g, int n, double base, double cx, double cy, bool degrees) {
+    std::uniform_real_distribution<double> ang(0, 2 * M_PI);
+    std::vector<double> a(static_cast<std::size_t>(n));
+    for (double& v : a)
+        v = ang(g);
+    std::sort(a.begin(), a.end());
+    const double scale = degrees ? 1e-4 : 1;
+    const double ox = degrees ? 116 : 0, oy = degrees ? 39 : 0;
+    Ring_Rec r;
+    for (double v : a) {
+        const double rad = base + double(g() % 12);
+        XY_Rec p{cx + std::round(rad * std::cos(v)), cy + std::round(rad * std::sin(v))};
+        p = {ox + p.X * scale, oy + p.Y * scale};
+        switch (g() % 16) {
+        case 0:
+            p.X += 5e-8;
+            break;
+        case 1:
+            p.Y -= 3e-7;
+            break;
+        default:
+            break;
+        }
+        r.Pts.push_back(p);
+    }
+    if (g() % 4 == 0)
+        std::swap(r.Pts[std::size_t(g() % std::size_t(n - 1))], r.Pts[std::size_t(n - 1)]);
+    r.Pts.push_back(r.Pts.front());
+    r.Count = int(r.Pts.size());
+    return r;
+}
+
+} // namespace
+
+// Long rings are tested through an index of their edges' boxes: the same
+// answers as every pair, with touching, runs along a line and near misses.
+TEST(Geometry, LongRingsAnswerAsEveryPair) {
+    std::mt19937 g(2024);
+    std::uniform_int_distribution<int> count(100, 260), shift(-400, 400);
+    int selfYes = 0, selfNo = 0, crossYes = 0, crossNo = 0;
+    for (int i = 0; i < 400; ++i) {
+        const bool degrees = i % 2 == 1;
+        const Ring_Rec a = starRing(g, count(g), i % 4 < 2 ? 8 : 300, 0, 0, degrees);
+        const bool self = selfCrossEveryPair(a);
+        ASSERT_EQ(ringSelfCross(a), self) << "ring " << i;
+        (self ? selfYes : selfNo)++;
+        const Ring_Rec b = starRing(g, count(g) / 2, 150, shift(g), shift(g), degrees);
+        for (bool touch : {true, false}) {
+            const bool cross = crossEveryPair(a, b, touch);
+            ASSERT_EQ(ringsCross(a, b, touch), cross) << "rings " << i << " touch " << touch;
+            (cross ? crossYes : crossNo)++;
+        }
+    }
+    EXPECT_GT(selfYes, 40);
+    EXPECT_GT(selfNo, 40);
+    EXPECT_GT(crossYes, 40);
+    EXPECT_GT(crossNo, 40);
+}

@@ -42,6 +42,33 @@ TEST(Pinyin, GeneratedTableGivesInitials) {
         EXPECT_EQ(Get_PYCode(QString::fromUtf8(text)), QString::fromUtf8(key)) << text;
 }
 
+// Characters of several readings take the one their place in the first
+// level is ordered under, whatever reading Unihan names first.
+TEST(Pinyin, FirstLevelKeysFollowItsPinyinOrder) {
+    ASSERT_TRUE(loadAbitFile(QStringLiteral(ZEN_PROGRAM_DIR "/ABIT.SYS")));
+    const std::pair<const char*, const char*> cases[] = {
+        {"长坑", "ck"},   {"长沙", "cs"}, {"厦门", "xm"}, {"六安", "la"},
+        {"蚌埠", "bb"},   {"乐平", "lp"}, {"曲阜", "qf"}, {"曾家坝", "zjb"},
+        {"槛泉", "jq"},   {"茄子河", "qzh"},
+        // 重 and 单 stand among the zh- and d-readings of the first level.
+        {"重庆", "zq"},   {"单县", "dx"},
+        // Second level: the character's own reading.
+        {"亳州", "bz"},   {"漯河", "lh"},
+    };
+    for (const auto& [text, key] : cases)
+        EXPECT_EQ(Get_PYCode(QString::fromUtf8(text)), QString::fromUtf8(key)) << text;
+
+    // The first level (rows 16 to 55) never goes back in the alphabet.
+    const int level1 = (0xD8 - 0xB0) * 94;
+    int previous = 0;
+    for (int i = 0; i < level1; ++i) {
+        const int letter = static_cast<unsigned char>(ABIT_Table[i]);
+        ASSERT_GE(letter, previous) << "cell " << std::hex << (0xB0 + i / 94) << (0xA1 + i % 94);
+        previous = letter;
+    }
+    EXPECT_EQ(previous, 'z' - 'a');
+}
+
 TEST(Pinyin, CellIndexes) {
     QTemporaryDir dir;
     QByteArray table(95, 25);

@@ -1,7 +1,13 @@
 #include "checktool/spatial/geo/Geometry.h"
 
 #include "checktool/spatial/geo/CheckCoord.h"
+#include "checktool/spatial/geo/Interrupt.h"
 #include "common/Coordinates.h"
+
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +63,47 @@ bool toDegrees(Ring_Rec& ring) {
         p = {lon, lat};
     }
     return true;
+}
+
+// Beyond the tolerance of Is_Equal: segments farther apart never cross or
+// overlap by the rules below.
+constexpr double kNear = 1e-6;
+
+// Below this many segment pairs the plain double loop is quicker than an index.
+constexpr long long kIndexPairs = 4096;
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+using IndexBox = bg::model::box<IndexPoint>;
+using EdgeEntry = std::pair<IndexBox, int>;
+using EdgeTree = bgi::rtree<EdgeEntry, bgi::rstar<16>>;
+
+IndexBox nearBox(const Seg_Rec& s) {
+    return {{varMin(s.X1, s.X2) - kNear, varMin(s.Y1, s.Y2) - kNear},
+            {varMax(s.X1, s.X2) + kNear, varMax(s.Y1, s.Y2) + kNear}};
+}
+
+bool finiteRing(const Ring_Rec& r, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(r.Pts[std::size_t(i)].X) || !std::isfinite(r.Pts[std::size_t(i)].Y))
+            return false;
+    return true;
+}
+
+// The edges 1..n-1 of a ring (those for which keep is true) by their boxes
+// widened past the tolerance: a pair whose boxes stay apart can neither
+// cross nor overlap.
+template <typename Keep>
+EdgeTree edgeTree(const Ring_Rec& r, int n, Keep keep) {
+    std::vector<EdgeEntry> entries;
+    entries.reserve(std::size_t(n > 1 ? n - 1 : 0));
+    for (int k = 1; k < n; ++k) {
+        const Seg_Rec s = edge(r, k);
+        if (keep(s))
+            entries.emplace_back(nearBox(s), k);
+    }
+    return EdgeTree(entries.begin(), entries.end());
 }
 
 } // namespace
@@ -246,17 +293,40 @@ int scanLineTest(const Ring_Rec& ring, int n, const std::vector<int>& edges, dou
 
 bool ringSelfCross(const Ring_Rec& r) {
     const int n = int(r.Pts.size()) < r.Count ? int(r.Pts.size()) : r.Count;
+    const long long edges = n > 1 ? n - 1 : 0;
+    if (edges * edges / 2 <= kIndexPairs || !finiteRing(r, n)) {
+        for (int i = 1; i <= n - 2; ++i) {
+            const Seg_Rec a = edge(r, i);
+            if (degenerate(a))
+                continue;
+            stopPoint(std::size_t(n - 1 - i));
+            for (int k = i + 1; k <= n - 1; ++k) {
+                const Seg_Rec b = edge(r, k);
+                if (degenerate(b))
+                    continue;
+                if (Segments_Cross(b, a, true))
+                    return true;
+            }
+        }
+        return false;
+    }
+    // Long rings: only the pairs of edges whose boxes meet, the same answer.
+    const EdgeTree tree = edgeTree(r, n, [](const Seg_Rec& s) { return !degenerate(s); });
     for (int i = 1; i <= n - 2; ++i) {
         const Seg_Rec a = edge(r, i);
         if (degenerate(a))
             continue;
-        for (int k = i + 1; k <= n - 1; ++k) {
-            const Seg_Rec b = edge(r, k);
-            if (degenerate(b))
-                continue;
-            if (Segments_Cross(b, a, true))
-                return true;
-        }
+        bool crossed = false;
+        std::size_t tested = 1;
+        tree.query(bgi::intersects(nearBox(a)),
+                   boost::make_function_output_iterator([&](const EdgeEntry& e) {
+                       ++tested;
+                       if (!crossed && e.second > i && Segments_Cross(edge(r, e.second), a, true))
+                           crossed = true;
+                   }));
+        if (crossed)
+            return true;
+        stopPoint(tested);
     }
     return false;
 }
@@ -264,20 +334,19 @@ bool ringSelfCross(const Ring_Rec& r) {
 bool ringEntersRing(const Ring_Rec& A, const Ring_Rec& B, bool touch) {
     const int na = int(A.Pts.size()) < A.Count ? int(A.Pts.size()) : A.Count;
     const int nb = int(B.Pts.size()) < B.Count ? int(B.Pts.size()) : B.Count;
-    for (int i = 0; i < nb; ++i)
+    for (int i = 0; i < nb; ++i) {
+        stopPoint(std::size_t(na));
         if (Point_In_Ring(A, B.Pts[std::size_t(i)].X, B.Pts[std::size_t(i)].Y) == 1)
             return true;
+    }
     for (int i = 0; i < nb; ++i) {
+        stopPoint(std::size_t(na));
         const XY_Rec& p = B.Pts[std::size_t(i)];
         const XY_Rec& q = B.Pts[std::size_t(i + 1 < nb ? i + 1 : 0)];
         if (Point_In_Ring(A, (p.X + q.X) / 2, (p.Y + q.Y) / 2) == 1)
             return true;
     }
-    for (int e = 1; e < nb; ++e)
-        for (int j = 1; j < na; ++j)
-            if (Segments_Cross(edge(A, j), edge(B, e), touch))
-                return true;
-    return false;
+    return ringsCross(A, B, touch);
 }
 
 bool ringsCross(const Ring_Rec& A, const Ring_Rec& B, bool touch) {
@@ -285,10 +354,31 @@ bool ringsCross(const Ring_Rec& A, const Ring_Rec& B, bool touch) {
     const int nb = int(B.Pts.size()) < B.Count ? int(B.Pts.size()) : B.Count;
     if (nb < 2)
         return false;
-    for (int e = 1; e < nb; ++e)
-        for (int j = 1; j < na; ++j)
-            if (Segments_Cross(edge(A, j), edge(B, e), touch))
-                return true;
+    if ((long long)(na) * nb <= kIndexPairs || !finiteRing(A, na) || !finiteRing(B, nb)) {
+        for (int e = 1; e < nb; ++e) {
+            stopPoint(std::size_t(na));
+            for (int j = 1; j < na; ++j)
+                if (Segments_Cross(edge(A, j), edge(B, e), touch))
+                    return true;
+        }
+        return false;
+    }
+    // Long rings: only the edges of A whose boxes meet the edge of B.
+    const EdgeTree tree = edgeTree(A, na, [](const Seg_Rec&) { return true; });
+    for (int e = 1; e < nb; ++e) {
+        const Seg_Rec b = edge(B, e);
+        bool crossed = false;
+        std::size_t tested = 1;
+        tree.query(bgi::intersects(nearBox(b)),
+                   boost::make_function_output_iterator([&](const EdgeEntry& x) {
+                       ++tested;
+                       if (!crossed && Segments_Cross(edge(A, x.second), b, touch))
+                           crossed = true;
+                   }));
+        if (crossed)
+            return true;
+        stopPoint(tested);
+    }
     return false;
 }
 
@@ -308,10 +398,6 @@ bool Rings_Cross(QStringView first, QStringView second, bool touch) {
 }
 
 namespace {
-
-// Beyond the tolerance of Is_Equal: segments farther apart never cross or
-// overlap by the rules above.
-constexpr double kNear = 1e-6;
 
 int stripOf(const PreparedZoning& z, double y) {
     const double s = std::floor((y - z.y0) / z.stripH);
@@ -397,6 +483,7 @@ bool zoningMeets(const PreparedZoning& z, const Ring_Rec& r) {
         for (const XY_Rec& t : {p, XY_Rec{(p.X + q.X) / 2, (p.Y + q.Y) / 2}}) {
             // Every edge at the point's height, wherever it lies along the scan line.
             edgesNear(z, -INFINITY, INFINITY, t.Y, t.Y, 0, near);
+            stopPoint(near.size() + 1);
             if (pointInRingEdges(z.ring, near, t.X, t.Y) == 1)
                 return true;
         }
@@ -406,6 +493,7 @@ bool zoningMeets(const PreparedZoning& z, const Ring_Rec& r) {
         const Seg_Rec s = edge(r, e);
         edgesNear(z, varMin(s.X1, s.X2), varMax(s.X1, s.X2), varMin(s.Y1, s.Y2), varMax(s.Y1, s.Y2),
                   kNear, near);
+        stopPoint(near.size() + 1);
         for (int j : near)
             if (Segments_Cross(edge(z.ring, j), s, true))
                 return true;
@@ -429,6 +517,7 @@ bool zoningMeets(const PreparedZoning& z, const Ring_Rec& r) {
             if (Point_In_Ring(r, t.X, t.Y) == 1)
                 return true;
         const Seg_Rec s{a.X, a.Y, b.X, b.Y};
+        stopPoint(std::size_t(4 * nr));
         for (int j = 1; j < nr; ++j)
             if (Segments_Cross(edge(r, j), s, true))
                 return true;
