@@ -125,7 +125,7 @@ struct OverlapCheck::Impl {
                             answer = -1;
                     }
                 }
-            } else {
+            } else if (!rings.parsed.empty()) {
                 const Degree_Box cand{row->w.value_or(0), row->e.value_or(0), row->s.value_or(0),
                                       row->n.value_or(0)};
                 const Parsed_Area& area = rings.parsed.front();

@@ -69,8 +69,15 @@ CandidateRow::Rings readRings(const QString& coord, bool mining, const Engine& e
         if (r.ringCount < 1)
             r.texts.clear();
     } else if (!coord.isEmpty()) {
-        r.ringCount = 1;
-        r.texts.push_back(coord.toStdString());
+        // Plane points are placed in degrees, as the mining texts' are; a
+        // plane point in no zone leaves the text unreadable.
+        std::string degrees = Plane_Area_To_Degree(coord.toStdString(), mineOptions());
+        if (!degrees.empty()) {
+            r.ringCount = 1;
+            r.texts.push_back(std::move(degrees));
+        } else {
+            r.ringCount = -1;
+        }
     }
     r.boxes.reserve(r.texts.size());
     r.parsed.reserve(r.texts.size());

@@ -30,9 +30,10 @@ struct CandidateRow {
     bool hasBox() const { return w && e && s && n; }
 
     // Engine forms, made on first use: one area-layout text per ring (the
-    // text itself for an exploration right) with the box of each ring and
-    // the ring as the engine reads it. ringCount < 1: the text yields no
-    // ring (a mining text that cannot be read gives -1).
+    // text itself, plane points in degrees, for an exploration right) with
+    // the box of each ring and the ring as the engine reads it. ringCount
+    // < 1: the text yields no ring (an unreadable text or a plane point in
+    // no zone gives -1).
     struct Rings {
         int ringCount = 0;
         std::vector<std::string> texts;
@@ -61,7 +62,8 @@ std::optional<double> storedNumber(const QVariant& value);
 bool candidateBefore(const CandidateRow& a, const CandidateRow& b);
 
 // The ring texts of a stored coordinate text, as both ways of checking read
-// them: the mining layout split into one area-layout text per ring.
+// them: the mining layout split into one area-layout text per ring, plane
+// points of either layout turned into packed degrees.
 CandidateRow::Rings readRings(const QString& coord, bool mining, const Engine& engine);
 
 class ZoningIndex {

@@ -24,10 +24,9 @@ struct Candidate {
     // Stored box as read (an empty field reads as 0): lon start/end, lat start/end.
     double lonStart = 0, lonEnd = 0, latStart = 0, latEnd = 0;
     std::string text; // coordinate as the engine reads it
-    // Ring pieces of a mining text in both degree forms, split on first use.
+    // Ring pieces of a mining text (three-digit degree form), split on first use.
     bool split = false;
-    bool sameForms = false; // both forms the same texts (no plane points)
-    std::vector<std::string> pieces3, pieces2;
+    std::vector<std::string> pieces;
 };
 
 class CandidateIndex {

@@ -20,8 +20,8 @@ enum class DegreeForm { ThreeDigit, TwoDigit };
 int Split_Mine_Rings(QStringView text, QStringList& rings, DegreeForm form);
 int Split_Mine_Rings(std::string_view text, std::vector<std::string>& rings, DegreeForm form);
 
-// An area-layout text with its plane points (metres) turned into packed
-// degrees in the three-digit form, as the mining split writes them, so that
+// overlap::Plane_Area_To_Degree with the check tool's projection, in the
+// three-digit form: plane points of an area text as packed degrees, so that
 // the overlap engine (which reads degrees only) places it. Degree points and
 // everything else stay as written; "" when a plane point lies in no zone.
 std::string Plane_Area_To_Degree(std::string_view text);

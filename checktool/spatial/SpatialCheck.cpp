@@ -181,19 +181,17 @@ struct SpatialChecker::Impl {
             bool overlaps;
             if (L.mining()) {
                 if (!c.split) {
-                    if (Split_Mine_Rings(c.text, c.pieces3, DegreeForm::ThreeDigit) < 0)
-                        c.pieces3.clear();
-                    if (Split_Mine_Rings(c.text, c.pieces2, DegreeForm::TwoDigit) < 0)
-                        c.pieces2.clear();
-                    // Without plane points both forms are the same text:
-                    // one test answers for both.
-                    c.sameForms = c.pieces2 == c.pieces3;
+                    if (Split_Mine_Rings(c.text, c.pieces, DegreeForm::ThreeDigit) < 0)
+                        c.pieces.clear();
                     c.split = true;
                 }
-                const int r3 = anyPieceOverlaps(c.pieces3);
-                const int r2 = r3 != 1 || c.sameForms ? r3 : anyPieceOverlaps(c.pieces2);
-                overlaps = r3 == 1 && r2 == 1;
-                if (!overlaps && r3 != 0 && r2 != 0)
+                // The three-digit form keeps the converted points to the
+                // fraction of a second: the area as stored. The two-digit
+                // form rounds to whole seconds and would move real overlaps
+                // out of reach.
+                const int r = anyPieceOverlaps(c.pieces);
+                overlaps = r == 1;
+                if (r < 0)
                     mark(Untested::CandidateUnreadable);
             } else {
                 if (!c.split) {

@@ -128,4 +128,60 @@ int Mine_To_Area_Rings(std::string_view text, std::vector<std::string>& rings,
     return int(rings.size());
 }
 
+std::string Plane_Area_To_Degree(std::string_view text, const MineRingOptions& o) {
+    // Fields up to the next comma; the last one may end the text without it.
+    std::size_t pos = 0;
+    auto next = [&](std::string_view& f) {
+        const std::size_t c = text.find(',', pos);
+        if (c == std::string_view::npos)
+            return false;
+        f = text.substr(pos, c - pos);
+        pos = c + 1;
+        return true;
+    };
+    std::string out;
+    bool converted = false;
+    std::size_t copied = 0; // text before this offset is in out already
+    std::string_view f;
+    if (!next(f))
+        return std::string(text);
+    while (next(f)) {
+        const double n = std::nearbyint(readNumber(f, o));
+        if (!(n >= 1) || n > double(text.size()))
+            break;
+        for (long long i = 0; i < (long long)n; ++i) {
+            const std::size_t at = pos;
+            std::string_view xs, ys;
+            if (!next(xs) || !next(ys))
+                break;
+            const double x = readNumber(xs, o), y = readNumber(ys, o);
+            if (x < 1000 && y < 1000)
+                continue;
+            const double w = mineZoneWidth(y);
+            double lon = 0, lat = 0;
+            if (w == 0 || x < 1000 || y < 1000 || !o.planeToDegree || !o.degreeToDms ||
+                !o.planeToDegree(w, x, y, lon, lat))
+                return {};
+            if (o.round6) {
+                lon = o.round6(lon);
+                lat = o.round6(lat);
+            }
+            out.append(text.substr(copied, at - copied));
+            out += o.degreeToDms(lon);
+            out += ',';
+            out += o.degreeToDms(lat);
+            out += ',';
+            copied = pos;
+            converted = true;
+        }
+        for (int k = 0; k < 3; ++k)
+            if (!next(f))
+                break;
+    }
+    if (!converted)
+        return std::string(text);
+    out.append(text.substr(copied));
+    return out;
+}
+
 } // namespace overlap

@@ -39,4 +39,11 @@ double mineZoneWidth(double y);
 int Mine_To_Area_Rings(std::string_view text, std::vector<std::string>& rings,
                        const MineRingOptions& options);
 
+// An area-layout text with its plane points (metres) turned into packed
+// degrees as Mine_To_Area_Rings writes them, so that the engine (degrees
+// only) places rights stored in plane coordinates. Degree points and
+// everything else stay as written; "" when a plane point lies in no zone or
+// the projection refuses it.
+std::string Plane_Area_To_Degree(std::string_view text, const MineRingOptions& options);
+
 } // namespace overlap

@@ -112,9 +112,26 @@ bool FrmMapCdjy::Save_Overlap_Report() {
     if (path.isEmpty())
         return false;
     const QString text = Overlap_Report_Text(report, m_ctx.range, QDateTime::currentDateTime());
-    // Characters without a GBK form (none in the report's own texts) fall
-    // back to UTF-8 rather than losing the report.
-    const QByteArray bytes = common::toGbk(text).value_or(text.toUtf8());
+    // GBK like every text file of the suite; a character without a GBK form
+    // (a name typed with one) is named, and nothing is written.
+    QByteArray bytes;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString bad;
+        const auto line = common::toGbk(lines[i], &bad);
+        if (!line) {
+            platform::ui::msgBox(QStringLiteral("文件“%1”第%2行的字符“%3”不能用GBK编码保存。")
+                                     .arg(QDir::toNativeSeparators(path))
+                                     .arg(i + 1)
+                                     .arg(bad),
+                                 platform::ui::Icon::Warning, QStringLiteral("错误"),
+                                 platform::ui::Buttons::Ok, this);
+            return false;
+        }
+        if (i > 0)
+            bytes += "\r\n";
+        bytes += *line;
+    }
     // Written beside the chosen file and put in its place only when whole, so
     // that a failed write leaves an earlier report as it was.
     QSaveFile f(path);

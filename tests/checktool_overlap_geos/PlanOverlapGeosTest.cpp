@@ -2,7 +2,7 @@
 // coordinates, overlapping, touching and apart: the check tool's overlap
 // check reports for every planned right exactly the rights whose interiors
 // GEOS finds meeting its own, on the same rings (plane rings as the tool
-// turns them into degrees).
+// turns them into degrees, to the fraction of a second).
 #include "checktool/spatial/MineSplit.h"
 #include "checktool/spatial/SpatialCheck.h"
 #include "checktool/spatial/geo/CheckCoord.h"
@@ -78,27 +78,22 @@ struct Right {
     int table = 0;
     QString uid;
     QString text;
-    std::vector<std::vector<Ring>> forms; // per degree form the tool uses, the rings
+    bool plane = false;
+    std::vector<Ring> rings; // in degrees, as the tool reads them
 };
 
-// Rings the engine reads for a right: the area text with plane points
-// turned into degrees, or the mining text split in both degree forms (a
-// mining candidate overlaps only in both).
-std::vector<std::vector<Ring>> formsOf(const QString& text, bool mining) {
-    std::vector<std::vector<Ring>> forms;
-    if (!mining) {
-        forms.push_back({ringOf(Plane_Area_To_Degree(text.toStdString()))});
-        return forms;
-    }
-    for (DegreeForm f : {DegreeForm::ThreeDigit, DegreeForm::TwoDigit}) {
-        std::vector<std::string> pieces;
-        Split_Mine_Rings(text.toStdString(), pieces, f);
-        std::vector<Ring> rings;
-        for (const std::string& p : pieces)
-            rings.push_back(ringOf(p));
-        forms.push_back(rings);
-    }
-    return forms;
+// Rings of a right in degrees: the area text with plane points turned into
+// degrees, or the mining text split into its rings, in the three-digit form
+// (fractions of a second kept).
+std::vector<Ring> ringsOf(const QString& text, bool mining) {
+    if (!mining)
+        return {ringOf(Plane_Area_To_Degree(text.toStdString()))};
+    std::vector<std::string> pieces;
+    Split_Mine_Rings(text.toStdString(), pieces, DegreeForm::ThreeDigit);
+    std::vector<Ring> rings;
+    for (const std::string& p : pieces)
+        rings.push_back(ringOf(p));
+    return rings;
 }
 
 QString areaText(const std::vector<std::vector<std::pair<std::string, std::string>>>& rings,
@@ -153,22 +148,27 @@ TEST(PlanOverlapGeos, EveryPlannedRightReportsExactlyTheRightsGeosFinds) {
 
     // Degree rights on a lattice of 30 seconds (so that many share edges or
     // corners exactly), some moved by a fraction of a second; plane rights in
-    // zone 39 of 3 degrees over the same ground.
+    // zone 39 of 3 degrees over the same ground, sides on a lattice of 250 m
+    // (many shared edges), half of them moved by a few metres, so that some
+    // overlap by less than a second.
     const std::int64_t unit = 30 * 10000, west0 = std::int64_t(116.33 * 36000000),
                        south0 = std::int64_t(36.10 * 36000000);
     std::vector<Right> rights;
+    platform::db::Transaction tx(*plan.conn());
     for (int i = 0; i < 400; ++i) {
         const int t = i % 4;
         const bool mining = kTables[t].mining;
-        const bool plane = i % 5 == 0;
+        const bool plane = i % 5 == 0 || (mining && i % 3 == 0);
         std::vector<std::vector<std::pair<std::string, std::string>>> rings;
         const int ringCount = mining && i % 7 == 3 ? 2 : 1;
         for (int k = 0; k < ringCount; ++k) {
             std::vector<std::pair<std::string, std::string>> pts;
             if (plane) {
-                const long x = 4000000 + pick(0, 55) * 1000 + pick(0, 1) * 250;
-                const long y = 39440000 + pick(0, 60) * 1000;
-                const long h = pick(1, 4) * 700, w = pick(1, 4) * 700;
+                const long jitter = i % 2 == 0 ? 1 : 0;
+                const long x = 4000000 + pick(0, 55) * 1000 + pick(0, 1) * 250 +
+                               jitter * pick(0, 30);
+                const long y = 39440000 + pick(0, 60) * 1000 + jitter * pick(0, 30);
+                const long h = pick(1, 6) * 500, w = pick(1, 6) * 500;
                 for (auto [px, py] : {std::pair{x, y}, {x, y + w}, {x + h, y + w}, {x + h, y}})
                     pts.emplace_back(std::to_string(px), std::to_string(py));
             } else {
@@ -191,7 +191,8 @@ TEST(PlanOverlapGeos, EveryPlannedRightReportsExactlyTheRightsGeosFinds) {
         r.table = t;
         r.uid = QStringLiteral("R%1").arg(i, 31 - 1, 10, QLatin1Char('0'));
         r.text = areaText(rings, mining);
-        r.forms = formsOf(r.text, mining);
+        r.plane = plane;
+        r.rings = ringsOf(r.text, mining);
         Coord_Box b{};
         ASSERT_EQ(Get_Coord_Box(r.text, mining, b), 1) << r.text.toStdString();
         plan.conn()->execute(
@@ -206,6 +207,7 @@ TEST(PlanOverlapGeos, EveryPlannedRightReportsExactlyTheRightsGeosFinds) {
              b[1], b[2], b[3], r.text});
         rights.push_back(std::move(r));
     }
+    tx.commit();
 
     Geos geos;
     SpatialChecker checker(plan.conn(), kZoningUid);
@@ -213,29 +215,26 @@ TEST(PlanOverlapGeos, EveryPlannedRightReportsExactlyTheRightsGeosFinds) {
         QStringLiteral("1,4,116.1000,36.0000,117.1000,36.0000,117.1000,37.0000,116.1000,37.0000,"
                        "0,0,0,"));
     checker.setOverlapMode(Overlap_Blank_Only);
-    int tested = 0, reported = 0, touching = 0;
+    int tested = 0, reported = 0, touching = 0, planeMiningPairs = 0;
     for (const Right& r : rights) {
         if (!kTables[r.table].planned)
             continue;
         ++tested;
         const bool mining = kTables[r.table].mining;
-        // The checked right in the three-digit form, against each candidate
-        // in every form the tool uses.
-        const std::vector<Ring>& mine = r.forms.front();
+        // Every candidate whose area meets the checked right's area.
+        const std::vector<Ring>& mine = r.rings;
         std::set<QString> expected;
         for (const Right& c : rights) {
             if (c.uid == r.uid)
                 continue;
-            bool all = true;
-            for (const auto& form : c.forms)
-                all = all && geos.meet(mine, form);
-            if (all)
+            if (geos.meet(mine, c.rings)) {
                 expected.insert(c.uid);
-            else if (geos.meet(mine, c.forms.front()) == false) {
+                planeMiningPairs += kTables[c.table].mining && c.plane;
+            } else {
                 // Count pairs that touch without overlapping, to see the
                 // plan holds them.
                 GEOSGeometry* a = geos.polygon(mine.front());
-                GEOSGeometry* b = geos.polygon(c.forms.front().front());
+                GEOSGeometry* b = geos.polygon(c.rings.front());
                 touching += GEOSTouches_r(geos.h, a, b) == 1;
                 GEOSGeom_destroy_r(geos.h, a);
                 GEOSGeom_destroy_r(geos.h, b);
@@ -266,6 +265,7 @@ TEST(PlanOverlapGeos, EveryPlannedRightReportsExactlyTheRightsGeosFinds) {
     EXPECT_GT(reported, 40);
     EXPECT_LT(reported, tested - 20);
     EXPECT_GT(touching, 20);
+    EXPECT_GT(planeMiningPairs, 10);
 }
 
 } // namespace

@@ -114,3 +114,34 @@ TEST(MineRings, CheckToolReadingThroughOptions) {
         1);
     EXPECT_EQ(rings[0].substr(0, 4), "1,9,"); // 4 + the point (2, 0) + 4
 }
+
+// Plane points of an area text become the packed degrees the mining reader
+// writes for the same points, so a plane exploration right and a plane
+// mining right sharing a corner share it in degrees too.
+TEST(MineRings, PlaneAreaTextTakesTheMiningReadersDegrees) {
+    const overlap::MineRingOptions o = overlap::mainProgramMineOptions();
+    std::vector<std::string> rings;
+    ASSERT_EQ(overlap::Mine_To_Area_Rings("1,4,1,4400000,39500000,2,4400000,39501000,3,4401000,"
+                                          "39501000,4,4400000,39500000,0,0,0,1,",
+                                          rings, o),
+              1);
+    EXPECT_EQ(overlap::Plane_Area_To_Degree("1,4,4400000,39500000,4400000,39501000,4401000,"
+                                            "39501000,4400000,39500000,0,0,0,",
+                                            o),
+              rings[0]);
+
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        // Degree texts, and texts the reader does not take apart, stay as written.
+        {"1,3,116.0000,39.0000,116.0100,39.0000,116.0100,39.0100,0,0,0,",
+         "1,3,116.0000,39.0000,116.0100,39.0000,116.0100,39.0100,0,0,0,"},
+        {"", ""},
+        // A plane point in no zone: nothing the engine could place.
+        {"1,3,4400000,9500000,4400000,9501000,4401000,9501000,0,0,0,", ""},
+        {"1,3,4400000,24000000,4400000,24001000,4401000,24001000,0,0,0,", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(overlap::Plane_Area_To_Degree(c.text, o), c.expected) << c.text;
+}

@@ -134,6 +134,30 @@ TEST_F(CheckWindowTest, SaveThatCannotWriteSaysSoAndCancelWritesNothing) {
     EXPECT_EQ(w.oTxtResult->toPlainText(), before);
 }
 
+// A character GBK has no form for is named with its file and line, and the
+// file already there stays as it was: no report in another encoding.
+TEST_F(CheckWindowTest, CharacterWithoutGbkFormIsNamedAndNothingWritten) {
+    overlap::Check_Area_Rec tested = right(QStringLiteral("A"));
+    tested.Area_Name = s("甲\U00020000区");
+    overlap::FrmMapCdjy w(tested, ctx);
+    savePath = dir.filePath(QStringLiteral("报告.txt"));
+    {
+        QFile old(savePath);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    EXPECT_FALSE(w.Save_Overlap_Report());
+    ASSERT_EQ(script.shown().size(), 1u);
+    // Line 8 of the file: time, range (two lines), an empty line, the result
+    // heading, the report's title, an empty line, then the tested right.
+    EXPECT_EQ(script.shown()[0].text, s("文件“") + QDir::toNativeSeparators(savePath) +
+                                          s("”第8行的字符“\U00020000”不能用GBK编码保存。"));
+    EXPECT_EQ(script.shown()[0].title, s("错误"));
+    QFile f(savePath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("earlier"));
+}
+
 // Printing the report and its diagram writes the printer's output and
 // nothing else: no picture or text put aside in the temporary folder.
 TEST_F(CheckWindowTest, PrintingLeavesNoFileBehind) {
