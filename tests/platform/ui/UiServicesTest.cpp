@@ -178,7 +178,8 @@ TEST(HelpKey, F1OpensTheTopicOfTheWindowWithTheFocus) {
     auto* record = new QWidget;
     auto* recordEdit = new QLineEdit(record);
     platform::ui::installHelpKey(record, 5001);
-    mdi->addSubWindow(record)->show();
+    QMdiSubWindow* recordFrame = mdi->addSubWindow(record);
+    recordFrame->show();
     auto* plain = new QWidget; // a window without a topic of its own
     auto* plainEdit = new QLineEdit(plain);
     mdi->addSubWindow(plain)->show();
@@ -187,9 +188,14 @@ TEST(HelpKey, F1OpensTheTopicOfTheWindowWithTheFocus) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
 
     struct Case {
-        QLineEdit* focus;
+        QWidget* focus;
         const char* page;
-    } cases[] = {{recordEdit, "5001.html"}, {mainEdit, "1001.html"}, {plainEdit, "1001.html"}};
+    } cases[] = {{recordEdit, "5001.html"},
+                 {mainEdit, "1001.html"},
+                 {plainEdit, "1001.html"},
+                 // The frame of a record window, focused itself (as when its
+                 // title is clicked), stands for the window inside.
+                 {recordFrame, "5001.html"}};
     for (const auto& c : cases) {
         closeHelp();
         main.activateWindow();

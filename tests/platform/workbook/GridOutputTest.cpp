@@ -1,6 +1,7 @@
 #include "Probes.h"
 
 #include "common/AppState.h"
+#include "common/ui/ExcelHelp.h"
 #include "common/ui/GridOutput.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/Workbook.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -133,6 +135,16 @@ TEST(GridOutput, GridToTxtWritesQuotedTabSeparatedLines) {
     // The template copy replaced the old file.
     Workbook copy;
     EXPECT_TRUE(copy.open(target)) << copy.errorString().toStdString();
+    // The steps for the list name both files as they were written.
+    QStringList named;
+    auto it = QRegularExpression(QStringLiteral("(?i)\\w+\\.(?:txt|xlsx?)"))
+                  .globalMatch(common::excelHelpText(target, 2));
+    while (it.hasNext())
+        named << it.next().captured();
+    named.removeDuplicates();
+    EXPECT_EQ(named, (QStringList{s("清单.xls"), s("项目清单.txt")}));
+    for (const QString& name : named)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
 
     // Written anew: a smaller grid leaves nothing of the old text behind.
     GridSnapshot one;
