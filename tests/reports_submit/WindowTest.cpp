@@ -219,7 +219,7 @@ TEST_F(Dialogs, KeyboardWalkEnterAndEscape) {
         EXPECT_EQ(QApplication::focusWidget(), dlg->button(0));
         EXPECT_FALSE(dlg->checkSame()->isChecked());
         // 取 消 by Enter, or Esc anywhere: closed without a merge.
-        QWidget* at = leave == Qt::Key_Return ? dlg->button(1) : dlg->checkSame();
+        QWidget* at = leave == Qt::Key_Return ? static_cast<QWidget*>(dlg->button(1)) : dlg->checkSame();
         at->setFocus();
         QTest::keyClick(at, leave);
         EXPECT_FALSE(dlg->isVisible());
