@@ -194,6 +194,7 @@ QWidget* XM_Info::buildCoordPage() {
     };
     m_flex->setModel(model);
     m_flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_flex->setTabKeyNavigation(false); // Tab leaves the grid; the arrows go through it
     m_flex->setSelectionMode(QAbstractItemView::SingleSelection);
     m_flex->verticalHeader()->hide();
     m_flex->verticalHeader()->setDefaultSectionSize(px(300));

@@ -254,7 +254,9 @@ FrmMapCheck::FrmMapCheck(Check_Area_List areas, int printerCount, DiagramOptions
     layout->addLayout(body, 1);
     platform::ui::installHelpKey(this, kOverlapDiagramHelpTopic);
     platform::ui::useWindowKeys(this);
-    // Space or Enter on a cell of the list works as a click on it.
+    // Tab leaves the list (the arrows go through its cells); Space or Enter
+    // on a cell works as a click on it.
+    BGlist->setTabKeyNavigation(false);
     BGlist->installEventFilter(this);
 
     // Load: the plain pointer or the last opening's tool, the list, the

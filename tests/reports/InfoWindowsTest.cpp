@@ -521,6 +521,8 @@ TEST_F(MainMenu, F1InEachWindowOpensItsOwnPage) {
     main.Toolbar1_ButtonMenuClick(QStringLiteral("TOTAL"));
     EXPECT_EQ(statistics.toStdString(), "5760.html");
 
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     main.Toolbar1_ButtonMenuClick(QStringLiteral("BasicInfo"));
     reports::XM_Info* view = reports::XM_Info::instance();
     ASSERT_TRUE(view);
