@@ -61,7 +61,10 @@ TEST(ExcelHelpWindow, KeysWalkTheStepsAndClose) {
             auto* steps = w->findChild<QWidget*>(QStringLiteral("Text1"));
             steps->setFocus();
             QTest::keyClick(steps, Qt::Key_Return);
-            afterEnter = QApplication::focusWidget()->objectName();
+            if (!w->isVisible())
+                return; // Enter in the steps must not close the window
+            QWidget* focus = QApplication::focusWidget();
+            afterEnter = focus ? focus->objectName() : QStringLiteral("(none)");
             QWidget* at = leave == Qt::Key_Return ? QApplication::focusWidget() : steps;
             at->setFocus();
             QTest::keyClick(at, leave);
