@@ -1,8 +1,8 @@
-// The one place where the windows of the later subsystems are hung onto the
-// main window's commands. The record libraries (or the program's main())
-// register a factory per menu key; the main window decides how the window
-// is shown (record window, modal dialog, ...) from the key. A key without a
-// factory answers that its window is not built yet.
+// The one place where the windows of the libraries above the shell are hung
+// onto the main window's commands. The record libraries (or the program's
+// main()) register a factory per menu key; the main window decides how the
+// window is shown (record window, modal dialog, ...) from the key. A key
+// without a factory answers that its window is missing.
 #pragma once
 
 #include <QString>

@@ -111,6 +111,7 @@ FrmTotal::FrmTotal(platform::db::ConnectionPtr conn, QWidget* parent)
     });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     platform::ui::installHelpKey(this, kStatisticsHelpTopic);
+    platform::ui::useWindowKeys(this);
 
     m_logic.Form_Load(std::move(conn));
     for (const ZoningEntry& z : m_logic.zonings())

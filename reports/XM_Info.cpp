@@ -6,6 +6,7 @@
 #include "common/ui/ExcelHelp.h"
 #include "gridgraph/CellTableModel.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/Windows.h"
 #include "records/frame/FormGrid.h"
 #include "records/frame/FormParts.h"
 #include "records/frame/GridSketch.h"
@@ -89,6 +90,8 @@ XM_Info::XM_Info(platform::db::ConnectionPtr conn, const QString& zoningUid, QWi
     connect(m_cmd[0], &QPushButton::clicked, this, [this]() { m_logic.Command2_Click_Map(); });
     connect(m_cmd[1], &QPushButton::clicked, this, &XM_Info::exportTables);
     platform::ui::installHelpKey(this, kBasicInfoHelpTopic);
+    platform::ui::useWindowKeys(this);
+    orderTabs();
 
     m_logic.Form_Load(std::move(conn), zoningUid);
     showFields();
@@ -191,6 +194,7 @@ QWidget* XM_Info::buildCoordPage() {
     };
     m_flex->setModel(model);
     m_flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_flex->setTabKeyNavigation(false); // Tab leaves the grid; the arrows go through it
     m_flex->setSelectionMode(QAbstractItemView::SingleSelection);
     m_flex->verticalHeader()->hide();
     m_flex->verticalHeader()->setDefaultSectionSize(px(300));
@@ -200,6 +204,24 @@ QWidget* XM_Info::buildCoordPage() {
     v->setContentsMargins(px(1080), px(360), 8, 8);
     v->addWidget(m_flex, 1, Qt::AlignLeft);
     return page;
+}
+
+void XM_Info::orderTabs() {
+    // As the page reads: the strip and its commands, then the fields from
+    // the top down, the sketch's switch and the bounds at the foot; the
+    // grid of the other page last.
+    using L = XM_InfoLogic;
+    auto p1 = [this](int i) { return m_p1[static_cast<size_t>(i)]; };
+    QWidget* const order[] = {m_tab,          m_cmd[0],          m_cmd[1],
+                              p1(L::Name),    m_chCbo,           p1(L::ReferenceName),
+                              m_chTxt[0],     m_chTxt[1],        p1(L::ControlMine),
+                              p1(L::CpCode),  p1(L::CpName),     p1(L::ApCode),
+                              p1(L::ApName),  p1(L::ApproveDate), p1(L::ApproveNumber),
+                              p1(L::Remarks), m_checkNote,       p1(L::EastFrom),
+                              p1(L::EastTo),  p1(L::NorthFrom),  p1(L::NorthTo),
+                              p1(L::Area),    m_flex};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
 }
 
 void XM_Info::showFields() {
@@ -247,6 +269,7 @@ void XM_Info::exportTables() {
         };
     common::ExportOptions options;
     options.overwriteQuestion = QStringLiteral("文件已经存在,是否覆盖？");
+    options.dialogTitle = QStringLiteral("选择Excel文件");
     options.openHelp = [](const QString& file) {
         // The steps for 附表1 to 附表6 (mode 1).
         if (common::ProgramWindows* w = common::programWindows())

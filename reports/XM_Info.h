@@ -59,6 +59,7 @@ public:
 private:
     QWidget* buildBasicPage();
     QWidget* buildCoordPage();
+    void orderTabs();
     void showFields();
 
     QTabBar* m_tab = nullptr;

@@ -18,8 +18,6 @@
 
 namespace shell {
 
-// The map is built later; until then a request names its window as missing.
-
 namespace {
 
 // The window whose command asks: the record window holding the focus (a

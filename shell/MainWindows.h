@@ -1,6 +1,6 @@
 // The main program's answer to the windows that lower libraries ask for
-// (common/ProgramWindows.h). Installed once at start-up; a window that is not
-// built yet says so, named as the button that asked for it.
+// (common/ProgramWindows.h): the map, the registration pickers and import, the
+// overlap check and the Excel help window. Installed once at start-up.
 #pragma once
 
 #include "common/ProgramWindows.h"

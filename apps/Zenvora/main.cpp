@@ -28,9 +28,7 @@ int main(int argc, char** argv) {
     reports::removeExportLeftovers();
 
     // The windows of the record, picker, map and report libraries are hung
-    // onto the main window's commands here as they are built:
-    //   shell::CommandRegistry::instance().registerWindow("NewItem", ...);
-    // A command without a window answers that the window is not built yet.
+    // onto the main window's commands here.
     records::areas::registerWindows();
     records::mining::registerWindows();
     records::exploration::registerSettedWindows();

@@ -2,6 +2,7 @@
 
 #include "common/TextUtil.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Windows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -50,37 +51,37 @@ QString excelHelpText(const QString& path, int mode) {
     if (mode == 1) {
         lines << QStringLiteral("    在【") + D + QStringLiteral("】目录下，有文件‘") + F +
                      QStringLiteral(
-                         "、附表1.TXT、附表2.TXT、附表3.TXT、附表4.TXT、附表5.TXT和附表6."
-                         "TXT’，其中：") +
+                         "、附表1.txt、附表2.txt、附表3.txt、附表4.txt、附表5.txt和附表6."
+                         "txt’，其中：") +
                      F +
                      QStringLiteral(
-                         "为Excel模板文件，附表1.TXT-附表6.TXT为内容文件，在模板文件基础上"
+                         "为Excel模板文件，附表1.txt-附表6.txt为内容文件，在模板文件基础上"
                          "添加内容请执行如下操作：") +
                      nl
               << QStringLiteral("    1、打开‘") + F + QStringLiteral("’，选择【附表1区划】工作表；")
-              << QStringLiteral("    2、打开‘附表1.TXT’") + copy
+              << QStringLiteral("    2、打开‘附表1.txt’") + copy
               << QStringLiteral("    3、在‘") + F +
                      QStringLiteral("’的【附表1区划】中定位到A3（区域名称下方单元格）") + paste
               << QStringLiteral(
                      "    4、进行边框设置（设置为所有框线），调整行间距（在最左侧列间用鼠标双击会"
                      "自动调整）；")
-              << QStringLiteral("    5、打开‘附表2.TXT’") + copy
+              << QStringLiteral("    5、打开‘附表2.txt’") + copy
               << QStringLiteral("    6、在‘") + F +
                      QStringLiteral("’的【附表2已设探矿权】中定位到A3（序号下方单元格）") + paste
               << QStringLiteral(
                      "    7、先进行边框设置（设置为所有框线），再调整行间距（选择所有内容行后，在最"
                      "左侧列间用鼠标双击完成自动调整）；")
               << QStringLiteral(
-                     "    8、重复以上步骤5-7，分别完成‘附表3.TXT’-‘附表6.TXT’的内容写入。");
+                     "    8、重复以上步骤5-7，分别完成‘附表3.txt’-‘附表6.txt’的内容写入。");
     } else if (mode == 2) {
         lines << QStringLiteral("    在【") + D + QStringLiteral("】目录下，有文件‘") + F +
-                     QStringLiteral("和项目清单.TXT’，其中：") + F +
+                     QStringLiteral("和项目清单.txt’，其中：") + F +
                      QStringLiteral(
-                         "为Excel模板文件，项目清单.TXT为内容文件，在模板文件基础上添加内容"
+                         "为Excel模板文件，项目清单.txt为内容文件，在模板文件基础上添加内容"
                          "请执行如下操作：") +
                      nl
               << QStringLiteral("    1、打开‘") + F + QStringLiteral("’，选择【项目清单】工作表；")
-              << QStringLiteral("    2、打开‘项目清单.TXT’") + copy
+              << QStringLiteral("    2、打开‘项目清单.txt’") + copy
               << QStringLiteral("    3、在‘") + F +
                      QStringLiteral("’的【项目清单】中定位到A1（左上角单元格）") + paste
               << QStringLiteral("    4、进行边框设置（设置为所有框线）；")
@@ -98,7 +99,7 @@ void setSaveFileChooser(SaveFileChooser chooser) {
     chooserSlot() = std::move(chooser);
 }
 
-QString chooseSaveFile(QWidget* parent, const QString& proposed) {
+QString chooseSaveFile(QWidget* parent, const QString& proposed, const QString& title) {
     if (chooserSlot())
         return chooserSlot()(parent, proposed);
     // Not the program folder: the user's own documents.
@@ -106,7 +107,7 @@ QString chooseSaveFile(QWidget* parent, const QString& proposed) {
     const QString start =
         proposed.isEmpty() ? docs : QDir(docs).filePath(workbookFileName(proposed));
     // The sequence asks about an existing file itself, once.
-    return QFileDialog::getSaveFileName(parent, QString(), start,
+    return QFileDialog::getSaveFileName(parent, title, start,
                                         QStringLiteral("Microsoft Excel文件 (*.xlsx)"), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
@@ -125,7 +126,8 @@ QString workbookFileName(const QString& chosen) {
 void runExport(QWidget* parent, const QString& proposed, const ExportWriter& excelWriter,
                const ExportWriter& textWriter, const ExcelHelpSteps& steps,
                const ExportOptions& options) {
-    const QString file = workbookFileName(chooseSaveFile(parent, proposed));
+    const QString file =
+        workbookFileName(chooseSaveFile(parent, proposed, options.dialogTitle));
     if (file.isEmpty())
         return;
     if (fileExists(file) &&
@@ -185,6 +187,7 @@ void showExcelHelp(QWidget* parent, const QString& steps) {
     auto* close = new QPushButton(QStringLiteral("退 出"), &dlg);
     close->setObjectName(QStringLiteral("Command1"));
     QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::accept);
+    ui::useWindowKeys(&dlg);
     layout->addWidget(label);
     layout->addWidget(text, 1);
     layout->addWidget(close, 0, Qt::AlignRight);

@@ -14,7 +14,7 @@ class QWidget;
 namespace common {
 
 // The main program's steps for the workbook at `path`: mode 1 the attached
-// tables (附表1.TXT to 附表6.TXT), 2 the project list (项目清单.TXT); empty
+// tables (附表1.txt to 附表6.txt), 2 the project list (项目清单.txt); empty
 // for any other mode.
 QString excelHelpText(const QString& path, int mode);
 
@@ -22,10 +22,10 @@ QString excelHelpText(const QString& path, int mode);
 void showExcelHelp(QWidget* parent, const QString& steps);
 
 // Chooses the file to write; empty when cancelled. Tests replace it. The
-// dialog starts in the user's documents folder.
+// dialog, titled `title`, starts in the user's documents folder.
 using SaveFileChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
 void setSaveFileChooser(SaveFileChooser chooser);
-QString chooseSaveFile(QWidget* parent, const QString& proposed);
+QString chooseSaveFile(QWidget* parent, const QString& proposed, const QString& title = {});
 // The chosen name as a workbook's: ".xlsx" added when it has no such ending,
 // and in place of ".xls" (the content is always the newer format).
 QString workbookFileName(const QString& chosen);
@@ -44,6 +44,8 @@ struct ExportOptions {
     std::function<void(const QString& path)> openHelp;
     // The question before an existing file is replaced.
     QString overwriteQuestion = QStringLiteral("文件已经存在,是否覆盖?");
+    // The title of the save dialog.
+    QString dialogTitle;
 };
 
 // Runs the sequence: excelWriter first (it reports its own success); on its

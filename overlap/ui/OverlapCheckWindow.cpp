@@ -3,7 +3,9 @@
 #include "common/TextUtil.h"
 #include "common/ui/PrinterPaper.h"
 #include "overlap/ui/OverlapDiagram.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Windows.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -61,6 +63,8 @@ FrmMapCdjy::FrmMapCdjy(Check_Area_Rec tested, OverlapWindowContext context, QWid
         buttons->addWidget(Command1[std::size_t(i)]);
     }
     Command1[1]->setEnabled(false);
+    platform::ui::installHelpKey(this, kOverlapReportHelpTopic);
+    platform::ui::useWindowKeys(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(oTxtResult, 1);
     layout->addLayout(buttons);

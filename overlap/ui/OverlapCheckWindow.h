@@ -16,6 +16,9 @@ class QPushButton;
 
 namespace overlap {
 
+// The window's help page.
+inline constexpr int kOverlapReportHelpTopic = 5810;
+
 struct OverlapWindowContext {
     platform::db::ConnectionPtr conn; // the plan database
     QString zoningUid;                // the current zoning

@@ -1,7 +1,9 @@
 #include "overlap/ui/OverlapDiagram.h"
 
 #include "common/ui/PrinterPaper.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Windows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
@@ -249,6 +252,12 @@ FrmMapCheck::FrmMapCheck(Check_Area_List areas, int printerCount, DiagramOptions
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture2);
     layout->addLayout(body, 1);
+    platform::ui::installHelpKey(this, kOverlapDiagramHelpTopic);
+    platform::ui::useWindowKeys(this);
+    // Tab leaves the list (the arrows go through its cells); Space or Enter
+    // on a cell works as a click on it.
+    BGlist->setTabKeyNavigation(false);
+    BGlist->installEventFilter(this);
 
     // Load: the plain pointer or the last opening's tool, the list, the
     // areas, the whole extent. No mouse wheel: zoom and pan are the tools'
@@ -334,6 +343,19 @@ void FrmMapCheck::BGlist_Click(int row, int column) {
         return;
     }
     MinePic->update();
+}
+
+bool FrmMapCheck::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == BGlist && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex at = BGlist->currentIndex();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            at.isValid()) {
+            BGlist_Click(at.row(), at.column());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FrmMapCheck::Place_Picture() {

@@ -19,6 +19,9 @@ class QToolBar;
 
 namespace overlap {
 
+// The window's help page (the check tool shows the same window).
+inline constexpr int kOverlapDiagramHelpTopic = 5820;
+
 class FrmMapCheck : public QDialog {
     Q_OBJECT
 public:
@@ -57,6 +60,7 @@ public:
 
 protected:
     void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Load_Area_List();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -72,7 +73,11 @@ void installHelpKey(QWidget* window, int topic) {
 int helpTopicFor(const QWidget* w, int defaultTopic) {
     for (; w; w = w->parentWidget()) {
         bool ok = false;
-        const int topic = w->property(kHelpTopicProperty).toInt(&ok);
+        int topic = w->property(kHelpTopicProperty).toInt(&ok);
+        // A work-area frame holds the focus itself at times (just opened, or
+        // its title clicked): the window inside it decides.
+        if (auto* frame = qobject_cast<const QMdiSubWindow*>(w); !ok && frame && frame->widget())
+            topic = frame->widget()->property(kHelpTopicProperty).toInt(&ok);
         if (ok)
             return topic;
     }

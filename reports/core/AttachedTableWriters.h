@@ -18,7 +18,7 @@ struct AttachedTableWriters {
     // The workbook from the template, saved as `file` (it reports its own
     // success to the user).
     AttachedTableWriter workbook;
-    // The text fallback: 附表1.TXT to 附表6.TXT beside a copy of the template
+    // The text fallback: 附表1.txt to 附表6.txt beside a copy of the template
     // named `file`.
     AttachedTableWriter text;
 };

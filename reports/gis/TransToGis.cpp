@@ -4,6 +4,7 @@
 #include "common/CommandRegistry.h"
 #include "common/Dict.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Windows.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -166,6 +167,7 @@ TransToGis::TransToGis(QWidget* parent) : LogicFirst(parent) {
         buttons->addWidget(Command1[i]);
     }
     layout->addLayout(buttons);
+    ui::useWindowKeys(this);
 
     resize(620, 560);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

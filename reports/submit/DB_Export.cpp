@@ -103,6 +103,7 @@ DB_Export::DB_Export(ExportInputs in, QWidget* parent) : QDialog(parent), m_logi
         buttons->addWidget(m_command1[i]);
     }
     top->addLayout(buttons);
+    platform::ui::useWindowKeys(this);
 
     m_logic.checkProgress = [this](int block, int blocks) { return step(block, blocks); };
     m_logic.exportProgress = [this](long long done, long long total) { return step(done, total); };

@@ -81,6 +81,7 @@ DB_Import::DB_Import(platform::db::Connection& work, QString workVersion, QStrin
     connect(m_stopButton, &QPushButton::clicked, this, [this]() { m_stop = true; });
     buttons->addWidget(m_stopButton);
     top->addLayout(buttons);
+    platform::ui::useWindowKeys(this);
 
     // Form_Load: the source first; the dialog is shown only with one.
     QString chosen;

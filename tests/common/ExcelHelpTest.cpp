@@ -3,8 +3,10 @@
 // with the window at its end showing the steps for the chosen file.
 #include "common/ui/ExcelHelp.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/gui/FocusWalk.h"
 #include "tests/support/gui/GuiSteps.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -25,26 +27,56 @@ TEST(ExcelHelpText, MainProgramModes) {
     const QStringList lines = tables.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 11); // intro, empty line, 8 steps, and the final CR LF
     EXPECT_EQ(lines[0],
-              s("    在【D:\\报告】目录下，有文件‘附表.xls、附表1.TXT、附表2.TXT、附表3.TXT、"
-                "附表4.TXT、附表5.TXT和附表6.TXT’，其中：附表.xls为Excel模板文件，附表1.TXT-"
-                "附表6.TXT为内容文件，在模板文件基础上添加内容请执行如下操作："));
+              s("    在【D:\\报告】目录下，有文件‘附表.xls、附表1.txt、附表2.txt、附表3.txt、"
+                "附表4.txt、附表5.txt和附表6.txt’，其中：附表.xls为Excel模板文件，附表1.txt-"
+                "附表6.txt为内容文件，在模板文件基础上添加内容请执行如下操作："));
     EXPECT_EQ(lines[1], QString());
     EXPECT_EQ(lines[4],
               s("    3、在‘附表.xls’的【附表1区划】中定位到A3（区域名称下方单元格），执行粘贴操作"
                 "（可按功能键Ctrl_V-粘贴）；"));
-    EXPECT_EQ(lines[9], s("    8、重复以上步骤5-7，分别完成‘附表3.TXT’-‘附表6.TXT’的内容写入。"));
+    EXPECT_EQ(lines[9], s("    8、重复以上步骤5-7，分别完成‘附表3.txt’-‘附表6.txt’的内容写入。"));
     EXPECT_EQ(lines[10], QString());
 
     const QString list = excelHelpText(s("D:\\清单.xls"), 2);
     EXPECT_TRUE(list.startsWith(
-        s("    在【D:\\】目录下，有文件‘清单.xls和项目清单.TXT’，其中：清单.xls为"
-          "Excel模板文件，项目清单.TXT为内容文件，在模板文件基础上添加内容请执行"
+        s("    在【D:\\】目录下，有文件‘清单.xls和项目清单.txt’，其中：清单.xls为"
+          "Excel模板文件，项目清单.txt为内容文件，在模板文件基础上添加内容请执行"
           "如下操作：\r\n\r\n    1、打开‘清单.xls’，选择【项目清单】工作表；\r\n")));
     EXPECT_TRUE(list.endsWith(s("    7、增加表名（根据需要）。\r\n")));
     EXPECT_EQ(list.count(QStringLiteral("\r\n")), 9);
 
     for (int mode : {0, 3})
         EXPECT_EQ(excelHelpText(s("D:\\a.xls"), mode), QString()) << mode;
+}
+
+// The help window from the keyboard: Tab between the steps and 退 出, Enter
+// in the steps moves on, Enter on 退 出 or Esc closes.
+TEST(ExcelHelpWindow, KeysWalkTheStepsAndClose) {
+    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Escape}) {
+        QStringList walk;
+        QString afterEnter;
+        bool closed = false;
+        testsupport::whenModal([&](QWidget* w) {
+            walk = testsupport::walkFocus(w, QStringLiteral("Text1"), 2, Qt::Key_Tab);
+            auto* steps = w->findChild<QWidget*>(QStringLiteral("Text1"));
+            steps->setFocus();
+            QTest::keyClick(steps, Qt::Key_Return);
+            if (!w->isVisible())
+                return; // Enter in the steps must not close the window
+            QWidget* focus = QApplication::focusWidget();
+            afterEnter = focus ? focus->objectName() : QStringLiteral("(none)");
+            QWidget* at = leave == Qt::Key_Return ? QApplication::focusWidget() : steps;
+            at->setFocus();
+            QTest::keyClick(at, leave);
+            closed = !w->isVisible();
+            if (!closed)
+                w->close();
+        });
+        showExcelHelp(nullptr, s("步骤"));
+        EXPECT_EQ(walk, (QStringList{s("Text1"), s("Command1"), s("Text1")}));
+        EXPECT_EQ(afterEnter, s("Command1"));
+        EXPECT_TRUE(closed);
+    }
 }
 
 // Runs the sequence on a file in a fresh folder with the given writers.

@@ -7,8 +7,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -83,10 +85,14 @@ TEST(HelpPages, EveryTopicTheWindowsOpenIsThere) {
     // Main window, login, database file dialog, record windows and pickers,
     // settings dialog, submission export and import.
     const int topics[] = {1001, 4200, 4300, 5330, 5610, 5730};
+    // The reports: statistics, basic information, overlap report and diagram.
+    const int reportTopics[] = {5760, 5770, 5810, 5820};
     QFile index(programFile(QStringLiteral("help/index.html")));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString contents = QString::fromUtf8(index.readAll());
-    for (int topic : topics) {
+    QList<int> all(std::begin(topics), std::end(topics));
+    all.append(QList<int>(std::begin(reportTopics), std::end(reportTopics)));
+    for (int topic : all) {
         const QString page = QString::number(topic) + QStringLiteral(".html");
         EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("help/") + page))) << topic;
         EXPECT_TRUE(contents.contains(QStringLiteral("href=\"") + page + u'"')) << topic;

@@ -19,6 +19,8 @@
 #include "shell/MineSetMain.h"
 #include "tests/support/RecordingWindows.h"
 #include "tests/support/RightsFixture.h"
+#include "platform/ui/Help.h"
+#include "tests/support/gui/FocusWalk.h"
 #include "tests/support/gui/GuiSteps.h"
 #include "tests/support/gui/HelpPages.h"
 
@@ -32,6 +34,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -352,6 +355,80 @@ TEST_F(InfoDb, HelpPagesNameWhatTheWindowsShow) {
     EXPECT_FALSE(testsupport::helpPageNames(reports::kBasicInfoHelpTopic).isEmpty());
 }
 
+QStringList names(const char* list) {
+    return QString::fromLatin1(list).split(u' ');
+}
+
+TEST_F(InfoDb, KeyboardWalksTheStatisticsWindow) {
+    addShownZoning();
+    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Escape}) {
+        reports::FrmTotal w(plan.conn());
+        testsupport::activate(&w);
+        EXPECT_EQ(QApplication::focusWidget(), w.Combo2());
+        EXPECT_EQ(testsupport::walkFocus(&w, QStringLiteral("Combo2"), 5, Qt::Key_Tab),
+                  names("Combo2 Text1_0 Text1_1 Text1_2 Text1_3 Command1"));
+        // Enter in the list and in a count moves on; it closes nothing.
+        EXPECT_EQ(testsupport::enterSteps(&w, names("Combo2 Text1_0 Text1_1 Text1_2 Text1_3 Command1"),
+                                          QStringLiteral("Text1_")),
+                  QStringList());
+        w.Combo2()->setFocus();
+        QTest::keyClick(w.Combo2(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w.Text1(0));
+        EXPECT_TRUE(w.isVisible());
+        // Enter on 退 出, or Esc in the list, closes.
+        QWidget* at = leave == Qt::Key_Return ? static_cast<QWidget*>(w.Command1()) : w.Combo2();
+        at->setFocus();
+        QTest::keyClick(at, leave);
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+TEST_F(InfoDb, KeyboardWalksTheBasicInformationView) {
+    addShownZoning();
+    testsupport::RecordingWindows windows;
+    reports::XM_Info w(plan.conn(), kZoning);
+    testsupport::activate(&w);
+    // The strip and its commands, then the page from the top down.
+    const QStringList page = names(
+        "Tab1 Command2_0 Command2_1 p1DATA_0 ChCBO_0 p1DATA_7 ChTXT_0 ChTXT_1 p1DATA_10 p1DATA_11 "
+        "p1DATA_12 p1DATA_13 p1DATA_14 p1DATA_6 p1DATA_17 p1DATA_15 CheckNote p1DATA_2 p1DATA_3 "
+        "p1DATA_4 p1DATA_5 p1DATA_1 Tab1");
+    EXPECT_EQ(testsupport::walkFocus(&w, page.front(), int(page.size()) - 1, Qt::Key_Tab), page);
+    EXPECT_EQ(testsupport::enterSteps(&w, page, QStringLiteral("")), QStringList());
+    // The other page: the grid after the commands.
+    w.Tab1()->setFocus();
+    QTest::keyClick(w.Tab1(), Qt::Key_Right);
+    ASSERT_TRUE(w.Pic2(1)->isVisible());
+    EXPECT_EQ(testsupport::walkFocus(&w, QStringLiteral("Tab1"), 4, Qt::Key_Tab),
+              names("Tab1 Command2_0 Command2_1 Area_Flex Tab1"));
+    // Enter on 图形浏览 opens the map; Esc closes the view.
+    w.Command2(0)->setFocus();
+    QTest::keyClick(w.Command2(0), Qt::Key_Return);
+    EXPECT_EQ(windows.requests, QStringList{QStringLiteral("map 1 ")});
+    QTest::keyClick(w.Area_Flex(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(InfoDb, TheAttachedTablesAreSavedThroughADialogTitledAsSuch) {
+    addShownZoning();
+    int written = 0;
+    const auto writer = [&](const QString&, QString&) {
+        ++written;
+        return true;
+    };
+    reports::setAttachedTableWriters({writer, writer});
+    reports::XM_Info w(plan.conn(), kZoning);
+    QString title;
+    testsupport::whenModal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        dialog->close();
+    });
+    QTest::mouseClick(w.Command2(1), Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("选择Excel文件"));
+    EXPECT_EQ(written, 0); // cancelled
+    reports::setAttachedTableWriters({});
+}
+
 // ---------------------------------------------------------------- from the main window
 
 struct MainMenu : InfoDb {
@@ -412,6 +489,47 @@ TEST_F(MainMenu, BasicInfoNeedsAZoningAndOpensOnce) {
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(reports::XM_Info::instance(), nullptr);
+}
+
+// The help page that F1 opens from the focus; the help window is closed again.
+QString pageOnF1() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(no focus)");
+    QTest::keyClick(focus, Qt::Key_F1);
+    QString shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* view = qobject_cast<QTextBrowser*>(w); view && view->isVisible()) {
+            shown = view->source().fileName();
+            view->close();
+        }
+    return shown;
+}
+
+TEST_F(MainMenu, F1InEachWindowOpensItsOwnPage) {
+    addShownZoning();
+    platform::ui::setHelpDir(QStringLiteral(ZEN_SOURCE_DIR "/data/help/pages"));
+    shell::MineSetMain main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QString statistics;
+    testsupport::whenModal([&](QWidget* modal) {
+        statistics = pageOnF1();
+        modal->close();
+    });
+    main.Toolbar1_ButtonMenuClick(QStringLiteral("TOTAL"));
+    EXPECT_EQ(statistics.toStdString(), "5760.html");
+
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.Toolbar1_ButtonMenuClick(QStringLiteral("BasicInfo"));
+    reports::XM_Info* view = reports::XM_Info::instance();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(pageOnF1().toStdString(), "5770.html");
+    view->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ui::setHelpDir(QString());
 }
 
 TEST_F(MainMenu, MapBrowsingOpensTheZoningsMapWithNothingSelected) {

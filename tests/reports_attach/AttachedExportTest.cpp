@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,16 @@ namespace {
 
 using namespace reportstest;
 using platform::core::Answer;
+
+// The text files that a text of steps names.
+QStringList fileNames(const QString& steps) {
+    QStringList names;
+    auto it = QRegularExpression(s("(?i)(?:附表\\d|项目清单)\\.txt")).globalMatch(steps);
+    while (it.hasNext())
+        names << it.next().captured();
+    names.removeDuplicates();
+    return names;
+}
 
 struct AttachedExport : testsupport::RightsDb {
     QTemporaryDir dir;
@@ -108,6 +119,13 @@ TEST_F(AttachedExport, FailedWorkbookOffersTheTextFilesAndTheSteps) {
     EXPECT_EQ(copy.readAll(), QByteArray("not a workbook"));
     for (int i = 1; i <= 6; ++i)
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(s("附表%1.txt").arg(i)))) << i;
+
+    // The steps name every file as it was written: a user looking for the
+    // named file finds it, also where names differ by case.
+    const QStringList named = fileNames(common::excelHelpText(target, 1));
+    EXPECT_EQ(named.size(), 6) << named.join(u' ').toStdString();
+    for (const QString& name : named)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
 }
 
 TEST_F(AttachedExport, DeclinedFallbackWritesNothing) {

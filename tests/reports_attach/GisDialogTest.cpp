@@ -4,6 +4,7 @@
 
 #include "tests/reports_core/ZoningRows.h"
 #include "tests/support/RightsFixture.h"
+#include "tests/support/gui/FocusWalk.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -107,6 +108,41 @@ TEST_F(GisDialog, WithoutACurrentZoningNothingIsWritten) {
     dlg.Command1[0]->click();
     EXPECT_EQ(dlg.Text1->toPlainText().count(s("处理图形数据0条。")), 5);
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// From the keyboard: Tab goes through the boxes, the condition, the folder
+// and the commands; Enter in a box moves on instead of pressing a command,
+// on 选 择 it chooses the folder; Esc leaves.
+TEST_F(GisDialog, KeyboardWalkEnterAndEscape) {
+    reports::TransToGis dlg;
+    testsupport::activate(&dlg);
+    const QStringList order = QStringLiteral(
+        "Check1_0 Check1_1 Check1_2 Check1_3 Check1_4 Option1_0 Command3 Text1 Command1_0 "
+        "Command1_1").split(u' ');
+    EXPECT_EQ(testsupport::walkFocus(&dlg, order.front(), int(order.size()) - 1, Qt::Key_Tab),
+              order);
+    for (QWidget* w : {static_cast<QWidget*>(dlg.Check1[4]), static_cast<QWidget*>(dlg.Option1[0])}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), w) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(dlg.Check1[4]->isChecked());
+    EXPECT_TRUE(dlg.Text1->toPlainText().isEmpty()); // nothing ran
+    EXPECT_TRUE(dlg.Text4->text().isEmpty());
+    dlg.Command3->setFocus();
+    QTest::keyClick(dlg.Command3, Qt::Key_Return);
+    EXPECT_EQ(dlg.Text4->text(), QDir::toNativeSeparators(out.path()));
+    // With the custom condition its search box joins the walk.
+    dlg.Option1[3]->click();
+    EXPECT_EQ(testsupport::walkFocus(&dlg, QStringLiteral("Option1_3"), 3, Qt::Key_Tab),
+              QStringLiteral("Option1_3 Text3 Text2 Command2").split(u' '));
+    QTest::keyClick(dlg.Text3, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
 } // namespace

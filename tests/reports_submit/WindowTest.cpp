@@ -10,7 +10,9 @@
 #include "tests/reports_submit/SubmitSupport.h"
 #include "tests/support/BoxScript.h"
 #include "tests/support/ScopedAppState.h"
+#include "tests/support/gui/FocusWalk.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QFile>
@@ -173,4 +175,54 @@ TEST_F(Dialogs, ImportWithoutTheAnimationFileIsNotShown) {
     script.expect(s("缺少系统文件 FILECOPY.AVI！"));
     std::unique_ptr<QWidget> w(open("IMPORT"));
     EXPECT_EQ(common::App().Dlg_Return, 0);
+}
+
+// From the keyboard: Tab goes through what can be used, in the order shown;
+// Enter in a box moves on and on a button presses it; Esc leaves.
+TEST_F(Dialogs, KeyboardWalkEnterAndEscape) {
+    const auto names = [](const char* list) { return QString::fromLatin1(list).split(u' '); };
+    {
+        std::unique_ptr<QWidget> w(open("EXPORT"));
+        auto* dlg = qobject_cast<reports::DB_Export*>(w.get());
+        ASSERT_TRUE(dlg);
+        testsupport::activate(dlg);
+        // The commands not yet possible are passed over.
+        EXPECT_EQ(testsupport::walkFocus(dlg, QStringLiteral("TextLicence"), 3, Qt::Key_Tab),
+                  names("TextLicence Text1 Command3 Command1_1"));
+        const QString target = dir.filePath(s("上报.mdb"));
+        reports::setSubmitSaveChooser([&](QWidget*, const QString&) { return target; });
+        dlg->pathBox()->setFocus();
+        QTest::keyClick(dlg->pathBox(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("Command3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // "..."
+        EXPECT_EQ(dlg->pathBox()->text(), target);
+        EXPECT_EQ(testsupport::walkFocus(dlg, QStringLiteral("Command3"), 2, Qt::Key_Tab),
+                  names("Command3 Command1_2 Command1_1"));
+        dlg->button(1)->setFocus();
+        QTest::keyClick(dlg->button(1), Qt::Key_Return); // 退 出
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    const QString source = dir.filePath(QStringLiteral("src.mdb"));
+    ASSERT_TRUE(copyFile(workPath, source));
+    reports::setSubmitOpenChooser([&](QWidget*) { return source; });
+    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Escape}) {
+        std::unique_ptr<QWidget> w(open("IMPORT"));
+        auto* dlg = qobject_cast<reports::DB_Import*>(w.get());
+        ASSERT_TRUE(dlg);
+        testsupport::activate(dlg);
+        EXPECT_EQ(testsupport::walkFocus(dlg, QStringLiteral("CheckSame"), 3, Qt::Key_Tab),
+                  names("CheckSame Command1_0 Command1_1 Command1_2"));
+        // Enter on the box moves on and leaves it as it was.
+        dlg->checkSame()->setFocus();
+        QTest::keyClick(dlg->checkSame(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->button(0));
+        EXPECT_FALSE(dlg->checkSame()->isChecked());
+        // 取 消 by Enter, or Esc anywhere: closed without a merge.
+        QWidget* at = leave == Qt::Key_Return ? static_cast<QWidget*>(dlg->button(1)) : dlg->checkSame();
+        at->setFocus();
+        QTest::keyClick(at, leave);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    }
 }

@@ -85,7 +85,7 @@ TEST(MainWindows, ExcelHelpShowsTheMainProgramsSteps) {
         dlg->close();
     });
     shell::mainWindows().showExcelHelp(s("/home/u/附表.xls"), 2);
-    EXPECT_TRUE(shown.startsWith(s("    在【/home/u】目录下，有文件‘附表.xls和项目清单.TXT’")))
+    EXPECT_TRUE(shown.startsWith(s("    在【/home/u】目录下，有文件‘附表.xls和项目清单.txt’")))
         << shown.toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include "Probes.h"
 
 #include "common/AppState.h"
+#include "common/ui/ExcelHelp.h"
 #include "common/ui/GridOutput.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/Workbook.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -133,6 +135,12 @@ TEST(GridOutput, GridToTxtWritesQuotedTabSeparatedLines) {
     // The template copy replaced the old file.
     Workbook copy;
     EXPECT_TRUE(copy.open(target)) << copy.errorString().toStdString();
+    // The steps for the list name the text file as it was written.
+    const QRegularExpressionMatch named =
+        QRegularExpression(s("(?i)项目清单\\.txt")).match(common::excelHelpText(target, 2));
+    ASSERT_TRUE(named.hasMatch());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(named.captured())))
+        << named.captured().toStdString();
 
     // Written anew: a smaller grid leaves nothing of the old text behind.
     GridSnapshot one;
