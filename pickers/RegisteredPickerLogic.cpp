@@ -54,7 +54,39 @@ common::SearchTable registeredSearch(Registration which) {
     return {all, {{3}, {4}}, {{0}, {0}}, {{2}, {2}}, {{8}, {9}}, {{10}, {11}}, {{16}, {17}}};
 }
 
+namespace {
+
+bool digits(const QString& s, qsizetype from, qsizetype count) {
+    for (qsizetype i = from; i < from + count; ++i)
+        if (s[i] < u'0' || s[i] > u'9')
+            return false;
+    return true;
+}
+
+int number(const QString& s, qsizetype from, qsizetype count) {
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        n = n * 10 + (s[i].unicode() - u'0');
+    return n;
+}
+
+} // namespace
+
 QString regDate(const QString& value) {
+    // A database date reads as "YYYY-MM-DD", with " HH:MM:SS" when it holds a
+    // time: rewritten in place, as the general parse would give it.
+    if ((value.size() == 10 || (value.size() == 19 && value[10] == u' ')) && value[4] == u'-' &&
+        value[7] == u'-' && digits(value, 0, 4) && digits(value, 5, 2) && digits(value, 8, 2) &&
+        (value.size() == 10 || (value[13] == u':' && value[16] == u':' && digits(value, 11, 2) &&
+                                digits(value, 14, 2) && digits(value, 17, 2) &&
+                                number(value, 11, 2) < 24 && number(value, 14, 2) < 60 &&
+                                number(value, 17, 2) < 60)) &&
+        QDate::isValid(number(value, 0, 4), number(value, 5, 2), number(value, 8, 2))) {
+        QString out = value.left(10);
+        out[4] = u'/';
+        out[7] = u'/';
+        return out;
+    }
     return common::Format(QVariant(value), QStringLiteral("YYYY/MM/DD"));
 }
 

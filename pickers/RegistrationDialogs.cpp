@@ -56,6 +56,7 @@ PickerLook pickerLook(Registration which) {
     look.minWidthTwips = 9000;
     look.chooser = registeredChooser(which);
     look.search = registeredSearch(which);
+    look.helpTopic = which == Registration::Mining ? 5344 : 5345;
     return look;
 }
 
@@ -66,6 +67,7 @@ PickerLook importLook(Registration which) {
     look.heightTwips = 10000;
     look.minWidthTwips = 9000;
     look.chooser = importChooser(which);
+    look.helpTopic = which == Registration::Mining ? 5346 : 5347;
     return look;
 }
 
@@ -74,6 +76,7 @@ void layOutList(QTableView* view, const std::vector<common::PickColumn>& columns
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTabKeyNavigation(false);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(px(300));
     view->horizontalHeader()->setFixedHeight(px(300));
@@ -189,6 +192,8 @@ RegistrationImport::RegistrationImport(Registration which, RegistrationAccessPtr
     const int listAt = body()->indexOf(MEDFLEX());
     body()->setStretch(listAt, 3);
     body()->insertWidget(listAt + 1, m_collectedView, 2);
+    setTabOrder(MEDFLEX(), m_collectedView);
+    setTabOrder(m_collectedView, okButton());
 
     auto* label = new QLabel(QStringLiteral("选中项目数:"), this);
     m_collectedCount = new QLabel(QStringLiteral("0"), this);
@@ -263,6 +268,15 @@ void RegistrationImport::listDoubleClicked() {
     if (m_collected->addByDoubleClick(shownRows()->record(current.row()), m_source,
                                       current.row() + 1))
         countCollected();
+}
+
+void RegistrationImport::enterPressed(QWidget* from) {
+    // On the candidates Enter collects the current row, as a double click;
+    // elsewhere it is 确 认, which imports the collected rows.
+    if (from == Text1() || from == MEDFLEX())
+        listDoubleClicked();
+    else
+        Command1_Click(0);
 }
 
 void RegistrationImport::SELXM_Click() {
@@ -355,6 +369,12 @@ void RegistrationImport::okPressed() {
         return;
     }
     progress.reset();
+    if (!outcome.notDone.isEmpty()) {
+        // The collected rows stay, to be imported once the link is back.
+        platform::ui::msgBox(importMessage(outcome), Icon::Warning, QStringLiteral("提示"),
+                             platform::ui::Buttons::Ok, this);
+        return;
+    }
     if (!outcome.cancelled)
         for (const QString& text : outcome.refused)
             platform::ui::msgBox(text, Icon::Information, QStringLiteral("提示"),

@@ -82,7 +82,9 @@ TEST(ImportClip, IsAnIndexedAvi) {
 TEST(HelpPages, EveryTopicTheWindowsOpenIsThere) {
     // Main window, login, database file dialog, record windows and pickers,
     // settings dialog, submission export and import.
-    const int topics[] = {1001, 4200, 4300, 5330, 5610, 5730};
+    const int topics[] = {1001, 4200, 4300, 5330, 5610, 5730,
+                          // pickers and registration import dialogs
+                          5341, 5342, 5343, 5344, 5345, 5346, 5347};
     QFile index(programFile(QStringLiteral("help/index.html")));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString contents = QString::fromUtf8(index.readAll());
