@@ -48,6 +48,13 @@ void showDbError(const platform::db::DbError& e, QWidget* parent) {
                          platform::ui::Buttons::Ok, parent);
 }
 
+// Tab from the chooser on to the source options, which stand right of it.
+void orderSourceOptions(PickerDialog* dlg, SourceOptions* sources) {
+    QWidget::setTabOrder(dlg->Combo2(), sources->options[0]);
+    QWidget::setTabOrder(sources->options[0], sources->options[1]);
+    QWidget::setTabOrder(sources->options[1], dlg->Text1());
+}
+
 PickerLook pickerLook(Registration which) {
     PickerLook look;
     look.caption = QStringLiteral("项目选择");
@@ -108,6 +115,7 @@ RegisteredPicker::RegisteredPicker(Registration which, RegistrationAccessPtr acc
     for (int i = 0; i < 2; ++i)
         connect(m_sources->options[i], &QRadioButton::clicked, this,
                 [this, i]() { Option1_Click(i); });
+    orderSourceOptions(this, m_sources);
     load(RegSource::Registered, false);
     // The window that asked stays usable; nobody reads the result.
     common::App().Dlg_Return = 1;
@@ -194,6 +202,7 @@ RegistrationImport::RegistrationImport(Registration which, RegistrationAccessPtr
     body()->insertWidget(listAt + 1, m_collectedView, 2);
     setTabOrder(MEDFLEX(), m_collectedView);
     setTabOrder(m_collectedView, okButton());
+    orderSourceOptions(this, m_sources);
 
     auto* label = new QLabel(QStringLiteral("选中项目数:"), this);
     m_collectedCount = new QLabel(QStringLiteral("0"), this);
@@ -311,7 +320,9 @@ void RegistrationImport::moveToFirst(int row) {
 }
 
 bool RegistrationImport::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_collectedView->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // The base dialog watches its word box and list from before this list exists.
+    if (m_collectedView && watched == m_collectedView->viewport() &&
+        event->type() == QEvent::MouseButtonPress) {
         const auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {
             const QModelIndex at = m_collectedView->indexAt(me->position().toPoint());

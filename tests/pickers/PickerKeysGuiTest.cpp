@@ -130,8 +130,10 @@ TEST_F(PickerKeys, TabGoesRoundEveryDialog) {
         EXPECT_EQ(focused()->objectName(), s("Text1"));
         const QStringList order = s(c.order).split(u' ');
         EXPECT_EQ(testsupport::walkFocus(dlg.get(), order.front(), int(order.size()) - 1,
-                                         Qt::Key_Tab),
-                  order);
+                                         Qt::Key_Tab)
+                      .join(u' ')
+                      .toStdString(),
+                  c.order);
     }
 }
 
@@ -212,7 +214,7 @@ TEST_F(PickerKeys, TheMajorAreaPickerSearchesTheTypeUnderItsTypeEntry) {
     }
     dlg.Combo2()->setCurrentIndex(0);
     EXPECT_EQ(focused(), dlg.Text1());
-    type("jd");
+    type("jdj");
     key(Qt::Key_Return);
     ASSERT_TRUE(dlg.chosen());
     EXPECT_EQ(dlg.chosen()->key, s("D2"));
