@@ -117,7 +117,8 @@ common::Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, con
     r[2] = f(QStringLiteral("许可证号"));
     r[common::kNameIndex] = common::Clean_CellText(
         f(mining(which) ? QStringLiteral("矿山名称") : QStringLiteral("项目名称")));
-    r[common::kInitialsIndex] = texts.initials(r[common::kNameIndex]);
+    // Names hardly repeat: their initials are worked out, not kept.
+    r[common::kInitialsIndex] = common::Get_PYCode(r[common::kNameIndex]);
     r[7] = registration::kindWord(which, f(QStringLiteral("项目类型")));
     r[8] = common::Clean_CellText(f(QStringLiteral("申请人")));
     r[9] = texts.initials(r[8]);

@@ -213,8 +213,8 @@ void pickerOpening(const std::vector<int>& sizes) {
             fillZonings(*plan.conn, n);
             size_t got = 0;
             const double open =
-                bench::medianMs([&] { got = pickers::loadZoningRows(*plan.conn).size(); }, 5);
-            const double raw = bench::medianMs(
+                bench::medianCpuMs([&] { got = pickers::loadZoningRows(*plan.conn).size(); }, 5);
+            const double raw = bench::medianCpuMs(
                 [&] {
                     std::vector<std::vector<QVariant>> rows;
                     plan.conn->readRows(
@@ -235,7 +235,7 @@ void pickerOpening(const std::vector<int>& sizes) {
             link.Allow = true;
             const auto access = pickers::linkedRegistration(common::Registration::Mining);
             size_t got = 0;
-            const double open = bench::medianMs(
+            const double open = bench::medianCpuMs(
                 [&] {
                     got = pickers::loadRegisteredRows(*access, common::Registration::Mining,
                                                       pickers::RegSource::Registered)
@@ -245,7 +245,7 @@ void pickerOpening(const std::vector<int>& sizes) {
             // The same statement's rows, every value copied out.
             const pickers::registration::RegistrationSource src(common::Registration::Mining,
                                                                 link.Conn);
-            const double raw = bench::medianMs(
+            const double raw = bench::medianCpuMs(
                 [&] {
                     std::vector<std::vector<QVariant>> rows;
                     src.readPickerRows(pickers::registration::Source::Registered,
@@ -268,7 +268,7 @@ void pickerOpening(const std::vector<int>& sizes) {
         runs.push_back(std::move(st));
     }
     std::printf("\nOpening a picker: its rows read into records, next to a raw read of the same "
-                "rows (median of 5; goal: ratio <= 1.5)\n");
+                "rows (processor time, median of 5; goal: ratio <= 1.5)\n");
     std::printf("%-24s %8s %10s %10s %7s\n", "picker", "rows", "open ms", "raw ms", "ratio");
     for (size_t i = 0; i < runs.size(); ++i)
         for (const auto& [name, t] : runs[i])

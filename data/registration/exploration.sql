@@ -40,6 +40,8 @@ CREATE TABLE 项目档案 (
   北纬起 double precision,
   北纬止 double precision
 );
+CREATE INDEX 勘查项目登记_键 ON 勘查项目登记 (申请序号);
+CREATE INDEX 项目档案_键 ON 项目档案 (申请序号);
 CREATE TABLE 参数表 (
   发证机关编码 varchar(6),
   发证机关名称 varchar(60)

@@ -291,13 +291,19 @@ def main():
     archive_ddl = MINING_DDL.format(t="项目档案").replace("设计年限 double precision",
                                                          "设计年限 varchar(20)").replace(
         "设计规模 double precision", "设计规模 varchar(30)")
+    # Keyed as the registration system keys its tables: an import reads the
+    # picked rows by key.
     mining = [HEAD.format(what="mining-right"), MINING_DDL.format(t="采矿申请登记"), archive_ddl,
+              "CREATE INDEX 采矿申请登记_键 ON 采矿申请登记 (CK_GUID);",
+              "CREATE INDEX 项目档案_键 ON 项目档案 (CK_GUID);",
               insert("采矿申请登记", MINING_COLS, mining_rows(MINING)),
               insert("项目档案", MINING_COLS, mining_rows(MINING_ARCHIVE)), ""]
     with open(f"{DATA}/registration/mining.sql", "w", encoding="utf-8") as f:
         f.write("\n".join(mining))
     expl = [HEAD.format(what="exploration-right"), EXPL_DDL.format(t="勘查项目登记"),
             EXPL_DDL.format(t="项目档案"),
+            "CREATE INDEX 勘查项目登记_键 ON 勘查项目登记 (申请序号);",
+            "CREATE INDEX 项目档案_键 ON 项目档案 (申请序号);",
             "CREATE TABLE 参数表 (\n  发证机关编码 varchar(6),\n  发证机关名称 varchar(60)\n);",
             "CREATE TABLE 油气勘查登记 (\n  申请序号 varchar(30),\n  许可证号 varchar(30),\n  项目名称 varchar(120)\n);",
             insert("勘查项目登记", EXPL_COLS, expl_rows(EXPLORATION)),
