@@ -213,7 +213,7 @@ void pickerOpening(const std::vector<int>& sizes) {
             fillZonings(*plan.conn, n);
             size_t got = 0;
             const double open =
-                bench::medianCpuMs([&] { got = pickers::loadZoningRows(*plan.conn).size(); }, 5);
+                bench::medianCpuMs([&] { got = pickers::loadZoningRows(*plan.conn).size(); }, 9);
             const double raw = bench::medianCpuMs(
                 [&] {
                     std::vector<std::vector<QVariant>> rows;
@@ -223,7 +223,7 @@ void pickerOpening(const std::vector<int>& sizes) {
                                        "from DB_FORMULA_AREA_MESS order by QT_SEQUENCE"),
                         {}, [&](const QVariant* v, int count) { rows.emplace_back(v, v + count); });
                 },
-                5);
+                9);
             if (got != size_t(n))
                 std::fprintf(stderr, "zoning picker read %zu of %d rows\n", got, n);
             st[QStringLiteral("zoning picker")] = {open, raw};
@@ -241,7 +241,7 @@ void pickerOpening(const std::vector<int>& sizes) {
                                                       pickers::RegSource::Registered)
                               .size();
                 },
-                5);
+                9);
             // The same statement's rows, every value copied out.
             const pickers::registration::RegistrationSource src(common::Registration::Mining,
                                                                 link.Conn);
@@ -259,7 +259,7 @@ void pickerOpening(const std::vector<int>& sizes) {
                                            rows.push_back(std::move(v));
                                        });
                 },
-                5);
+                9);
             if (got != size_t(n))
                 std::fprintf(stderr, "registered-right picker read %zu of %d rows\n", got, n);
             st[QStringLiteral("registered-right picker")] = {open, raw};
@@ -268,7 +268,7 @@ void pickerOpening(const std::vector<int>& sizes) {
         runs.push_back(std::move(st));
     }
     std::printf("\nOpening a picker: its rows read into records, next to a raw read of the same "
-                "rows (processor time, median of 5; goal: ratio <= 1.5)\n");
+                "rows (processor time, median of 9; goal: ratio <= 1.5)\n");
     std::printf("%-24s %8s %10s %10s %7s\n", "picker", "rows", "open ms", "raw ms", "ratio");
     for (size_t i = 0; i < runs.size(); ++i)
         for (const auto& [name, t] : runs[i])
