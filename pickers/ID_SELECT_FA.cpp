@@ -5,9 +5,19 @@
 
 namespace pickers {
 
-ID_SELECT_FA::ID_SELECT_FA(QWidget* parent)
-    : PickerDialog({QStringLiteral("区划选择"), 14000, 8000, 9000, {QStringLiteral("区域名称")}},
-                   zoningColumns(), parent) {
+namespace {
+
+PickerLook zoningLook() {
+    PickerLook look;
+    look.caption = QStringLiteral("区划选择");
+    look.chooser = {QStringLiteral("区域名称")};
+    look.helpTopic = 5341;
+    return look;
+}
+
+} // namespace
+
+ID_SELECT_FA::ID_SELECT_FA(QWidget* parent) : PickerDialog(zoningLook(), zoningColumns(), parent) {
     auto& app = common::App();
     if (app.Main_Conn)
         setRows(loadZoningRows(*app.Main_Conn));

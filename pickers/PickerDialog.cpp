@@ -5,12 +5,14 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,8 +26,6 @@ namespace {
 
 using platform::ui::px;
 
-constexpr int kHelpTopic = 5330;
-
 } // namespace
 
 PickerDialog::PickerDialog(const PickerLook& look, std::vector<common::PickColumn> columns,
@@ -34,7 +34,7 @@ PickerDialog::PickerDialog(const PickerLook& look, std::vector<common::PickColum
       m_filter(new common::PickFilterModel(m_model, this)) {
     m_filter->setSearch(look.search);
     setWindowTitle(look.caption);
-    setProperty(platform::ui::kHelpTopicProperty, kHelpTopic);
+    setProperty(platform::ui::kHelpTopicProperty, look.helpTopic);
     setMinimumSize(px(look.minWidthTwips), px(6500));
     resize(px(look.widthTwips), px(look.heightTwips));
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
@@ -67,6 +67,8 @@ PickerDialog::PickerDialog(const PickerLook& look, std::vector<common::PickColum
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list; the arrow keys move through its rows.
+    m_view->setTabKeyNavigation(false);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(px(300));
     m_view->horizontalHeader()->setFixedHeight(px(300));
@@ -93,7 +95,9 @@ PickerDialog::PickerDialog(const PickerLook& look, std::vector<common::PickColum
     bottom->addWidget(m_count);
     bottom->addStretch(1);
     m_ok = new QPushButton(QStringLiteral("确 认"), this);
-    auto* exit = new QPushButton(QStringLiteral("退 出"), this);
+    auto* exit = m_exit = new QPushButton(QStringLiteral("退 出"), this);
+    m_ok->setObjectName(QStringLiteral("Command1_0"));
+    exit->setObjectName(QStringLiteral("Command1_1"));
     m_ok->setFixedSize(px(1000), px(330));
     exit->setFixedSize(px(1000), px(330));
     m_ok->setAutoDefault(false);
@@ -117,7 +121,78 @@ PickerDialog::PickerDialog(const PickerLook& look, std::vector<common::PickColum
         if (m_ready)
             refill();
     });
+    // Typing filters at once; Tab goes words, list, buttons, chooser.
+    m_words->installEventFilter(this);
+    m_view->installEventFilter(this);
+    setTabOrder(m_words, m_view);
+    setTabOrder(m_view, m_ok);
+    setTabOrder(m_ok, exit);
+    setTabOrder(exit, m_chooser);
+    m_words->setFocus(Qt::OtherFocusReason);
     common::App().Dlg_Return = 0;
+}
+
+void PickerDialog::enterPressed(QWidget*) {
+    if (!m_ok->isHidden())
+        Command1_Click(0);
+}
+
+void PickerDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier)
+            break;
+        // A focused button does what a click does; elsewhere Enter is 确 认.
+        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            b && isAncestorOf(b)) {
+            b->click();
+        } else {
+            enterPressed(QApplication::focusWidget());
+        }
+        return;
+    case Qt::Key_Escape:
+        if (event->modifiers() != Qt::NoModifier)
+            break;
+        Command1_Click(1);
+        return;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool PickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == m_words) {
+        // The arrow keys of the word box move through the list's rows.
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (m_filter->rowCount() > 0)
+                QCoreApplication::sendEvent(m_view, event);
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == m_view && key->modifiers() == Qt::NoModifier) {
+        if (key->key() == Qt::Key_Space) {
+            enterPressed(m_view);
+            return true;
+        }
+        // Typing on the list goes on in the word box.
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()) {
+            m_words->setFocus(Qt::OtherFocusReason);
+            m_words->insert(text);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PickerDialog::setRows(std::vector<common::Pick_Row_Rec> rows) {

@@ -24,6 +24,7 @@ struct PickerLook {
     int minWidthTwips = 9000;
     QStringList chooser; // entries of Combo2, position = search texts
     common::SearchTable search = common::standardSearch();
+    int helpTopic = 0; // the page F1 opens
 };
 
 class PickerDialog : public QDialog {
@@ -63,6 +64,12 @@ protected:
     QHBoxLayout* bottomLine() const { return m_bottom; }
     // Whether a double click picks (browse-only lists ignore it).
     virtual bool picksOnDoubleClick() const { return true; }
+    // Enter (or Space on the list) with the focus in `from`, not a button:
+    // 确 认 on the current row where the dialog has it.
+    virtual void enterPressed(QWidget* from);
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QPushButton* exitButton() const { return m_exit; }
     // The line right of the filter frame, for a picker's notice.
     QHBoxLayout* filterLine() const { return m_filterLine; }
 
@@ -76,6 +83,7 @@ private:
     QTableView* m_view = nullptr;
     QLabel* m_count = nullptr;
     QPushButton* m_ok = nullptr;
+    QPushButton* m_exit = nullptr;
     QHBoxLayout* m_filterLine = nullptr;
     QVBoxLayout* m_body = nullptr;
     QHBoxLayout* m_bottom = nullptr;

@@ -48,6 +48,13 @@ QStringList referenceChooser(int areaType) {
     return {QStringLiteral("区域名称"), QStringLiteral("区域类别")};
 }
 
+common::SearchTable referenceSearch(int areaType) {
+    const common::SearchTable& standard = common::standardSearch();
+    if (isDictionaryArea(areaType))
+        return {standard[0]};
+    return {standard[0], standard[2]};
+}
+
 std::vector<common::Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connection* plan,
                                             platform::db::Connection* dict) {
     std::vector<common::Pick_Row_Rec> rows;

@@ -19,6 +19,8 @@ QString referenceCaption(int areaType, bool browse);
 std::vector<common::PickColumn> referenceColumns(int areaType);
 // The chooser entries.
 QStringList referenceChooser(int areaType);
+// What each chooser entry searches: "区域类别" the area type.
+common::SearchTable referenceSearch(int areaType);
 // The rows of a type: major areas from `plan`, dictionary areas from `dict`.
 // A type without a list (not 1 to 5) gives none.
 std::vector<common::Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connection* plan,

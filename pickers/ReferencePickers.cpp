@@ -14,6 +14,8 @@ PickerLook lookOf(int areaType, bool browse) {
     PickerLook look;
     look.caption = referenceCaption(areaType, browse);
     look.chooser = referenceChooser(areaType);
+    look.search = referenceSearch(areaType);
+    look.helpTopic = isDictionaryArea(areaType) ? 5343 : 5342;
     look.heightTwips = areaType == 2 || areaType == 4 || areaType == 5 ? 6000 : 8000;
     switch (areaType) {
     case 1:

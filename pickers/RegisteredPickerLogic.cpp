@@ -54,7 +54,39 @@ common::SearchTable registeredSearch(Registration which) {
     return {all, {{3}, {4}}, {{0}, {0}}, {{2}, {2}}, {{8}, {9}}, {{10}, {11}}, {{16}, {17}}};
 }
 
+namespace {
+
+bool digits(const QString& s, qsizetype from, qsizetype count) {
+    for (qsizetype i = from; i < from + count; ++i)
+        if (s[i] < u'0' || s[i] > u'9')
+            return false;
+    return true;
+}
+
+int number(const QString& s, qsizetype from, qsizetype count) {
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        n = n * 10 + (s[i].unicode() - u'0');
+    return n;
+}
+
+} // namespace
+
 QString regDate(const QString& value) {
+    // A database date reads as "YYYY-MM-DD", with " HH:MM:SS" when it holds a
+    // time: rewritten in place, as the general parse would give it.
+    if ((value.size() == 10 || (value.size() == 19 && value[10] == u' ')) && value[4] == u'-' &&
+        value[7] == u'-' && digits(value, 0, 4) && digits(value, 5, 2) && digits(value, 8, 2) &&
+        (value.size() == 10 || (value[13] == u':' && value[16] == u':' && digits(value, 11, 2) &&
+                                digits(value, 14, 2) && digits(value, 17, 2) &&
+                                number(value, 11, 2) < 24 && number(value, 14, 2) < 60 &&
+                                number(value, 17, 2) < 60)) &&
+        QDate::isValid(number(value, 0, 4), number(value, 5, 2), number(value, 8, 2))) {
+        QString out = value.left(10);
+        out[4] = u'/';
+        out[7] = u'/';
+        return out;
+    }
     return common::Format(QVariant(value), QStringLiteral("YYYY/MM/DD"));
 }
 
@@ -79,36 +111,39 @@ QString RegTexts::initials(const QString& text) {
 
 common::Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, const Authority& authority,
                               RegTexts& texts) {
-    auto f = [&row](const char* column) { return row.text(QString::fromUtf8(column)); };
+    // Column names as static texts: no conversion per row and field.
+    auto f = [&row](const QString& column) { return row.text(column); };
     common::Pick_Row_Rec r;
-    r[2] = f("许可证号");
-    r[common::kNameIndex] = common::Clean_CellText(f(mining(which) ? "矿山名称" : "项目名称"));
-    r[common::kInitialsIndex] = texts.initials(r[common::kNameIndex]);
-    r[7] = registration::kindWord(which, f("项目类型"));
-    r[8] = common::Clean_CellText(f("申请人"));
+    r[2] = f(QStringLiteral("许可证号"));
+    r[common::kNameIndex] = common::Clean_CellText(
+        f(mining(which) ? QStringLiteral("矿山名称") : QStringLiteral("项目名称")));
+    // Names hardly repeat: their initials are worked out, not kept.
+    r[common::kInitialsIndex] = common::Get_PYCode(r[common::kNameIndex]);
+    r[7] = registration::kindWord(which, f(QStringLiteral("项目类型")));
+    r[8] = common::Clean_CellText(f(QStringLiteral("申请人")));
     r[9] = texts.initials(r[8]);
-    r[13] = regDate(f("有效期起"));
-    r[14] = regDate(f("有效期止"));
-    r[29] = f("区域坐标");
+    r[13] = regDate(f(QStringLiteral("有效期起")));
+    r[14] = regDate(f(QStringLiteral("有效期止")));
+    r[29] = f(QStringLiteral("区域坐标"));
     if (mining(which)) {
-        r[0] = f("设计年限");
-        r[10] = f("设计规模");
+        r[0] = f(QStringLiteral("设计年限"));
+        r[10] = f(QStringLiteral("设计规模"));
         // Some registration databases have no scale unit column.
         if (row.has(QStringLiteral("规模单位")))
-            r[12] = f("规模单位");
-        r[15] = regNumber(f("矿区面积"), QStringLiteral("#.00"));
-        r[32] = f("开采主矿种");
+            r[12] = f(QStringLiteral("规模单位"));
+        r[15] = regNumber(f(QStringLiteral("矿区面积")), QStringLiteral("#.00"));
+        r[32] = f(QStringLiteral("开采主矿种"));
         r[16] = texts.fieldText(QStringLiteral("开采主矿种"), r[32]);
-        r[19] = f("储量单位");
-        r[30] = f("发证机关编码");
-        r[31] = f("发证机关名称");
+        r[19] = f(QStringLiteral("储量单位"));
+        r[30] = f(QStringLiteral("发证机关编码"));
+        r[31] = f(QStringLiteral("发证机关名称"));
     } else {
-        r[0] = f("申请序号");
-        r[10] = common::Clean_CellText(f("勘查单位"));
+        r[0] = f(QStringLiteral("申请序号"));
+        r[10] = common::Clean_CellText(f(QStringLiteral("勘查单位")));
         r[11] = texts.initials(r[10]);
-        r[12] = texts.fieldText(QStringLiteral("勘查阶段"), f("勘查阶段"));
-        r[15] = regNumber(f("总面积"), QStringLiteral("#.00"));
-        r[32] = f("勘查矿种");
+        r[12] = texts.fieldText(QStringLiteral("勘查阶段"), f(QStringLiteral("勘查阶段")));
+        r[15] = regNumber(f(QStringLiteral("总面积")), QStringLiteral("#.00"));
+        r[32] = f(QStringLiteral("勘查矿种"));
         r[16] = texts.fieldText(QStringLiteral("勘查矿种"), r[32]);
         r[30] = authority.code;
         r[31] = authority.name;

@@ -49,11 +49,13 @@ struct PickedKey {
 // licence is present already (one per refused right, in order; the dialog
 // shows each once the import is over, as a box in the middle of it would sit
 // under the progress window), and whether the user cancelled (then nothing
-// was stored).
+// was stored); `notDone` says why nothing could be imported at all (a link
+// closed while the dialog was open).
 struct ImportOutcome {
     int stored = 0;
     QStringList refused;
     bool cancelled = false;
+    QString notDone;
 };
 
 // Called as the import goes: rights handled so far and of how many; false

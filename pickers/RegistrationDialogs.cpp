@@ -48,6 +48,13 @@ void showDbError(const platform::db::DbError& e, QWidget* parent) {
                          platform::ui::Buttons::Ok, parent);
 }
 
+// Tab from the chooser on to the source options, which stand right of it.
+void orderSourceOptions(PickerDialog* dlg, SourceOptions* sources) {
+    QWidget::setTabOrder(dlg->Combo2(), sources->options[0]);
+    QWidget::setTabOrder(sources->options[0], sources->options[1]);
+    QWidget::setTabOrder(sources->options[1], dlg->Text1());
+}
+
 PickerLook pickerLook(Registration which) {
     PickerLook look;
     look.caption = QStringLiteral("项目选择");
@@ -56,6 +63,7 @@ PickerLook pickerLook(Registration which) {
     look.minWidthTwips = 9000;
     look.chooser = registeredChooser(which);
     look.search = registeredSearch(which);
+    look.helpTopic = which == Registration::Mining ? 5344 : 5345;
     return look;
 }
 
@@ -66,6 +74,7 @@ PickerLook importLook(Registration which) {
     look.heightTwips = 10000;
     look.minWidthTwips = 9000;
     look.chooser = importChooser(which);
+    look.helpTopic = which == Registration::Mining ? 5346 : 5347;
     return look;
 }
 
@@ -74,6 +83,7 @@ void layOutList(QTableView* view, const std::vector<common::PickColumn>& columns
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTabKeyNavigation(false);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(px(300));
     view->horizontalHeader()->setFixedHeight(px(300));
@@ -105,6 +115,7 @@ RegisteredPicker::RegisteredPicker(Registration which, RegistrationAccessPtr acc
     for (int i = 0; i < 2; ++i)
         connect(m_sources->options[i], &QRadioButton::clicked, this,
                 [this, i]() { Option1_Click(i); });
+    orderSourceOptions(this, m_sources);
     load(RegSource::Registered, false);
     // The window that asked stays usable; nobody reads the result.
     common::App().Dlg_Return = 1;
@@ -189,6 +200,9 @@ RegistrationImport::RegistrationImport(Registration which, RegistrationAccessPtr
     const int listAt = body()->indexOf(MEDFLEX());
     body()->setStretch(listAt, 3);
     body()->insertWidget(listAt + 1, m_collectedView, 2);
+    setTabOrder(MEDFLEX(), m_collectedView);
+    setTabOrder(m_collectedView, okButton());
+    orderSourceOptions(this, m_sources);
 
     auto* label = new QLabel(QStringLiteral("选中项目数:"), this);
     m_collectedCount = new QLabel(QStringLiteral("0"), this);
@@ -265,6 +279,15 @@ void RegistrationImport::listDoubleClicked() {
         countCollected();
 }
 
+void RegistrationImport::enterPressed(QWidget* from) {
+    // On the candidates Enter collects the current row, as a double click;
+    // elsewhere it is 确 认, which imports the collected rows.
+    if (from == Text1() || from == MEDFLEX())
+        listDoubleClicked();
+    else
+        Command1_Click(0);
+}
+
 void RegistrationImport::SELXM_Click() {
     const auto [first, last] = selectedSpan(MEDFLEX());
     if (m_collected->isFull() || shownRows()->rowCount() == 0 || first < 0)
@@ -297,7 +320,9 @@ void RegistrationImport::moveToFirst(int row) {
 }
 
 bool RegistrationImport::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_collectedView->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // The base dialog watches its word box and list from before this list exists.
+    if (m_collectedView && watched == m_collectedView->viewport() &&
+        event->type() == QEvent::MouseButtonPress) {
         const auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {
             const QModelIndex at = m_collectedView->indexAt(me->position().toPoint());
@@ -355,6 +380,12 @@ void RegistrationImport::okPressed() {
         return;
     }
     progress.reset();
+    if (!outcome.notDone.isEmpty()) {
+        // The collected rows stay, to be imported once the link is back.
+        platform::ui::msgBox(importMessage(outcome), Icon::Warning, QStringLiteral("提示"),
+                             platform::ui::Buttons::Ok, this);
+        return;
+    }
     if (!outcome.cancelled)
         for (const QString& text : outcome.refused)
             platform::ui::msgBox(text, Icon::Information, QStringLiteral("提示"),

@@ -97,6 +97,7 @@ protected:
     bool take(const common::Pick_Row_Rec&) override { return false; }
     void okPressed() override;
     void listDoubleClicked() override;
+    void enterPressed(QWidget* from) override;
     void refilled() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

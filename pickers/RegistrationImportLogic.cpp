@@ -78,6 +78,8 @@ std::vector<common::Pick_Row_Rec> loadCandidates(RegistrationAccess& access, Reg
 }
 
 QString importMessage(const ImportOutcome& outcome) {
+    if (!outcome.notDone.isEmpty())
+        return outcome.notDone;
     return outcome.cancelled ? QStringLiteral("导入已取消，未导入任何项目。")
                              : QStringLiteral("导入完成...");
 }

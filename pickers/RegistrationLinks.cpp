@@ -88,8 +88,20 @@ public:
         ImportOutcome out;
         const auto src = reg::RegistrationSource::fromLink(which);
         auto& app = common::App();
-        if (!src || !app.Main_Conn)
+        // The dialogs are modeless: the link or the plan may have gone since
+        // the list was read.
+        if (!src) {
+            out.notDone = which == common::Registration::Mining
+                              ? QStringLiteral("采矿权登记数据库的连接已关闭，未导入任何项目。"
+                                               "请先连接采矿权登记数据库！（系统设置-采矿权数据库）")
+                              : QStringLiteral("探矿权登记数据库的连接已关闭，未导入任何项目。"
+                                               "请先连接探矿权登记数据库！（系统设置-探矿权数据库）");
             return out;
+        }
+        if (!app.Main_Conn) {
+            out.notDone = QStringLiteral("规划数据库未打开，未导入任何项目。");
+            return out;
+        }
         QList<reg::PickedRow> rows;
         for (const PickedKey& p : picked)
             rows << reg::PickedRow{sourceOf(p.source), p.key};

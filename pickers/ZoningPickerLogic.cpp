@@ -3,6 +3,11 @@
 #include "common/Dict.h"
 #include "common/Host.h"
 #include "common/RecordHelpers.h"
+#include "common/Runtime.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 namespace pickers {
 
@@ -16,23 +21,36 @@ std::vector<common::PickColumn> zoningColumns() {
 
 std::vector<common::Pick_Row_Rec> loadZoningRows(platform::db::Connection& conn) {
     std::vector<common::Pick_Row_Rec> rows;
-    platform::db::Recordset rs;
-    rs.open(QStringLiteral("select * from DB_FORMULA_AREA_MESS  order by QT_SEQUENCE ;"), conn);
-    auto f = [&rs](const char* name) {
-        return common::Get_FieldStr(rs.field(QString::fromLatin1(name)));
+    rows.reserve(size_t(std::max(
+        0LL, conn.scalar(QStringLiteral("select count(*) from DB_FORMULA_AREA_MESS")).toLongLong())));
+    // Many zonings name the same minerals: each code list is looked up once.
+    QHash<QString, QString> mineralNames;
+    const auto names = [&mineralNames](const QString& codes) {
+        if (codes.isEmpty())
+            return QString();
+        auto it = mineralNames.constFind(codes);
+        if (it == mineralNames.cend())
+            it = mineralNames.insert(codes, common::Codes_To_Names(codes));
+        return *it;
     };
-    for (; !rs.eof(); rs.moveNext()) {
-        common::Pick_Row_Rec r;
-        r[0] = f("FAQ_UID");
-        r[2] = f("NA_AREA_TYPE");
-        common::setPickName(r, f("NA_AREA_NAME"));
-        r[8] = f("NA_CONTROL_MINE");
-        r[13] = f("DT_APPROVE_DATE");
-        r[15] = f("QT_TOTAL_AREA");
-        r[16] = common::Codes_To_Names(f("NA_MAIN_MINE"));
-        r[17] = common::Codes_To_Names(f("NA_OTHER_MINE"));
-        rows.push_back(std::move(r));
-    }
+    conn.readRows(QStringLiteral("select FAQ_UID,NA_AREA_TYPE,NA_AREA_NAME,NA_CONTROL_MINE,"
+                                 "DT_APPROVE_DATE,QT_TOTAL_AREA,NA_MAIN_MINE,NA_OTHER_MINE from "
+                                 "DB_FORMULA_AREA_MESS  order by QT_SEQUENCE"),
+                  {}, [&](const QVariant* v, int) {
+                      // Get_FieldStr: a Null field gives an empty text.
+                      const auto f = [v](int i) {
+                          return v[i].isNull() ? QString() : common::CStr(v[i]);
+                      };
+                      common::Pick_Row_Rec& r = rows.emplace_back();
+                      r[0] = f(0);
+                      r[2] = f(1);
+                      common::setPickName(r, f(2));
+                      r[8] = f(3);
+                      r[13] = f(4);
+                      r[15] = f(5);
+                      r[16] = names(f(6));
+                      r[17] = names(f(7));
+                  });
     return rows;
 }
 

@@ -3,14 +3,23 @@
 // word: zoning rows, and registered mining rights as the registration
 // picker reads them (names, holders, minerals and their initials built from
 // the rows). Prints the times and the ratio filter / plain scan.
+// Then the opening of two pickers at 10,000 and 100,000 rows next to a raw
+// read of the same rows: the zoning picker on a plan database, and the
+// registered-right picker on an SQLite registration database behind the
+// mining link.
+#include "bench/support/BenchSupport.h"
 #include "common/AppState.h"
 #include "common/Dict.h"
 #include "common/Pinyin.h"
 #include "common/PickList.h"
 #include "pickers/RegisteredPickerLogic.h"
+#include "pickers/RegistrationLinks.h"
+#include "pickers/ZoningPickerLogic.h"
+#include "pickers/registration/RegistrationSource.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -150,10 +159,128 @@ void registrationPicker() {
     }
 }
 
+// N zonings with names, types, minerals, date and area.
+void fillZonings(platform::db::Connection& c, int n) {
+    platform::db::Transaction tx(c);
+    for (int i = 0; i < n; ++i)
+        c.execute(QStringLiteral("insert into DB_FORMULA_AREA_MESS (FAQ_UID,QT_SEQUENCE,"
+                                 "NA_AREA_NAME,NA_AREA_TYPE,NA_MAIN_MINE,NA_OTHER_MINE,"
+                                 "NA_CONTROL_MINE,DT_APPROVE_DATE,QT_TOTAL_AREA) values "
+                                 "(?,?,?,'一般矿区（勘查区）',?,?,'铁,金','2020-05-01',?)"),
+                  {QStringLiteral("Z%1").arg(i, 31, 10, QChar(u'0')), i,
+                   QStringLiteral("第%1号铁矿区").arg(i), i % 2 ? QStringLiteral("22001")
+                                                               : QStringLiteral("42200"),
+                   QStringLiteral("11001"), 10.5 + i % 100});
+    tx.commit();
+}
+
+// N mining registrations, keyed as the registration system keys them.
+platform::db::ConnectionPtr registrationDb(const QTemporaryDir& dir, int n) {
+    auto c = platform::db::Connection::create();
+    c->createFile(dir.filePath(QStringLiteral("reg%1.db").arg(n)));
+    c->execute(QStringLiteral(
+        "create table 采矿申请登记 (CK_GUID varchar(38) primary key, 许可证号 varchar(30), "
+        "矿山名称 varchar(120), 申请人 varchar(120), 项目类型 integer, 设计年限 real, "
+        "设计规模 real, 规模单位 varchar(20), 有效期起 date, 有效期止 date, 受理日期 date, "
+        "矿区面积 real, 开采主矿种 varchar(10), 储量单位 varchar(20), 区域坐标 text, "
+        "发证机关编码 varchar(6), 发证机关名称 varchar(60), 东经起 real, 东经止 real, "
+        "北纬起 real, 北纬止 real)"));
+    static const char* const codes[] = {"22001", "42200", "11001", "31010"};
+    platform::db::Transaction tx(*c);
+    for (int i = 0; i < n; ++i) {
+        const double w = 114.0 + (i % 40) * 0.02, s = 25.0 + (i / 40 % 400) * 0.02;
+        c->execute(
+            QStringLiteral("insert into 采矿申请登记 values (?,?,?,?,1010,15,6,'万吨/年',?,?,?,"
+                           "1.5,?,'吨','1,4,1,114.1,25.2,2,114.2,25.2,3,114.2,25.1,4,114.1,"
+                           "25.1,650,150,,1,','360700','赣州市国土资源局',?,?,?,?)"),
+            {QStringLiteral("K%1").arg(i, 7, 10, QChar(u'0')),
+             QStringLiteral("C3607002020010112%1").arg(i, 6, 10, QChar(u'0')),
+             QStringLiteral("第%1号钨矿").arg(i), QStringLiteral("赣州某矿业有限公司%1").arg(i % 50),
+             QDate(2000 + i % 25, 1 + i % 12, 1 + i % 28), QDate(2030, 1 + i % 12, 1 + i % 28),
+             QDate(1999 + i % 25, 1 + i % 12, 1 + i % 28), QString::fromLatin1(codes[i % 4]), w,
+             w + 0.01, s, s + 0.01});
+    }
+    tx.commit();
+    return c;
+}
+
+void pickerOpening(const std::vector<int>& sizes) {
+    std::vector<bench::Steps> runs;
+    for (int n : sizes) {
+        bench::Steps st;
+        {
+            bench::PlanCopy plan;
+            fillZonings(*plan.conn, n);
+            size_t got = 0;
+            const double open =
+                bench::medianCpuMs([&] { got = pickers::loadZoningRows(*plan.conn).size(); }, 9);
+            const double raw = bench::medianCpuMs(
+                [&] {
+                    std::vector<std::vector<QVariant>> rows;
+                    plan.conn->readRows(
+                        QStringLiteral("select FAQ_UID,NA_AREA_TYPE,NA_AREA_NAME,NA_CONTROL_MINE,"
+                                       "DT_APPROVE_DATE,QT_TOTAL_AREA,NA_MAIN_MINE,NA_OTHER_MINE "
+                                       "from DB_FORMULA_AREA_MESS order by QT_SEQUENCE"),
+                        {}, [&](const QVariant* v, int count) { rows.emplace_back(v, v + count); });
+                },
+                9);
+            if (got != size_t(n))
+                std::fprintf(stderr, "zoning picker read %zu of %d rows\n", got, n);
+            st[QStringLiteral("zoning picker")] = {open, raw};
+        }
+        {
+            QTemporaryDir dir;
+            auto& link = common::App().Ext_Link[0];
+            link.Conn = registrationDb(dir, n);
+            link.Allow = true;
+            const auto access = pickers::linkedRegistration(common::Registration::Mining);
+            size_t got = 0;
+            const double open = bench::medianCpuMs(
+                [&] {
+                    got = pickers::loadRegisteredRows(*access, common::Registration::Mining,
+                                                      pickers::RegSource::Registered)
+                              .size();
+                },
+                9);
+            // The same statement's rows, every value copied out.
+            const pickers::registration::RegistrationSource src(common::Registration::Mining,
+                                                                link.Conn);
+            const double raw = bench::medianCpuMs(
+                [&] {
+                    std::vector<std::vector<QVariant>> rows;
+                    src.readPickerRows(pickers::registration::Source::Registered,
+                                       [&](const pickers::registration::Row& r) {
+                                           std::vector<QVariant> v(
+                                               pickers::registration::kColumnCount);
+                                           for (int c = 0; c < pickers::registration::kColumnCount;
+                                                ++c)
+                                               v[size_t(c)] = r.value(
+                                                   pickers::registration::Column(c));
+                                           rows.push_back(std::move(v));
+                                       });
+                },
+                9);
+            if (got != size_t(n))
+                std::fprintf(stderr, "registered-right picker read %zu of %d rows\n", got, n);
+            st[QStringLiteral("registered-right picker")] = {open, raw};
+            link.Conn.reset();
+        }
+        runs.push_back(std::move(st));
+    }
+    std::printf("\nOpening a picker: its rows read into records, next to a raw read of the same "
+                "rows (processor time, median of 9; goal: ratio <= 1.5)\n");
+    std::printf("%-24s %8s %10s %10s %7s\n", "picker", "rows", "open ms", "raw ms", "ratio");
+    for (size_t i = 0; i < runs.size(); ++i)
+        for (const auto& [name, t] : runs[i])
+            std::printf("%-24s %8d %10.1f %10.1f %7.2f\n", qPrintable(name), sizes[i], t.first,
+                        t.second, t.first / t.second);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    common::registerSqlFunctions();
     const auto rows = makeRows();
     common::PickRowModel src({{"序号", 600, common::CellAlign::Centre, -1},
                                {"区域名称", 3500, common::CellAlign::Left, 3}});
@@ -170,5 +297,6 @@ int main(int argc, char** argv) {
                     w, a, f, p, b, p > 0 ? f / p : 0.0);
     }
     registrationPicker();
+    pickerOpening(bench::sizesFromArgs(argc, argv, {10000, 100000}));
     return 0;
 }

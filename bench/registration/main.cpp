@@ -1,14 +1,17 @@
 // The import of registered rights next to raw inserts of the same rows:
-// 1,000 mining registrations (an SQLite registration database, so that no
-// server is needed) imported into a fresh plan database through the import
-// (licence test, one writer, one transaction), against a plain read of the
-// same rows and one bound INSERT per row in one transaction.
+// 1,000 mining registrations picked from a registration table of 1,000 and
+// of 100,000 rows (an SQLite registration database, so that no server is
+// needed, its key indexed as the registration system keeps it) imported
+// into a fresh plan database through the import (licence test, one writer,
+// one transaction), against a plain read of the same rows and one bound
+// INSERT per row in one transaction.
 #include "bench/support/BenchSupport.h"
 #include "common/AppState.h"
 #include "pickers/registration/RegisteredImport.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -24,14 +27,14 @@ ConnectionPtr registrationDb(const QTemporaryDir& dir, int n) {
     auto c = Connection::create();
     c->createFile(dir.filePath(QStringLiteral("reg.db")));
     c->execute(QStringLiteral(
-        "create table 采矿申请登记 (CK_GUID varchar(38), 许可证号 varchar(30), 矿山名称 "
+        "create table 采矿申请登记 (CK_GUID varchar(38) primary key, 许可证号 varchar(30), 矿山名称 "
         "varchar(120), 申请人 varchar(120), 项目类型 integer, 设计年限 real, 设计规模 real, "
         "规模单位 varchar(20), 有效期起 date, 有效期止 date, 受理日期 date, 矿区面积 real, "
         "开采主矿种 varchar(10), 储量单位 varchar(20), 区域坐标 text, 发证机关编码 varchar(6), "
         "发证机关名称 varchar(60), 东经起 real, 东经止 real, 北纬起 real, 北纬止 real)"));
     platform::db::Transaction tx(*c);
     for (int i = 0; i < n; ++i) {
-        const double w = 114.0 + (i % 40) * 0.02, s = 25.0 + (i / 40) * 0.02;
+        const double w = 114.0 + (i % 40) * 0.02, s = 25.0 + (i / 40 % 400) * 0.02;
         c->execute(QStringLiteral("insert into 采矿申请登记 values "
                                   "(?,?,?,?,1010,15,6,'万吨/年','2020-01-01','2030-01-01',"
                                   "'2019-12-01',1.5,'32014','吨',?,'360700','赣州市国土资源局',"
@@ -93,17 +96,23 @@ void rawInserts(const RegistrationSource& src, Connection& plan, const QStringLi
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     common::registerSqlFunctions();
-    const auto sizes = bench::sizesFromArgs(argc, argv, {1000});
-    std::printf(
-        "Import of registered mining rights into a fresh plan database, median of 7 runs\n");
-    std::printf("%8s %12s %12s %8s\n", "rights", "import ms", "raw ms", "ratio");
-    for (int n : sizes) {
+    // Sizes of the registration table; 1,000 rights are picked from each.
+    const auto sizes = bench::sizesFromArgs(argc, argv, {1000, 100000});
+    constexpr int kPicked = 1000;
+    std::printf("Import of %d registered mining rights into a fresh plan database, median of 7 "
+                "runs (goal: ratio <= 1.5, flat in the table's size)\n",
+                kPicked);
+    std::printf("%12s %8s %12s %12s %8s\n", "table rows", "rights", "import ms", "raw ms",
+                "ratio");
+    for (int rowsInTable : sizes) {
         QTemporaryDir dir;
-        const RegistrationSource src(Registration::Mining, registrationDb(dir, n));
+        const RegistrationSource src(Registration::Mining, registrationDb(dir, rowsInTable));
+        const int n = std::min(kPicked, rowsInTable);
         QList<PickedRow> picked;
         QStringList keys;
+        // Spread over the whole table.
         for (int i = 0; i < n; ++i) {
-            keys << QStringLiteral("K%1").arg(i, 6, 10, QChar(u'0'));
+            keys << QStringLiteral("K%1").arg(i * (rowsInTable / n), 6, 10, QChar(u'0'));
             picked << PickedRow{Source::Registered, keys.back()};
         }
         std::unique_ptr<bench::PlanCopy> plan;
@@ -114,7 +123,8 @@ int main(int argc, char** argv) {
         const double rawMs = bench::medianMs([&] { rawInserts(src, *plan->conn, keys); }, 7, fresh);
         if (stored != n)
             std::fprintf(stderr, "imported %d of %d rights\n", stored, n);
-        std::printf("%8d %12.1f %12.1f %8.2f\n", n, importMs, rawMs, importMs / rawMs);
+        std::printf("%12d %8d %12.1f %12.1f %8.2f\n", rowsInTable, n, importMs, rawMs,
+                    importMs / rawMs);
     }
     return 0;
 }

@@ -84,7 +84,9 @@ TEST(ImportClip, IsAnIndexedAvi) {
 TEST(HelpPages, EveryTopicTheWindowsOpenIsThere) {
     // Main window, login, database file dialog, record windows and pickers,
     // settings dialog, submission export and import.
-    const int topics[] = {1001, 4200, 4300, 5330, 5610, 5730};
+    const int topics[] = {1001, 4200, 4300, 5330, 5610, 5730,
+                          // pickers and registration import dialogs
+                          5341, 5342, 5343, 5344, 5345, 5346, 5347};
     // The reports: statistics, basic information, overlap report and diagram.
     const int reportTopics[] = {5760, 5770, 5810, 5820};
     QFile index(programFile(QStringLiteral("help/index.html")));

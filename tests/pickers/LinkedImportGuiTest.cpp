@@ -128,4 +128,25 @@ TEST_F(LinkedImport, CollectedRightsAreStoredOnceFromTheTableTheyWereListedFrom)
     EXPECT_EQ(names().count(u'|'), 3);
 }
 
+// The dialog is modeless: the link closed while it is open, 确 认 says that
+// nothing was imported and why, and keeps the collected rows and the dialog.
+TEST_F(LinkedImport, ALinkClosedWhileTheDialogIsOpenImportsNothingAndSaysSo) {
+    auto access = pickers::linkedRegistration(Registration::Mining);
+    ASSERT_TRUE(access);
+    int reloads = 0;
+    pickers::ID_SELECT_CKImport dlg(access, plan.conn(), s("Z1"), [&]() { ++reloads; });
+    dlg.show();
+    collect(dlg, "大余县漂塘钨矿");
+    common::App().Ext_Link[0].Conn->close();
+    const QString why = s("采矿权登记数据库的连接已关闭，未导入任何项目。"
+                          "请先连接采矿权登记数据库！（系统设置-采矿权数据库）");
+    script.expect(why);
+    dlg.Command1_Click(0);
+    EXPECT_EQ(script.lastText(), why);
+    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.collected()->rowCount(), 1);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/AppState.h"
 #include "common/Dict.h"
 #include "common/Pinyin.h"
+#include "common/Runtime.h"
 #include "pickers/RegisteredPickerLogic.h"
 #include "pickers/RegistrationImportLogic.h"
 #include "tests/pickers/FakeRegistration.h"
@@ -104,6 +105,11 @@ TEST(RegistrationTexts, DatesAndNumbers) {
                                                              : pickers::regNumber(s(t.value), p);
         EXPECT_EQ(shown, s(t.shown)) << t.value << " " << t.pattern;
     }
+    // Dates off the plain database form read as the general parse reads them.
+    for (const char* odd : {"2020-02-30", "2020-1-5", "2020-01-05T08:00:00", "2020-01-05 24:00:00",
+                            "0000-01-01", "2020/01/05", "2020-01-05 08:30:00"})
+        EXPECT_EQ(pickers::regDate(s(odd)), common::Format(QVariant(s(odd)), s("YYYY/MM/DD")))
+            << odd;
 }
 
 TEST_F(RegistrationLogic, RowsCarryNamesInitialsKindsAndTheAuthority) {
