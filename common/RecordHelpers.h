@@ -47,7 +47,7 @@ extern std::array<bool, 8> Form_Open;
 int Get_OpenFormNum();
 
 // True when the connection has a user table of exactly that name (letter
-// case counts; system tables and views never count).
+// case counts; system tables never count).
 bool Table_Exists(const QString& name, platform::db::Connection& conn);
 inline bool Table_Exists(const QString& name, const platform::db::ConnectionPtr& conn) {
     return Table_Exists(name, *conn);

@@ -5,6 +5,7 @@
 #include "common/RightTables.h"
 #include "common/Runtime.h"
 #include "platform/core/Notify.h"
+#include "platform/db/HotJournal.h"
 
 #include <QDir>
 #include <QFileInfo>

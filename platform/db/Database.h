@@ -311,10 +311,4 @@ bool isJetFile(const QString& path);
 // True for a file that starts with "SQLite format 3" (unencrypted).
 bool isPlainSqliteFile(const QString& path);
 
-// True when an unfinished write journal lies beside the database file: a
-// read-only open cannot roll it back and refuses the file.
-bool hasHotJournal(const QString& path);
-// The message for such a file, naming the database and its journal.
-QString hotJournalMessage(const QString& path);
-
 } // namespace platform::db

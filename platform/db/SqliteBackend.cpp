@@ -4,6 +4,7 @@
 
 #include "platform/db/Backend.h"
 #include "platform/db/Functions.h"
+#include "platform/db/HotJournal.h"
 
 #include <QDate>
 #include <QDateTime>

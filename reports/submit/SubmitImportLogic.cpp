@@ -4,6 +4,7 @@
 #include "common/RightWriter.h"
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
+#include "platform/db/HotJournal.h"
 
 #include <QFileInfo>
 #include <QHash>
