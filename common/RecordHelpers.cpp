@@ -140,7 +140,9 @@ bool Table_Exists(const QString& name, platform::db::Connection& conn) {
     Recordset rs = conn.openSchemaTables();
     bool found = false;
     while (!rs.eof()) {
-        if (rs.text(QStringLiteral("TABLE_TYPE")) != QLatin1String("SYSTEM TABLE") &&
+        // A view is no table: one in a table's place may be anything, also
+        // a query that never ends.
+        if (rs.text(QStringLiteral("TABLE_TYPE")) == QLatin1String("TABLE") &&
             rs.text(QStringLiteral("TABLE_NAME")) == name) {
             found = true;
             break;

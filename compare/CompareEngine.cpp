@@ -96,6 +96,9 @@ bool CompareEngine::Init_Comp_Grid() {
             itemCount(p.headerNames) < c || itemCount(p.headerWidths) < c ||
             itemCount(p.alignments) < c) {
             lastError = QStringLiteral("对比参数第%1行不完整。").arg(k + 1);
+            // No grid half laid out: every one stays empty.
+            for (CompGrid& each : grids)
+                each = CompGrid{};
             return false;
         }
         g.shownColumns = c;

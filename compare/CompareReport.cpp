@@ -10,10 +10,6 @@ QString compareDateLine(const QDate& day) {
     return QStringLiteral("检查日期: %1年%2月%3日").arg(day.year()).arg(day.month()).arg(day.day());
 }
 
-bool isReportName(const QString& fileName) {
-    return fileName.endsWith(QLatin1String("XLS"), Qt::CaseInsensitive);
-}
-
 bool Write_Compare_Report(const QString& templatePath, const QString& fileName,
                           const CompareEngine& result, const QDate& day) {
     // The template is read, never changed; the filled book is written under

@@ -12,10 +12,6 @@ namespace compare {
 // "检查日期: 2016年2月8日".
 QString compareDateLine(const QDate& day);
 
-// True when the chosen name ends in "XLS" (letter case ignored): only such a
-// name is written.
-bool isReportName(const QString& fileName);
-
 // Writes the workbook from the template; false (nothing said) on any failure,
 // with no file left under fileName.
 bool Write_Compare_Report(const QString& templatePath, const QString& fileName,

@@ -5,8 +5,10 @@
 #include "common/RightTables.h"
 #include "common/Runtime.h"
 #include "platform/core/Notify.h"
+#include "platform/db/HotJournal.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -64,7 +66,39 @@ QVariant required(Recordset& rs, const QString& name) {
     return v;
 }
 
+// Why a chosen file could not be opened. A submission database has no
+// password: a keyed file is most likely the working plan database.
+QString openRefusal(const QString& path, const DbError& e, const QString& notOurs) {
+    if (platform::db::hasHotJournal(path))
+        return platform::db::hotJournalMessage(path);
+    const QFileInfo fi(path);
+    if (e.number() == platform::db::ErrNotADatabase && fi.size() > 0 && fi.size() % 512 == 0 &&
+        !platform::db::isPlainSqliteFile(path) && !platform::db::isJetFile(path))
+        return QStringLiteral("指定文件") + path +
+               QStringLiteral("设有密码，是规划数据库(如主系统的工作数据库)，不是上报的Zenvora"
+                              "文件，无法比对。请选择上报数据库...");
+    return notOurs;
+}
+
 } // namespace
+
+bool CompareSetup::holdsViewInPlace(Connection& c) const {
+    // Only tables are read: a view under a compared table's name may be
+    // anything, a query without end among them.
+    QStringList names;
+    for (int k = 0; k < kCompTables; ++k) {
+        names.append(fixedCompTable(k));
+        if (Comp_Para[std::size_t(k)].loaded)
+            names.append(Comp_Para[std::size_t(k)].tableName);
+    }
+    Recordset rs = c.openSchemaTables();
+    bool found = false;
+    for (; !rs.eof() && !found; rs.moveNext())
+        found = rs.text(QStringLiteral("TABLE_TYPE")) == QLatin1String("VIEW") &&
+                names.contains(rs.text(QStringLiteral("TABLE_NAME")), Qt::CaseInsensitive);
+    rs.close();
+    return found;
+}
 
 bool CompareSetup::Load_Comp_Para() {
     try {
@@ -149,7 +183,8 @@ bool CompareSetup::Open_Comp_DB(const QString& latestPath, const QString& earlie
             Connection& c = *Comp_Conn[i];
             if (!common::Table_Exists(QStringLiteral("DB_PLAN_PERAMBULATE"), c) ||
                 !common::Table_Exists(QStringLiteral("DB_PLAN_MINING"), c) ||
-                !common::Table_Exists(QStringLiteral("DB_FORMULA_AREA_MESS"), c)) {
+                !common::Table_Exists(QStringLiteral("DB_FORMULA_AREA_MESS"), c) ||
+                holdsViewInPlace(c)) {
                 closeDatabases();
                 platform::core::notify(notOurs, Icon::Information, QStringLiteral("提示"));
                 return false;
@@ -173,11 +208,10 @@ bool CompareSetup::Open_Comp_DB(const QString& latestPath, const QString& earlie
                     return false;
                 }
             }
-        } catch (const DbError&) {
-            // A file that is no database (or one with a password) is not a
-            // submission database either.
+        } catch (const DbError& e) {
             closeDatabases();
-            platform::core::notify(notOurs, Icon::Information, QStringLiteral("提示"));
+            platform::core::notify(openRefusal(paths[i], e, notOurs), Icon::Information,
+                                   QStringLiteral("提示"));
             return false;
         }
     }

@@ -70,6 +70,8 @@ public:
     platform::db::ConnectionPtr Dict_Conn;
 
 private:
+    // A view under the name of a table the comparison reads.
+    bool holdsViewInPlace(platform::db::Connection& c) const;
     QString m_programDir;
     QHash<std::int32_t, QString> m_mineralByCode;
 };

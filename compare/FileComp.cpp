@@ -3,6 +3,7 @@
 #include "checktool/data/CheckData.h"
 #include "compare/CompareReport.h"
 #include "compare/FileCompLogic.h"
+#include "common/ui/ExcelHelp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
@@ -367,6 +368,9 @@ bool File_Comp::Form_Load() {
     for (int k = 0; k < kCompTables; ++k) {
         const CompGrid& g = m_engine.grids[std::size_t(k)];
         QTableView* v = m_grids[std::size_t(k)];
+        // A grid the layout table could not lay out stays without columns.
+        if (g.widths.size() != std::size_t(g.columnCount()))
+            continue;
         for (int c = 0; c < g.columnCount(); ++c) {
             v->setColumnWidth(c, px(g.widths[std::size_t(c)]));
             v->setColumnHidden(c, g.widths[std::size_t(c)] == 0);
@@ -435,22 +439,26 @@ void File_Comp::Command1_Click(int index) {
         m_grids[std::size_t(currentTab())]->setEnabled(false);
         return;
     }
-    const QString proposed = QStringLiteral("对比报告") + m_engine.Comp_Area_Name;
+    // The book is an .xlsx package and is named so, like every workbook of
+    // the suite; whatever the user typed gets that ending.
+    const QString proposed =
+        common::workbookFileName(QStringLiteral("对比报告") + m_engine.Comp_Area_Name);
     QString file;
     if (reportChooserSlot())
         file = reportChooserSlot()(this, proposed);
     else
         file = QFileDialog::getSaveFileName(this, QString(), proposed,
-                                            QStringLiteral("Microsoft Excel文件 (*.xls)"));
+                                            QStringLiteral("Microsoft Excel文件 (*.xlsx)"),
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
+    file = common::workbookFileName(file);
     if (file.isEmpty())
         return;
+    // The one overwrite question: the file dialog asks none.
     if (checktool::Is_File_Exist(file) &&
         ui::msgBox(QStringLiteral("文件已经存在,是否覆盖?"), ui::Icon::Question,
                    QStringLiteral("提示"), ui::Buttons::YesNo, this) != ui::Answer::Yes)
         return;
     repaint();
-    if (!isReportName(file))
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written =
         Write_Compare_Report(QDir(m_setup.programDir()).filePath(QStringLiteral("expout.sys")),

@@ -40,6 +40,8 @@ File_Comp_Set::File_Comp_Set(CompareSetup& setup, QWidget* parent)
         m_text[i]->setMinimumWidth(360);
         auto* browse = new QPushButton(QStringLiteral("浏览..."), this);
         browse->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        // Enter in a path box compares; only a click browses.
+        browse->setAutoDefault(false);
         connect(browse, &QPushButton::clicked, this, [this, i]() { Command1_Click(i); });
         grid->addWidget(label, i * 2, 0, 1, 2);
         grid->addWidget(m_text[i], i * 2 + 1, 0);
@@ -49,6 +51,8 @@ File_Comp_Set::File_Comp_Set(CompareSetup& setup, QWidget* parent)
     run->setObjectName(QStringLiteral("Command2_0"));
     auto* quit = new QPushButton(QStringLiteral("退 出"), this);
     quit->setObjectName(QStringLiteral("Command2_1"));
+    run->setDefault(true);
+    quit->setAutoDefault(false);
     connect(run, &QPushButton::clicked, this, [this]() { Command2_Click(0); });
     connect(quit, &QPushButton::clicked, this, [this]() { Command2_Click(1); });
     auto* buttons = new QHBoxLayout;

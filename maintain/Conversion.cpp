@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace maintain {
@@ -48,6 +49,18 @@ int yearOf(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date().year();
     return 0;
+}
+
+// Work files (and their journals) of runs that were ended before they could
+// clean up; never the target itself, should it carry such a name.
+void removeLeftoverWorkFiles(const QDir& dir, const QString& keep) {
+    static const QRegularExpression re(
+        QStringLiteral("^NRVPELLUND\\.[^./]{6}\\.MDB(-journal)?$"));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = dir.filePath(name);
+        if (re.match(name).hasMatch() && path != keep && path != keep + QStringLiteral("-journal"))
+            QFile::remove(path);
+    }
 }
 
 } // namespace
@@ -116,23 +129,45 @@ QStringList Init_Table_List() {
             QStringLiteral("DB_SETTED_MINING"),     QStringLiteral("DB_SETTED_PERAMBULATE")};
 }
 
-void CKModule::makeWorkFile(const QString& workPath, const QString& password) {
+void CKModule::makeWorkFile(QFile& workFile, const QString& password) {
+    const QString workPath = workFile.fileName();
     const QString templatePath = QDir(m_programDir).filePath(QStringLiteral("data.sys"));
     if (!QFileInfo(templatePath).isFile())
         fail(platform::db::ErrFileNotFound, QStringLiteral("找不到模板数据库文件 data.sys。"));
     if (password.isEmpty()) {
-        if (!QFile::copy(templatePath, workPath))
+        // Into the file made for it (owner only from the start), never a
+        // copy that takes the template's permissions.
+        QFile tmpl(templatePath);
+        bool copied = tmpl.open(QIODevice::ReadOnly);
+        while (copied && !tmpl.atEnd()) {
+            const QByteArray chunk = tmpl.read(1 << 20);
+            copied = !chunk.isEmpty() && workFile.write(chunk) == chunk.size();
+        }
+        copied = copied && workFile.flush();
+        workFile.close();
+        if (!copied)
             fail(platform::db::ErrGeneric,
                  QStringLiteral("无法复制模板数据库到“%1”。").arg(workPath));
-        QFile::setPermissions(workPath, QFile::ReadOwner | QFile::WriteOwner);
         return;
     }
     // A protected database: the template's tables rebuilt in a new file
-    // keyed with the password, with the template's rows.
+    // keyed with the password, with the template's rows. The engine makes
+    // the file itself; it and its journal are for the owner only.
+    workFile.close();
+    QFile::remove(workPath);
     auto tmpl = Connection::create();
     tmpl->openFile(templatePath, QString(), true);
     auto work = Connection::create();
-    work->createFile(workPath, password);
+    {
+        const mode_t previous = ::umask(077);
+        try {
+            work->createFile(workPath, password);
+        } catch (...) {
+            ::umask(previous);
+            throw;
+        }
+        ::umask(previous);
+    }
     QStringList ddl;
     tmpl->readRows(QStringLiteral("select sql from sqlite_master where sql is not null and "
                                   "name not like 'sqlite_%' order by rowid"),
@@ -167,25 +202,24 @@ ConversionReport CKModule::convert(RowSource& source, const QString& targetPath,
     // The new file is written beside the target, so that putting it in the
     // target's place is one rename: the target is either the old file or
     // the whole new one.
-    QString workPath;
-    {
-        QTemporaryFile probe(
-            target.absoluteDir().filePath(QStringLiteral("NRVPELLUND.XXXXXX.MDB")));
-        probe.setAutoRemove(false);
-        if (!probe.open()) {
-            rep.failure = QStringLiteral("不能在目标文件夹“%1”中建立工作文件。")
-                              .arg(QDir::toNativeSeparators(target.absolutePath()));
-            return rep;
-        }
-        workPath = probe.fileName();
-        probe.close();
-        QFile::remove(workPath);
+    removeLeftoverWorkFiles(target.absoluteDir(), target.absoluteFilePath());
+    QTemporaryFile workFile(target.absoluteDir().filePath(QStringLiteral("NRVPELLUND.XXXXXX.MDB")));
+    workFile.setAutoRemove(false);
+    if (!workFile.open()) {
+        rep.failure = QStringLiteral("不能在目标文件夹“%1”中建立工作文件。")
+                          .arg(QDir::toNativeSeparators(target.absolutePath()));
+        return rep;
     }
+    const QString workPath = workFile.fileName();
+    // Whatever ends the run, neither the work file nor its journal stays
+    // (a journal survives a rollback that failed, on a full disk).
     struct RemoveWork {
         QString path;
         ~RemoveWork() {
-            if (!path.isEmpty())
-                QFile::remove(path);
+            if (path.isEmpty())
+                return;
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
         }
     } removeWork{workPath};
 
@@ -193,7 +227,7 @@ ConversionReport CKModule::convert(RowSource& source, const QString& targetPath,
     long long rowNo = 0;
     enum class Stage { Other, Count, Rows } stage = Stage::Other;
     try {
-        makeWorkFile(workPath, password);
+        makeWorkFile(workFile, password);
         auto work = Connection::create();
         work->openFile(workPath, password);
         const QStringList sourceTables = source.tables();
@@ -490,6 +524,8 @@ ConversionReport CKModule::convert(RowSource& source, const QString& targetPath,
                                QString::fromLocal8Bit(ec.message().c_str()));
         return rep;
     }
+    // Nothing of the work file stays beside the target.
+    QFile::remove(workPath + QStringLiteral("-journal"));
     removeWork.path.clear();
     rep.converted = true;
     return rep;

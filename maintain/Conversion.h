@@ -6,6 +6,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -84,7 +85,8 @@ public:
     ConversionReport convert(RowSource& source, const QString& targetPath, const QString& password);
 
 private:
-    void makeWorkFile(const QString& workPath, const QString& password);
+    // Fills the work file, which was made empty and for the owner only.
+    void makeWorkFile(QFile& workFile, const QString& password);
     QString m_programDir;
 };
 

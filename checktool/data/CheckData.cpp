@@ -104,15 +104,6 @@ std::optional<QString> readIniDsn(const QString& iniPath) {
     return dsn;
 }
 
-QString hotJournalMessage(const QString& dbPath) {
-    return QStringLiteral("数据库文件“%1”旁有一个未完成写入的日志文件“%2”：上次写入该数据库的程序"
-                          "没有正常结束，或它仍在写入。数据检查工具只读取数据库，不会改动它，"
-                          "因此无法检查这个文件。请先关闭正在写入的程序，或在主系统中打开一次"
-                          "该数据库使其恢复完整，然后再检查。")
-        .arg(QDir::toNativeSeparators(dbPath),
-             QFileInfo(dbPath + QStringLiteral("-journal")).fileName());
-}
-
 CheckData::CheckData(QString programDir) : m_programDir(std::move(programDir)) {}
 
 QString CheckData::paraPath() const {
@@ -140,11 +131,8 @@ bool CheckData::Connect_Plan_DB(const QString& password, const DbErrorSink& sink
         // journal beside it is not rolled back into it by the first read.
         Main_Conn->openFile(DB_Path, password, true);
     } catch (const DbError& e) {
-        const QFileInfo journal(DB_Path + QStringLiteral("-journal"));
-        if (journal.exists() && journal.size() > 0)
-            report(DbError({e.number(), QStringLiteral("Tralvik"), hotJournalMessage(DB_Path)}));
-        else
-            report(e);
+        // The layer names a hot journal itself.
+        report(e);
         // The open failed: nothing after it can read, and one box says why.
         Main_Conn.reset();
         return false;

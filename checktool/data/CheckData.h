@@ -63,10 +63,6 @@ bool Is_File_Exist(const QString& path);
 // before the section line, no or empty DSN).
 std::optional<QString> readIniDsn(const QString& iniPath);
 
-// The message for a plan database that has an unfinished write journal
-// beside it (the tool reads it as it is and never rolls the journal back).
-QString hotJournalMessage(const QString& dbPath);
-
 class CheckData {
 public:
     explicit CheckData(QString programDir);

@@ -4,9 +4,11 @@
 
 #include "platform/db/Backend.h"
 #include "platform/db/Functions.h"
+#include "platform/db/HotJournal.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -302,14 +304,19 @@ SqliteBackend::SqliteBackend(const QString& path, const QString& password, bool 
     rc = run("PRAGMA schema_version;");
     if (rc != SQLITE_OK) {
         close();
-        if ((rc & 0xff) == SQLITE_NOTADB && password.isEmpty())
-            raise(ErrNotADatabase, kSource,
-                  QStringLiteral("无法识别的数据库格式 '%1'。").arg(path));
+        // Only a writer may roll a hot journal back; a reader says which
+        // file stands in its way rather than that the database is read-only.
+        if (readOnly && hasHotJournal(path))
+            raise(numberFor(rc), kSource, hotJournalMessage(path));
+        // Without a key an encrypted file looks like any other foreign
+        // file: the message names the password either way.
         raise(numberFor(rc), kSource, describe(rc, nullptr));
     }
     rc = run("SELECT count(*) FROM sqlite_master;");
     if (rc != SQLITE_OK) {
         close();
+        if (readOnly && hasHotJournal(path))
+            raise(numberFor(rc), kSource, hotJournalMessage(path));
         const int code = rc & 0xff;
         if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
             raise(ErrCorrupt, kSource, describe(SQLITE_CORRUPT, nullptr));
@@ -1092,6 +1099,20 @@ std::unique_ptr<Backend> createSqliteBackend(const QString& path, const QString&
 
 bool isPlainSqliteFile(const QString& path) {
     return fileStartsWith(path, "SQLite format 3");
+}
+
+bool hasHotJournal(const QString& path) {
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    return journal.isFile() && journal.size() > 0;
+}
+
+QString hotJournalMessage(const QString& path) {
+    return QStringLiteral("数据库文件“%1”旁有一个未完成写入的日志文件“%2”：上次写入该数据库的程序"
+                          "没有正常结束，或它仍在写入。这里只读取数据库，不会改动它，因此无法"
+                          "使用这个文件。请先关闭正在写入的程序，或在主系统中打开一次该数据库"
+                          "使其恢复完整，然后再试。")
+        .arg(QDir::toNativeSeparators(path),
+             QFileInfo(path + QStringLiteral("-journal")).fileName());
 }
 
 bool isJetFile(const QString& path) {

@@ -4,6 +4,7 @@
 #include "common/RightWriter.h"
 #include "common/Runtime.h"
 #include "common/TextUtil.h"
+#include "platform/db/HotJournal.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -407,8 +408,11 @@ ImportOutcome SubmitImport::Import_Submit_DB(const QString& path) {
     try {
         src->openFile(path, QString(), true);
     } catch (const DbError& e) {
-        out.message =
-            fileName + QStringLiteral("数据库结构不正确！\r\n不能打开：") + e.description();
+        // A hot journal is no fault of the structure; the layer's text names it.
+        out.message = platform::db::hasHotJournal(path)
+                          ? e.description()
+                          : fileName + QStringLiteral("数据库结构不正确！\r\n不能打开：") +
+                                e.description();
         out.status = ImportOutcome::Status::Structure;
         return out;
     }

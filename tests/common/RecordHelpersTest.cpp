@@ -150,8 +150,11 @@ TEST(RecordHelpers, SchemaTests) {
         QStringLiteral("plan.mdb"),
         {QStringLiteral("create table DB_MAIN_AREA_MESS (DQ_UID VARCHAR(32), QT_SEQUENCE INTEGER)"),
          QStringLiteral("create table T_AUTO (ID INTEGER PRIMARY KEY AUTOINCREMENT)"),
-         QStringLiteral("insert into T_AUTO default values")});
+         QStringLiteral("insert into T_AUTO default values"),
+         QStringLiteral("create view DB_PLAN_MINING as select * from DB_MAIN_AREA_MESS")});
     EXPECT_TRUE(Table_Exists(QStringLiteral("DB_MAIN_AREA_MESS"), db.conn()));
+    // A view in a table's place is no table.
+    EXPECT_FALSE(Table_Exists(QStringLiteral("DB_PLAN_MINING"), db.conn()));
     EXPECT_FALSE(Table_Exists(QStringLiteral("db_main_area_mess"), db.conn()));
     EXPECT_FALSE(Table_Exists(QStringLiteral("sqlite_sequence"), db.conn()));
     EXPECT_FALSE(Table_Exists(QStringLiteral("sqlite_master"), db.conn()));

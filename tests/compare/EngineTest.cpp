@@ -153,6 +153,66 @@ TEST_F(Submissions, ChoiceRefusesMissingForeignAndOtherZoningFiles) {
     EXPECT_TRUE(setup->Has_Input_Year[0]);
 }
 
+// Files a user may pick by mistake are refused and said for what they are;
+// a view standing in a plan table's place is never read.
+TEST_F(Submissions, ChoiceRefusesViewsHotJournalsAndPlanDatabases) {
+    auto withView = [&](const char* name, const QString& table) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        auto c = makeSubmission(path, zoning);
+        c->execute(QStringLiteral("drop table ") + table);
+        // Without end: reading it would never finish.
+        c->execute(QStringLiteral("create view ") + table +
+                   QStringLiteral(" as with recursive r(n) as (select 1 union all select n + 1 "
+                                  "from r) select n as ITEM_UID, n as FAQ_UID from r"));
+        c->close();
+        return path;
+    };
+    const QString viewPlan = withView("视图1.mdb", QStringLiteral("DB_PLAN_MINING"));
+    const QString viewSet = withView("视图2.mdb", QStringLiteral("DB_SETTED_MINING"));
+
+    // A copy taken in the middle of a write: the file and its hot journal.
+    const QString hot = dir.filePath(QStringLiteral("hot.mdb"));
+    {
+        const QString live = dir.filePath(QStringLiteral("live.mdb"));
+        auto c = makeSubmission(live, zoning);
+        c->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        c->execute(QStringLiteral("PRAGMA cache_size=1"));
+        c->beginTrans();
+        c->execute(QStringLiteral("update DB_SETTED_PERAMBULATE set NA_APPLY_PERSON = 'x'"));
+        c->execute(QStringLiteral("delete from DB_PLAN_PERAMBULATE"));
+        ASSERT_TRUE(QFile::copy(live, hot));
+        ASSERT_TRUE(QFile::copy(live + QStringLiteral("-journal"), hot + QStringLiteral("-journal")));
+        c->rollbackTrans();
+    }
+    // The working plan database, keyed with the login password.
+    const QString plan = dir.filePath(QStringLiteral("规划.mdb"));
+    ASSERT_TRUE(QFile::copy(comparetest::demoPath(), plan));
+
+    struct Case {
+        const char* what;
+        QString a, b;
+        QString says;
+    } cases[] = {
+        {"view for a required table", viewPlan, earlier, s("指定文件") + viewPlan + s("非Zenvora文件...")},
+        {"view for another compared table", latest, viewSet,
+         s("指定文件") + viewSet + s("非Zenvora文件...")},
+        {"hot journal", hot, earlier, QStringLiteral("hot.mdb-journal")},
+        {"plan database", latest, plan, s("设有密码")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        EXPECT_FALSE(setup->Open_Comp_DB(c.a, c.b));
+        ASSERT_EQ(script.shown().size(), std::size_t(1));
+        EXPECT_TRUE(script.lastText().contains(c.says)) << script.lastText().toStdString();
+        EXPECT_FALSE(script.lastText().contains(s("数据库是只读的")));
+        EXPECT_FALSE(setup->Comp_Conn[0]);
+        EXPECT_FALSE(setup->Comp_Conn[1]);
+    }
+    // The journal is left for the program that wrote it.
+    EXPECT_TRUE(QFile::exists(hot + QStringLiteral("-journal")));
+}
+
 TEST_F(Submissions, AddedRemovedChangedAndMovedRowsWithTheirMarksAndCounts) {
     CompareEngine e = compared(latest, earlier);
     EXPECT_FALSE(e.Comp_Area_Name.isEmpty());

@@ -12,7 +12,8 @@
 
 namespace comparetest {
 
-// Nothing when python3 is missing; {"error": …} when openpyxl cannot read it.
+// Nothing when python3 is missing; {"error": …} when openpyxl cannot read it
+// (it reads by the file's name, so a workbook misnamed is refused).
 inline std::optional<QJsonObject> readWorkbook(const QString& file) {
     const QString py = QStringLiteral("/usr/bin/python3");
     if (!QFile::exists(py))
@@ -22,7 +23,7 @@ inline std::optional<QJsonObject> readWorkbook(const QString& file) {
             {QStringLiteral("-c"),
              QStringLiteral(
                  "import json,sys,openpyxl\n"
-                 "wb=openpyxl.load_workbook(open(sys.argv[1],'rb'))\n"
+                 "wb=openpyxl.load_workbook(sys.argv[1])\n"
                  "out={ws.title:{c.coordinate:str(c.value) for r in ws.iter_rows() for c in r "
                  "if c.value is not None} for ws in wb.worksheets}\n"
                  "out['_heights']={ws.title:ws.row_dimensions[3].height for ws in wb.worksheets}\n"

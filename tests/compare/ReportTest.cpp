@@ -53,7 +53,7 @@ TEST(CompareReport, SummaryDateAndTheShownRowsOfEveryTable) {
     g.rows[0].cells[g.coordColumn()] = QStringLiteral("1,3,secret!!!!!text");
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(s("对比报告甲.xls"));
+    const QString file = dir.filePath(s("对比报告甲.xlsx"));
     const QString tmpl = QDir(testsupport::programDir()).filePath(QStringLiteral("expout.sys"));
     ASSERT_TRUE(Write_Compare_Report(tmpl, file, e, QDate(2016, 2, 8)));
     const auto wb = comparetest::readWorkbook(file);
@@ -85,15 +85,7 @@ TEST(CompareReport, SummaryDateAndTheShownRowsOfEveryTable) {
     EXPECT_FALSE(wb->value(s("投放计划")).toObject().contains("A3"));
 }
 
-TEST(CompareReport, OnlyNamesEndingInXlsAreWritten) {
-    struct Case {
-        const char* name;
-        bool written;
-    } cases[] = {{"对比报告甲.XLS", true},
-                 {"对比报告甲.xls", true},
-                 {"对比报告甲.xlsx", false},
-                 {"对比报告甲", false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(isReportName(s(c.name)), c.written) << c.name;
+TEST(CompareReport, DateLine) {
     EXPECT_EQ(compareDateLine(QDate(2016, 2, 8)), s("检查日期: 2016年2月8日"));
+    EXPECT_EQ(compareDateLine(QDate(2026, 12, 17)), s("检查日期: 2026年12月17日"));
 }

@@ -11,6 +11,8 @@
 #include "tests/support/gui/GuiSteps.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,7 +150,7 @@ TEST(MossgardWindow, ChooseCompareLookAndReport) {
     EXPECT_FALSE(w.summaryPanel()->isVisible());
 
     // The report under a proposed name of the zoning.
-    const QString report = dir.filePath(s("对比报告.xls"));
+    const QString report = dir.filePath(s("对比报告.xlsx"));
     QString proposed;
     setReportFileChooser([&](QWidget*, const QString& p) {
         proposed = p;
@@ -190,4 +192,158 @@ TEST(MossgardWindow, LeavingTheChoiceEndsTheTool) {
     });
     EXPECT_FALSE(compare::Main(testsupport::programDir()));
     EXPECT_TRUE(script.shown().empty());
+}
+
+namespace {
+
+// The two submissions of the tests, the latest one changed.
+void makePair(const QTemporaryDir& dir, QString& latest, QString& earlier) {
+    const QString zoning = comparetest::demoZoning();
+    earlier = dir.filePath(s("原始.mdb"));
+    latest = dir.filePath(s("最新.mdb"));
+    ASSERT_TRUE(comparetest::makeSubmission(earlier, zoning));
+    auto l = comparetest::makeSubmission(latest, zoning);
+    ASSERT_TRUE(l);
+    comparetest::changeLatest(*l, zoning);
+}
+
+// Starts the tool in `programDir` and accepts the choice of the two files.
+std::unique_ptr<MossgardSession> startOn(const QString& programDir, const QString& latest,
+                                         const QString& earlier) {
+    testsupport::whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<File_Comp_Set*>(w);
+        ASSERT_TRUE(dlg);
+        dlg->path(0)->setText(latest);
+        dlg->path(1)->setText(earlier);
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("Command2_0")),
+                          Qt::LeftButton);
+    });
+    return compare::Main(programDir);
+}
+
+} // namespace
+
+// A layout row that cannot be laid out is said once; the window stays open
+// and empty.
+TEST(MossgardWindow, LayoutRowsThatCannotBeLaidOut) {
+    QTemporaryDir dir;
+    QString latest, earlier;
+    makePair(dir, latest, earlier);
+    struct Case {
+        const char* what;
+        const char* change;
+    } cases[] = {
+        {"row missing", "delete from 对比参数 where 序号 = 4"},
+        {"more columns than headers", "update 对比参数 set 表头名称 = 'a,b,c,' where 序号 = 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir prog;
+        for (const char* name : {"dict.sys", "方案对比参数.sys", "expout.sys"}) {
+            const QString to = prog.filePath(s(name));
+            ASSERT_TRUE(QFile::copy(QDir(testsupport::programDir()).filePath(s(name)), to));
+            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        {
+            auto p = platform::db::Connection::create();
+            p->openFile(prog.filePath(s("方案对比参数.sys")), QString());
+            p->execute(s(c.change));
+        }
+        MessageScript script;
+        auto session = startOn(prog.path(), latest, earlier);
+        ASSERT_TRUE(session);
+        EXPECT_EQ(script.lastText(), s("无法提取比较数据..."));
+        File_Comp& w = *session->window;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_FALSE(w.Data_Shown);
+        for (int k = 0; k < kCompTables; ++k)
+            EXPECT_EQ(w.grid(k)->model()->rowCount(), 0);
+    }
+}
+
+// Enter in a path box compares, as the default button does.
+TEST(MossgardWindow, EnterInAPathBoxCompares) {
+    QTemporaryDir dir;
+    QString latest, earlier;
+    makePair(dir, latest, earlier);
+    int browsed = 0;
+    setOpenFileChooser([&](QWidget*) {
+        ++browsed;
+        return QString();
+    });
+    MessageScript script;
+    testsupport::whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<File_Comp_Set*>(w);
+        ASSERT_TRUE(dlg);
+        dlg->path(0)->setText(latest);
+        dlg->path(1)->setText(earlier);
+        dlg->path(1)->setFocus();
+        QTest::keyClick(dlg->path(1), Qt::Key_Return);
+        if (dlg->isVisible()) // still open: leave it
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("Command2_1")),
+                              Qt::LeftButton);
+    });
+    auto session = compare::Main(testsupport::programDir());
+    setOpenFileChooser({});
+    EXPECT_EQ(browsed, 0);
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(session->window->Data_Shown);
+}
+
+// The report is a workbook named .xlsx whatever is typed, readable by an
+// independent reader under its own name; an existing file is asked about
+// once, by the tool.
+TEST(MossgardWindow, ReportIsAnXlsxWorkbookAskedAboutOnce) {
+    QTemporaryDir dir;
+    QString latest, earlier;
+    makePair(dir, latest, earlier);
+    MessageScript script;
+    auto session = startOn(testsupport::programDir(), latest, earlier);
+    ASSERT_TRUE(session);
+    File_Comp& w = *session->window;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* output = w.findChild<QPushButton*>(QStringLiteral("Command1_1"));
+
+    const QString typed = dir.filePath(s("对比报告乙"));
+    const QString written = typed + QStringLiteral(".xlsx");
+    bool dialogAsksNothing = false;
+    auto saveAs = [&](const QString& name) {
+        testsupport::whenModal([&, name](QWidget* m) {
+            auto* fd = qobject_cast<QFileDialog*>(m);
+            ASSERT_TRUE(fd);
+            EXPECT_TRUE(fd->selectedFiles().value(0).endsWith(
+                s("对比报告") + w.engine().Comp_Area_Name + QStringLiteral(".xlsx")))
+                << fd->selectedFiles().value(0).toStdString();
+            dialogAsksNothing = fd->testOption(QFileDialog::DontConfirmOverwrite);
+            // Typed into the name box, as a user does.
+            auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(edit);
+            edit->setText(name);
+            QMetaObject::invokeMethod(fd, "accept", Qt::DirectConnection);
+        });
+        QTest::mouseClick(output, Qt::LeftButton);
+    };
+
+    // Typed without an ending.
+    saveAs(typed);
+    EXPECT_EQ(script.lastText(), s("Excel表输出完成...")) << script.shown().size();
+    ASSERT_TRUE(QFile::exists(written)) << QDir(dir.path()).entryList().join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(typed));
+    const auto wb = comparetest::readWorkbook(written);
+    if (!wb)
+        ZEN_MISSING("ZEN_TEST_NO_TOOLS", "python3 not installed");
+    ASSERT_FALSE(wb->contains(QStringLiteral("error")))
+        << wb->value("error").toString().toStdString();
+    EXPECT_EQ(wb->value(s("汇总")).toObject().value("B4").toString(), w.engine().Comp_Area_Name);
+
+    // The same name again: one question, the tool's.
+    ASSERT_TRUE(dialogAsksNothing) << "the file dialog would ask about an existing file too";
+    script.clear();
+    script.queue(platform::core::Answer::Yes);
+    saveAs(written);
+    ASSERT_EQ(script.shown().size(), std::size_t(2));
+    EXPECT_EQ(script.shown()[0].text, s("文件已经存在,是否覆盖?"));
+    EXPECT_EQ(script.shown()[1].text, s("Excel表输出完成..."));
 }

@@ -13,9 +13,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace maintain;
 using platform::core::Answer;
@@ -277,6 +280,10 @@ TEST(MaintenInput, NamesAreCheckedAndCompleted) {
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
+    const QString lower = dir.filePath(QStringLiteral("low.mdb"));
+    QFile g(lower);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.close();
     struct Case {
         QString source, target;
         bool ok;
@@ -288,7 +295,13 @@ TEST(MaintenInput, NamesAreCheckedAndCompleted) {
          true,
          {},
          existing,
-         dir.filePath(QStringLiteral("new.MDB"))},
+         dir.filePath(QStringLiteral("new.mdb"))},
+        {dir.filePath(QStringLiteral("low")),
+         dir.filePath(QStringLiteral("plan")),
+         true,
+         {},
+         lower,
+         existing},
         {existing,
          dir.filePath(QStringLiteral("x.mdb")),
          true,
@@ -342,4 +355,94 @@ TEST(Conversion, DamagedAccessFileIsReportedAndNothingWritten) {
         << script.lastText().toStdString();
     EXPECT_EQ(digest(target), original);
     EXPECT_TRUE(leftovers(dir).isEmpty());
+}
+
+// A source that cannot be opened is said for what it is: a password that is
+// needed, a journal of an unfinished write beside it.
+TEST(Conversion, UnopenedSourcesNameTheirCause) {
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked.mdb"));
+    maintaintest::makeOldPlan(locked, {QStringLiteral("right")});
+    const QString hot = dir.filePath(QStringLiteral("hot.mdb"));
+    {
+        const QString live = dir.filePath(QStringLiteral("live.mdb"));
+        maintaintest::makeOldPlan(live);
+        auto c = Connection::create();
+        c->openFile(live, QString());
+        c->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        c->execute(QStringLiteral("PRAGMA cache_size=1"));
+        c->beginTrans();
+        c->execute(QStringLiteral("update DB_SETTED_PERAMBULATE set NA_APPLY_PERSON = 'x'"));
+        c->execute(QStringLiteral("delete from DB_SETTED_MINING"));
+        ASSERT_TRUE(QFile::copy(live, hot));
+        ASSERT_TRUE(QFile::copy(live + QStringLiteral("-journal"), hot + QStringLiteral("-journal")));
+        c->rollbackTrans();
+    }
+    const QString target = dir.filePath(QStringLiteral("target.mdb"));
+    maintaintest::makeOldPlan(target);
+    const QByteArray original = digest(target);
+    struct Case {
+        const char* what;
+        QString source;
+        QString says;
+    } cases[] = {
+        {"no password for a protected source", locked, s("密码")},
+        {"hot journal", hot, QStringLiteral("hot.mdb-journal")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageScript script;
+        CKModule run(testsupport::programDir());
+        EXPECT_FALSE(run.run(c.source, target).converted);
+        ASSERT_EQ(script.shown().size(), std::size_t(1));
+        EXPECT_TRUE(script.lastText().contains(c.says)) << script.lastText().toStdString();
+        EXPECT_FALSE(script.lastText().contains(s("数据库是只读的")));
+        EXPECT_FALSE(script.lastText().contains(s("格式")));
+    }
+    EXPECT_EQ(digest(target), original);
+    EXPECT_TRUE(QFile::exists(hot + QStringLiteral("-journal")));
+}
+
+// The work file is the owner's alone from its start, and nothing of it stays:
+// not after this run, not what a killed run left beside the target.
+TEST(Conversion, WorkFilesAreTheOwnersAndDoNotStay) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("old.mdb"));
+    maintaintest::makeOldPlan(source, {QStringLiteral("key")});
+    const QString target = dir.filePath(QStringLiteral("new.mdb"));
+    // What a run ended by a kill leaves behind.
+    const QString killed = dir.filePath(QStringLiteral("NRVPELLUND.a1B2c3.MDB"));
+    for (const QString& p : {killed, killed + QStringLiteral("-journal")}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'k'));
+    }
+    ASSERT_EQ(leftovers(dir).size(), 2);
+
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "converted");
+        MessageScript script;
+        CKModule run(testsupport::programDir());
+        run.Src_Pwd = QStringLiteral("key");
+        QStringList seen;
+        QList<unsigned> modes;
+        run.onProgress = [&](long long, long long) {
+            if (seen.isEmpty())
+                for (const QString& name : leftovers(dir)) {
+                    struct stat st {};
+                    if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0) {
+                        seen << name;
+                        modes << unsigned(st.st_mode & 07777);
+                    }
+                }
+            return !stop;
+        };
+        EXPECT_EQ(run.run(source, target).converted, !stop);
+        ASSERT_FALSE(seen.isEmpty());
+        for (int i = 0; i < seen.size(); ++i) {
+            EXPECT_NE(seen[i], QFileInfo(killed).fileName());
+            EXPECT_EQ(modes[i], 0600u) << seen[i].toStdString();
+        }
+        EXPECT_TRUE(leftovers(dir).isEmpty()) << leftovers(dir).join(' ').toStdString();
+    }
 }

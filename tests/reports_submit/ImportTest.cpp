@@ -7,6 +7,7 @@
 #include "tests/reports_submit/SubmitSupport.h"
 #include "tests/support/BoxScript.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -215,6 +216,39 @@ TEST_F(Merge, AnotherStructureIsRefusedSayingWhatIsWrong) {
             << c.what << " " << out.message.toStdString();
         EXPECT_EQ(rights(), QString()) << c.what;
     }
+}
+
+// A copy taken in the middle of a write is not a structure fault: the
+// journal beside it is named, and both files stay as they came.
+TEST_F(Merge, AHotJournalBesideTheSourceIsNamed) {
+    mineral(*src, 1, QStringLiteral("新矿"), 10);
+    const QString live = dir->filePath(QStringLiteral("live.mdb"));
+    src->close();
+    ASSERT_TRUE(copyFile(srcPath, live));
+    {
+        auto c = openDb(live);
+        c->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        c->execute(QStringLiteral("PRAGMA cache_size=1"));
+        c->beginTrans();
+        c->execute(QStringLiteral("delete from DB_SETTED_MINING"));
+        for (int i = 0; i < 200; ++i)
+            c->execute(QStringLiteral("insert into DB_FORMULA_AREA_MESS (FAQ_UID, QT_SEQUENCE, "
+                                      "NA_AREA_NAME) values (?, ?, ?)"),
+                       {QStringLiteral("HOT%1").arg(i, 29, 10, QLatin1Char('0')), i + 2,
+                        QString(40, QLatin1Char('x'))});
+        QFile::remove(srcPath);
+        ASSERT_TRUE(copyFile(live, srcPath));
+        ASSERT_TRUE(copyFile(live + QStringLiteral("-journal"), srcPath + QStringLiteral("-journal")));
+        c->rollbackTrans();
+    }
+    SubmitImport imp(*work, version);
+    const ImportOutcome out = imp.Import_Submit_DB(srcPath);
+    EXPECT_EQ(out.status, ImportOutcome::Status::Structure);
+    EXPECT_TRUE(out.message.contains(QStringLiteral("src.mdb-journal"))) << out.message.toStdString();
+    EXPECT_FALSE(out.message.contains(QStringLiteral("数据库是只读的")));
+    EXPECT_FALSE(out.message.contains(QStringLiteral("结构不正确")));
+    EXPECT_TRUE(QFile::exists(srcPath + QStringLiteral("-journal")));
+    EXPECT_EQ(rights(), QString());
 }
 
 // The dialog's logic shows the structure message alone, no summary of

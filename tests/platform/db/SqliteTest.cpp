@@ -144,6 +144,8 @@ TEST_F(SqliteFile, Password) {
     for (const QString& wrong : {QStringLiteral("wrong"), QString(), QStringLiteral("s3cret")}) {
         const Error e = expectError([&] { c->openFile(p, wrong); }, "wrong password");
         EXPECT_EQ(e.number, ErrNotADatabase);
+        // No password given is a wrong one too, and said so.
+        EXPECT_TRUE(e.description.contains(QStringLiteral("密码"))) << e.description.toStdString();
         EXPECT_FALSE(c->isOpen());
     }
     c->openFile(p, QStringLiteral("s3cret;密码"));
