@@ -114,9 +114,13 @@ void drawLabels(QPainter& p, const Map_View& view, const Render_Options& options
     using Pt = bg::model::point<double, 2, bg::cs::cartesian>;
     using Bx = bg::model::box<Pt>;
     bgi::rtree<Bx, bgi::quadratic<16>> placed;
-    p.setFont(options.labelFont);
+    QFont font = options.labelFont;
+    const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
+    if (options.labelDpi > 0 && dpi > 0 && dpi != options.labelDpi && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * options.labelDpi / dpi);
+    p.setFont(font);
     p.setPen(Qt::black);
-    const QFontMetricsF fm(options.labelFont, p.device());
+    const QFontMetricsF fm(font, p.device());
     const QRectF seen(0, 0, view.pictureWidth(), view.pictureHeight());
     std::vector<int> found;
     QPolygonF buf;
@@ -227,6 +231,16 @@ void Draw_Selected_Feature(QPainter& p, const Map_View& view, const Map_Feature_
         p.drawPolygon(ring);
     });
     p.restore();
+}
+
+bool Draw_Selection(QPainter& p, const Map_View& view, const QString& uid) {
+    if (uid.isEmpty())
+        return false;
+    const Feature_Ref r = view.Find_Feature(uid);
+    if (!r.valid() || !view.table()[r.layer].Display)
+        return false;
+    Draw_Selected_Feature(p, view, view.table()[r.layer].Features[std::size_t(r.feature)]);
+    return true;
 }
 
 bool Labels_Shown(const Map_Layer_Table& table) {
