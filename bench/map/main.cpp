@@ -1,20 +1,26 @@
-// Map drawing and hit tests on a plan database of many rights; prints
-// times and ratios.
+// The map on a plan database of many rights: load next to a raw read of
+// the same texts, memory held, opening the window, drawing and hit tests;
+// prints times and ratios.
 #include "bench/support/BenchSupport.h"
+#include "common/AppState.h"
 #include "common/Coordinates.h"
 #include "common/RightTables.h"
+#include "map/FrmMap.h"
 #include "map/core/MapFeatures.h"
 #include "map/core/MapGeometry.h"
 #include "map/core/MapRender.h"
 #include "map/core/MapView.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <random>
 
 namespace {
@@ -103,21 +109,92 @@ double drawMs(const Map_View& v, bool bare, int threads = 1, int runs = 5) {
         runs);
 }
 
+// Bytes of the heap in use.
+double heapBytes() {
+    malloc_trim(0);
+    return double(mallinfo2().uordblks);
+}
+
+// The baseline of a load: the same rows and columns read through the
+// database layer, every value of each coordinate text read as a number.
+double rawRead(platform::db::Connection& c) {
+    double sum = 0;
+    std::vector<double> values;
+    const auto read = [&](const QString& sql, int columns) {
+        c.readRows(sql, {kZoning}, [&](const QVariant* v, int) {
+            QStringList keep;
+            for (int k = 0; k < columns; ++k)
+                keep << v[k].toString();
+            const QString& t = keep[1];
+            values.clear();
+            char buf[64];
+            qsizetype from = 0;
+            for (qsizetype i = 0; i <= t.size(); ++i) {
+                if (i < t.size() && t[i] != u',')
+                    continue;
+                const qsizetype n = std::min<qsizetype>(i - from, 63);
+                for (qsizetype k = 0; k < n; ++k)
+                    buf[k] = char(t[from + k].unicode());
+                double d = 0;
+                std::from_chars(buf, buf + n, d);
+                values.push_back(d);
+                from = i + 1;
+            }
+            sum += values.size();
+        });
+    };
+    read(QStringLiteral("SELECT FAQ_UID, NA_AREA_COORDINATE, NA_AREA_NAME, DQ_UID, NA_AREA_TYPE FROM "
+                        "DB_FORMULA_AREA_MESS WHERE FAQ_UID=?"),
+         5);
+    for (const common::RightTableInfo* t : common::rightTablesByLayer())
+        read(QStringLiteral("SELECT ITEM_UID, NA_AREA_COORDINATE, %1, NA_MAP_NO FROM %2 WHERE FAQ_UID=? AND %3")
+                 .arg(t->nameField, t->table, QString::fromLatin1(common::kMainRowCondition)),
+             4);
+    return sum;
+}
+
 struct Loaded {
     bench::PlanCopy plan;
     Map_Layer_Table table = Default_Map_Layers();
     Map_Index index;
-    double loadMs = 0;
+    double loadMs = 0, rawMs = 0, heldMb = 0, points = 0;
     explicit Loaded(int n) {
         fill(*plan.conn, n);
+        rawMs = bench::medianMs([&] { (void)rawRead(*plan.conn); }, 3);
         loadMs = bench::medianMs(
             [&] {
                 Load_Map_Data(table, {plan.conn, {}, kZoning});
                 index.build(table);
             },
             3);
+        // What the loaded layers hold, measured on a load of their own.
+        table = Default_Map_Layers();
+        index = Map_Index();
+        const double before = heapBytes();
+        Load_Map_Data(table, {plan.conn, {}, kZoning});
+        index.build(table);
+        heldMb = (heapBytes() - before) / 1e6;
+        for (const Map_Layer_Rec& l : table.Layers)
+            for (const Map_Feature_Rec& f : l.Features)
+                points += double(f.Points.size());
     }
 };
+
+// Median ms of opening the map window on the zoning (load, window, first
+// picture at 1600 × 1000), as the right windows open it.
+double openWindowMs(const Loaded& d) {
+    common::App().Main_Conn = d.plan.conn;
+    common::App().Cur_FAQ_UID = kZoning;
+    return bench::medianMs(
+        [&] {
+            FrmMap* w = Open_Map(QString(), false);
+            w->resize(kWidth, kHeight);
+            while (w->picture().isNull() || w->picture().width() < kWidth)
+                QApplication::processEvents();
+            delete w;
+        },
+        3);
+}
 
 // Median microseconds of hit tests at the same random points: through the
 // view (index) and by a scan of every feature.
@@ -164,17 +241,21 @@ std::pair<double, double> hitTests(const Loaded& d) {
 
 int main(int argc, char** argv) {
     bench::WindowBench app(argc, argv);
-    const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {1000, 10000});
+    const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {10000, 100000});
     std::vector<std::pair<double, double>> hits;
     for (const int n : sizes) {
         Loaded d(n);
         hits.push_back(hitTests(d));
         std::printf("\n%d rights of %d points\n", n, kPoints);
-        std::printf("  load layers and index          %9.1f ms\n", d.loadMs);
+        std::printf("  load layers and index          %9.1f ms   raw read and parse %9.1f ms   ratio %.2f (goal <= 1.5)\n",
+                    d.loadMs, d.rawMs, d.loadMs / d.rawMs);
+        std::printf("  memory held by the layers      %9.1f MB   %.1f bytes per point held (a point is %d bytes)\n",
+                    d.heldMb, d.heldMb * 1e6 / d.points, int(sizeof(Map_Point)));
+        const double open = openWindowMs(d);
+        std::printf("  open the map window            %9.1f ms   load alone %9.1f ms   ratio %.2f%s\n", open,
+                    d.loadMs, open / d.loadMs, n <= 10000 ? " (goal < 500 ms)" : "");
         std::printf("  point hit test                 %9.2f us   linear scan %9.2f us   ratio %.3f\n",
                     hits.back().first, hits.back().second, hits.back().first / hits.back().second);
-        if (n != sizes.back())
-            continue;
         Map_View v(d.table, d.index);
         v.setPictureSize(kWidth, kHeight);
         v.Prepare_Draw(true);
@@ -188,7 +269,7 @@ int main(int argc, char** argv) {
         z.Zoom_In_At(kWidth / 2.0, kHeight / 2.0);
         const double zoomStep = drawMs(z, false, threads);
         const double zoomBare = drawMs(z, true);
-        std::printf("  zoom step (1.5x) redraw        %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal < 50 ms)\n",
+        std::printf("  zoom step (1.5x) redraw        %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal <= 100 ms)\n",
                     zoomStep, zoomBare, zoomStep / zoomBare);
         Map_View pz = z;
         pz.Pan_By(QPointF(-200, -120));
@@ -199,7 +280,7 @@ int main(int argc, char** argv) {
         const QPoint shift(z.Pan_X - pz.Pan_X, z.Pan_Y - pz.Pan_Y);
         const double panStep = bench::medianMs([&] { (void)Pan_Picture(before, shift, pz, {}); }, 5);
         const double panBare = drawMs(pz, true);
-        std::printf("  pan step redraw                %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal < 50 ms)\n",
+        std::printf("  pan step redraw                %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal <= 100 ms)\n",
                     panStep, panBare, panStep / panBare);
         // Deep zoom onto the middle: about one right in a hundred in view.
         Map_View deep = v;
@@ -221,7 +302,7 @@ int main(int argc, char** argv) {
         }
         const double deepMs = drawMs(deep, false, threads);
         const double fullThreads = drawMs(v, false, threads);
-        std::printf("  deep zoom redraw (%d of %d features in view) %7.2f ms   full %9.1f ms   %.1f %% of full (goal <= 5 %%)\n",
+        std::printf("  deep zoom redraw (%d of %d features in view) %7.2f ms   full %9.1f ms   %.1f %% of full\n",
                     inView, n + 1, deepMs, fullThreads, 100 * deepMs / fullThreads);
         // What every redraw costs before any feature: clearing the picture.
         Map_View empty = deep;
@@ -229,6 +310,7 @@ int main(int argc, char** argv) {
         empty.Prepare_Draw(false);
         std::printf("  redraw with nothing in view    %9.2f ms (clearing the picture and the strips)\n",
                     drawMs(empty, false, threads));
+        std::fflush(stdout);
     }
     if (hits.size() >= 2)
         std::printf("\npoint hit test growth %d -> %d rights: indexed x%.2f, linear scan x%.2f\n", sizes.front(),
