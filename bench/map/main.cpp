@@ -115,14 +115,16 @@ double heapBytes() {
     return double(mallinfo2().uordblks);
 }
 
-// The baseline of a load: the same rows and columns read through the
-// database layer, every value of each coordinate text read as a number.
+// The baseline of a load: the same statements through the database layer
+// (the same columns, the filters' value lists), every value of each
+// coordinate text read as a number.
 double rawRead(platform::db::Connection& c) {
     double sum = 0;
     std::vector<double> values;
-    const auto read = [&](const QString& sql, int columns) {
-        c.readRows(sql, {kZoning}, [&](const QVariant* v, int) {
-            QStringList keep;
+    QStringList keep;
+    const auto read = [&](const QString& sql) {
+        c.readRows(sql, {kZoning}, [&](const QVariant* v, int columns) {
+            keep.clear();
             for (int k = 0; k < columns; ++k)
                 keep << v[k].toString();
             const QString& t = keep[1];
@@ -140,16 +142,28 @@ double rawRead(platform::db::Connection& c) {
                 values.push_back(d);
                 from = i + 1;
             }
-            sum += values.size();
+            sum += double(values.size());
         });
     };
+    const auto list = [&](const QString& sql) {
+        c.readRows(sql, {kZoning}, [&](const QVariant* v, int) { keep << v[0].toString(); });
+    };
+    const QString main = QString::fromLatin1(common::kMainRowCondition);
     read(QStringLiteral("SELECT FAQ_UID, NA_AREA_COORDINATE, NA_AREA_NAME, DQ_UID, NA_AREA_TYPE FROM "
-                        "DB_FORMULA_AREA_MESS WHERE FAQ_UID=?"),
-         5);
-    for (const common::RightTableInfo* t : common::rightTablesByLayer())
-        read(QStringLiteral("SELECT ITEM_UID, NA_AREA_COORDINATE, %1, NA_MAP_NO FROM %2 WHERE FAQ_UID=? AND %3")
-                 .arg(t->nameField, t->table, QString::fromLatin1(common::kMainRowCondition)),
-             4);
+                        "DB_FORMULA_AREA_MESS WHERE FAQ_UID=?"));
+    const char* attrs[] = {"QT_PERAMBULATE_MINE, NA_PERAMBULATE_PHASE", "QT_MAIN_MINE",
+                           "QT_PERAMBULATE_MINE, NA_SETTING_TYPE, NA_PERAMBULATE_GRADE, NA_PERAMBULATE_PHASE, "
+                           "NA_HAZARD_TYPE, QT_INPUT_YEAR, NA_SELL_TREAMENT, IN_CONTRIBUTION_KIND",
+                           "QT_MAIN_MINE, NA_SETTING_TYPE"};
+    int k = 0;
+    for (const common::RightTableInfo* t : common::rightTablesByLayer()) {
+        const QString notes = t->setted() ? QStringLiteral("ID_LICENCEID, NA_MAP_NO") : QStringLiteral("NA_MAP_NO");
+        read(QStringLiteral("SELECT ITEM_UID, NA_AREA_COORDINATE, %1, %2, %3 FROM %4 WHERE FAQ_UID=? AND %5")
+                 .arg(t->nameField, notes, QLatin1String(attrs[k++]), t->table, main));
+        list(QStringLiteral("SELECT %1 FROM %2 WHERE FAQ_UID=? AND %3 GROUP BY %1").arg(t->mineralField, t->table, main));
+    }
+    list(QStringLiteral("SELECT QT_INPUT_YEAR FROM DB_PLAN_PERAMBULATE WHERE FAQ_UID=? AND %1 GROUP BY QT_INPUT_YEAR")
+             .arg(main));
     return sum;
 }
 

@@ -10,88 +10,34 @@
 #include <QVariant>
 
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
 
 namespace map {
 
 namespace {
 
-// Reads the comma-separated values of a coordinate text from left to right.
-class ValueReader {
-public:
-    explicit ValueReader(QStringView text) : m_text(text) {}
-
-    // The next value before a ","; false when no "," is left.
-    bool take(double& v, QStringView& token) {
-        const qsizetype comma = m_text.indexOf(u',', m_pos);
-        if (comma < 0)
-            return false;
-        token = m_text.sliced(m_pos, comma - m_pos);
-        v = common::Val(token);
-        m_pos = comma + 1;
-        return true;
-    }
-    bool take() {
-        double v;
-        QStringView t;
-        return take(v, t);
-    }
-    bool commaLeft() const { return m_text.indexOf(u',', m_pos) >= 0; }
-    qsizetype left() const { return m_text.size() - m_pos; }
-
-private:
-    QStringView m_text;
-    qsizetype m_pos = 0;
+// One value of a coordinate text: its number and, when the value is a
+// plain decimal, its packed degrees read from its own digits (NaN when they
+// are to be read the long way).
+struct Value {
+    double v = 0;
+    double packed = std::numeric_limits<double>::quiet_NaN();
+    QStringView token;
 };
 
-// A point as read, with the two texts it was read from.
-struct Raw_Point {
-    double x, y;
-    QStringView xt, yt;
+// The digits of a plain decimal value: at most fifteen significant ones,
+// so that its number writes back as exactly these (leading zeros and
+// trailing ones dropped).
+struct Plain_Digits {
+    char text[48];
+    int len = 0;
+    int intLen = 0; // digits before the point
 };
 
-// Reads the rings into raw points, each ring closed and followed by (0,0);
-// false when the text cannot be read to its end.
-bool readRings(QStringView text, bool mining, std::vector<Raw_Point>& raw) {
-    ValueReader r(text);
-    if (!r.take()) // the ring count, not used
-        return false;
-    double count = 0, x = 0, y = 0;
-    QStringView t, xt, yt;
-    while (r.commaLeft()) {
-        r.take(count, t);
-        count = common::RoundHalfEven(count);
-        if (count <= 0)
-            return false;
-        const std::size_t first = raw.size();
-        for (double k = 0; k < count; ++k) {
-            if (mining && !r.take())
-                return false;
-            if (!r.take(x, xt) || !r.take(y, yt))
-                return false;
-            raw.push_back({x, y, xt, yt});
-        }
-        const Raw_Point start = raw[first];
-        if (raw.back().x != start.x || raw.back().y != start.y)
-            raw.push_back(start);
-        raw.push_back({0, 0, {}, {}});
-        // The ring's end values; the text's very last one may lack its ",".
-        for (int k = 0; k < (mining ? 4 : 3); ++k)
-            if (!r.take()) {
-                if (r.left() > 2)
-                    return false;
-                break;
-            }
-    }
-    return true;
-}
-
-// The shortest decimal text of a value read from `token`, made from the
-// token itself when it is a plain decimal of at most fifteen significant
-// digits (its number then writes back as those digits); false otherwise.
-bool plainText(QStringView token, char (&out)[48], int& len) {
+bool plainDigits(QStringView token, Plain_Digits& out) {
     const char16_t* p = reinterpret_cast<const char16_t*>(token.utf16());
     qsizetype b = 0, e = token.size();
     while (b < e && p[b] == u' ')
@@ -122,7 +68,7 @@ bool plainText(QStringView token, char (&out)[48], int& len) {
         int z = 0;
         while (z < fracLen && p[fracStart + z] == u'0')
             ++z;
-        // Zero, or so small that its text has an exponent.
+        // Zero, or so small that its shortest text has an exponent.
         if (fracLen == 0 || z >= 4)
             return false;
         significant = fracLen - z;
@@ -131,27 +77,133 @@ bool plainText(QStringView token, char (&out)[48], int& len) {
         return false;
     int k = 0;
     if (intLen == 0)
-        out[k++] = '0';
+        out.text[k++] = '0';
     for (qsizetype j = intStart; j < intEnd; ++j)
-        out[k++] = char(p[j]);
+        out.text[k++] = char(p[j]);
     if (fracLen > 0) {
-        out[k++] = '.';
+        out.text[k++] = '.';
         for (qsizetype j = fracStart; j < fracEnd; ++j)
-            out[k++] = char(p[j]);
+            out.text[k++] = char(p[j]);
     }
-    len = k;
+    out.len = k;
+    out.intLen = std::max(intLen, 1);
+    return true;
+}
+
+// Packed degrees ddd.mmssffff of plain digits, as the packed-degree reader
+// takes them: minutes, seconds and ten-thousandths of a second from fixed
+// places after the point, missing ones 0, further ones ignored; the same
+// sum in the same order, rounded to fifteen digits.
+double packedOfDigits(const Plain_Digits& d) {
+    double deg = 0;
+    for (int i = 0; i < d.intLen; ++i)
+        deg = deg * 10 + (d.text[i] - '0');
+    const int point = d.intLen; // '.' there when there is a fraction
+    const auto digits = [&](int from, int count) {
+        double v = 0;
+        for (int i = 0; i < count; ++i) {
+            const int k = point + 1 + from + i;
+            v = v * 10 + (k < d.len ? d.text[k] - '0' : 0);
+        }
+        return v;
+    };
+    const double min = digits(0, 2), sec = digits(2, 2), tenth = digits(4, 4);
+    const double value = deg + min / 60.0 + sec / 3600.0 + tenth / 10000.0 / 3600.0;
+    if (value == 0.0 || std::fabs(value) >= 0.001)
+        return common::round15(value);
+    return common::dmsToDegreeAscii(d.text, d.len);
+}
+
+Value readValue(QStringView token) {
+    Value r;
+    r.token = token;
+    Plain_Digits d;
+    if (plainDigits(token, d)) {
+        std::from_chars(d.text, d.text + d.len, r.v);
+        if (d.intLen <= 3)
+            r.packed = packedOfDigits(d);
+    } else {
+        r.v = common::Val(token);
+    }
+    return r;
+}
+
+// Reads the comma-separated values of a coordinate text from left to right.
+class ValueReader {
+public:
+    explicit ValueReader(QStringView text) : m_text(text) {}
+
+    // The next value before a ","; false when no "," is left.
+    bool take(Value& v) {
+        const qsizetype comma = m_text.indexOf(u',', m_pos);
+        if (comma < 0)
+            return false;
+        v = readValue(m_text.sliced(m_pos, comma - m_pos));
+        m_pos = comma + 1;
+        return true;
+    }
+    // Steps over the next value; false when no "," is left.
+    bool skip() {
+        const qsizetype comma = m_text.indexOf(u',', m_pos);
+        if (comma < 0)
+            return false;
+        m_pos = comma + 1;
+        return true;
+    }
+    bool commaLeft() const { return m_text.indexOf(u',', m_pos) >= 0; }
+    qsizetype left() const { return m_text.size() - m_pos; }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+struct Raw_Point {
+    Value x, y;
+};
+
+// Reads the rings into raw points, each ring closed and followed by (0,0);
+// false when the text cannot be read to its end.
+bool readRings(QStringView text, bool mining, std::vector<Raw_Point>& raw) {
+    ValueReader r(text);
+    if (!r.skip()) // the ring count, not used
+        return false;
+    Value count, x, y;
+    while (r.commaLeft()) {
+        r.take(count);
+        const double n = common::RoundHalfEven(count.v);
+        if (n <= 0)
+            return false;
+        const std::size_t first = raw.size();
+        for (double k = 0; k < n; ++k) {
+            if (mining && !r.skip())
+                return false;
+            if (!r.take(x) || !r.take(y))
+                return false;
+            raw.push_back({x, y});
+        }
+        const Raw_Point start = raw[first];
+        if (raw.back().x.v != start.x.v || raw.back().y.v != start.y.v)
+            raw.push_back(start);
+        raw.push_back({});
+        // The ring's end values; the text's very last one may lack its ",".
+        for (int k = 0; k < (mining ? 4 : 3); ++k)
+            if (!r.skip()) {
+                if (r.left() > 2)
+                    return false;
+                break;
+            }
+    }
     return true;
 }
 
 // Packed degrees of a value as its shortest decimal text reads them.
-double packedDegrees(double v, QStringView token) {
+double packedDegrees(const Value& value) {
+    if (!std::isnan(value.packed))
+        return value.packed;
     char buf[48];
-    int n = 0;
-    if (!plainText(token, buf, n)) {
-        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-        n = int(res.ptr - buf);
-    }
-    return common::dmsToDegreeAscii(buf, n);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value.v, std::chars_format::general, 15);
+    return common::dmsToDegreeAscii(buf, int(res.ptr - buf));
 }
 
 std::int32_t units(double degrees) {
@@ -170,22 +222,23 @@ void parseText(Map_Feature_Rec& f, QStringView text, bool mining, Map_Extent& ex
     std::vector<Map_Point> pts;
     pts.reserve(raw.size());
     bool firstSeparator = true, firstPoint = true;
-    for (const Raw_Point& p : raw) {
-        if (p.x == 0 || p.y == 0) {
+    for (const Raw_Point& rp : raw) {
+        const double px = rp.x.v, py = rp.y.v;
+        if (px == 0 || py == 0) {
             pts.push_back(mining || firstSeparator ? Ring_Separator : Hole_Separator);
             firstSeparator = false;
             continue;
         }
         double lon, lat;
-        if (p.x < 1000 && p.y < 1000) {
-            lon = packedDegrees(p.x, p.xt);
-            lat = packedDegrees(p.y, p.yt);
+        if (px < 1000 && py < 1000) {
+            lon = packedDegrees(rp.x);
+            lat = packedDegrees(rp.y);
         } else {
             // A plane point whose Y names no zone cannot be placed: the
             // feature is left without points rather than drawn wrong.
-            const double width = common::zoneWidthOfY(p.y, common::ZoneBound::Inclusive24);
+            const double width = common::zoneWidthOfY(py, common::ZoneBound::Inclusive24);
             bool ok = false;
-            const common::XY_Pair d = common::planeToDegreeQuiet(width, {p.x, p.y}, &ok);
+            const common::XY_Pair d = common::planeToDegreeQuiet(width, {px, py}, &ok);
             if (width == 0 || !ok)
                 return;
             lon = d.X;
