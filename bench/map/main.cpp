@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTemporaryDir>
 
 #include <charconv>
 #include <cmath>
@@ -171,11 +172,18 @@ struct Loaded {
     bench::PlanCopy plan;
     Map_Layer_Table table = Default_Map_Layers();
     Map_Index index;
-    double loadMs = 0, rawMs = 0, heldMb = 0, points = 0;
+    double loadMs = 0, loadWallMs = 0, rawMs = 0, heldMb = 0, points = 0;
     explicit Loaded(int n) {
         fill(*plan.conn, n);
-        rawMs = bench::medianMs([&] { (void)rawRead(*plan.conn); }, 3);
-        loadMs = bench::medianMs(
+        // Processor time: both run on one thread, and the machine is shared.
+        rawMs = bench::medianCpuMs([&] { (void)rawRead(*plan.conn); }, 3);
+        loadMs = bench::medianCpuMs(
+            [&] {
+                Load_Map_Data(table, {plan.conn, {}, kZoning});
+                index.build(table);
+            },
+            3);
+        loadWallMs = bench::medianMs(
             [&] {
                 Load_Map_Data(table, {plan.conn, {}, kZoning});
                 index.build(table);
@@ -195,16 +203,17 @@ struct Loaded {
 };
 
 // Median ms of opening the map window on the zoning (load, window, first
-// picture at 1600 × 1000), as the right windows open it.
+// picture), as the right windows open it.
+QSize opened;
 double openWindowMs(const Loaded& d) {
     common::App().Main_Conn = d.plan.conn;
     common::App().Cur_FAQ_UID = kZoning;
     return bench::medianMs(
         [&] {
             FrmMap* w = Open_Map(QString(), false);
-            w->resize(kWidth, kHeight);
-            while (w->picture().isNull() || w->picture().width() < kWidth)
+            while (w->picture().isNull())
                 QApplication::processEvents();
+            opened = w->picture().size();
             delete w;
         },
         3);
@@ -254,6 +263,22 @@ std::pair<double, double> hitTests(const Loaded& d) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A screen of 1600 × 1000, so that the map window opens as large.
+    QTemporaryDir screenDir;
+    const QByteArray screenFile = screenDir.filePath(QStringLiteral("screen.json")).toLocal8Bit();
+    if (FILE* f = std::fopen(screenFile.constData(), "w")) {
+        std::fprintf(f, "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": %d, "
+                        "\"height\": %d, \"logicalDpi\": 96}]}\n",
+                     kWidth, kHeight + 56);
+        std::fclose(f);
+    }
+    QByteArray platform = "offscreen:configfile=" + screenFile;
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, {const_cast<char*>("-platform"), platform.data()});
+    int count = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    argc = count;
     bench::WindowBench app(argc, argv);
     const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {10000, 100000});
     std::vector<std::pair<double, double>> hits;
@@ -261,13 +286,16 @@ int main(int argc, char** argv) {
         Loaded d(n);
         hits.push_back(hitTests(d));
         std::printf("\n%d rights of %d points\n", n, kPoints);
-        std::printf("  load layers and index          %9.1f ms   raw read and parse %9.1f ms   ratio %.2f (goal <= 1.5)\n",
+        std::printf("  load layers and index          %9.1f ms   raw read and parse %9.1f ms   ratio %.2f (goal <= 1.5; "
+                    "processor time)\n",
                     d.loadMs, d.rawMs, d.loadMs / d.rawMs);
+        std::printf("  load layers and index, wall    %9.1f ms\n", d.loadWallMs);
         std::printf("  memory held by the layers      %9.1f MB   %.1f bytes per point held (a point is %d bytes)\n",
                     d.heldMb, d.heldMb * 1e6 / d.points, int(sizeof(Map_Point)));
         const double open = openWindowMs(d);
-        std::printf("  open the map window            %9.1f ms   load alone %9.1f ms   ratio %.2f%s\n", open,
-                    d.loadMs, open / d.loadMs, n <= 10000 ? " (goal < 500 ms)" : "");
+        std::printf("  open the map window            %9.1f ms   load alone %9.1f ms   ratio %.2f (picture %dx%d)%s\n",
+                    open, d.loadWallMs, open / d.loadWallMs, opened.width(), opened.height(),
+                    n <= 10000 ? " (goal < 500 ms)" : "");
         std::printf("  point hit test                 %9.2f us   linear scan %9.2f us   ratio %.3f\n",
                     hits.back().first, hits.back().second, hits.back().first / hits.back().second);
         Map_View v(d.table, d.index);
