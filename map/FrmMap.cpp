@@ -313,7 +313,7 @@ void FrmMap::Draw_Selected_Feature() {
     const Map_Feature_Rec& f = l.Features[std::size_t(r.feature)];
     if (!m_picture.isNull()) {
         QPainter p(&m_picture);
-        map::Draw_Selected_Feature(p, m_view, f);
+        Draw_Selection(p, m_view, uid);
     }
     m_canvas->update();
     setStatus(3, l.Name);
@@ -486,19 +486,20 @@ void FrmMap::printMap() {
         return;
     }
     // Paper gets the map drawn anew at the printer's resolution.
-    const Map_View view = m_view;
-    const QString selected = Map_Select().Cur_Select_UID;
-    FrmMapPrinT preview(file, m_canvas->size(), m_table,
-                        [this, view, selected](QPainter& p) {
-                            Render_Options o;
-                            o.labelFont = font();
-                            Draw_Layers(p, view, o);
-                            const Feature_Ref r = view.Find_Feature(selected);
-                            if (r.valid())
-                                map::Draw_Selected_Feature(p, view, m_table[r.layer].Features[std::size_t(r.feature)]);
-                        },
-                        this);
+    FrmMapPrinT preview(file, m_canvas->size(), m_table, paperMap(), this);
     preview.exec();
+}
+
+std::function<void(QPainter&)> FrmMap::paperMap() const {
+    Render_Options o;
+    o.labelFont = font();
+    // The font is sized for the screen; a printer's far finer dots would
+    // make its labels a dozen times too large on the scaled map.
+    o.labelDpi = m_picture.isNull() ? logicalDpiY() : m_picture.logicalDpiY();
+    return [view = m_view, o, selected = Map_Select().Cur_Select_UID](QPainter& p) {
+        Draw_Layers(p, view, o);
+        Draw_Selection(p, view, selected);
+    };
 }
 
 // ---- mouse and keys --------------------------------------------------------------

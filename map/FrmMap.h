@@ -76,6 +76,10 @@ public:
     QWidget* overview() const;
     // The folder of this window's pictures for printing, private to it.
     QString pictureFolder();
+    // The map as paper gets it: the view as it is now, drawn anew in the
+    // picture's coordinates on any device, labels as large beside the map
+    // as on the screen.
+    std::function<void(QPainter&)> paperMap() const;
 
     // Mouse steps as the canvas sends them (picture coordinates).
     void mouseDown(QPointF pos, Qt::MouseButton button);

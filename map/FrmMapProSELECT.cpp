@@ -184,6 +184,8 @@ void FrmMapProSELECT::locate() {
 void FrmMapProSELECT::exportList() {
     const QString sheet = QStringLiteral("项目清单");
     const common::GridSnapshot grid = common::gridFromView(*MEDFLEX);
+    common::ExportOptions options;
+    options.overwriteQuestion = QStringLiteral("文件已经存在,是否覆盖？");
     common::runExport(
         this, sheet,
         [&](const QString& f, QString& why) {
@@ -193,7 +195,7 @@ void FrmMapProSELECT::exportList() {
             return false;
         },
         [&](const QString& f, QString& why) { return common::Grid_To_Txt(f, grid, sheet, &why); },
-        [](const QString& path) { return common::excelHelpText(path, 2); });
+        [](const QString& path) { return common::excelHelpText(path, 2); }, options);
 }
 
 } // namespace map

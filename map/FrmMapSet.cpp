@@ -86,7 +86,7 @@ FrmMapSet::FrmMapSet(Map_Layer_Table& table, QWidget* parent) : QDialog(parent),
 
     // Fill_Layer_List with the handlers quiet.
     m_logic.Fill_Layer_List(m_table);
-    for (int w = 1; w <= 6; ++w)
+    for (int w = Min_Line_Width; w <= Max_Line_Width; ++w)
         Combo1[0]->addItem(QString::number(w));
     List1->addItems(m_logic.listNames());
     if (List1->count() > 0)

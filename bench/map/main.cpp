@@ -1,20 +1,27 @@
-// Map drawing and hit tests on a plan database of many rights; prints
-// times and ratios.
+// The map on a plan database of many rights: load next to a raw read of
+// the same texts, memory held, opening the window, drawing and hit tests;
+// prints times and ratios.
 #include "bench/support/BenchSupport.h"
+#include "common/AppState.h"
 #include "common/Coordinates.h"
 #include "common/RightTables.h"
+#include "map/FrmMap.h"
 #include "map/core/MapFeatures.h"
 #include "map/core/MapGeometry.h"
 #include "map/core/MapRender.h"
 #include "map/core/MapView.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTemporaryDir>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <random>
 
 namespace {
@@ -103,21 +110,114 @@ double drawMs(const Map_View& v, bool bare, int threads = 1, int runs = 5) {
         runs);
 }
 
+// Bytes of the heap in use.
+double heapBytes() {
+    malloc_trim(0);
+    return double(mallinfo2().uordblks);
+}
+
+// The baseline of a load: the same statements through the database layer
+// (the same columns, the filters' value lists), every value of each
+// coordinate text read as a number.
+double rawRead(platform::db::Connection& c) {
+    double sum = 0;
+    std::vector<double> values;
+    QStringList keep;
+    const auto read = [&](const QString& sql) {
+        c.readRows(sql, {kZoning}, [&](const QVariant* v, int columns) {
+            keep.clear();
+            for (int k = 0; k < columns; ++k)
+                keep << v[k].toString();
+            const QString& t = keep[1];
+            values.clear();
+            char buf[64];
+            qsizetype from = 0;
+            for (qsizetype i = 0; i <= t.size(); ++i) {
+                if (i < t.size() && t[i] != u',')
+                    continue;
+                const qsizetype n = std::min<qsizetype>(i - from, 63);
+                for (qsizetype k = 0; k < n; ++k)
+                    buf[k] = char(t[from + k].unicode());
+                double d = 0;
+                std::from_chars(buf, buf + n, d);
+                values.push_back(d);
+                from = i + 1;
+            }
+            sum += double(values.size());
+        });
+    };
+    const auto list = [&](const QString& sql) {
+        c.readRows(sql, {kZoning}, [&](const QVariant* v, int) { keep << v[0].toString(); });
+    };
+    const QString main = QString::fromLatin1(common::kMainRowCondition);
+    read(QStringLiteral("SELECT FAQ_UID, NA_AREA_COORDINATE, NA_AREA_NAME, DQ_UID, NA_AREA_TYPE FROM "
+                        "DB_FORMULA_AREA_MESS WHERE FAQ_UID=?"));
+    const char* attrs[] = {"QT_PERAMBULATE_MINE, NA_PERAMBULATE_PHASE", "QT_MAIN_MINE",
+                           "QT_PERAMBULATE_MINE, NA_SETTING_TYPE, NA_PERAMBULATE_GRADE, NA_PERAMBULATE_PHASE, "
+                           "NA_HAZARD_TYPE, QT_INPUT_YEAR, NA_SELL_TREAMENT, IN_CONTRIBUTION_KIND",
+                           "QT_MAIN_MINE, NA_SETTING_TYPE"};
+    int k = 0;
+    for (const common::RightTableInfo* t : common::rightTablesByLayer()) {
+        const QString notes = t->setted() ? QStringLiteral("ID_LICENCEID, NA_MAP_NO") : QStringLiteral("NA_MAP_NO");
+        read(QStringLiteral("SELECT ITEM_UID, NA_AREA_COORDINATE, %1, %2, %3 FROM %4 WHERE FAQ_UID=? AND %5")
+                 .arg(t->nameField, notes, QLatin1String(attrs[k++]), t->table, main));
+        list(QStringLiteral("SELECT %1 FROM %2 WHERE FAQ_UID=? AND %3 GROUP BY %1").arg(t->mineralField, t->table, main));
+    }
+    list(QStringLiteral("SELECT QT_INPUT_YEAR FROM DB_PLAN_PERAMBULATE WHERE FAQ_UID=? AND %1 GROUP BY QT_INPUT_YEAR")
+             .arg(main));
+    return sum;
+}
+
 struct Loaded {
     bench::PlanCopy plan;
     Map_Layer_Table table = Default_Map_Layers();
     Map_Index index;
-    double loadMs = 0;
+    double loadMs = 0, loadWallMs = 0, rawMs = 0, heldMb = 0, points = 0;
     explicit Loaded(int n) {
         fill(*plan.conn, n);
-        loadMs = bench::medianMs(
+        // Processor time: both run on one thread, and the machine is shared.
+        rawMs = bench::medianCpuMs([&] { (void)rawRead(*plan.conn); }, 3);
+        loadMs = bench::medianCpuMs(
             [&] {
                 Load_Map_Data(table, {plan.conn, {}, kZoning});
                 index.build(table);
             },
             3);
+        loadWallMs = bench::medianMs(
+            [&] {
+                Load_Map_Data(table, {plan.conn, {}, kZoning});
+                index.build(table);
+            },
+            3);
+        // What the loaded layers hold, measured on a load of their own.
+        table = Default_Map_Layers();
+        index = Map_Index();
+        const double before = heapBytes();
+        Load_Map_Data(table, {plan.conn, {}, kZoning});
+        index.build(table);
+        heldMb = (heapBytes() - before) / 1e6;
+        for (const Map_Layer_Rec& l : table.Layers)
+            for (const Map_Feature_Rec& f : l.Features)
+                points += double(f.Points.size());
     }
 };
+
+// Median ms of opening the map window on the zoning (load, window, first
+// picture), as the right windows open it.
+QSize opened;
+double openWindowMs(const Loaded& d) {
+    common::App().Main_Conn = d.plan.conn;
+    common::App().Cur_FAQ_UID = kZoning;
+    return bench::medianMs(
+        [&] {
+            FrmMap* w = Open_Map(QString(), false);
+            while (w->picture().isNull())
+                QApplication::processEvents();
+            opened = w->picture().size();
+            delete w;
+        },
+        3);
+}
 
 // Median microseconds of hit tests at the same random points: through the
 // view (index) and by a scan of every feature.
@@ -163,18 +263,41 @@ std::pair<double, double> hitTests(const Loaded& d) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A screen of 1600 × 1000, so that the map window opens as large.
+    QTemporaryDir screenDir;
+    const QByteArray screenFile = screenDir.filePath(QStringLiteral("screen.json")).toLocal8Bit();
+    if (FILE* f = std::fopen(screenFile.constData(), "w")) {
+        std::fprintf(f, "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": %d, "
+                        "\"height\": %d, \"logicalDpi\": 96}]}\n",
+                     kWidth, kHeight + 56);
+        std::fclose(f);
+    }
+    QByteArray platform = "offscreen:configfile=" + screenFile;
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, {const_cast<char*>("-platform"), platform.data()});
+    int count = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    argc = count;
     bench::WindowBench app(argc, argv);
-    const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {1000, 10000});
+    const std::vector<int> sizes = bench::sizesFromArgs(argc, argv, {10000, 100000});
     std::vector<std::pair<double, double>> hits;
     for (const int n : sizes) {
         Loaded d(n);
         hits.push_back(hitTests(d));
         std::printf("\n%d rights of %d points\n", n, kPoints);
-        std::printf("  load layers and index          %9.1f ms\n", d.loadMs);
+        std::printf("  load layers and index          %9.1f ms   raw read and parse %9.1f ms   ratio %.2f (goal <= 1.5; "
+                    "processor time)\n",
+                    d.loadMs, d.rawMs, d.loadMs / d.rawMs);
+        std::printf("  load layers and index, wall    %9.1f ms\n", d.loadWallMs);
+        std::printf("  memory held by the layers      %9.1f MB   %.1f bytes per point held (a point is %d bytes)\n",
+                    d.heldMb, d.heldMb * 1e6 / d.points, int(sizeof(Map_Point)));
+        const double open = openWindowMs(d);
+        std::printf("  open the map window            %9.1f ms   load alone %9.1f ms   ratio %.2f (picture %dx%d)%s\n",
+                    open, d.loadWallMs, open / d.loadWallMs, opened.width(), opened.height(),
+                    n <= 10000 ? " (goal < 500 ms)" : "");
         std::printf("  point hit test                 %9.2f us   linear scan %9.2f us   ratio %.3f\n",
                     hits.back().first, hits.back().second, hits.back().first / hits.back().second);
-        if (n != sizes.back())
-            continue;
         Map_View v(d.table, d.index);
         v.setPictureSize(kWidth, kHeight);
         v.Prepare_Draw(true);
@@ -188,7 +311,7 @@ int main(int argc, char** argv) {
         z.Zoom_In_At(kWidth / 2.0, kHeight / 2.0);
         const double zoomStep = drawMs(z, false, threads);
         const double zoomBare = drawMs(z, true);
-        std::printf("  zoom step (1.5x) redraw        %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal < 50 ms)\n",
+        std::printf("  zoom step (1.5x) redraw        %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal <= 100 ms)\n",
                     zoomStep, zoomBare, zoomStep / zoomBare);
         Map_View pz = z;
         pz.Pan_By(QPointF(-200, -120));
@@ -199,7 +322,7 @@ int main(int argc, char** argv) {
         const QPoint shift(z.Pan_X - pz.Pan_X, z.Pan_Y - pz.Pan_Y);
         const double panStep = bench::medianMs([&] { (void)Pan_Picture(before, shift, pz, {}); }, 5);
         const double panBare = drawMs(pz, true);
-        std::printf("  pan step redraw                %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal < 50 ms)\n",
+        std::printf("  pan step redraw                %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal <= 100 ms)\n",
                     panStep, panBare, panStep / panBare);
         // Deep zoom onto the middle: about one right in a hundred in view.
         Map_View deep = v;
@@ -221,7 +344,7 @@ int main(int argc, char** argv) {
         }
         const double deepMs = drawMs(deep, false, threads);
         const double fullThreads = drawMs(v, false, threads);
-        std::printf("  deep zoom redraw (%d of %d features in view) %7.2f ms   full %9.1f ms   %.1f %% of full (goal <= 5 %%)\n",
+        std::printf("  deep zoom redraw (%d of %d features in view) %7.2f ms   full %9.1f ms   %.1f %% of full\n",
                     inView, n + 1, deepMs, fullThreads, 100 * deepMs / fullThreads);
         // What every redraw costs before any feature: clearing the picture.
         Map_View empty = deep;
@@ -229,6 +352,7 @@ int main(int argc, char** argv) {
         empty.Prepare_Draw(false);
         std::printf("  redraw with nothing in view    %9.2f ms (clearing the picture and the strips)\n",
                     drawMs(empty, false, threads));
+        std::fflush(stdout);
     }
     if (hits.size() >= 2)
         std::printf("\npoint hit test growth %d -> %d rights: indexed x%.2f, linear scan x%.2f\n", sizes.front(),

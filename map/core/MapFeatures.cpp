@@ -5,31 +5,150 @@
 #include "common/Dict.h"
 #include "common/RightTables.h"
 #include "common/Runtime.h"
+#include "common/RuntimeDetail.h"
 
 #include <QVariant>
 
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
 
 namespace map {
 
 namespace {
 
+// One value of a coordinate text: its number and, when the value is a
+// plain decimal, its packed degrees read from its own digits (NaN when they
+// are to be read the long way).
+struct Value {
+    double v = 0;
+    double packed = std::numeric_limits<double>::quiet_NaN();
+    QStringView token;
+};
+
+// The digits of a plain decimal value: at most fifteen significant ones,
+// so that its number writes back as exactly these (leading zeros and
+// trailing ones dropped).
+struct Plain_Digits {
+    char text[48];
+    int len = 0;
+    int intLen = 0; // digits before the point
+};
+
+bool plainDigits(QStringView token, Plain_Digits& out) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(token.utf16());
+    qsizetype b = 0, e = token.size();
+    while (b < e && p[b] == u' ')
+        ++b;
+    while (e > b && p[e - 1] == u' ')
+        --e;
+    qsizetype i = b;
+    while (i < e && p[i] == u'0')
+        ++i;
+    const qsizetype intStart = i;
+    while (i < e && p[i] >= u'0' && p[i] <= u'9')
+        ++i;
+    const qsizetype intEnd = i;
+    qsizetype fracStart = i, fracEnd = i;
+    if (i < e && p[i] == u'.') {
+        fracStart = ++i;
+        while (i < e && p[i] >= u'0' && p[i] <= u'9')
+            ++i;
+        fracEnd = i;
+    }
+    if (i != e)
+        return false;
+    while (fracEnd > fracStart && p[fracEnd - 1] == u'0')
+        --fracEnd;
+    const int intLen = int(intEnd - intStart), fracLen = int(fracEnd - fracStart);
+    int significant = intLen + fracLen;
+    if (intLen == 0) {
+        int z = 0;
+        while (z < fracLen && p[fracStart + z] == u'0')
+            ++z;
+        // Zero, or so small that its shortest text has an exponent.
+        if (fracLen == 0 || z >= 4)
+            return false;
+        significant = fracLen - z;
+    }
+    if (significant > 15)
+        return false;
+    int k = 0;
+    if (intLen == 0)
+        out.text[k++] = '0';
+    for (qsizetype j = intStart; j < intEnd; ++j)
+        out.text[k++] = char(p[j]);
+    if (fracLen > 0) {
+        out.text[k++] = '.';
+        for (qsizetype j = fracStart; j < fracEnd; ++j)
+            out.text[k++] = char(p[j]);
+    }
+    out.len = k;
+    out.intLen = std::max(intLen, 1);
+    return true;
+}
+
+// Packed degrees ddd.mmssffff of plain digits, as the packed-degree reader
+// takes them: minutes, seconds and ten-thousandths of a second from fixed
+// places after the point, missing ones 0, further ones ignored; the same
+// sum in the same order, rounded to fifteen digits.
+double packedOfDigits(const Plain_Digits& d) {
+    double deg = 0;
+    for (int i = 0; i < d.intLen; ++i)
+        deg = deg * 10 + (d.text[i] - '0');
+    const int point = d.intLen; // '.' there when there is a fraction
+    const auto digits = [&](int from, int count) {
+        double v = 0;
+        for (int i = 0; i < count; ++i) {
+            const int k = point + 1 + from + i;
+            v = v * 10 + (k < d.len ? d.text[k] - '0' : 0);
+        }
+        return v;
+    };
+    const double min = digits(0, 2), sec = digits(2, 2), tenth = digits(4, 4);
+    const double value = deg + min / 60.0 + sec / 3600.0 + tenth / 10000.0 / 3600.0;
+    if (value == 0.0 || std::fabs(value) >= 0.001)
+        return common::round15(value);
+    return common::dmsToDegreeAscii(d.text, d.len);
+}
+
+Value readValue(QStringView token) {
+    Value r;
+    r.token = token;
+    Plain_Digits d;
+    if (plainDigits(token, d)) {
+        std::from_chars(d.text, d.text + d.len, r.v);
+        if (d.intLen <= 3)
+            r.packed = packedOfDigits(d);
+    } else {
+        r.v = common::Val(token);
+    }
+    return r;
+}
+
 // Reads the comma-separated values of a coordinate text from left to right.
 class ValueReader {
 public:
     explicit ValueReader(QStringView text) : m_text(text) {}
 
-    // The next value before a ","; none when no "," is left.
-    std::optional<double> take() {
+    // The next value before a ","; false when no "," is left.
+    bool take(Value& v) {
         const qsizetype comma = m_text.indexOf(u',', m_pos);
         if (comma < 0)
-            return std::nullopt;
-        const double v = common::Val(m_text.mid(m_pos, comma - m_pos));
+            return false;
+        v = readValue(m_text.sliced(m_pos, comma - m_pos));
         m_pos = comma + 1;
-        return v;
+        return true;
+    }
+    // Steps over the next value; false when no "," is left.
+    bool skip() {
+        const qsizetype comma = m_text.indexOf(u',', m_pos);
+        if (comma < 0)
+            return false;
+        m_pos = comma + 1;
+        return true;
     }
     bool commaLeft() const { return m_text.indexOf(u',', m_pos) >= 0; }
     qsizetype left() const { return m_text.size() - m_pos; }
@@ -40,36 +159,36 @@ private:
 };
 
 struct Raw_Point {
-    double x, y;
+    Value x, y;
 };
 
 // Reads the rings into raw points, each ring closed and followed by (0,0);
 // false when the text cannot be read to its end.
 bool readRings(QStringView text, bool mining, std::vector<Raw_Point>& raw) {
     ValueReader r(text);
-    if (!r.take()) // the ring count, not used
+    if (!r.skip()) // the ring count, not used
         return false;
+    Value count, x, y;
     while (r.commaLeft()) {
-        const double count = common::RoundHalfEven(*r.take());
-        if (count <= 0)
+        r.take(count);
+        const double n = common::RoundHalfEven(count.v);
+        if (n <= 0)
             return false;
         const std::size_t first = raw.size();
-        for (double k = 0; k < count; ++k) {
-            if (mining && !r.take())
+        for (double k = 0; k < n; ++k) {
+            if (mining && !r.skip())
                 return false;
-            const auto x = r.take();
-            const auto y = x ? r.take() : std::nullopt;
-            if (!y)
+            if (!r.take(x) || !r.take(y))
                 return false;
-            raw.push_back({*x, *y});
+            raw.push_back({x, y});
         }
         const Raw_Point start = raw[first];
-        if (raw.back().x != start.x || raw.back().y != start.y)
+        if (raw.back().x.v != start.x.v || raw.back().y.v != start.y.v)
             raw.push_back(start);
-        raw.push_back({0, 0});
+        raw.push_back({});
         // The ring's end values; the text's very last one may lack its ",".
         for (int k = 0; k < (mining ? 4 : 3); ++k)
-            if (!r.take()) {
+            if (!r.skip()) {
                 if (r.left() > 2)
                     return false;
                 break;
@@ -79,49 +198,47 @@ bool readRings(QStringView text, bool mining, std::vector<Raw_Point>& raw) {
 }
 
 // Packed degrees of a value as its shortest decimal text reads them.
-double packedDegrees(double v) {
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    char16_t wide[40];
-    const auto n = res.ptr - buf;
-    for (std::ptrdiff_t i = 0; i < n; ++i)
-        wide[i] = char16_t(buf[i]);
-    return common::DMS_To_Degree(QStringView(wide, n));
+double packedDegrees(const Value& value) {
+    if (!std::isnan(value.packed))
+        return value.packed;
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value.v, std::chars_format::general, 15);
+    return common::dmsToDegreeAscii(buf, int(res.ptr - buf));
 }
 
 std::int32_t units(double degrees) {
     return common::CInt(degrees * 100000.0);
 }
 
-} // namespace
-
-void Parse_Feature_Coordinates(Map_Feature_Rec& f, bool mining, Map_Extent& extent) {
+void parseText(Map_Feature_Rec& f, QStringView text, bool mining, Map_Extent& extent,
+               std::vector<Raw_Point>& raw) {
     f.Min_Lon = f.Max_Lon = f.Min_Lat = f.Max_Lat = -1;
     f.Min_X = f.Max_X = f.Min_Y = f.Max_Y = 0;
     f.Points.clear();
-    std::vector<Raw_Point> raw;
-    if (!f.Coord_Text.contains(u',') || !readRings(f.Coord_Text, mining, raw))
+    raw.clear();
+    if (!text.contains(u',') || !readRings(text, mining, raw))
         return;
 
     std::vector<Map_Point> pts;
     pts.reserve(raw.size());
     bool firstSeparator = true, firstPoint = true;
-    for (const Raw_Point& p : raw) {
-        if (p.x == 0 || p.y == 0) {
+    for (const Raw_Point& rp : raw) {
+        const double px = rp.x.v, py = rp.y.v;
+        if (px == 0 || py == 0) {
             pts.push_back(mining || firstSeparator ? Ring_Separator : Hole_Separator);
             firstSeparator = false;
             continue;
         }
         double lon, lat;
-        if (p.x < 1000 && p.y < 1000) {
-            lon = packedDegrees(p.x);
-            lat = packedDegrees(p.y);
+        if (px < 1000 && py < 1000) {
+            lon = packedDegrees(rp.x);
+            lat = packedDegrees(rp.y);
         } else {
             // A plane point whose Y names no zone cannot be placed: the
             // feature is left without points rather than drawn wrong.
-            const double width = common::zoneWidthOfY(p.y, common::ZoneBound::Inclusive24);
+            const double width = common::zoneWidthOfY(py, common::ZoneBound::Inclusive24);
             bool ok = false;
-            const common::XY_Pair d = common::planeToDegreeQuiet(width, {p.x, p.y}, &ok);
+            const common::XY_Pair d = common::planeToDegreeQuiet(width, {px, py}, &ok);
             if (width == 0 || !ok)
                 return;
             lon = d.X;
@@ -153,6 +270,13 @@ void Parse_Feature_Coordinates(Map_Feature_Rec& f, bool mining, Map_Extent& exte
     f.Max_X = units(f.Max_Lon);
     f.Min_Y = units(f.Min_Lat);
     f.Max_Y = units(f.Max_Lat);
+}
+
+} // namespace
+
+void Parse_Feature_Coordinates(Map_Feature_Rec& f, bool mining, Map_Extent& extent) {
+    std::vector<Raw_Point> raw;
+    parseText(f, f.Coord_Text, mining, extent, raw);
 }
 
 namespace {
@@ -201,10 +325,20 @@ QString text(const QVariant& v) {
     return common::CStr(v);
 }
 
+// Where the features of one statement go: the layer's list, read in the
+// layer's layout, widening the load's extent.
+struct Feature_Sink {
+    std::vector<Map_Feature_Rec>& out;
+    bool mining;
+    Map_Extent& extent;
+};
+
 // Reads the rows of one statement as features; rows without a coordinate
-// text are no features. `onRow` sees every taken row's values.
+// text are no features. Each text is read into points as its row comes and
+// is not kept: the texts take several times the memory of their points.
+// `onRow` sees every taken row's values.
 void readFeatures(platform::db::Connection& conn, const QString& from, const QVariantList& params,
-                  const Layer_Columns& c, std::vector<Map_Feature_Rec>& out,
+                  const Layer_Columns& c, const Feature_Sink& sink,
                   const std::function<void(const QVariant*)>& onRow = {}) {
     QStringList cols{c.key, c.coord};
     for (const QString& n : c.notes)
@@ -215,13 +349,16 @@ void readFeatures(platform::db::Connection& conn, const QString& from, const QVa
     for (const QString& n : cols)
         quoted << platform::db::quoteIdentifier(n);
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), from);
+    std::vector<Raw_Point> raw;
+    // The extent takes the statement's points only once it has read them all.
+    Map_Extent extent;
     conn.readRows(sql, params, [&](const QVariant* v, int) {
-        QString coord = text(v[1]);
+        const QString coord = text(v[1]);
         if (coord.isEmpty())
             return;
         Map_Feature_Rec f;
         f.UID = text(v[0]);
-        f.Coord_Text = std::move(coord);
+        parseText(f, coord, sink.mining, extent, raw);
         int i = 2;
         for (std::size_t k = 0; k < 3; ++k)
             if (!c.notes[k].isEmpty())
@@ -230,8 +367,19 @@ void readFeatures(platform::db::Connection& conn, const QString& from, const QVa
             f.Attr_Text[std::size_t(k)] = text(v[i++]);
         if (onRow)
             onRow(v);
-        out.push_back(std::move(f));
+        sink.out.push_back(std::move(f));
     });
+    if (extent.Empty())
+        return;
+    Map_Extent& e = sink.extent;
+    if (e.Empty()) {
+        e = extent;
+        return;
+    }
+    e.Min_X = std::min(e.Min_X, extent.Min_X);
+    e.Max_X = std::max(e.Max_X, extent.Max_X);
+    e.Min_Y = std::min(e.Min_Y, extent.Min_Y);
+    e.Max_Y = std::max(e.Max_Y, extent.Max_Y);
 }
 
 QString distinctValues(platform::db::Connection& conn, const QString& table, const QString& column,
@@ -298,7 +446,7 @@ QString Load_Map_Data(Map_Layer_Table& table, const Map_Load_Source& src) {
             c.attrs = {QStringLiteral("DQ_UID"), QStringLiteral("NA_AREA_TYPE")};
             auto& zf = table[Layer_Zoning_Area].Features;
             readFeatures(conn, QStringLiteral("DB_FORMULA_AREA_MESS WHERE FAQ_UID=?"), {src.faqUid},
-                         c, zf, [&](const QVariant* v) {
+                         c, {zf, false, table.Extent}, [&](const QVariant* v) {
                              majorKey = text(v[3]);
                              zoningType = text(v[4]);
                          });
@@ -315,7 +463,8 @@ QString Load_Map_Data(Map_Layer_Table& table, const Map_Load_Source& src) {
                 readFeatures(conn,
                              QStringLiteral("%1 WHERE FAQ_UID=? AND %2")
                                  .arg(t->table, QString::fromLatin1(common::kMainRowCondition)),
-                             {src.faqUid}, rightColumns(layer), l.Features);
+                             {src.faqUid}, rightColumns(layer),
+                             {l.Features, Is_Mining_Layout(layer), table.Extent});
             } catch (const platform::db::DbError& e) {
                 l.Features.clear();
                 failed(e);
@@ -349,13 +498,13 @@ QString Load_Map_Data(Map_Layer_Table& table, const Map_Load_Source& src) {
                                  QStringLiteral("%1 WHERE %2=?")
                                      .arg(platform::db::quoteIdentifier(t),
                                           platform::db::quoteIdentifier(c.key)),
-                                 {majorKey}, c, mf);
+                                 {majorKey}, c, {mf, false, table.Extent});
                 }
             } else if (src.main) {
                 c.key = QStringLiteral("DQ_UID");
                 c.notes = {QStringLiteral("NA_AREA_NAME"), QString(), QString()};
                 readFeatures(*src.main, QStringLiteral("DB_MAIN_AREA_MESS WHERE DQ_UID=?"),
-                             {majorKey}, c, mf);
+                             {majorKey}, c, {mf, false, table.Extent});
             }
         } catch (const platform::db::DbError& e) {
             table[Layer_Major_Area].Features.clear();
@@ -363,9 +512,6 @@ QString Load_Map_Data(Map_Layer_Table& table, const Map_Load_Source& src) {
         }
     }
 
-    for (int layer = 0; layer < Map_Layer_Count; ++layer)
-        for (Map_Feature_Rec& f : table[layer].Features)
-            Parse_Feature_Coordinates(f, Is_Mining_Layout(layer), table.Extent);
     return firstError;
 }
 

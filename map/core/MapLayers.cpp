@@ -61,6 +61,16 @@ template <class Int> Int roundedTo(double v) {
     return Int(std::clamp(r, lo, hi));
 }
 
+std::int16_t heldTo(double v, int lo, int hi) {
+    return std::int16_t(std::clamp<int>(roundedTo<std::int16_t>(v), lo, hi));
+}
+
+// The label texts the style dialog offers for the layer.
+int labelCount(const Map_Layer_Rec& l) {
+    return int(std::count_if(l.Note_Field.begin(), l.Note_Field.end(),
+                             [](const QString& f) { return !f.isEmpty(); }));
+}
+
 } // namespace
 
 Map_Layer_Table& Map_Layers() {
@@ -129,12 +139,14 @@ void Apply_Map_Ini_Text(Map_Layer_Table& table, QStringView text) {
             l.BackColor = roundedTo<std::int32_t>(value);
         else if (key == u"MapLayer_ForeColor")
             l.ForeColor = roundedTo<std::int32_t>(value);
+        // Held to what the style dialog can set: a hand-edited width of
+        // thousands of pixels made every redraw take minutes.
         else if (key == u"MapLayer_SNo")
-            l.SNo = roundedTo<std::int16_t>(value);
+            l.SNo = heldTo(value, 1, Map_Layer_Count);
         else if (key == u"MapLayer_LineWidth")
-            l.LineWidth = roundedTo<std::int16_t>(value);
+            l.LineWidth = heldTo(value, Min_Line_Width, Max_Line_Width);
         else if (key == u"Note_No")
-            l.Note_No = roundedTo<std::int16_t>(value);
+            l.Note_No = heldTo(value, 1, std::max(1, labelCount(l)));
         else if (key == u"MapLayer_Display")
             l.Display = value == 1;
         else if (key == u"MapLayer_Note")

@@ -31,6 +31,10 @@ enum Map_Layer_Index : int {
 using Map_Color = std::int32_t;
 inline constexpr Map_Color No_Fill = -1;
 
+// The outline widths the style dialog offers, in pixels.
+inline constexpr int Min_Line_Width = 1;
+inline constexpr int Max_Line_Width = 6;
+
 // Whether the layer's coordinate texts are in the mining layout (point
 // numbers in front, every ring separator (0,0)).
 constexpr bool Is_Mining_Layout(int layer) {
@@ -92,7 +96,8 @@ void Init_Map_Layers(Map_Layer_Table& table, const QString& iniPath);
 void Init_Layer_Filter_Fields(Map_Layer_Table& table);
 
 // Applies the style lines of the file; false when it does not exist or
-// cannot be opened (nothing changed).
+// cannot be opened (nothing changed). Width, drawing place and label number
+// are held to what the style dialog can set.
 bool Read_Map_Ini(Map_Layer_Table& table, const QString& iniPath);
 // The same on the file's text.
 void Apply_Map_Ini_Text(Map_Layer_Table& table, QStringView text);

@@ -47,14 +47,16 @@ QPointF centroid(const QPolygonF& ring) {
 // Walks a feature's rings, handing each with its hole flag to `ring`. A
 // point less than half a pixel from the one before adds nothing that can be
 // seen and is left out (the ring's last point, its closing one, stays).
-template <class Fn> void forRings(const Map_View& view, const Map_Feature_Rec& f, QPolygonF& buf, Fn&& ring) {
+// `dy` moves the points up by that many pixels (a strip's top).
+template <class Fn>
+void forRings(const Map_View& view, const Map_Feature_Rec& f, QPolygonF& buf, Fn&& ring, double dy = 0) {
     buf.clear();
     bool first = true;
     const std::size_t n = f.Points.size();
     for (std::size_t k = 0; k < n; ++k) {
         const Map_Point& pt = f.Points[k];
         if (pt.x != 0) {
-            const QPointF q = view.toPicture(pt.x, pt.y);
+            const QPointF q = view.toPicture(pt.x, pt.y) - QPointF(0, dy);
             const bool closing = k + 1 < n && f.Points[k + 1].x == 0;
             if (!buf.isEmpty() && !closing) {
                 const QPointF d = q - buf.constLast();
@@ -76,8 +78,11 @@ template <class Fn> void forRings(const Map_View& view, const Map_Feature_Rec& f
 namespace {
 
 // The polygons of the shown layers whose boxes meet the map rectangle.
+// `dy`: the painter's origin lies that many pixels down the picture (a
+// strip); the points are moved rather than the painter, whose transform
+// would cost every point a mapping of its own.
 void drawPolygons(QPainter& p, const Map_View& view, const Render_Options& options, std::int32_t left,
-                  std::int32_t bottom, std::int32_t right, std::int32_t top) {
+                  std::int32_t bottom, std::int32_t right, std::int32_t top, double dy = 0) {
     const Map_Layer_Table& table = view.table();
     p.setRenderHint(QPainter::Antialiasing, options.antialias);
     std::vector<int> found;
@@ -99,10 +104,13 @@ void drawPolygons(QPainter& p, const Map_View& view, const Render_Options& optio
                 const Map_Feature_Rec& f = l.Features[std::size_t(j)];
                 if (Is_Feature_Filtered(l, f))
                     continue;
-                forRings(view, f, buf, [&](const QPolygonF& ring, bool isHole, bool) {
-                    p.setBrush(filled && isHole ? hole : fill);
-                    p.drawPolygon(ring);
-                });
+                forRings(
+                    view, f, buf,
+                    [&](const QPolygonF& ring, bool isHole, bool) {
+                        p.setBrush(filled && isHole ? hole : fill);
+                        p.drawPolygon(ring);
+                    },
+                    dy);
             }
         }
 }
@@ -114,9 +122,13 @@ void drawLabels(QPainter& p, const Map_View& view, const Render_Options& options
     using Pt = bg::model::point<double, 2, bg::cs::cartesian>;
     using Bx = bg::model::box<Pt>;
     bgi::rtree<Bx, bgi::quadratic<16>> placed;
-    p.setFont(options.labelFont);
+    QFont font = options.labelFont;
+    const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
+    if (options.labelDpi > 0 && dpi > 0 && dpi != options.labelDpi && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * options.labelDpi / dpi);
+    p.setFont(font);
     p.setPen(Qt::black);
-    const QFontMetricsF fm(options.labelFont, p.device());
+    const QFontMetricsF fm(font, p.device());
     const QRectF seen(0, 0, view.pictureWidth(), view.pictureHeight());
     std::vector<int> found;
     QPolygonF buf;
@@ -198,13 +210,12 @@ void Draw_Layers(QImage& image, const Map_View& view, const Render_Options& opti
             strip.setDevicePixelRatio(dpr);
             QPainter p(&strip);
             const double top = y0 / dpr, bottom = y1 / dpr;
-            p.translate(0, -top);
             // The strip's map rectangle, a pixel wider for outlines.
             const double pad = 8;
             std::int32_t l, t, r, b;
             view.Screen_To_World(-pad, top - pad, l, t);
             view.Screen_To_World(view.pictureWidth() + pad, bottom + pad, r, b);
-            drawPolygons(p, view, options, l, b, r, t);
+            drawPolygons(p, view, options, l, b, r, t, top);
         });
     }
     for (std::thread& w : workers)
@@ -227,6 +238,16 @@ void Draw_Selected_Feature(QPainter& p, const Map_View& view, const Map_Feature_
         p.drawPolygon(ring);
     });
     p.restore();
+}
+
+bool Draw_Selection(QPainter& p, const Map_View& view, const QString& uid) {
+    if (uid.isEmpty())
+        return false;
+    const Feature_Ref r = view.Find_Feature(uid);
+    if (!r.valid() || !view.table()[r.layer].Display)
+        return false;
+    Draw_Selected_Feature(p, view, view.table()[r.layer].Features[std::size_t(r.feature)]);
+    return true;
 }
 
 bool Labels_Shown(const Map_Layer_Table& table) {

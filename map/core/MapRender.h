@@ -19,6 +19,10 @@ QColor Map_QColor(Map_Color c);
 struct Render_Options {
     bool antialias = true;
     QFont labelFont;
+    // The resolution the label font's point size is meant for (the screen
+    // picture's); 0: the device's own. A device of another resolution gets
+    // labels of the same size in picture units.
+    int labelDpi = 0;
 };
 
 // Draws the shown layers as the view sees them onto a painter whose origin
@@ -39,6 +43,9 @@ int Draw_Threads();
 
 // The highlight of a feature: magenta outline and hatch, holes white.
 void Draw_Selected_Feature(QPainter& p, const Map_View& view, const Map_Feature_Rec& f);
+// The highlight of the feature with that key, drawn only while its layer is
+// shown; false when nothing was drawn.
+bool Draw_Selection(QPainter& p, const Map_View& view, const QString& uid);
 
 // The overview: the full extent in a picture of that size, every shown
 // layer's unfiltered features outlined in grey.

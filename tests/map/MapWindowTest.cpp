@@ -11,9 +11,12 @@
 #include "tests/support/gui/GuiSteps.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QTransform>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,6 +111,51 @@ TEST_F(MapWindow, OpenedFromARightZoomsOntoItAndTheCheckTakesIt) {
     EXPECT_EQ(windows.requests.size(), 1);
 }
 
+// Magenta pixels (the selection's hatch) inside a rectangle of degrees.
+int hatchPixels(FrmMap& w, double west, double south, double east, double north) {
+    const QPoint a = w.view().toPicture(west * 100000, north * 100000).toPoint();
+    const QPoint b = w.view().toPicture(east * 100000, south * 100000).toPoint();
+    int n = 0;
+    for (int y = a.y(); y <= b.y(); ++y)
+        for (int x = a.x(); x <= b.x(); ++x)
+            n += w.picture().valid(x, y) && w.picture().pixelColor(x, y) == QColor(255, 0, 255);
+    return n;
+}
+
+TEST_F(MapWindow, TheSelectionsHatchGoesWithItsLayer) {
+    FrmMap* w = Open_Map(QStringLiteral("E1"), false);
+    ASSERT_TRUE(w);
+    w->resize(1200, 800);
+    QApplication::processEvents();
+    w->Draw_In_Picture(true);
+    w->Draw_Selected_Feature();
+    const double west = 115 + 2.0 / 60, south = 25 + 2.0 / 60, east = 115 + 10.0 / 60, north = 25 + 8.0 / 60;
+    EXPECT_GT(hatchPixels(*w, west, south, east, north), 100);
+    // The layer switched off, as the layer control does it.
+    w->layers()[Layer_Setted_Explore].Display = false;
+    w->Draw_In_Picture(false);
+    w->Draw_Selected_Feature();
+    EXPECT_EQ(hatchPixels(*w, west, south, east, north), 0);
+    EXPECT_EQ(Map_Select().Cur_Select_UID, QStringLiteral("E1")); // still selected
+    // Nor on paper.
+    QImage paper(w->picture().size(), QImage::Format_ARGB32_Premultiplied);
+    paper.fill(Qt::white);
+    {
+        QPainter p(&paper);
+        w->paperMap()(p);
+    }
+    int magenta = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x)
+            magenta += paper.pixelColor(x, y) == QColor(255, 0, 255);
+    EXPECT_EQ(magenta, 0);
+    // Shown again, hatched again.
+    w->layers()[Layer_Setted_Explore].Display = true;
+    w->Draw_In_Picture(false);
+    w->Draw_Selected_Feature();
+    EXPECT_GT(hatchPixels(*w, west, south, east, north), 100);
+}
+
 TEST_F(MapWindow, OverviewFollowsTheViewAndItsFramePans) {
     FrmMap* w = Open_Map(QString(), false);
     w->resize(1200, 800);
@@ -132,6 +180,179 @@ TEST_F(MapWindow, OverviewFollowsTheViewAndItsFramePans) {
     w->resize(1100, 760);
     QApplication::processEvents();
     EXPECT_FALSE(w->overviewShown());
+}
+
+// The content streams of a PDF, inflated.
+std::vector<QByteArray> pdfContents(const QByteArray& pdf) {
+    std::vector<QByteArray> out;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream", at)) >= 0) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end") {
+            at += 6;
+            continue;
+        }
+        const qsizetype dict = pdf.lastIndexOf("<<", at);
+        qsizetype from = at + 6;
+        if (pdf[from] == '\r')
+            ++from;
+        if (pdf[from] == '\n')
+            ++from;
+        const qsizetype end = pdf.indexOf("endstream", from);
+        if (end < 0)
+            break;
+        QByteArray body = pdf.mid(from, end - from);
+        if (pdf.mid(dict, at - dict).contains("/FlateDecode")) {
+            const quint32 guess = quint32(body.size()) * 8 + 1024;
+            QByteArray sized(4, '\0');
+            sized[0] = char(guess >> 24), sized[1] = char(guess >> 16), sized[2] = char(guess >> 8),
+            sized[3] = char(guess);
+            body = qUncompress(sized + body);
+        }
+        out.push_back(body);
+        at = end + 9;
+    }
+    return out;
+}
+
+// The size of every text shown on the page, in points as printed: the font
+// size set with Tf through the text matrix and the transformations in force.
+std::vector<double> pdfTextSizes(const QByteArray& pdf) {
+    std::vector<double> sizes;
+    for (const QByteArray& c : pdfContents(pdf)) {
+        if (!c.contains(" Tf"))
+            continue; // fonts and images
+        QTransform ctm;
+        std::vector<QTransform> saved;
+        QTransform tm;
+        double fontSize = 0;
+        std::vector<double> nums;
+        qsizetype i = 0;
+        const qsizetype n = c.size();
+        const auto last = [&](int k) { return nums[nums.size() - std::size_t(k)]; };
+        while (i < n) {
+            const char ch = c[i];
+            if (QChar::isSpace(uchar(ch))) {
+                ++i;
+            } else if (ch == '(') { // literal string, nested brackets and escapes
+                int depth = 0;
+                do {
+                    if (c[i] == '\\')
+                        ++i;
+                    else if (c[i] == '(')
+                        ++depth;
+                    else if (c[i] == ')')
+                        --depth;
+                    ++i;
+                } while (i < n && depth > 0);
+            } else if (ch == '<' && i + 1 < n && c[i + 1] != '<') {
+                const qsizetype close = c.indexOf('>', i);
+                i = close < 0 ? n : close + 1;
+            } else if (ch == '[' || ch == ']' || ch == '<' || ch == '>' || ch == '{' || ch == '}') {
+                ++i;
+            } else if (ch == '/') {
+                ++i;
+                while (i < n && !QChar::isSpace(uchar(c[i])) && !QByteArray("/[]<>(){}").contains(c[i]))
+                    ++i;
+            } else if (ch == '%') {
+                const qsizetype eol = c.indexOf('\n', i);
+                i = eol < 0 ? n : eol;
+            } else {
+                const qsizetype b = i;
+                while (i < n && !QChar::isSpace(uchar(c[i])) && !QByteArray("/[]<>(){}%").contains(c[i]))
+                    ++i;
+                const QByteArray tok = c.mid(b, i - b);
+                bool isNumber = false;
+                const double v = tok.toDouble(&isNumber);
+                if (isNumber) {
+                    nums.push_back(v);
+                    continue;
+                }
+                if (tok == "q") {
+                    saved.push_back(ctm);
+                } else if (tok == "Q" && !saved.empty()) {
+                    ctm = saved.back();
+                    saved.pop_back();
+                } else if (tok == "cm" && nums.size() >= 6) {
+                    ctm = QTransform(last(6), last(5), last(4), last(3), last(2), last(1)) * ctm;
+                } else if (tok == "BT") {
+                    tm = QTransform();
+                } else if (tok == "Tm" && nums.size() >= 6) {
+                    tm = QTransform(last(6), last(5), last(4), last(3), last(2), last(1));
+                } else if (tok == "Tf" && !nums.empty()) {
+                    fontSize = last(1);
+                } else if (tok == "Tj" || tok == "TJ" || tok == "'" || tok == "\"") {
+                    const QTransform m = tm * ctm;
+                    sizes.push_back(std::abs(fontSize) * std::hypot(m.m21(), m.m22()));
+                }
+                nums.clear();
+            }
+        }
+    }
+    return sizes;
+}
+
+// Labels on paper stand as large beside the map as on the screen. The
+// window's font is sized for the screen; on a printer's far finer dots it
+// came out a dozen times too large and covered the rights.
+TEST_F(MapWindow, PrintedLabelsKeepTheirSizeBesideTheMap) {
+    FrmMap* w = Open_Map(QString(), false);
+    w->resize(1200, 800);
+    QApplication::processEvents();
+    for (const int layer : {int(Layer_Zoning_Area), int(Layer_Setted_Explore), int(Layer_Plan_Mining)})
+        w->layers()[layer].Note = true;
+    w->Draw_In_Picture(true);
+    const QString image = w->pictureFolder() + QStringLiteral("/QEL_1.png");
+    ASSERT_TRUE(w->picture().save(image));
+    FrmMapPrinT preview(image, w->canvas()->size(), w->layers(), w->paperMap());
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("map.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    common::App().Printer_Count = 1;
+    script.expect(QStringLiteral("输出完成..."));
+    ASSERT_TRUE(preview.printOn(printer));
+    if (const QString dir = qEnvironmentVariable("ZEN_SHOTS"); !dir.isEmpty())
+        QFile::copy(pdf, dir + QStringLiteral("/map_labels.pdf"));
+
+    // Where the map stands on that paper, in points.
+    const Print_Page page = [&] {
+        Print_Page pg;
+        pg.title = preview.titleBox()->text();
+        pg.subtitle = preview.subtitleBox()->text();
+        pg.mapSize = w->canvas()->size();
+        pg.landscape = Print_Landscape(pg.mapSize);
+        pg.layers = &w->layers();
+        return pg;
+    }();
+    QPdfWriter measure(out.filePath(QStringLiteral("measure.pdf")));
+    measure.setResolution(printer.resolution());
+    measure.setPageSize(QPageSize(QPageSize::A4));
+    measure.setPageOrientation(page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    measure.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter mp(&measure);
+    const QRectF mapRect = Compose_Print_Page(mp, page, measure.logicalDpiX() / 1440.0, 1.0);
+    mp.end();
+    const double pointsPerPicturePixel = mapRect.width() * 72.0 / printer.resolution() / w->canvas()->width();
+
+    // The label font on the screen picture, in its pixels.
+    const double screenPx = QFontInfo(w->font()).pointSizeF() * w->picture().logicalDpiY() / 72.0;
+    const double expected = screenPx * pointsPerPicturePixel;
+    // Title, subtitle and legend are set in points of their own.
+    const double pagePoints[] = {22, 20, 15, 12};
+    std::vector<double> labels;
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const double size : pdfTextSizes(f.readAll()))
+        if (std::none_of(std::begin(pagePoints), std::end(pagePoints),
+                         [&](double p) { return std::abs(size - p) < 0.05; }))
+            labels.push_back(size);
+    ASSERT_FALSE(labels.empty());
+    for (const double size : labels) {
+        EXPECT_GT(size, expected * 0.8);
+        EXPECT_LT(size, expected * 1.25);
+    }
 }
 
 TEST_F(MapWindow, PrintedToPdfAndClosingKeepsTheStylesAndLeavesNoPicture) {

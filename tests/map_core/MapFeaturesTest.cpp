@@ -13,6 +13,8 @@
 
 #include <QVariant>
 
+#include <charconv>
+
 namespace {
 
 using namespace map;
@@ -110,6 +112,55 @@ TEST(ParseFeatureCoordinates, BoundsAndExtent) {
     Parse_Feature_Coordinates(n, false, e2);
     EXPECT_TRUE(n.Points.empty());
     EXPECT_EQ(n.Min_X, -100000);
+}
+
+// Each geographic value is read as packed degrees from the shortest text of
+// its number; texts that write back unchanged are read without that detour,
+// and must give the same degrees to the last bit.
+TEST(ParseFeatureCoordinates, PackedDegreesAsTheNumbersShortestText) {
+    const auto reference = [](const QString& token) {
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, common::Val(token), std::chars_format::general, 15);
+        return common::DMS_To_Degree(QString::fromLatin1(buf, int(r.ptr - buf)));
+    };
+    const char* tokens[] = {
+        "120.3015",           "025.1500",          "0120.30150000",       "120.3060",
+        "120.6000",           "120.5960",          "30.15",               "120.30152345",
+        "120.305999999999",   "120.3059999999999", "120.30151234567891",  "120.301500000000001",
+        "999.999999999999",   "-120.3015",         "-025.1500",           " 120.3015 ",
+        "120.3015abc",        "1.2e2",             "+120.3015",           "0.0001",
+        "0.00015",            "0.00001",           ".5",                  "5.",
+        "120",                "000000000120.3",    "0.000100000000000001", "120.30 15",
+        "١٢٠.٣",              "12.345678901234567890123456789", "5",            "12",
+        "5.5",                "12.5",              "0.5",                 "0.001",
+        "0.0030",             "0.0599",            "179.5959",            "120.30159999",
+        "1e-5",               "  ",                "120.3015.5",          "000",
+    };
+    for (const char* t : tokens) {
+        const QString x = QString::fromUtf8(t);
+        const QString y = QStringLiteral("30.1500");
+        Map_Feature_Rec f;
+        f.Coord_Text = QStringLiteral("1,3,%1,%2,%1,%2,%1,%2,0,0,0,").arg(x, y);
+        Map_Extent e;
+        Parse_Feature_Coordinates(f, false, e);
+        const double v = common::Val(x);
+        if (v == 0 || v >= 1000) {
+            EXPECT_EQ(f.Min_Lon, -1) << t;
+            continue;
+        }
+        ASSERT_FALSE(f.Points.empty()) << t;
+        const double lon = reference(x);
+        EXPECT_EQ(f.Min_Lon, lon) << t;
+        EXPECT_EQ(f.Max_Lon, lon) << t;
+        EXPECT_EQ(f.Points[0].x, common::CInt(lon * 100000.0)) << t;
+        EXPECT_EQ(f.Min_Lat, reference(y)) << t;
+        // The same value as latitude.
+        Map_Feature_Rec g;
+        g.Coord_Text = QStringLiteral("1,3,%2,%1,%2,%1,%2,%1,0,0,0,").arg(x, QStringLiteral("120.1500"));
+        Parse_Feature_Coordinates(g, false, e);
+        ASSERT_FALSE(g.Points.empty()) << t;
+        EXPECT_EQ(g.Min_Lat, lon) << t;
+    }
 }
 
 TEST(ParseFeatureCoordinates, PlanePointsTakeTheZoneWidthFromY) {

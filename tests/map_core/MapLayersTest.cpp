@@ -87,9 +87,8 @@ TEST(MapLayers, ReadingTheFileLineByLine) {
         {"MapLayer_Display-1=abc", 0, "Display", 0, "no number reads as 0"},
         {"MapLayer_BackColor-5=  12345  ", 4, "BackColor", 12345, "blanks around the value"},
         {"MapLayer_BackColor-5=xyz", 4, "BackColor", 0, "no number: black"},
-        {"MapLayer_SNo-6=22.5", 5, "SNo", 22, "halves to even"},
-        {"MapLayer_SNo-6=23.5", 5, "SNo", 24, "halves to even, up"},
-        {"MapLayer_LineWidth-4=99999", 3, "LineWidth", 32767, "held at the field's range"},
+        {"MapLayer_SNo-6=2.5", 5, "SNo", 2, "halves to even"},
+        {"MapLayer_SNo-6=3.5", 5, "SNo", 4, "halves to even, up"},
         {"MapLayer_ForeColor-4=1e12", 3, "ForeColor", 2147483647, "held at 32 bits"},
         {"maplayer_display-3=0", 2, "Display", 1, "other letter case is no key"},
         {"MapLayer_Display-7=0", -1, "", 0, "layer 7 does not exist"},
@@ -126,6 +125,46 @@ TEST(MapLayers, ReadingTheFileLineByLine) {
     }
 }
 
+// A hand-edited file must not set what the style dialog cannot: a width of
+// 32767 pixels made every redraw take minutes.
+TEST(MapLayers, ValuesBeyondTheDialogsAreHeldToItsRange) {
+    struct Case {
+        const char* text;
+        int layer;
+        const char* field;
+        int value;
+    };
+    const Case cases[] = {
+        {"MapLayer_LineWidth-3=32767", 2, "LineWidth", 6},
+        {"MapLayer_LineWidth-3=99999", 2, "LineWidth", 6},
+        {"MapLayer_LineWidth-3=7", 2, "LineWidth", 6},
+        {"MapLayer_LineWidth-3=0", 2, "LineWidth", 1},
+        {"MapLayer_LineWidth-3=-5", 2, "LineWidth", 1},
+        {"MapLayer_LineWidth-3=-1e300", 2, "LineWidth", 1},
+        {"MapLayer_LineWidth-3=xyz", 2, "LineWidth", 1},
+        {"MapLayer_LineWidth-3=5.5", 2, "LineWidth", 6},
+        {"MapLayer_SNo-2=32767", 1, "SNo", 6},
+        {"MapLayer_SNo-2=7", 1, "SNo", 6},
+        {"MapLayer_SNo-2=0", 1, "SNo", 1},
+        {"MapLayer_SNo-2=-32768", 1, "SNo", 1},
+        {"Note_No-3=32767", 2, "Note_No", 3},
+        {"Note_No-3=0", 2, "Note_No", 1},
+        {"Note_No-3=-2", 2, "Note_No", 1},
+        {"Note_No-5=3", 4, "Note_No", 2}, // two label texts only
+        {"Note_No-1=2", 0, "Note_No", 1}, // one only
+        {"Note_No-5=2", 4, "Note_No", 2},
+        {"MapLayer_LineWidth-3=4", 2, "LineWidth", 4},
+        {"MapLayer_SNo-2=5", 1, "SNo", 5},
+    };
+    for (const Case& c : cases) {
+        Map_Layer_Table t = Default_Map_Layers();
+        Apply_Map_Ini_Text(t, QString::fromLatin1(c.text));
+        const Map_Layer_Rec& l = t[c.layer];
+        const std::string f = c.field;
+        EXPECT_EQ(f == "SNo" ? l.SNo : f == "Note_No" ? l.Note_No : l.LineWidth, c.value) << c.text;
+    }
+}
+
 TEST(MapLayers, AnEmptyFileKeepsTheDefaultsAndIsNotRewritten) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("FORMULA_MAP.ini"));
@@ -144,7 +183,8 @@ TEST(MapLayers, StylesWrittenAreReadAtTheNextStart) {
     t[4].BackColor = 65280;
     t[2].Display = false;
     t[0].Note = true;
-    t[5].SNo = 9;
+    t[5].SNo = 2;
+    t[1].SNo = 6;
     t[1].LineWidth = 6;
     t[3].ForeColor = 128;
     t[3].Note_No = 1;

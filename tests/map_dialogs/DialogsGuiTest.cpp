@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -209,6 +210,30 @@ TEST_F(QueryGui, ListsNarrowsLocatesAndExports) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{s("清单.xlsx")});
     EXPECT_FALSE(QFileInfo::exists(QDir(testsupport::programDir()).filePath(s("qel.xls"))));
     common::setSaveFileChooser({});
+}
+
+// The list goes to a file that is there already: asked first, and No
+// leaves the file as it was.
+TEST_F(QueryGui, ExportAsksBeforeReplacingAFile) {
+    map::Map_Layer_Table table = map::Default_Map_Layers();
+    map::FrmMapProSELECT dlg(conn(), table, kZoning, [](const QString&) {});
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(s("清单.xlsx"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    common::setSaveFileChooser([&](QWidget*, const QString&) { return target; });
+    script.expect(s("文件已经存在,是否覆盖？"), platform::core::Answer::No);
+    click(dlg.Command1[2]);
+    common::setSaveFileChooser({});
+    script.verify();
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
 }
 
 TEST_F(QueryGui, PointSheetCopiesOneValue) {
