@@ -95,15 +95,17 @@ double packedNumberToDegree(double v) {
     return dmsToDegreeAscii(buf, n);
 }
 
-// A value token as the readers see a packed-degree number: the general
-// text of its number (CStr of Val), made straight from the token when it is
-// a plain decimal whose digits that text keeps unchanged.
-struct PlainNumber {
-    char text[48];
-    int len = 0;
-    int intDigits = 0; // digits before the point, leading zeros dropped
-    bool zero = false;
-};
+bool toLong(double v, std::int32_t& out) {
+    if (!std::isfinite(v))
+        return false;
+    const double r = RoundHalfEven(v);
+    if (r > 2147483647.0 || r < -2147483648.0)
+        return false;
+    out = static_cast<std::int32_t>(r);
+    return true;
+}
+
+} // namespace
 
 bool plainNumber(QStringView tok, PlainNumber& out) {
     const char16_t* p = reinterpret_cast<const char16_t*>(tok.utf16());
@@ -161,18 +163,6 @@ bool plainNumber(QStringView tok, PlainNumber& out) {
     out.zero = intLen == 0 && fracLen == 0;
     return true;
 }
-
-bool toLong(double v, std::int32_t& out) {
-    if (!std::isfinite(v))
-        return false;
-    const double r = RoundHalfEven(v);
-    if (r > 2147483647.0 || r < -2147483648.0)
-        return false;
-    out = static_cast<std::int32_t>(r);
-    return true;
-}
-
-} // namespace
 
 bool setSketchBoxFromTag(const QString& tag, SketchBox& box) {
     // Each pair is the text between a "(", the next "," and the next ")";

@@ -33,6 +33,18 @@ inline void skipSpaces(QStringView t, qsizetype& i) {
 
 } // namespace detail
 
+// A value token as the readers see a packed-degree number: the general
+// text of its number (CStr of Val), made straight from the token when it is
+// a plain decimal whose digits that text keeps unchanged; false otherwise
+// (sign, exponent, more than fifteen significant digits, anything else).
+struct PlainNumber {
+    char text[48];
+    int len = 0;
+    int intDigits = 0; // digits before the point, leading zeros dropped
+    bool zero = false;
+};
+bool plainNumber(QStringView token, PlainNumber& out);
+
 // The packed-degree reader over ASCII text (Coordinates.cpp).
 double dmsToDegreeAscii(const char* text, int length);
 

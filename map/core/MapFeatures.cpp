@@ -28,77 +28,16 @@ struct Value {
     QStringView token;
 };
 
-// The digits of a plain decimal value: at most fifteen significant ones,
-// so that its number writes back as exactly these (leading zeros and
-// trailing ones dropped).
-struct Plain_Digits {
-    char text[48];
-    int len = 0;
-    int intLen = 0; // digits before the point
-};
-
-bool plainDigits(QStringView token, Plain_Digits& out) {
-    const char16_t* p = reinterpret_cast<const char16_t*>(token.utf16());
-    qsizetype b = 0, e = token.size();
-    while (b < e && p[b] == u' ')
-        ++b;
-    while (e > b && p[e - 1] == u' ')
-        --e;
-    qsizetype i = b;
-    while (i < e && p[i] == u'0')
-        ++i;
-    const qsizetype intStart = i;
-    while (i < e && p[i] >= u'0' && p[i] <= u'9')
-        ++i;
-    const qsizetype intEnd = i;
-    qsizetype fracStart = i, fracEnd = i;
-    if (i < e && p[i] == u'.') {
-        fracStart = ++i;
-        while (i < e && p[i] >= u'0' && p[i] <= u'9')
-            ++i;
-        fracEnd = i;
-    }
-    if (i != e)
-        return false;
-    while (fracEnd > fracStart && p[fracEnd - 1] == u'0')
-        --fracEnd;
-    const int intLen = int(intEnd - intStart), fracLen = int(fracEnd - fracStart);
-    int significant = intLen + fracLen;
-    if (intLen == 0) {
-        int z = 0;
-        while (z < fracLen && p[fracStart + z] == u'0')
-            ++z;
-        // Zero, or so small that its shortest text has an exponent.
-        if (fracLen == 0 || z >= 4)
-            return false;
-        significant = fracLen - z;
-    }
-    if (significant > 15)
-        return false;
-    int k = 0;
-    if (intLen == 0)
-        out.text[k++] = '0';
-    for (qsizetype j = intStart; j < intEnd; ++j)
-        out.text[k++] = char(p[j]);
-    if (fracLen > 0) {
-        out.text[k++] = '.';
-        for (qsizetype j = fracStart; j < fracEnd; ++j)
-            out.text[k++] = char(p[j]);
-    }
-    out.len = k;
-    out.intLen = std::max(intLen, 1);
-    return true;
-}
-
 // Packed degrees ddd.mmssffff of plain digits, as the packed-degree reader
 // takes them: minutes, seconds and ten-thousandths of a second from fixed
 // places after the point, missing ones 0, further ones ignored; the same
 // sum in the same order, rounded to fifteen digits.
-double packedOfDigits(const Plain_Digits& d) {
+double packedOfDigits(const common::PlainNumber& d) {
+    const int intLen = std::max(d.intDigits, 1); // "0.5" is written with its 0
     double deg = 0;
-    for (int i = 0; i < d.intLen; ++i)
+    for (int i = 0; i < intLen; ++i)
         deg = deg * 10 + (d.text[i] - '0');
-    const int point = d.intLen; // '.' there when there is a fraction
+    const int point = intLen; // '.' there when there is a fraction
     const auto digits = [&](int from, int count) {
         double v = 0;
         for (int i = 0; i < count; ++i) {
@@ -117,10 +56,10 @@ double packedOfDigits(const Plain_Digits& d) {
 Value readValue(QStringView token) {
     Value r;
     r.token = token;
-    Plain_Digits d;
-    if (plainDigits(token, d)) {
+    common::PlainNumber d;
+    if (common::plainNumber(token, d)) {
         std::from_chars(d.text, d.text + d.len, r.v);
-        if (d.intLen <= 3)
+        if (d.intDigits <= 3)
             r.packed = packedOfDigits(d);
     } else {
         r.v = common::Val(token);
