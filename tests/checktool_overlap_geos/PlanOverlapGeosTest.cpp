@@ -7,6 +7,7 @@
 #include "checktool/spatial/SpatialCheck.h"
 #include "checktool/spatial/geo/CheckCoord.h"
 #include "tests/support/PlanFixture.h"
+#include "tests/support/RingTexts.h"
 
 #include <geos_c.h>
 #include <gtest/gtest.h>
@@ -96,23 +97,6 @@ std::vector<Ring> ringsOf(const QString& text, bool mining) {
     return rings;
 }
 
-QString areaText(const std::vector<std::vector<std::pair<std::string, std::string>>>& rings,
-                 bool mining) {
-    QString t = QString::number(rings.size()) + u',';
-    for (std::size_t k = 0; k < rings.size(); ++k) {
-        t += QString::number(rings[k].size()) + u',';
-        int no = 1;
-        for (const auto& p : rings[k]) {
-            if (mining)
-                t += QString::number(no++) + u',';
-            t += QString::fromStdString(p.first) + u',' + QString::fromStdString(p.second) + u',';
-        }
-        t += mining ? (k == 0 ? QStringLiteral("0,0,0,1,") : QStringLiteral("0,0,0,-1,"))
-                    : QStringLiteral("0,0,0,");
-    }
-    return t;
-}
-
 struct Geos {
     GEOSContextHandle_t h = GEOS_init_r();
     ~Geos() { GEOS_finish_r(h); }
@@ -190,7 +174,7 @@ TEST(PlanOverlapGeos, EveryPlannedRightReportsExactlyTheRightsGeosFinds) {
         Right r;
         r.table = t;
         r.uid = QStringLiteral("R%1").arg(i, 31 - 1, 10, QLatin1Char('0'));
-        r.text = areaText(rings, mining);
+        r.text = testsupport::storedRingText(rings, mining);
         r.plane = plane;
         r.rings = ringsOf(r.text, mining);
         Coord_Box b{};

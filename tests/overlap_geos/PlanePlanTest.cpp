@@ -12,6 +12,7 @@
 #include "overlap/OverlapCheck.h"
 #include "platform/core/Notify.h"
 #include "tests/support/PlanFixture.h"
+#include "tests/support/RingTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -73,23 +74,6 @@ std::vector<Area> ringsOf(const QString& text, bool mining) {
     return out;
 }
 
-QString storedText(const std::vector<std::vector<std::pair<std::string, std::string>>>& rings,
-                   bool mining) {
-    QString t = QString::number(rings.size()) + u',';
-    for (std::size_t k = 0; k < rings.size(); ++k) {
-        t += QString::number(rings[k].size()) + u',';
-        int no = 1;
-        for (const auto& p : rings[k]) {
-            if (mining)
-                t += QString::number(no++) + u',';
-            t += QString::fromStdString(p.first) + u',' + QString::fromStdString(p.second) + u',';
-        }
-        t += mining ? (k == 0 ? QStringLiteral("0,0,0,1,") : QStringLiteral("0,0,0,-1,"))
-                    : QStringLiteral("0,0,0,");
-    }
-    return t;
-}
-
 class PlanePlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -133,7 +117,7 @@ protected:
                 rings.push_back(pts);
             }
             r.uid = QStringLiteral("P%1").arg(i, 30, 10, QLatin1Char('0'));
-            r.text = storedText(rings, mining);
+            r.text = testsupport::storedRingText(rings, mining);
             r.rings = ringsOf(r.text, mining);
             ASSERT_EQ(r.rings.size(), std::size_t(ringCount)) << r.text.toStdString();
             common::ZB_Box b{};
