@@ -10,7 +10,6 @@
 
 namespace common {
 
-
 namespace {
 
 // Walks a comma-separated text: each value is the text before the next comma.

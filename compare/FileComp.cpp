@@ -1,9 +1,9 @@
 #include "compare/FileComp.h"
 
 #include "checktool/data/CheckData.h"
+#include "common/ui/ExcelHelp.h"
 #include "compare/CompareReport.h"
 #include "compare/FileCompLogic.h"
-#include "common/ui/ExcelHelp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
@@ -448,8 +448,8 @@ void File_Comp::Command1_Click(int index) {
         file = reportChooserSlot()(this, proposed);
     else
         file = QFileDialog::getSaveFileName(this, QString(), proposed,
-                                            QStringLiteral("Microsoft Excel文件 (*.xlsx)"),
-                                            nullptr, QFileDialog::DontConfirmOverwrite);
+                                            QStringLiteral("Microsoft Excel文件 (*.xlsx)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     file = common::workbookFileName(file);
     if (file.isEmpty())
         return;

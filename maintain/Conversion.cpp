@@ -54,8 +54,7 @@ int yearOf(const QVariant& v) {
 // Work files (and their journals) of runs that were ended before they could
 // clean up; never the target itself, should it carry such a name.
 void removeLeftoverWorkFiles(const QDir& dir, const QString& keep) {
-    static const QRegularExpression re(
-        QStringLiteral("^NRVPELLUND\\.[^./]{6}\\.MDB(-journal)?$"));
+    static const QRegularExpression re(QStringLiteral("^NRVPELLUND\\.[^./]{6}\\.MDB(-journal)?$"));
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString path = dir.filePath(name);
         if (re.match(name).hasMatch() && path != keep && path != keep + QStringLiteral("-journal"))

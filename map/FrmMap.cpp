@@ -79,8 +79,12 @@ protected:
         }
     }
     void resizeEvent(QResizeEvent*) override { m_owner->canvasResized(); }
-    void mousePressEvent(QMouseEvent* e) override { m_owner->mouseDown(e->position(), e->button()); }
-    void mouseMoveEvent(QMouseEvent* e) override { m_owner->mouseMove(e->position(), e->buttons()); }
+    void mousePressEvent(QMouseEvent* e) override {
+        m_owner->mouseDown(e->position(), e->button());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        m_owner->mouseMove(e->position(), e->buttons());
+    }
     void mouseReleaseEvent(QMouseEvent* e) override { m_owner->mouseUp(e->position()); }
     void keyPressEvent(QKeyEvent* e) override { m_owner->keyDown(e->key()); }
     void wheelEvent(QWheelEvent* e) override {
@@ -114,7 +118,8 @@ public:
         resize(int(pic.width() * kEyeScale), int(pic.height() * kEyeScale));
         move(0, pic.height() - height() - 2);
         const double z = v.Zoom_Level * 0.1;
-        m_frame = QRectF(kEyeScale * v.Pan_X / z, kEyeScale * v.Pan_Y / z, width() / z, height() / z);
+        m_frame =
+            QRectF(kEyeScale * v.Pan_X / z, kEyeScale * v.Pan_Y / z, width() / z, height() / z);
         m_close->move(width() - m_close->width(), 0);
         m_image = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         m_image.fill(Qt::white);
@@ -190,7 +195,8 @@ FrmMap::FrmMap(Map_Layer_Table& table, QWidget* parent)
     setCentralWidget(m_canvas);
     m_overview = new MapOverview(this, m_canvas);
     m_overview->hide();
-    const char16_t* captions[] = {u"经度", u"纬度", u"图层名称", u"项目名称", u"许可证号", u"图面号"};
+    const char16_t* captions[] = {u"经度",     u"纬度",     u"图层名称",
+                                  u"项目名称", u"许可证号", u"图面号"};
     for (int i = 0; i < 6; ++i) {
         auto* l = new QLabel(QString::fromUtf16(captions[i]));
         l->setObjectName(QStringLiteral("SBar%1").arg(i + 1));
@@ -235,7 +241,8 @@ void FrmMap::buildToolbar() {
         m_actions[key] = a;
     }
     m_actions["Check"]->setToolTip(QStringLiteral("对当前项目进行重叠检查"));
-    const auto menuOf = [&](const char* key, std::initializer_list<std::pair<const char*, const char16_t*>> items) {
+    const auto menuOf = [&](const char* key,
+                            std::initializer_list<std::pair<const char*, const char16_t*>> items) {
         auto* menu = new QMenu(this);
         for (const auto& [k, caption] : items) {
             const QString mk = QString::fromLatin1(k);
@@ -481,8 +488,8 @@ void FrmMap::printMap() {
     const QString folder = pictureFolder();
     const QString file = folder.isEmpty() ? QString() : folder + QStringLiteral("/QEL_1.png");
     if (file.isEmpty() || !m_picture.save(file, "PNG")) {
-        platform::ui::msgBox(QStringLiteral("无法保存地图图像，不能打印。"), platform::ui::Icon::Warning,
-                             QStringLiteral("错误"));
+        platform::ui::msgBox(QStringLiteral("无法保存地图图像，不能打印。"),
+                             platform::ui::Icon::Warning, QStringLiteral("错误"));
         return;
     }
     // Paper gets the map drawn anew at the printer's resolution.
@@ -602,8 +609,8 @@ void FrmMap::mouseUp(QPointF pos) {
 void FrmMap::keyDown(int key) {
     if (overviewShown())
         return;
-    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
-                       key == Qt::Key_Down;
+    const bool arrow =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     if (arrow ? !m_view.Arrow_Key(key) : false)
         return;
     Draw_In_Picture(false);

@@ -25,8 +25,8 @@ namespace map {
 using platform::ui::px;
 
 FrmMapProSELECT::FrmMapProSELECT(platform::db::Connection& conn, const Map_Layer_Table& table,
-                                 const QString& zoning,
-                                 std::function<void(const QString&)> locate, QWidget* parent)
+                                 const QString& zoning, std::function<void(const QString&)> locate,
+                                 QWidget* parent)
     : QDialog(parent), m_conn(conn), m_layers(table), m_zoning(zoning),
       m_locate(std::move(locate)) {
     setObjectName(QStringLiteral("FrmMapProSELECT"));
@@ -134,8 +134,8 @@ void FrmMapProSELECT::Query_Rights() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<common::Pick_Row_Rec> rows;
     try {
-        const auto filter = Get_Filter_Condition(*queryOption(m_table).table,
-                                                 queryFilterOf(m_layers[queryOption(m_table).layerIndex]));
+        const auto filter = Get_Filter_Condition(
+            *queryOption(m_table).table, queryFilterOf(m_layers[queryOption(m_table).layerIndex]));
         rows = map::Query_Rights(m_conn, m_table, m_zoning, filter);
     } catch (const platform::db::DbError& e) {
         QApplication::restoreOverrideCursor();

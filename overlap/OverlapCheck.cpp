@@ -86,9 +86,9 @@ struct OverlapCheck::Impl {
         // directions; its west end then lies within the widest box's width
         // west of the ring, which keeps the index range short.
         const QString sql =
-            QStringLiteral(
-                "SELECT %1 FROM %2 WHERE %3 = ? AND QT_LONGEAST_START BETWEEN ? AND ? AND QT_LONGEAST_END >= ? "
-                "AND QT_LATNORTH_START <= ? AND QT_LATNORTH_END >= ? AND ID_MINE_NO < 2")
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND QT_LONGEAST_START BETWEEN ? AND ? "
+                           "AND QT_LONGEAST_END >= ? "
+                           "AND QT_LATNORTH_START <= ? AND QT_LATNORTH_END >= ? AND ID_MINE_NO < 2")
                 .arg(candidateColumns(t), t.table,
                      // SQLite: the box index, not the zoning's, serves the query.
                      conn->isOdbc() ? QStringLiteral("FAQ_UID") : QStringLiteral("+FAQ_UID"));
@@ -102,8 +102,8 @@ struct OverlapCheck::Impl {
 
     // Each candidate tested against grid A; hits go to the result and the list.
     void testRows(const std::vector<const CandidateRow*>& rows, const Degree_Box& box,
-                  const common::RightTableInfo& t, const QString& testedUid,
-                  Check_Area_List* list, TableCheckResult& r) {
+                  const common::RightTableInfo& t, const QString& testedUid, Check_Area_List* list,
+                  TableCheckResult& r) {
         r.candidatesRead = int(rows.size());
         const bool mining = t.mining();
         for (const CandidateRow* row : rows) {
@@ -481,8 +481,8 @@ QString Overlap_Report_Text(const QString& report, const std::array<double, 4>& 
            QStringLiteral("  ") + when.time().toString(QStringLiteral("HH:mm:ss")) + crlf +
            QStringLiteral("重叠检查范围: 东经") + f4(range[0]) + QStringLiteral(" 至 ") +
            f4(range[1]) + crlf + QStringLiteral("              北纬") + f4(range[2]) +
-           QStringLiteral(" 至 ") + f4(range[3]) + crlf + crlf +
-           QStringLiteral("重叠检查结果:") + crlf + body + crlf;
+           QStringLiteral(" 至 ") + f4(range[3]) + crlf + crlf + QStringLiteral("重叠检查结果:") +
+           crlf + body + crlf;
 }
 
 QString Overlap_Print_Text(const QString& report) {

@@ -119,8 +119,7 @@ const QString& CandidateRow::hitEntry(bool mining) const {
 
 bool candidateBefore(const CandidateRow& a, const CandidateRow& b) {
     const auto key = [](const CandidateRow& r) {
-        return std::make_tuple(r.w.value_or(0), r.e.value_or(0), r.s.value_or(0),
-                               r.n.value_or(0));
+        return std::make_tuple(r.w.value_or(0), r.e.value_or(0), r.s.value_or(0), r.n.value_or(0));
     };
     const auto ka = key(a), kb = key(b);
     if (ka != kb)
@@ -156,8 +155,7 @@ struct ZoningIndex::Impl {
         if (!(west <= east) || !(south <= north))
             return;
         const Box box(Point(west, south), Point(east, north));
-        tree.query(bgi::intersects(box),
-                   boost::make_function_output_iterator([&](const Entry& e) {
+        tree.query(bgi::intersects(box), boost::make_function_output_iterator([&](const Entry& e) {
                        if (meets(e.second, west, east, south, north))
                            found.push_back(e.second);
                    }));
@@ -182,10 +180,10 @@ void ZoningIndex::load(platform::db::Connection& conn, const QString& zoningUid,
             if (r->layerName == layers[i].layerName)
                 info = r;
         try {
-            conn.readRows(
-                QStringLiteral("SELECT %1 FROM %2 WHERE FAQ_UID = ? AND ID_MINE_NO < 2")
-                    .arg(candidateColumns(*info), info->table),
-                {zoningUid}, [&](const QVariant* v, int) { t.rows.push_back(candidateFromRow(v)); });
+            conn.readRows(QStringLiteral("SELECT %1 FROM %2 WHERE FAQ_UID = ? AND ID_MINE_NO < 2")
+                              .arg(candidateColumns(*info), info->table),
+                          {zoningUid},
+                          [&](const QVariant* v, int) { t.rows.push_back(candidateFromRow(v)); });
         } catch (const platform::db::DbError& e) {
             t.rows.clear();
             t.error = e.description();

@@ -226,8 +226,8 @@ void PickerDialog::refill() {
     const int n = m_filter->rowCount();
     if (n > 0) {
         m_view->setCurrentIndex(m_filter->index(0, 1));
-        m_view->selectionModel()->select(m_filter->index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                                    QItemSelectionModel::Rows);
+        m_view->selectionModel()->select(
+            m_filter->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     m_count->setText(QString::number(n));
     refilled();

@@ -56,7 +56,7 @@ common::SearchTable referenceSearch(int areaType) {
 }
 
 std::vector<common::Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connection* plan,
-                                            platform::db::Connection* dict) {
+                                                    platform::db::Connection* dict) {
     std::vector<common::Pick_Row_Rec> rows;
     platform::db::Recordset rs;
     auto f = [&rs](const QString& name) { return common::Get_FieldStr(rs.field(name)); };
@@ -81,10 +81,9 @@ std::vector<common::Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::
     const QString type = records::areas::Big_AreaLogic::kindText(areaType);
     if (!plan || type.isEmpty())
         return rows;
-    rs.open(QStringLiteral(
-                "select * from DB_MAIN_AREA_MESS where NA_AREA_TYPE=? order by QT_SEQUENCE"),
-            *plan, platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly,
-            {type});
+    rs.open(
+        QStringLiteral("select * from DB_MAIN_AREA_MESS where NA_AREA_TYPE=? order by QT_SEQUENCE"),
+        *plan, platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly, {type});
     for (; !rs.eof(); rs.moveNext()) {
         common::Pick_Row_Rec r;
         r[0] = f(QStringLiteral("DQ_UID"));

@@ -3,8 +3,8 @@
 // and national planning areas (1) of the dictionary.
 #pragma once
 
-#include "common/ProgramWindows.h"
 #include "common/PickList.h"
+#include "common/ProgramWindows.h"
 
 #include "platform/db/Database.h"
 
@@ -24,7 +24,7 @@ common::SearchTable referenceSearch(int areaType);
 // The rows of a type: major areas from `plan`, dictionary areas from `dict`.
 // A type without a list (not 1 to 5) gives none.
 std::vector<common::Pick_Row_Rec> loadReferenceRows(int areaType, platform::db::Connection* plan,
-                                            platform::db::Connection* dict);
+                                                    platform::db::Connection* dict);
 // What a picked row hands to the zoning window.
 common::ReferenceArea referenceArea(int areaType, const common::Pick_Row_Rec& row);
 

@@ -36,8 +36,8 @@ PickerLook lookOf(int areaType, bool browse) {
 } // namespace
 
 ReferencePicker::ReferencePicker(int areaType, bool browse, QWidget* parent)
-    : PickerDialog(lookOf(areaType, browse), referenceColumns(areaType), parent),
-      m_type(areaType), m_browse(browse) {
+    : PickerDialog(lookOf(areaType, browse), referenceColumns(areaType), parent), m_type(areaType),
+      m_browse(browse) {
     if (!isDictionaryArea(areaType)) {
         auto* note = new QLabel(
             QStringLiteral("对于[对国民经济具有重要价值的矿区、省级重点矿区（勘查区）、一般矿区（"

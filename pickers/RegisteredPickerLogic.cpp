@@ -77,10 +77,10 @@ QString regDate(const QString& value) {
     // time: rewritten in place, as the general parse would give it.
     if ((value.size() == 10 || (value.size() == 19 && value[10] == u' ')) && value[4] == u'-' &&
         value[7] == u'-' && digits(value, 0, 4) && digits(value, 5, 2) && digits(value, 8, 2) &&
-        (value.size() == 10 || (value[13] == u':' && value[16] == u':' && digits(value, 11, 2) &&
-                                digits(value, 14, 2) && digits(value, 17, 2) &&
-                                number(value, 11, 2) < 24 && number(value, 14, 2) < 60 &&
-                                number(value, 17, 2) < 60)) &&
+        (value.size() == 10 ||
+         (value[13] == u':' && value[16] == u':' && digits(value, 11, 2) && digits(value, 14, 2) &&
+          digits(value, 17, 2) && number(value, 11, 2) < 24 && number(value, 14, 2) < 60 &&
+          number(value, 17, 2) < 60)) &&
         QDate::isValid(number(value, 0, 4), number(value, 5, 2), number(value, 8, 2))) {
         QString out = value.left(10);
         out[4] = u'/';
@@ -109,8 +109,8 @@ QString RegTexts::initials(const QString& text) {
     return *it;
 }
 
-common::Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, const Authority& authority,
-                              RegTexts& texts) {
+common::Pick_Row_Rec registeredRecord(Registration which, const RegRow& row,
+                                      const Authority& authority, RegTexts& texts) {
     // Column names as static texts: no conversion per row and field.
     auto f = [&row](const QString& column) { return row.text(column); };
     common::Pick_Row_Rec r;
@@ -153,7 +153,7 @@ common::Pick_Row_Rec registeredRecord(Registration which, const RegRow& row, con
 }
 
 std::vector<common::Pick_Row_Rec> loadRegisteredRows(RegistrationAccess& access, Registration which,
-                                             RegSource source) {
+                                                     RegSource source) {
     Authority authority;
     if (!mining(which))
         authority = access.authority();

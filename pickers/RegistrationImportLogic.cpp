@@ -68,7 +68,7 @@ common::Pick_Row_Rec candidateRecord(Registration which, const RegRow& row, RegT
 }
 
 std::vector<common::Pick_Row_Rec> loadCandidates(RegistrationAccess& access, Registration which,
-                                         RegSource source, const ZoningBox& box) {
+                                                 RegSource source, const ZoningBox& box) {
     RegTexts texts;
     std::vector<common::Pick_Row_Rec> rows;
     access.candidates(which, source, box, [&](const RegRow& row) {
@@ -87,7 +87,8 @@ QString importMessage(const ImportOutcome& outcome) {
 CollectedModel::CollectedModel(Registration which, QObject* parent)
     : QAbstractTableModel(parent), m_columns(importColumns(which)) {}
 
-bool CollectedModel::addByDoubleClick(const common::Pick_Row_Rec& row, RegSource source, int shownNumber) {
+bool CollectedModel::addByDoubleClick(const common::Pick_Row_Rec& row, RegSource source,
+                                      int shownNumber) {
     if (isFull())
         return false;
     for (const common::Pick_Row_Rec& r : m_rows)

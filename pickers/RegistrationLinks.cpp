@@ -91,11 +91,12 @@ public:
         // The dialogs are modeless: the link or the plan may have gone since
         // the list was read.
         if (!src) {
-            out.notDone = which == common::Registration::Mining
-                              ? QStringLiteral("采矿权登记数据库的连接已关闭，未导入任何项目。"
-                                               "请先连接采矿权登记数据库！（系统设置-采矿权数据库）")
-                              : QStringLiteral("探矿权登记数据库的连接已关闭，未导入任何项目。"
-                                               "请先连接探矿权登记数据库！（系统设置-探矿权数据库）");
+            out.notDone =
+                which == common::Registration::Mining
+                    ? QStringLiteral("采矿权登记数据库的连接已关闭，未导入任何项目。"
+                                     "请先连接采矿权登记数据库！（系统设置-采矿权数据库）")
+                    : QStringLiteral("探矿权登记数据库的连接已关闭，未导入任何项目。"
+                                     "请先连接探矿权登记数据库！（系统设置-探矿权数据库）");
             return out;
         }
         if (!app.Main_Conn) {

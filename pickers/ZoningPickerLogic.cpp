@@ -12,17 +12,22 @@
 namespace pickers {
 
 std::vector<common::PickColumn> zoningColumns() {
-    return {{"序号", 600, common::CellAlign::Centre, -1},      {"区域名称", 3500, common::CellAlign::Left, 3},
-            {"区域类别", 2000, common::CellAlign::Centre, 2},  {"主要矿种", 1800, common::CellAlign::Left, 16},
-            {"共伴生矿种", 1800, common::CellAlign::Left, 17}, {"控制矿种", 1800, common::CellAlign::Left, 8},
-            {"区域面积", 1000, common::CellAlign::Centre, 15}, {"批准时间", 1000, common::CellAlign::Left, 13},
+    return {{"序号", 600, common::CellAlign::Centre, -1},
+            {"区域名称", 3500, common::CellAlign::Left, 3},
+            {"区域类别", 2000, common::CellAlign::Centre, 2},
+            {"主要矿种", 1800, common::CellAlign::Left, 16},
+            {"共伴生矿种", 1800, common::CellAlign::Left, 17},
+            {"控制矿种", 1800, common::CellAlign::Left, 8},
+            {"区域面积", 1000, common::CellAlign::Centre, 15},
+            {"批准时间", 1000, common::CellAlign::Left, 13},
             {"UID", 0, common::CellAlign::Left, 0}};
 }
 
 std::vector<common::Pick_Row_Rec> loadZoningRows(platform::db::Connection& conn) {
     std::vector<common::Pick_Row_Rec> rows;
     rows.reserve(size_t(std::max(
-        0LL, conn.scalar(QStringLiteral("select count(*) from DB_FORMULA_AREA_MESS")).toLongLong())));
+        0LL,
+        conn.scalar(QStringLiteral("select count(*) from DB_FORMULA_AREA_MESS")).toLongLong())));
     // Many zonings name the same minerals: each code list is looked up once.
     QHash<QString, QString> mineralNames;
     const auto names = [&mineralNames](const QString& codes) {

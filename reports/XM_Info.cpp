@@ -57,7 +57,8 @@ XM_Info::XM_Info(platform::db::ConnectionPtr conn, const QString& zoningUid, QWi
     titleFont.setPointSize(12);
     titleFont.setBold(true);
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("QLabel { color: red; background: white; padding: 2px 8px; }"));
+    title->setStyleSheet(
+        QStringLiteral("QLabel { color: red; background: white; padding: 2px 8px; }"));
     const char* commands[] = {"图形浏览", "输出Excel..."};
     for (size_t i = 0; i < m_cmd.size(); ++i) {
         m_cmd[i] = new QPushButton(QString::fromUtf8(commands[i]), this);
@@ -212,14 +213,29 @@ void XM_Info::orderTabs() {
     // grid of the other page last.
     using L = XM_InfoLogic;
     auto p1 = [this](int i) { return m_p1[static_cast<size_t>(i)]; };
-    QWidget* const order[] = {m_tab,          m_cmd[0],          m_cmd[1],
-                              p1(L::Name),    m_chCbo,           p1(L::ReferenceName),
-                              m_chTxt[0],     m_chTxt[1],        p1(L::ControlMine),
-                              p1(L::CpCode),  p1(L::CpName),     p1(L::ApCode),
-                              p1(L::ApName),  p1(L::ApproveDate), p1(L::ApproveNumber),
-                              p1(L::Remarks), m_checkNote,       p1(L::EastFrom),
-                              p1(L::EastTo),  p1(L::NorthFrom),  p1(L::NorthTo),
-                              p1(L::Area),    m_flex};
+    QWidget* const order[] = {m_tab,
+                              m_cmd[0],
+                              m_cmd[1],
+                              p1(L::Name),
+                              m_chCbo,
+                              p1(L::ReferenceName),
+                              m_chTxt[0],
+                              m_chTxt[1],
+                              p1(L::ControlMine),
+                              p1(L::CpCode),
+                              p1(L::CpName),
+                              p1(L::ApCode),
+                              p1(L::ApName),
+                              p1(L::ApproveDate),
+                              p1(L::ApproveNumber),
+                              p1(L::Remarks),
+                              m_checkNote,
+                              p1(L::EastFrom),
+                              p1(L::EastTo),
+                              p1(L::NorthFrom),
+                              p1(L::NorthTo),
+                              p1(L::Area),
+                              m_flex};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }

@@ -54,7 +54,8 @@ std::optional<common::ReferenceArea> MainWindows::pickReferenceArea(int areaType
 
 void MainWindows::pickRegistered(common::Registration which,
                                  std::function<void(const common::RegisteredRight&)> apply) {
-    auto access = registrationAccess ? registrationAccess(which) : pickers::linkedRegistration(which);
+    auto access =
+        registrationAccess ? registrationAccess(which) : pickers::linkedRegistration(which);
     if (!access) {
         common::windowMissing(pickCaption(which));
         return;
@@ -63,7 +64,8 @@ void MainWindows::pickRegistered(common::Registration which,
 }
 
 void MainWindows::importRegistered(common::Registration which, std::function<void()> reload) {
-    auto access = registrationAccess ? registrationAccess(which) : pickers::linkedRegistration(which);
+    auto access =
+        registrationAccess ? registrationAccess(which) : pickers::linkedRegistration(which);
     if (!access) {
         common::windowMissing(QStringLiteral("导入"));
         return;
@@ -88,9 +90,8 @@ void MainWindows::checkOverlap(common::RightKind kind, const QString& itemUid) {
                         return;
                     found = true;
                     // As the map hands it over: no licence or setting type.
-                    tested = {t.layerName,      v[2].toString(), v[0].toString(),
-                              v[1].toString(),  itemUid,         QString(),
-                              overlap::kTestedColour, t.mining()};
+                    tested = {t.layerName, v[2].toString(), v[0].toString(),        v[1].toString(),
+                              itemUid,     QString(),       overlap::kTestedColour, t.mining()};
                 });
         } catch (const platform::db::DbError& e) {
             platform::ui::msgBox(e.error().boxText(), platform::ui::Icon::Critical,
@@ -105,8 +106,7 @@ void MainWindows::checkOverlap(common::RightKind kind, const QString& itemUid) {
     overlap::OverlapWindowContext ctx;
     ctx.conn = app.Main_Conn;
     ctx.zoningUid = app.Cur_FAQ_UID;
-    ctx.range = {app.Cur_Range.West, app.Cur_Range.East, app.Cur_Range.South,
-                 app.Cur_Range.North};
+    ctx.range = {app.Cur_Range.West, app.Cur_Range.East, app.Cur_Range.South, app.Cur_Range.North};
     ctx.printerCount = app.Printer_Count;
     overlap::showOverlapCheck(QApplication::activeWindow(), tested, ctx);
 }

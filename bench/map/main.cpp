@@ -43,7 +43,8 @@ QString ringText(int i, int columns, bool mining) {
         const double r = cell * 0.42 * (0.8 + 0.2 * std::cos(5 * a));
         if (mining)
             t += QString::number(k + 1) + u',';
-        t += common::Degree_To_DMS(cx + r * std::cos(a)) + u',' + common::Degree_To_DMS(cy + r * std::sin(a)) + u',';
+        t += common::Degree_To_DMS(cx + r * std::cos(a)) + u',' +
+             common::Degree_To_DMS(cy + r * std::sin(a)) + u',';
     }
     t += mining ? QStringLiteral("0,0,,1,") : QStringLiteral("0,0,0,");
     return t;
@@ -52,15 +53,18 @@ QString ringText(int i, int columns, bool mining) {
 void fill(platform::db::Connection& c, int n) {
     const int columns = int(std::ceil(std::sqrt(double(n))));
     c.beginTrans();
-    c.execute(QStringLiteral("INSERT INTO DB_FORMULA_AREA_MESS (FAQ_UID, NA_AREA_NAME, NA_AREA_TYPE) VALUES (?,?,?)"),
+    c.execute(QStringLiteral("INSERT INTO DB_FORMULA_AREA_MESS (FAQ_UID, NA_AREA_NAME, "
+                             "NA_AREA_TYPE) VALUES (?,?,?)"),
               {kZoning, QStringLiteral("基准区划"), QStringLiteral("一般矿区（勘查区）")});
     for (int i = 0; i < n; ++i) {
         const common::RightTableInfo* t = common::rightTablesByLayer()[std::size_t(i % 4)];
-        c.execute(QStringLiteral("INSERT INTO %1 (ITEM_UID, FAQ_UID, ID_MINE_NO, QT_SEQUENCE, %2, NA_MAP_NO, "
-                                 "NA_AREA_COORDINATE) VALUES (?,?,1,?,?,?,?)")
+        c.execute(QStringLiteral(
+                      "INSERT INTO %1 (ITEM_UID, FAQ_UID, ID_MINE_NO, QT_SEQUENCE, %2, NA_MAP_NO, "
+                      "NA_AREA_COORDINATE) VALUES (?,?,1,?,?,?,?)")
                       .arg(t->table, t->nameField),
                   {QStringLiteral("R%1").arg(i, 8, 10, QLatin1Char('0')), kZoning, i + 1,
-                   QStringLiteral("权%1").arg(i), QStringLiteral("G%1").arg(i), ringText(i, columns, t->mining())});
+                   QStringLiteral("权%1").arg(i), QStringLiteral("G%1").arg(i),
+                   ringText(i, columns, t->mining())});
     }
     c.commitTrans();
 }
@@ -77,7 +81,8 @@ void barePass(QPainter& p, const Map_View& v) {
             if (l.SNo != s || !l.Display)
                 continue;
             p.setPen(QPen(Map_QColor(l.ForeColor), std::max<int>(1, l.LineWidth)));
-            p.setBrush(l.BackColor == No_Fill ? QBrush(Qt::NoBrush) : QBrush(Map_QColor(l.BackColor)));
+            p.setBrush(l.BackColor == No_Fill ? QBrush(Qt::NoBrush)
+                                              : QBrush(Map_QColor(l.BackColor)));
             for (const Map_Feature_Rec& f : l.Features) {
                 ring.clear();
                 for (const Map_Point& pt : f.Points) {
@@ -150,20 +155,26 @@ double rawRead(platform::db::Connection& c) {
         c.readRows(sql, {kZoning}, [&](const QVariant* v, int) { keep << v[0].toString(); });
     };
     const QString main = QString::fromLatin1(common::kMainRowCondition);
-    read(QStringLiteral("SELECT FAQ_UID, NA_AREA_COORDINATE, NA_AREA_NAME, DQ_UID, NA_AREA_TYPE FROM "
-                        "DB_FORMULA_AREA_MESS WHERE FAQ_UID=?"));
-    const char* attrs[] = {"QT_PERAMBULATE_MINE, NA_PERAMBULATE_PHASE", "QT_MAIN_MINE",
-                           "QT_PERAMBULATE_MINE, NA_SETTING_TYPE, NA_PERAMBULATE_GRADE, NA_PERAMBULATE_PHASE, "
-                           "NA_HAZARD_TYPE, QT_INPUT_YEAR, NA_SELL_TREAMENT, IN_CONTRIBUTION_KIND",
-                           "QT_MAIN_MINE, NA_SETTING_TYPE"};
+    read(QStringLiteral(
+        "SELECT FAQ_UID, NA_AREA_COORDINATE, NA_AREA_NAME, DQ_UID, NA_AREA_TYPE FROM "
+        "DB_FORMULA_AREA_MESS WHERE FAQ_UID=?"));
+    const char* attrs[] = {
+        "QT_PERAMBULATE_MINE, NA_PERAMBULATE_PHASE", "QT_MAIN_MINE",
+        "QT_PERAMBULATE_MINE, NA_SETTING_TYPE, NA_PERAMBULATE_GRADE, NA_PERAMBULATE_PHASE, "
+        "NA_HAZARD_TYPE, QT_INPUT_YEAR, NA_SELL_TREAMENT, IN_CONTRIBUTION_KIND",
+        "QT_MAIN_MINE, NA_SETTING_TYPE"};
     int k = 0;
     for (const common::RightTableInfo* t : common::rightTablesByLayer()) {
-        const QString notes = t->setted() ? QStringLiteral("ID_LICENCEID, NA_MAP_NO") : QStringLiteral("NA_MAP_NO");
-        read(QStringLiteral("SELECT ITEM_UID, NA_AREA_COORDINATE, %1, %2, %3 FROM %4 WHERE FAQ_UID=? AND %5")
+        const QString notes =
+            t->setted() ? QStringLiteral("ID_LICENCEID, NA_MAP_NO") : QStringLiteral("NA_MAP_NO");
+        read(QStringLiteral(
+                 "SELECT ITEM_UID, NA_AREA_COORDINATE, %1, %2, %3 FROM %4 WHERE FAQ_UID=? AND %5")
                  .arg(t->nameField, notes, QLatin1String(attrs[k++]), t->table, main));
-        list(QStringLiteral("SELECT %1 FROM %2 WHERE FAQ_UID=? AND %3 GROUP BY %1").arg(t->mineralField, t->table, main));
+        list(QStringLiteral("SELECT %1 FROM %2 WHERE FAQ_UID=? AND %3 GROUP BY %1")
+                 .arg(t->mineralField, t->table, main));
     }
-    list(QStringLiteral("SELECT QT_INPUT_YEAR FROM DB_PLAN_PERAMBULATE WHERE FAQ_UID=? AND %1 GROUP BY QT_INPUT_YEAR")
+    list(QStringLiteral("SELECT QT_INPUT_YEAR FROM DB_PLAN_PERAMBULATE WHERE FAQ_UID=? AND %1 "
+                        "GROUP BY QT_INPUT_YEAR")
              .arg(main));
     return sum;
 }
@@ -246,7 +257,8 @@ std::pair<double, double> hitTests(const Loaded& d) {
                 if (l.SNo != s || !l.Display)
                     continue;
                 for (const Map_Feature_Rec& f : l.Features)
-                    if (!Is_Feature_Filtered(l, f) && Point_In_Rect(f.Min_X, f.Min_Y, f.Max_X, f.Max_Y, x, y) &&
+                    if (!Is_Feature_Filtered(l, f) &&
+                        Point_In_Rect(f.Min_X, f.Min_Y, f.Max_X, f.Max_Y, x, y) &&
                         Point_In_Polygon(f, x, y)) {
                         hit = true;
                         break;
@@ -267,8 +279,9 @@ int main(int argc, char** argv) {
     QTemporaryDir screenDir;
     const QByteArray screenFile = screenDir.filePath(QStringLiteral("screen.json")).toLocal8Bit();
     if (FILE* f = std::fopen(screenFile.constData(), "w")) {
-        std::fprintf(f, "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": %d, "
-                        "\"height\": %d, \"logicalDpi\": 96}]}\n",
+        std::fprintf(f,
+                     "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": %d, "
+                     "\"height\": %d, \"logicalDpi\": 96}]}\n",
                      kWidth, kHeight + 56);
         std::fclose(f);
     }
@@ -286,32 +299,39 @@ int main(int argc, char** argv) {
         Loaded d(n);
         hits.push_back(hitTests(d));
         std::printf("\n%d rights of %d points\n", n, kPoints);
-        std::printf("  load layers and index          %9.1f ms   raw read and parse %9.1f ms   ratio %.2f (goal <= 1.5; "
+        std::printf("  load layers and index          %9.1f ms   raw read and parse %9.1f ms   "
+                    "ratio %.2f (goal <= 1.5; "
                     "processor time)\n",
                     d.loadMs, d.rawMs, d.loadMs / d.rawMs);
         std::printf("  load layers and index, wall    %9.1f ms\n", d.loadWallMs);
-        std::printf("  memory held by the layers      %9.1f MB   %.1f bytes per point held (a point is %d bytes)\n",
+        std::printf("  memory held by the layers      %9.1f MB   %.1f bytes per point held (a "
+                    "point is %d bytes)\n",
                     d.heldMb, d.heldMb * 1e6 / d.points, int(sizeof(Map_Point)));
         const double open = openWindowMs(d);
-        std::printf("  open the map window            %9.1f ms   load alone %9.1f ms   ratio %.2f (picture %dx%d)%s\n",
+        std::printf("  open the map window            %9.1f ms   load alone %9.1f ms   ratio %.2f "
+                    "(picture %dx%d)%s\n",
                     open, d.loadWallMs, open / d.loadWallMs, opened.width(), opened.height(),
                     n <= 10000 ? " (goal < 500 ms)" : "");
-        std::printf("  point hit test                 %9.2f us   linear scan %9.2f us   ratio %.3f\n",
-                    hits.back().first, hits.back().second, hits.back().first / hits.back().second);
+        std::printf(
+            "  point hit test                 %9.2f us   linear scan %9.2f us   ratio %.3f\n",
+            hits.back().first, hits.back().second, hits.back().first / hits.back().second);
         Map_View v(d.table, d.index);
         v.setPictureSize(kWidth, kHeight);
         v.Prepare_Draw(true);
         const int threads = Draw_Threads();
         const double full = drawMs(v, false), fullBare = drawMs(v, true);
-        std::printf("  full draw, one thread          %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal <= 1.5)\n",
+        std::printf("  full draw, one thread          %9.1f ms   bare painter %9.1f ms   ratio "
+                    "%.2f (goal <= 1.5)\n",
                     full, fullBare, full / fullBare);
-        std::printf("  full draw, %d strips at once    %9.1f ms\n", threads, drawMs(v, false, threads));
+        std::printf("  full draw, %d strips at once    %9.1f ms\n", threads,
+                    drawMs(v, false, threads));
         // One zoom-in click in the middle, and a pan drag of 200 × 120 pixels.
         Map_View z = v;
         z.Zoom_In_At(kWidth / 2.0, kHeight / 2.0);
         const double zoomStep = drawMs(z, false, threads);
         const double zoomBare = drawMs(z, true);
-        std::printf("  zoom step (1.5x) redraw        %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal <= 100 ms)\n",
+        std::printf("  zoom step (1.5x) redraw        %9.1f ms   bare painter %9.1f ms   ratio "
+                    "%.2f (goal <= 100 ms)\n",
                     zoomStep, zoomBare, zoomStep / zoomBare);
         Map_View pz = z;
         pz.Pan_By(QPointF(-200, -120));
@@ -320,9 +340,11 @@ int main(int argc, char** argv) {
         before.fill(Qt::white);
         Draw_Layers(before, z, {}, threads);
         const QPoint shift(z.Pan_X - pz.Pan_X, z.Pan_Y - pz.Pan_Y);
-        const double panStep = bench::medianMs([&] { (void)Pan_Picture(before, shift, pz, {}); }, 5);
+        const double panStep =
+            bench::medianMs([&] { (void)Pan_Picture(before, shift, pz, {}); }, 5);
         const double panBare = drawMs(pz, true);
-        std::printf("  pan step redraw                %9.1f ms   bare painter %9.1f ms   ratio %.2f (goal <= 100 ms)\n",
+        std::printf("  pan step redraw                %9.1f ms   bare painter %9.1f ms   ratio "
+                    "%.2f (goal <= 100 ms)\n",
                     panStep, panBare, panStep / panBare);
         // Deep zoom onto the middle: about one right in a hundred in view.
         Map_View deep = v;
@@ -336,7 +358,8 @@ int main(int argc, char** argv) {
             deep.Prepare_Draw(false);
             inView = 0;
             for (int i = 0; i < Map_Layer_Count; ++i) {
-                d.index.query(i, deep.View_Left, deep.View_Bottom, deep.View_Right, deep.View_Top, seen);
+                d.index.query(i, deep.View_Left, deep.View_Bottom, deep.View_Right, deep.View_Top,
+                              seen);
                 inView += int(seen.size());
             }
             if (inView <= n / 100 + 1)
@@ -344,18 +367,21 @@ int main(int argc, char** argv) {
         }
         const double deepMs = drawMs(deep, false, threads);
         const double fullThreads = drawMs(v, false, threads);
-        std::printf("  deep zoom redraw (%d of %d features in view) %7.2f ms   full %9.1f ms   %.1f %% of full\n",
+        std::printf("  deep zoom redraw (%d of %d features in view) %7.2f ms   full %9.1f ms   "
+                    "%.1f %% of full\n",
                     inView, n + 1, deepMs, fullThreads, 100 * deepMs / fullThreads);
         // What every redraw costs before any feature: clearing the picture.
         Map_View empty = deep;
         empty.Pan_X = empty.Canvas_Width; // past the canvas: nothing in view
         empty.Prepare_Draw(false);
-        std::printf("  redraw with nothing in view    %9.2f ms (clearing the picture and the strips)\n",
-                    drawMs(empty, false, threads));
+        std::printf(
+            "  redraw with nothing in view    %9.2f ms (clearing the picture and the strips)\n",
+            drawMs(empty, false, threads));
         std::fflush(stdout);
     }
     if (hits.size() >= 2)
-        std::printf("\npoint hit test growth %d -> %d rights: indexed x%.2f, linear scan x%.2f\n", sizes.front(),
-                    sizes.back(), hits.back().first / hits.front().first, hits.back().second / hits.front().second);
+        std::printf("\npoint hit test growth %d -> %d rights: indexed x%.2f, linear scan x%.2f\n",
+                    sizes.front(), sizes.back(), hits.back().first / hits.front().first,
+                    hits.back().second / hits.front().second);
     return 0;
 }

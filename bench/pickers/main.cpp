@@ -10,8 +10,8 @@
 #include "bench/support/BenchSupport.h"
 #include "common/AppState.h"
 #include "common/Dict.h"
-#include "common/Pinyin.h"
 #include "common/PickList.h"
+#include "common/Pinyin.h"
 #include "pickers/RegisteredPickerLogic.h"
 #include "pickers/RegistrationLinks.h"
 #include "pickers/ZoningPickerLogic.h"
@@ -168,8 +168,8 @@ void fillZonings(platform::db::Connection& c, int n) {
                                  "NA_CONTROL_MINE,DT_APPROVE_DATE,QT_TOTAL_AREA) values "
                                  "(?,?,?,'一般矿区（勘查区）',?,?,'铁,金','2020-05-01',?)"),
                   {QStringLiteral("Z%1").arg(i, 31, 10, QChar(u'0')), i,
-                   QStringLiteral("第%1号铁矿区").arg(i), i % 2 ? QStringLiteral("22001")
-                                                               : QStringLiteral("42200"),
+                   QStringLiteral("第%1号铁矿区").arg(i),
+                   i % 2 ? QStringLiteral("22001") : QStringLiteral("42200"),
                    QStringLiteral("11001"), 10.5 + i % 100});
     tx.commit();
 }
@@ -195,7 +195,8 @@ platform::db::ConnectionPtr registrationDb(const QTemporaryDir& dir, int n) {
                            "25.1,650,150,,1,','360700','赣州市国土资源局',?,?,?,?)"),
             {QStringLiteral("K%1").arg(i, 7, 10, QChar(u'0')),
              QStringLiteral("C3607002020010112%1").arg(i, 6, 10, QChar(u'0')),
-             QStringLiteral("第%1号钨矿").arg(i), QStringLiteral("赣州某矿业有限公司%1").arg(i % 50),
+             QStringLiteral("第%1号钨矿").arg(i),
+             QStringLiteral("赣州某矿业有限公司%1").arg(i % 50),
              QDate(2000 + i % 25, 1 + i % 12, 1 + i % 28), QDate(2030, 1 + i % 12, 1 + i % 28),
              QDate(1999 + i % 25, 1 + i % 12, 1 + i % 28), QString::fromLatin1(codes[i % 4]), w,
              w + 0.01, s, s + 0.01});
@@ -248,16 +249,14 @@ void pickerOpening(const std::vector<int>& sizes) {
             const double raw = bench::medianCpuMs(
                 [&] {
                     std::vector<std::vector<QVariant>> rows;
-                    src.readPickerRows(pickers::registration::Source::Registered,
-                                       [&](const pickers::registration::Row& r) {
-                                           std::vector<QVariant> v(
-                                               pickers::registration::kColumnCount);
-                                           for (int c = 0; c < pickers::registration::kColumnCount;
-                                                ++c)
-                                               v[size_t(c)] = r.value(
-                                                   pickers::registration::Column(c));
-                                           rows.push_back(std::move(v));
-                                       });
+                    src.readPickerRows(
+                        pickers::registration::Source::Registered,
+                        [&](const pickers::registration::Row& r) {
+                            std::vector<QVariant> v(pickers::registration::kColumnCount);
+                            for (int c = 0; c < pickers::registration::kColumnCount; ++c)
+                                v[size_t(c)] = r.value(pickers::registration::Column(c));
+                            rows.push_back(std::move(v));
+                        });
                 },
                 9);
             if (got != size_t(n))
@@ -283,7 +282,7 @@ int main(int argc, char** argv) {
     common::registerSqlFunctions();
     const auto rows = makeRows();
     common::PickRowModel src({{"序号", 600, common::CellAlign::Centre, -1},
-                               {"区域名称", 3500, common::CellAlign::Left, 3}});
+                              {"区域名称", 3500, common::CellAlign::Left, 3}});
     src.setRows(rows);
     common::PickFilterModel m(&src);
     std::printf("rows: %d\n", kRows);

@@ -27,7 +27,8 @@ ConnectionPtr registrationDb(const QTemporaryDir& dir, int n) {
     auto c = Connection::create();
     c->createFile(dir.filePath(QStringLiteral("reg.db")));
     c->execute(QStringLiteral(
-        "create table 采矿申请登记 (CK_GUID varchar(38) primary key, 许可证号 varchar(30), 矿山名称 "
+        "create table 采矿申请登记 (CK_GUID varchar(38) primary key, 许可证号 varchar(30), "
+        "矿山名称 "
         "varchar(120), 申请人 varchar(120), 项目类型 integer, 设计年限 real, 设计规模 real, "
         "规模单位 varchar(20), 有效期起 date, 有效期止 date, 受理日期 date, 矿区面积 real, "
         "开采主矿种 varchar(10), 储量单位 varchar(20), 区域坐标 text, 发证机关编码 varchar(6), "
@@ -102,8 +103,7 @@ int main(int argc, char** argv) {
     std::printf("Import of %d registered mining rights into a fresh plan database, median of 7 "
                 "runs (goal: ratio <= 1.5, flat in the table's size)\n",
                 kPicked);
-    std::printf("%12s %8s %12s %12s %8s\n", "table rows", "rights", "import ms", "raw ms",
-                "ratio");
+    std::printf("%12s %8s %12s %12s %8s\n", "table rows", "rights", "import ms", "raw ms", "ratio");
     for (int rowsInTable : sizes) {
         QTemporaryDir dir;
         const RegistrationSource src(Registration::Mining, registrationDb(dir, rowsInTable));

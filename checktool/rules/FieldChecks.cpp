@@ -158,8 +158,8 @@ std::array<bool, 7> FieldChecks::mineralFlags(int table, const QString& key, boo
     const bool newRight = table == 4 && (settingType == QStringLiteral("探矿权转采矿权") ||
                                          settingType == QStringLiteral("空白区新设"));
     Recordset rs;
-    rs.open(QStringLiteral("select * from %1 where ITEM_UID = ?").arg(info.table),
-            m_data.Main_Conn, CursorType::ForwardOnly, LockType::ReadOnly, {key});
+    rs.open(QStringLiteral("select * from %1 where ITEM_UID = ?").arg(info.table), m_data.Main_Conn,
+            CursorType::ForwardOnly, LockType::ReadOnly, {key});
     for (; !rs.eof(); rs.moveNext()) {
         const QString code = common::Get_FieldStr(rs.field(mineField));
         if (code.isEmpty()) {
@@ -407,11 +407,11 @@ bool FieldChecks::runTable(int table, ResultTable& list, ProgressSink* progress)
             progress->end();
             return false;
         }
-        const QString what = planTable(table).caption + QStringLiteral(" ") +
-                             (list.cell(r, ColMapNo).isEmpty()
-                                  ? QString()
-                                  : list.cell(r, ColMapNo) + QStringLiteral(" ")) +
-                             list.cell(r, ColName);
+        const QString what =
+            planTable(table).caption + QStringLiteral(" ") +
+            (list.cell(r, ColMapNo).isEmpty() ? QString()
+                                              : list.cell(r, ColMapNo) + QStringLiteral(" ")) +
+            list.cell(r, ColName);
         if (progress)
             progress->record(what);
         errors.clear();

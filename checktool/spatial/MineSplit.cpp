@@ -38,8 +38,7 @@ overlap::MineRingOptions options(DegreeForm form) {
         // them; its exponent form is left to CStr.
         char buf[40];
         const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
-        if (r.ec == std::errc() && std::isfinite(d) &&
-            std::find(buf, r.ptr, 'e') == r.ptr)
+        if (r.ec == std::errc() && std::isfinite(d) && std::find(buf, r.ptr, 'e') == r.ptr)
             return std::string(buf, r.ptr);
         return common::CStr(d).toStdString();
     };

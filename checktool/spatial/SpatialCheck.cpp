@@ -354,9 +354,8 @@ void SpatialChecker::check(const SpatialRecord& rec, CheckTable table, const Cod
     else if (mining ? Check_Ring_Cross(text, mining) : ringsCross(rings(), false))
         add(B + 4);
 
-    if (table != CheckTable::Zoning &&
-        !(mining ? Coord_Overlaps_Zoning(text, mining, d->zoning)
-                 : ringsOverlapZoning(rings(), d->zoning)))
+    if (table != CheckTable::Zoning && !(mining ? Coord_Overlaps_Zoning(text, mining, d->zoning)
+                                                : ringsOverlapZoning(rings(), d->zoning)))
         add(B + 5);
 
     if (table == CheckTable::PlannedExploration || table == CheckTable::PlannedMining) {

@@ -387,7 +387,8 @@ void DC_Test::runChecks() {
         } catch (const RecordCheckError& e) {
             failure = e.message();
         } catch (const std::exception& e) {
-            failure = QStringLiteral("检查时出错，检查没有完成：\n") + QString::fromLocal8Bit(e.what());
+            failure =
+                QStringLiteral("检查时出错，检查没有完成：\n") + QString::fromLocal8Bit(e.what());
         }
     }
     QApplication::restoreOverrideCursor();
@@ -400,8 +401,8 @@ void DC_Test::runChecks() {
     if (!failure.isEmpty())
         ui::msgBox(failure, ui::Icon::Warning, QStringLiteral("提示"), ui::Buttons::Ok, this);
     else if (!done && !m_closeAfterRun)
-        ui::msgBox(QStringLiteral("检查已停止，列表中只有已检查记录的结果。"), ui::Icon::Information,
-                   QStringLiteral("提示"), ui::Buttons::Ok, this);
+        ui::msgBox(QStringLiteral("检查已停止，列表中只有已检查记录的结果。"),
+                   ui::Icon::Information, QStringLiteral("提示"), ui::Buttons::Ok, this);
     if (m_closeAfterRun)
         close();
 }

@@ -53,7 +53,8 @@ StartupLogic::Outcome StartupLogic::start(const QString& commandLine,
     // From here on the main program started the tool: its refusals say
     // what failed, not that the tool was started alone.
     if (!m_data->Read_Ini_DSN(QDir(m_programDir).filePath(QStringLiteral("nrqszfa.ini")))) {
-        refuse(QStringLiteral("设置文件 nrqszfa.ini 中没有规划数据库的路径，【Tralvik】不能运行..."));
+        refuse(
+            QStringLiteral("设置文件 nrqszfa.ini 中没有规划数据库的路径，【Tralvik】不能运行..."));
         return Outcome::Refused;
     }
     return openAndLoad(password, false) ? Outcome::Run : Outcome::Refused;
@@ -74,7 +75,8 @@ bool StartupLogic::openAndLoad(const QString& password, bool standalone) {
     if (!ok) {
         // One box: why the file could not be read, and what follows.
         if (errors.isEmpty())
-            errors << QStringLiteral("数据库“%1”的 DB_SYSTEM 表中没有记录，它不是可检查的规划数据库。")
+            errors << QStringLiteral(
+                          "数据库“%1”的 DB_SYSTEM 表中没有记录，它不是可检查的规划数据库。")
                           .arg(QDir::toNativeSeparators(m_data->DB_Path));
         if (standalone) {
             // The user chose the file and typed the password: say why, and

@@ -126,13 +126,12 @@ QString workbookFileName(const QString& chosen) {
 void runExport(QWidget* parent, const QString& proposed, const ExportWriter& excelWriter,
                const ExportWriter& textWriter, const ExcelHelpSteps& steps,
                const ExportOptions& options) {
-    const QString file =
-        workbookFileName(chooseSaveFile(parent, proposed, options.dialogTitle));
+    const QString file = workbookFileName(chooseSaveFile(parent, proposed, options.dialogTitle));
     if (file.isEmpty())
         return;
     if (fileExists(file) &&
-        ui::msgBox(options.overwriteQuestion, ui::Icon::Question,
-                   QStringLiteral("提示"), ui::Buttons::YesNo, parent) != ui::Answer::Yes)
+        ui::msgBox(options.overwriteQuestion, ui::Icon::Question, QStringLiteral("提示"),
+                   ui::Buttons::YesNo, parent) != ui::Answer::Yes)
         return;
     if (parent)
         parent->repaint();

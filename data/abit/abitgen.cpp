@@ -75,8 +75,8 @@ unsigned readingInitials(const QString& value) {
 }
 
 struct Readings {
-    int mandarin = -1;  // initial of the first kMandarin reading
-    unsigned all = 0;   // initials of every reading listed
+    int mandarin = -1; // initial of the first kMandarin reading
+    unsigned all = 0;  // initials of every reading listed
 };
 
 // The first level is ordered by pinyin, each character under one of its
@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
             continue;
         const QByteArray& field = f[1];
         const bool mandarin = field == "kMandarin";
-        if (!mandarin && field != "kHanyuPinyin" && field != "kHanyuPinlu" &&
-            field != "kXHC1983" && field != "kTGHZ2013")
+        if (!mandarin && field != "kHanyuPinyin" && field != "kHanyuPinlu" && field != "kXHC1983" &&
+            field != "kTGHZ2013")
             continue;
         bool ok = false;
         const char32_t cp = static_cast<char32_t>(f[0].mid(2).toUInt(&ok, 16));

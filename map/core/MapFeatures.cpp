@@ -248,7 +248,7 @@ Layer_Columns rightColumns(int layer) {
         c.attrs = {QStringLiteral("QT_MAIN_MINE")};
         break;
     case Layer_Plan_Explore:
-        c.attrs = {QStringLiteral("QT_PERAMBULATE_MINE"), QStringLiteral("NA_SETTING_TYPE"),
+        c.attrs = {QStringLiteral("QT_PERAMBULATE_MINE"),  QStringLiteral("NA_SETTING_TYPE"),
                    QStringLiteral("NA_PERAMBULATE_GRADE"), QStringLiteral("NA_PERAMBULATE_PHASE"),
                    QStringLiteral("NA_HAZARD_TYPE"),       QStringLiteral("QT_INPUT_YEAR"),
                    QStringLiteral("NA_SELL_TREAMENT"),     QStringLiteral("IN_CONTRIBUTION_KIND")};
@@ -409,10 +409,11 @@ QString Load_Map_Data(Map_Layer_Table& table, const Map_Load_Source& src) {
                 failed(e);
             }
             try {
-                l.Filter_Values[0] = distinctValues(conn, t->table, t->mineralField, src.faqUid, true);
+                l.Filter_Values[0] =
+                    distinctValues(conn, t->table, t->mineralField, src.faqUid, true);
                 if (layer == Layer_Plan_Explore)
-                    l.Filter_Values[5] = distinctValues(conn, t->table, QStringLiteral("QT_INPUT_YEAR"),
-                                                        src.faqUid, false);
+                    l.Filter_Values[5] = distinctValues(
+                        conn, t->table, QStringLiteral("QT_INPUT_YEAR"), src.faqUid, false);
             } catch (const platform::db::DbError& e) {
                 failed(e);
             }

@@ -4,8 +4,8 @@
 #include "common/Runtime.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -40,10 +40,10 @@ QStringList filterFields(int layer) {
     case Layer_Setted_Mining:
         return {QStringLiteral("开采主矿种")};
     case Layer_Plan_Explore:
-        return {QStringLiteral("勘查矿种"),     QStringLiteral("设置类型"),
-                QStringLiteral("勘查程度"),     QStringLiteral("勘查阶段"),
-                QStringLiteral("风险类别"),     QStringLiteral("计划投放年度"),
-                QStringLiteral("拟出让方式"),   QStringLiteral("出资性质")};
+        return {QStringLiteral("勘查矿种"),   QStringLiteral("设置类型"),
+                QStringLiteral("勘查程度"),   QStringLiteral("勘查阶段"),
+                QStringLiteral("风险类别"),   QStringLiteral("计划投放年度"),
+                QStringLiteral("拟出让方式"), QStringLiteral("出资性质")};
     case Layer_Plan_Mining:
         return {QStringLiteral("开采主矿种"), QStringLiteral("设置类型")};
     default:

@@ -19,12 +19,12 @@ inline constexpr int Map_Layer_Count = 6;
 
 // Layer indices; the index is how every other part addresses a layer.
 enum Map_Layer_Index : int {
-    Layer_Major_Area = 0,    // 区划大区
-    Layer_Zoning_Area = 1,   // 区划区域
+    Layer_Major_Area = 0,     // 区划大区
+    Layer_Zoning_Area = 1,    // 区划区域
     Layer_Setted_Explore = 2, // 已设探矿权区
-    Layer_Setted_Mining = 3, // 已设采矿权区
-    Layer_Plan_Explore = 4,  // 拟设探矿权区
-    Layer_Plan_Mining = 5,   // 拟设采矿权区
+    Layer_Setted_Mining = 3,  // 已设采矿权区
+    Layer_Plan_Explore = 4,   // 拟设探矿权区
+    Layer_Plan_Mining = 5,    // 拟设采矿权区
 };
 
 // Colour in the stored order red + 256 × green + 65536 × blue.
@@ -43,22 +43,22 @@ constexpr bool Is_Mining_Layout(int layer) {
 
 struct Map_Layer_Rec {
     QString Name;
-    Map_Color ForeColor = 0;        // outline
-    Map_Color BackColor = No_Fill;  // fill; No_Fill draws outlines only
-    std::int16_t LineWidth = 1;     // outline width in pixels
+    Map_Color ForeColor = 0;           // outline
+    Map_Color BackColor = No_Fill;     // fill; No_Fill draws outlines only
+    std::int16_t LineWidth = 1;        // outline width in pixels
     std::array<QString, 3> Note_Field; // captions of the three label texts
-    std::int16_t Note_No = 1;       // which label text (1 to 3) is drawn
-    std::int16_t SNo = 1;           // drawing order 1 to 10, higher on top
+    std::int16_t Note_No = 1;          // which label text (1 to 3) is drawn
+    std::int16_t SNo = 1;              // drawing order 1 to 10, higher on top
     bool Display = true;
-    bool Note = false;              // labels drawn
+    bool Note = false; // labels drawn
 
     std::vector<Map_Feature_Rec> Features;
 
     bool Filter_Flag = false;
-    QStringList Filter_Field;       // captions, one per filter field
+    QStringList Filter_Field; // captions, one per filter field
     std::vector<bool> Filter_Active;
-    QStringList Filter_Values;      // offered values, each followed by ";"
-    QStringList Filter_Allowed;     // accepted values joined by "、"
+    QStringList Filter_Values;  // offered values, each followed by ";"
+    QStringList Filter_Allowed; // accepted values joined by "、"
 
     int Feature_Count() const { return int(Features.size()); }
     int Filter_Count() const { return int(Filter_Field.size()); }

@@ -49,7 +49,8 @@ QPointF centroid(const QPolygonF& ring) {
 // seen and is left out (the ring's last point, its closing one, stays).
 // `dy` moves the points up by that many pixels (a strip's top).
 template <class Fn>
-void forRings(const Map_View& view, const Map_Feature_Rec& f, QPolygonF& buf, Fn&& ring, double dy = 0) {
+void forRings(const Map_View& view, const Map_Feature_Rec& f, QPolygonF& buf, Fn&& ring,
+              double dy = 0) {
     buf.clear();
     bool first = true;
     const std::size_t n = f.Points.size();
@@ -81,8 +82,9 @@ namespace {
 // `dy`: the painter's origin lies that many pixels down the picture (a
 // strip); the points are moved rather than the painter, whose transform
 // would cost every point a mapping of its own.
-void drawPolygons(QPainter& p, const Map_View& view, const Render_Options& options, std::int32_t left,
-                  std::int32_t bottom, std::int32_t right, std::int32_t top, double dy = 0) {
+void drawPolygons(QPainter& p, const Map_View& view, const Render_Options& options,
+                  std::int32_t left, std::int32_t bottom, std::int32_t right, std::int32_t top,
+                  double dy = 0) {
     const Map_Layer_Table& table = view.table();
     p.setRenderHint(QPainter::Antialiasing, options.antialias);
     std::vector<int> found;
@@ -137,7 +139,8 @@ void drawLabels(QPainter& p, const Map_View& view, const Render_Options& options
             const Map_Layer_Rec& l = table[i];
             if (!l.Display || !l.Note || l.SNo != s || l.Note_No < 1 || l.Note_No > 3)
                 continue;
-            view.index().query(i, view.View_Left, view.View_Bottom, view.View_Right, view.View_Top, found);
+            view.index().query(i, view.View_Left, view.View_Bottom, view.View_Right, view.View_Top,
+                               found);
             for (const int j : found) {
                 const Map_Feature_Rec& f = l.Features[std::size_t(j)];
                 const QString& t = f.Note_Text[std::size_t(l.Note_No - 1)];
@@ -170,7 +173,8 @@ void drawLabels(QPainter& p, const Map_View& view, const Render_Options& options
 
 void Draw_Layers(QPainter& p, const Map_View& view, const Render_Options& options) {
     p.save();
-    drawPolygons(p, view, options, view.View_Left, view.View_Bottom, view.View_Right, view.View_Top);
+    drawPolygons(p, view, options, view.View_Left, view.View_Bottom, view.View_Right,
+                 view.View_Top);
     drawLabels(p, view, options);
     p.restore();
 }
@@ -186,7 +190,8 @@ void Draw_Layers(QImage& image, const Map_View& view, const Render_Options& opti
         std::vector<int> found;
         for (int i = 0; i < Map_Layer_Count && inView < kFewFeatures; ++i)
             if (view.table()[i].Display) {
-                view.index().query(i, view.View_Left, view.View_Bottom, view.View_Right, view.View_Top, found);
+                view.index().query(i, view.View_Left, view.View_Bottom, view.View_Right,
+                                   view.View_Top, found);
                 inView += found.size();
             }
         if (inView < kFewFeatures)
@@ -205,8 +210,8 @@ void Draw_Layers(QImage& image, const Map_View& view, const Render_Options& opti
     for (int k = 0; k < threads; ++k) {
         const int y0 = rows * k / threads, y1 = rows * (k + 1) / threads;
         workers.emplace_back([&, y0, y1] {
-            QImage strip(image.bits() + qsizetype(y0) * image.bytesPerLine(), image.width(), y1 - y0,
-                         image.bytesPerLine(), image.format());
+            QImage strip(image.bits() + qsizetype(y0) * image.bytesPerLine(), image.width(),
+                         y1 - y0, image.bytesPerLine(), image.format());
             strip.setDevicePixelRatio(dpr);
             QPainter p(&strip);
             const double top = y0 / dpr, bottom = y1 / dpr;
@@ -257,7 +262,8 @@ bool Labels_Shown(const Map_Layer_Table& table) {
     return false;
 }
 
-QImage Pan_Picture(const QImage& old, QPoint shift, const Map_View& view, const Render_Options& options) {
+QImage Pan_Picture(const QImage& old, QPoint shift, const Map_View& view,
+                   const Render_Options& options) {
     QImage img(old.size(), old.format());
     img.setDevicePixelRatio(old.devicePixelRatio());
     img.fill(Qt::white);

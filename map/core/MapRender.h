@@ -36,7 +36,8 @@ void Draw_Layers(QImage& image, const Map_View& view, const Render_Options& opti
 bool Labels_Shown(const Map_Layer_Table& table);
 // The picture after a pan that moved the content by `shift` pixels: the old
 // picture moved, and only the strips it leaves uncovered drawn.
-QImage Pan_Picture(const QImage& old, QPoint shift, const Map_View& view, const Render_Options& options);
+QImage Pan_Picture(const QImage& old, QPoint shift, const Map_View& view,
+                   const Render_Options& options);
 
 // Threads worth using for drawing on this machine (at most four).
 int Draw_Threads();

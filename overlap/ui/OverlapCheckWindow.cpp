@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -149,9 +149,10 @@ bool FrmMapCdjy::Save_Overlap_Report() {
 
 bool FrmMapCdjy::printOn(QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-        const QString file = QFileDialog::getSaveFileName(
-            this, QStringLiteral("打印到PDF文件"), QDir::home().filePath(QStringLiteral("重叠检查.pdf")),
-            QStringLiteral("PDF文件 (*.pdf)"));
+        const QString file =
+            QFileDialog::getSaveFileName(this, QStringLiteral("打印到PDF文件"),
+                                         QDir::home().filePath(QStringLiteral("重叠检查.pdf")),
+                                         QStringLiteral("PDF文件 (*.pdf)"));
         if (file.isEmpty())
             return false;
         printer.setOutputFileName(file);
@@ -162,7 +163,8 @@ bool FrmMapCdjy::printOn(QPrinter& printer) {
     // Three empty lines, then the report indented by six blanks; the
     // printer's font and margins.
     const QStringList lines =
-        (QStringLiteral("\n\n\n") + Overlap_Print_Text(oTxtResult->toPlainText())).split(QLatin1Char('\n'));
+        (QStringLiteral("\n\n\n") + Overlap_Print_Text(oTxtResult->toPlainText()))
+            .split(QLatin1Char('\n'));
     const QFontMetrics fm(p.font(), &printer);
     const int pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
     int y = fm.ascent();

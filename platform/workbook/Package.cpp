@@ -23,39 +23,39 @@ const QString kScratchPrefix = QStringLiteral(".wb");
 // The library's own texts are English; the messages they end up in are not.
 QString zipErrorText(zip_error_t* e) {
     static const char* const texts[] = {
-        "没有错误",                 // ZIP_ER_OK
-        "不支持分卷压缩包",         // ZIP_ER_MULTIDISK
-        "临时文件改名失败",         // ZIP_ER_RENAME
-        "关闭压缩包失败",           // ZIP_ER_CLOSE
-        "定位失败",                 // ZIP_ER_SEEK
-        "读取失败",                 // ZIP_ER_READ
-        "写入失败",                 // ZIP_ER_WRITE
-        "校验错误",                 // ZIP_ER_CRC
-        "所在的压缩包已关闭",       // ZIP_ER_ZIPCLOSED
-        "文件不存在",               // ZIP_ER_NOENT
-        "文件已存在",               // ZIP_ER_EXISTS
-        "不能打开文件",             // ZIP_ER_OPEN
-        "不能建立临时文件",         // ZIP_ER_TMPOPEN
-        "压缩数据处理出错",         // ZIP_ER_ZLIB
-        "内存不足",                 // ZIP_ER_MEMORY
-        "内容已被改动",             // ZIP_ER_CHANGED
-        "不支持的压缩方式",         // ZIP_ER_COMPNOTSUPP
-        "文件意外结束",             // ZIP_ER_EOF
-        "参数无效",                 // ZIP_ER_INVAL
+        "没有错误",                   // ZIP_ER_OK
+        "不支持分卷压缩包",           // ZIP_ER_MULTIDISK
+        "临时文件改名失败",           // ZIP_ER_RENAME
+        "关闭压缩包失败",             // ZIP_ER_CLOSE
+        "定位失败",                   // ZIP_ER_SEEK
+        "读取失败",                   // ZIP_ER_READ
+        "写入失败",                   // ZIP_ER_WRITE
+        "校验错误",                   // ZIP_ER_CRC
+        "所在的压缩包已关闭",         // ZIP_ER_ZIPCLOSED
+        "文件不存在",                 // ZIP_ER_NOENT
+        "文件已存在",                 // ZIP_ER_EXISTS
+        "不能打开文件",               // ZIP_ER_OPEN
+        "不能建立临时文件",           // ZIP_ER_TMPOPEN
+        "压缩数据处理出错",           // ZIP_ER_ZLIB
+        "内存不足",                   // ZIP_ER_MEMORY
+        "内容已被改动",               // ZIP_ER_CHANGED
+        "不支持的压缩方式",           // ZIP_ER_COMPNOTSUPP
+        "文件意外结束",               // ZIP_ER_EOF
+        "参数无效",                   // ZIP_ER_INVAL
         "不是Excel文件（zip压缩包）", // ZIP_ER_NOZIP
-        "内部错误",                 // ZIP_ER_INTERNAL
-        "压缩包内容不一致",         // ZIP_ER_INCONS
-        "不能删除文件",             // ZIP_ER_REMOVE
-        "内容已被删除",             // ZIP_ER_DELETED
-        "不支持的加密方式",         // ZIP_ER_ENCRNOTSUPP
-        "压缩包只读",               // ZIP_ER_RDONLY
-        "文件有密码保护",           // ZIP_ER_NOPASSWD
-        "密码错误",                 // ZIP_ER_WRONGPASSWD
-        "不支持的操作",             // ZIP_ER_OPNOTSUPP
-        "资源仍在使用中",           // ZIP_ER_INUSE
-        "不能确定读写位置",         // ZIP_ER_TELL
-        "压缩数据无效",             // ZIP_ER_COMPRESSED_DATA
-        "操作已取消",               // ZIP_ER_CANCELLED
+        "内部错误",                   // ZIP_ER_INTERNAL
+        "压缩包内容不一致",           // ZIP_ER_INCONS
+        "不能删除文件",               // ZIP_ER_REMOVE
+        "内容已被删除",               // ZIP_ER_DELETED
+        "不支持的加密方式",           // ZIP_ER_ENCRNOTSUPP
+        "压缩包只读",                 // ZIP_ER_RDONLY
+        "文件有密码保护",             // ZIP_ER_NOPASSWD
+        "密码错误",                   // ZIP_ER_WRONGPASSWD
+        "不支持的操作",               // ZIP_ER_OPNOTSUPP
+        "资源仍在使用中",             // ZIP_ER_INUSE
+        "不能确定读写位置",           // ZIP_ER_TELL
+        "压缩数据无效",               // ZIP_ER_COMPRESSED_DATA
+        "操作已取消",                 // ZIP_ER_CANCELLED
     };
     const int code = zip_error_code_zip(e);
     QString s = code >= 0 && code < int(std::size(texts))

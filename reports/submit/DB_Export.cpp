@@ -1,6 +1,7 @@
 #include "reports/submit/DB_Export.h"
 
 #include "common/TextUtil.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Windows.h"
 
@@ -43,6 +44,7 @@ void setReportOpener(ReportOpener opener) {
 DB_Export::DB_Export(ExportInputs in, QWidget* parent) : QDialog(parent), m_logic(std::move(in)) {
     setObjectName(QStringLiteral("DB_Export"));
     setWindowTitle(QStringLiteral("数据库上报导出"));
+    platform::ui::installHelpKey(this, kHelpTopic);
     auto* top = new QVBoxLayout(this);
 
     auto* title = new QLabel(QStringLiteral("Zenvora数据上报导出"), this);

@@ -25,6 +25,9 @@ void setReportOpener(ReportOpener opener);
 class DB_Export : public QDialog {
     Q_OBJECT
 public:
+    // The page of export and import alike.
+    static constexpr int kHelpTopic = 5730;
+
     explicit DB_Export(ExportInputs in, QWidget* parent = nullptr);
 
     void Command3_Click();

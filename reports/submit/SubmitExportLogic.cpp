@@ -82,9 +82,7 @@ void removeExportLeftovers() {
     platform::core::removeLeftovers(QDir::tempPath(), kScratchPrefix);
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 SubmitExport::SubmitExport(Connection& work, QString templatePath)
     : m_work(work), m_template(std::move(templatePath)) {}

@@ -409,10 +409,10 @@ ImportOutcome SubmitImport::Import_Submit_DB(const QString& path) {
         src->openFile(path, QString(), true);
     } catch (const DbError& e) {
         // A hot journal is no fault of the structure; the layer's text names it.
-        out.message = platform::db::hasHotJournal(path)
-                          ? e.description()
-                          : fileName + QStringLiteral("数据库结构不正确！\r\n不能打开：") +
-                                e.description();
+        out.message =
+            platform::db::hasHotJournal(path)
+                ? e.description()
+                : fileName + QStringLiteral("数据库结构不正确！\r\n不能打开：") + e.description();
         out.status = ImportOutcome::Status::Structure;
         return out;
     }

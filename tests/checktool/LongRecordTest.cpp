@@ -37,8 +37,8 @@ QString steppedDiamond(int steps, bool crossing = false) {
     const int cx = 115 * 3600 + 12 * 60, cy = 25 * 3600 + 54 * 60;
     std::vector<std::pair<int, int>> pts;
     int x = cx - steps, y = cy;
-    const int dirs[4][2][2] = {{{0, 1}, {1, 0}}, {{1, 0}, {0, -1}}, {{0, -1}, {-1, 0}},
-                               {{-1, 0}, {0, 1}}};
+    const int dirs[4][2][2] = {
+        {{0, 1}, {1, 0}}, {{1, 0}, {0, -1}}, {{0, -1}, {-1, 0}}, {{-1, 0}, {0, 1}}};
     for (const auto& side : dirs)
         for (int i = 0; i < steps; ++i)
             for (const auto& d : side) {
@@ -75,9 +75,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(f.ok());
         f.insert(QStringLiteral("DB_FORMULA_AREA_MESS"), checktest::cleanZoning());
-        f.insertRight(3, checktest::cleanRight(3, QStringLiteral("00000000000000000000000000000A01")));
+        f.insertRight(3,
+                      checktest::cleanRight(3, QStringLiteral("00000000000000000000000000000A01")));
         f.insertRight(3, longRight(kLongUid));
-        f.insertRight(4, checktest::cleanRight(4, QStringLiteral("00000000000000000000000000000A02")));
+        f.insertRight(4,
+                      checktest::cleanRight(4, QStringLiteral("00000000000000000000000000000A02")));
     }
     checktest::CheckFixture f;
 };

@@ -103,8 +103,7 @@ struct Geos {
     GEOSGeometry* polygon(const Ring& r) const {
         GEOSCoordSequence* cs = GEOSCoordSeq_create_r(h, unsigned(r.size() + 1), 2);
         for (std::size_t i = 0; i <= r.size(); ++i)
-            GEOSCoordSeq_setXY_r(h, cs, unsigned(i), r[i % r.size()].first,
-                                 r[i % r.size()].second);
+            GEOSCoordSeq_setXY_r(h, cs, unsigned(i), r[i % r.size()].first, r[i % r.size()].second);
         return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, cs), nullptr, 0);
     }
     // Do the interiors of any ring of a and any ring of b meet?
@@ -149,8 +148,8 @@ TEST(PlanOverlapGeos, EveryPlannedRightReportsExactlyTheRightsGeosFinds) {
             std::vector<std::pair<std::string, std::string>> pts;
             if (plane) {
                 const long jitter = i % 2 == 0 ? 1 : 0;
-                const long x = 4000000 + pick(0, 55) * 1000 + pick(0, 1) * 250 +
-                               jitter * pick(0, 30);
+                const long x =
+                    4000000 + pick(0, 55) * 1000 + pick(0, 1) * 250 + jitter * pick(0, 30);
                 const long y = 39440000 + pick(0, 60) * 1000 + jitter * pick(0, 30);
                 const long h = pick(1, 6) * 500, w = pick(1, 6) * 500;
                 for (auto [px, py] : {std::pair{x, y}, {x, y + w}, {x + h, y + w}, {x + h, y}})
@@ -184,7 +183,8 @@ TEST(PlanOverlapGeos, EveryPlannedRightReportsExactlyTheRightsGeosFinds) {
                            "QT_LONGEAST_START, QT_LONGEAST_END, QT_LATNORTH_START, "
                            "QT_LATNORTH_END, NA_AREA_COORDINATE) "
                            "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(QString::fromLatin1(kTables[t].name), QString::fromLatin1(kTables[t].nameField),
+                .arg(QString::fromLatin1(kTables[t].name),
+                     QString::fromLatin1(kTables[t].nameField),
                      QString::fromLatin1(kTables[t].extraField)),
             {r.uid, kZoningUid, QStringLiteral("矿%1").arg(i), QStringLiteral("J50E%1").arg(i),
              kTables[t].planned ? QStringLiteral("空白区新设") : QStringLiteral("C%1").arg(i), b[0],

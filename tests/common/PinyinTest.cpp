@@ -47,13 +47,22 @@ TEST(Pinyin, GeneratedTableGivesInitials) {
 TEST(Pinyin, FirstLevelKeysFollowItsPinyinOrder) {
     ASSERT_TRUE(loadAbitFile(QStringLiteral(ZEN_PROGRAM_DIR "/ABIT.SYS")));
     const std::pair<const char*, const char*> cases[] = {
-        {"长坑", "ck"},   {"长沙", "cs"}, {"厦门", "xm"}, {"六安", "la"},
-        {"蚌埠", "bb"},   {"乐平", "lp"}, {"曲阜", "qf"}, {"曾家坝", "zjb"},
-        {"槛泉", "jq"},   {"茄子河", "qzh"},
+        {"长坑", "ck"},
+        {"长沙", "cs"},
+        {"厦门", "xm"},
+        {"六安", "la"},
+        {"蚌埠", "bb"},
+        {"乐平", "lp"},
+        {"曲阜", "qf"},
+        {"曾家坝", "zjb"},
+        {"槛泉", "jq"},
+        {"茄子河", "qzh"},
         // 重 and 单 stand among the zh- and d-readings of the first level.
-        {"重庆", "zq"},   {"单县", "dx"},
+        {"重庆", "zq"},
+        {"单县", "dx"},
         // Second level: the character's own reading.
-        {"亳州", "bz"},   {"漯河", "lh"},
+        {"亳州", "bz"},
+        {"漯河", "lh"},
     };
     for (const auto& [text, key] : cases)
         EXPECT_EQ(Get_PYCode(QString::fromUtf8(text)), QString::fromUtf8(key)) << text;

@@ -181,7 +181,8 @@ TEST_F(Submissions, ChoiceRefusesViewsHotJournalsAndPlanDatabases) {
         c->execute(QStringLiteral("update DB_SETTED_PERAMBULATE set NA_APPLY_PERSON = 'x'"));
         c->execute(QStringLiteral("delete from DB_PLAN_PERAMBULATE"));
         ASSERT_TRUE(QFile::copy(live, hot));
-        ASSERT_TRUE(QFile::copy(live + QStringLiteral("-journal"), hot + QStringLiteral("-journal")));
+        ASSERT_TRUE(
+            QFile::copy(live + QStringLiteral("-journal"), hot + QStringLiteral("-journal")));
         c->rollbackTrans();
     }
     // The working plan database, keyed with the login password.
@@ -193,7 +194,8 @@ TEST_F(Submissions, ChoiceRefusesViewsHotJournalsAndPlanDatabases) {
         QString a, b;
         QString says;
     } cases[] = {
-        {"view for a required table", viewPlan, earlier, s("指定文件") + viewPlan + s("非Zenvora文件...")},
+        {"view for a required table", viewPlan, earlier,
+         s("指定文件") + viewPlan + s("非Zenvora文件...")},
         {"view for another compared table", latest, viewSet,
          s("指定文件") + viewSet + s("非Zenvora文件...")},
         {"hot journal", hot, earlier, QStringLiteral("hot.mdb-journal")},

@@ -375,7 +375,8 @@ TEST(Conversion, UnopenedSourcesNameTheirCause) {
         c->execute(QStringLiteral("update DB_SETTED_PERAMBULATE set NA_APPLY_PERSON = 'x'"));
         c->execute(QStringLiteral("delete from DB_SETTED_MINING"));
         ASSERT_TRUE(QFile::copy(live, hot));
-        ASSERT_TRUE(QFile::copy(live + QStringLiteral("-journal"), hot + QStringLiteral("-journal")));
+        ASSERT_TRUE(
+            QFile::copy(live + QStringLiteral("-journal"), hot + QStringLiteral("-journal")));
         c->rollbackTrans();
     }
     const QString target = dir.filePath(QStringLiteral("target.mdb"));

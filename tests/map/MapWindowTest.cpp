@@ -11,14 +11,14 @@
 #include "tests/support/gui/GuiSteps.h"
 
 #include <QFile>
-#include <QFontInfo>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTransform>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 
 namespace {
 
@@ -54,8 +54,10 @@ struct MapWindow : testsupport::RightsDb {
                             QStringLiteral("矿权") + QString::fromLatin1(uid),
                             QStringLiteral("图") + QString::fromLatin1(uid), coord});
         };
-        right("DB_SETTED_PERAMBULATE", "NA_ITEM_NAME", "E1", rect("115.0200", "25.0200", "115.1000", "25.0800"));
-        right("DB_PLAN_MINING", "NA_MINE_NAME", "M1", mineRect("115.2000", "25.1000", "115.2200", "25.1100"));
+        right("DB_SETTED_PERAMBULATE", "NA_ITEM_NAME", "E1",
+              rect("115.0200", "25.0200", "115.1000", "25.0800"));
+        right("DB_PLAN_MINING", "NA_MINE_NAME", "M1",
+              mineRect("115.2000", "25.1000", "115.2200", "25.1100"));
     }
     void TearDown() override {
         if (FrmMap* w = FrmMap::instance())
@@ -92,7 +94,8 @@ TEST_F(MapWindow, OpenedFromARightZoomsOntoItAndTheCheckTakesIt) {
 
     // Select the existing exploration right with a click.
     w->runCommand(QStringLiteral("PSelect"));
-    QTest::mouseClick(w->canvas(), Qt::LeftButton, {}, pictureOf(*w, 115 + 4.0 / 60, 25 + 5.0 / 60));
+    QTest::mouseClick(w->canvas(), Qt::LeftButton, {},
+                      pictureOf(*w, 115 + 4.0 / 60, 25 + 5.0 / 60));
     EXPECT_EQ(Map_Select().Cur_Select_UID, QStringLiteral("E1"));
     EXPECT_EQ(Map_Select().Cur_Select_Layer, 3);
     EXPECT_EQ(w->statusText(3), QStringLiteral("已设探矿权区"));
@@ -104,7 +107,8 @@ TEST_F(MapWindow, OpenedFromARightZoomsOntoItAndTheCheckTakesIt) {
               QStringLiteral("overlap %1 E1").arg(int(common::RightKind::SettedExploration)));
 
     // The zoning itself is no right.
-    QTest::mouseClick(w->canvas(), Qt::LeftButton, {}, pictureOf(*w, 115 + 15.0 / 60, 25 + 15.0 / 60));
+    QTest::mouseClick(w->canvas(), Qt::LeftButton, {},
+                      pictureOf(*w, 115 + 15.0 / 60, 25 + 15.0 / 60));
     EXPECT_EQ(Map_Select().Cur_Select_UID, kZoning);
     script.expect(QStringLiteral("请选已设/拟设探矿权/采矿权图层..."));
     w->runCommand(QStringLiteral("Check"));
@@ -129,7 +133,8 @@ TEST_F(MapWindow, TheSelectionsHatchGoesWithItsLayer) {
     QApplication::processEvents();
     w->Draw_In_Picture(true);
     w->Draw_Selected_Feature();
-    const double west = 115 + 2.0 / 60, south = 25 + 2.0 / 60, east = 115 + 10.0 / 60, north = 25 + 8.0 / 60;
+    const double west = 115 + 2.0 / 60, south = 25 + 2.0 / 60, east = 115 + 10.0 / 60,
+                 north = 25 + 8.0 / 60;
     EXPECT_GT(hatchPixels(*w, west, south, east, north), 100);
     // The layer switched off, as the layer control does it.
     w->layers()[Layer_Setted_Explore].Display = false;
@@ -170,8 +175,9 @@ TEST_F(MapWindow, OverviewFollowsTheViewAndItsFramePans) {
     const double z = w->view().Zoom_Level * 0.1;
     const QPoint grab(int(eye->width() / z / 2), int(eye->height() / z / 2));
     QTest::mousePress(eye, Qt::LeftButton, {}, grab);
-    QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(20, 10)), eye->mapToGlobal(QPointF(grab + QPoint(20, 10))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(20, 10)),
+                     eye->mapToGlobal(QPointF(grab + QPoint(20, 10))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(eye, &move);
     QTest::mouseRelease(eye, Qt::LeftButton, {}, grab + QPoint(20, 10));
     EXPECT_NEAR(w->view().Pan_X, 20 / 0.3 * z, 2);
@@ -251,14 +257,16 @@ std::vector<double> pdfTextSizes(const QByteArray& pdf) {
                 ++i;
             } else if (ch == '/') {
                 ++i;
-                while (i < n && !QChar::isSpace(uchar(c[i])) && !QByteArray("/[]<>(){}").contains(c[i]))
+                while (i < n && !QChar::isSpace(uchar(c[i])) &&
+                       !QByteArray("/[]<>(){}").contains(c[i]))
                     ++i;
             } else if (ch == '%') {
                 const qsizetype eol = c.indexOf('\n', i);
                 i = eol < 0 ? n : eol;
             } else {
                 const qsizetype b = i;
-                while (i < n && !QChar::isSpace(uchar(c[i])) && !QByteArray("/[]<>(){}%").contains(c[i]))
+                while (i < n && !QChar::isSpace(uchar(c[i])) &&
+                       !QByteArray("/[]<>(){}%").contains(c[i]))
                     ++i;
                 const QByteArray tok = c.mid(b, i - b);
                 bool isNumber = false;
@@ -298,7 +306,8 @@ TEST_F(MapWindow, PrintedLabelsKeepTheirSizeBesideTheMap) {
     FrmMap* w = Open_Map(QString(), false);
     w->resize(1200, 800);
     QApplication::processEvents();
-    for (const int layer : {int(Layer_Zoning_Area), int(Layer_Setted_Explore), int(Layer_Plan_Mining)})
+    for (const int layer :
+         {int(Layer_Zoning_Area), int(Layer_Setted_Explore), int(Layer_Plan_Mining)})
         w->layers()[layer].Note = true;
     w->Draw_In_Picture(true);
     const QString image = w->pictureFolder() + QStringLiteral("/QEL_1.png");
@@ -334,7 +343,8 @@ TEST_F(MapWindow, PrintedLabelsKeepTheirSizeBesideTheMap) {
     QPainter mp(&measure);
     const QRectF mapRect = Compose_Print_Page(mp, page, measure.logicalDpiX() / 1440.0, 1.0);
     mp.end();
-    const double pointsPerPicturePixel = mapRect.width() * 72.0 / printer.resolution() / w->canvas()->width();
+    const double pointsPerPicturePixel =
+        mapRect.width() * 72.0 / printer.resolution() / w->canvas()->width();
 
     // The label font on the screen picture, in its pixels.
     const double screenPx = QFontInfo(w->font()).pointSizeF() * w->picture().logicalDpiY() / 72.0;
@@ -362,7 +372,9 @@ TEST_F(MapWindow, PrintedToPdfAndClosingKeepsTheStylesAndLeavesNoPicture) {
     // The picture for the preview lies in a folder of this window only.
     const QString folder = w->pictureFolder();
     ASSERT_FALSE(folder.isEmpty());
-    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther), 0);
+    EXPECT_EQ(QFileInfo(folder).permissions() &
+                  (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther),
+              0);
     EXPECT_NE(folder, FrmMap().pictureFolder()); // another window, another folder
     const QString image = folder + QStringLiteral("/QEL_1.png");
     ASSERT_TRUE(w->picture().save(image));

@@ -27,8 +27,8 @@ std::string pointsText(const Map_Feature_Rec& f) {
 }
 
 // 120.3000 is 120.5 degrees, 30.1500 is 30.25, 120.4500 is 120.75, 30.3000 is 30.5.
-const QString kSquare = QStringLiteral(
-    "4,120.3000,30.1500,120.4500,30.1500,120.4500,30.3000,120.3000,30.3000,");
+const QString kSquare =
+    QStringLiteral("4,120.3000,30.1500,120.4500,30.1500,120.4500,30.3000,120.3000,30.3000,");
 const std::string kSquarePts =
     "(12050000,3025000)(12075000,3025000)(12075000,3050000)(12050000,3050000)(12050000,3025000)";
 const QString kInner = QStringLiteral("3,120.3600,30.2000,120.4000,30.2000,120.4000,30.2400,");
@@ -46,7 +46,9 @@ TEST(ParseFeatureCoordinates, RingsSeparatorsAndFailures) {
     const Case cases[] = {
         {false, QStringLiteral("1,") + kSquare + QStringLiteral("0,0,0,"), kSquarePts + "(0,0)",
          "one ring, closed"},
-        {false, QStringLiteral("2,") + kSquare + QStringLiteral("0,0,0,") + kInner + QStringLiteral("0,0,0,"),
+        {false,
+         QStringLiteral("2,") + kSquare + QStringLiteral("0,0,0,") + kInner +
+             QStringLiteral("0,0,0,"),
          kSquarePts + "(0,0)" + kInnerPts + "(0,-1)", "area: the second ring is a hole"},
         {true,
          QStringLiteral("2,3,1,120.3600,30.2000,2,120.4000,30.2000,3,120.4000,30.2400,0,0,,1,"
@@ -67,7 +69,8 @@ TEST(ParseFeatureCoordinates, RingsSeparatorsAndFailures) {
         {false, QStringLiteral("1,0,0,0,0,"), "", "a ring of no points"},
         {false, QStringLiteral("120.3000 30.1500"), "", "no comma at all"},
         {false, QString(), "", "empty"},
-        {false, QStringLiteral("1,4,120.3000,30.1500,0,30.1500,120.4500,30.3000,120.3000,30.3000,0,0,0,"),
+        {false,
+         QStringLiteral("1,4,120.3000,30.1500,0,30.1500,120.4500,30.3000,120.3000,30.3000,0,0,0,"),
          "(12050000,3025000)(0,0)(12075000,3050000)(12050000,3050000)(12050000,3025000)(0,-1)",
          "a point with a 0 value is a separator"},
     };
@@ -120,21 +123,55 @@ TEST(ParseFeatureCoordinates, BoundsAndExtent) {
 TEST(ParseFeatureCoordinates, PackedDegreesAsTheNumbersShortestText) {
     const auto reference = [](const QString& token) {
         char buf[40];
-        const auto r = std::to_chars(buf, buf + sizeof buf, common::Val(token), std::chars_format::general, 15);
+        const auto r = std::to_chars(buf, buf + sizeof buf, common::Val(token),
+                                     std::chars_format::general, 15);
         return common::DMS_To_Degree(QString::fromLatin1(buf, int(r.ptr - buf)));
     };
     const char* tokens[] = {
-        "120.3015",           "025.1500",          "0120.30150000",       "120.3060",
-        "120.6000",           "120.5960",          "30.15",               "120.30152345",
-        "120.305999999999",   "120.3059999999999", "120.30151234567891",  "120.301500000000001",
-        "999.999999999999",   "-120.3015",         "-025.1500",           " 120.3015 ",
-        "120.3015abc",        "1.2e2",             "+120.3015",           "0.0001",
-        "0.00015",            "0.00001",           ".5",                  "5.",
-        "120",                "000000000120.3",    "0.000100000000000001", "120.30 15",
-        "١٢٠.٣",              "12.345678901234567890123456789", "5",            "12",
-        "5.5",                "12.5",              "0.5",                 "0.001",
-        "0.0030",             "0.0599",            "179.5959",            "120.30159999",
-        "1e-5",               "  ",                "120.3015.5",          "000",
+        "120.3015",
+        "025.1500",
+        "0120.30150000",
+        "120.3060",
+        "120.6000",
+        "120.5960",
+        "30.15",
+        "120.30152345",
+        "120.305999999999",
+        "120.3059999999999",
+        "120.30151234567891",
+        "120.301500000000001",
+        "999.999999999999",
+        "-120.3015",
+        "-025.1500",
+        " 120.3015 ",
+        "120.3015abc",
+        "1.2e2",
+        "+120.3015",
+        "0.0001",
+        "0.00015",
+        "0.00001",
+        ".5",
+        "5.",
+        "120",
+        "000000000120.3",
+        "0.000100000000000001",
+        "120.30 15",
+        "١٢٠.٣",
+        "12.345678901234567890123456789",
+        "5",
+        "12",
+        "5.5",
+        "12.5",
+        "0.5",
+        "0.001",
+        "0.0030",
+        "0.0599",
+        "179.5959",
+        "120.30159999",
+        "1e-5",
+        "  ",
+        "120.3015.5",
+        "000",
     };
     for (const char* t : tokens) {
         const QString x = QString::fromUtf8(t);
@@ -156,7 +193,8 @@ TEST(ParseFeatureCoordinates, PackedDegreesAsTheNumbersShortestText) {
         EXPECT_EQ(f.Min_Lat, reference(y)) << t;
         // The same value as latitude.
         Map_Feature_Rec g;
-        g.Coord_Text = QStringLiteral("1,3,%2,%1,%2,%1,%2,%1,0,0,0,").arg(x, QStringLiteral("120.1500"));
+        g.Coord_Text =
+            QStringLiteral("1,3,%2,%1,%2,%1,%2,%1,0,0,0,").arg(x, QStringLiteral("120.1500"));
         Parse_Feature_Coordinates(g, false, e);
         ASSERT_FALSE(g.Points.empty()) << t;
         EXPECT_EQ(g.Min_Lat, lon) << t;
@@ -199,9 +237,10 @@ struct MapLoad : ::testing::Test {
     }
     void exec(const QString& sql, const QVariantList& p) { plan.conn()->execute(sql, p); }
     void zoning(const QString& uid, const QString& type, const QString& dq, const QString& coord) {
-        exec(QStringLiteral("INSERT INTO DB_FORMULA_AREA_MESS (FAQ_UID, NA_AREA_NAME, NA_AREA_TYPE, "
-                            "DQ_UID, NA_AREA_COORDINATE) VALUES (?,?,?,?,?)"),
-             {uid, QStringLiteral("示范区划"), type, dq, coord});
+        exec(
+            QStringLiteral("INSERT INTO DB_FORMULA_AREA_MESS (FAQ_UID, NA_AREA_NAME, NA_AREA_TYPE, "
+                           "DQ_UID, NA_AREA_COORDINATE) VALUES (?,?,?,?,?)"),
+            {uid, QStringLiteral("示范区划"), type, dq, coord});
     }
     void right(const QString& table, const QString& nameField, const QString& uid,
                const QString& faq, int mineNo, const QString& code, const QString& coord) {
@@ -210,7 +249,8 @@ struct MapLoad : ::testing::Test {
         exec(QStringLiteral("INSERT INTO %1 (ITEM_UID, FAQ_UID, ID_MINE_NO, %2, %3, NA_MAP_NO, "
                             "NA_AREA_COORDINATE) VALUES (?,?,?,?,?,?,?)")
                  .arg(table, nameField, codeField),
-             {uid, faq, mineNo, QStringLiteral("名称") + uid, code, QStringLiteral("图") + uid, coord});
+             {uid, faq, mineNo, QStringLiteral("名称") + uid, code, QStringLiteral("图") + uid,
+              coord});
     }
     Map_Layer_Table load(const QString& faq) {
         Map_Layer_Table t = Default_Map_Layers();
@@ -221,8 +261,8 @@ struct MapLoad : ::testing::Test {
 };
 
 const QString kAreaText = QStringLiteral("1,") + kSquare + QStringLiteral("0,0,0,");
-const QString kMineText = QStringLiteral(
-    "1,3,1,120.3600,30.2000,2,120.4000,30.2000,3,120.4000,30.2400,0,0,,1,");
+const QString kMineText =
+    QStringLiteral("1,3,1,120.3600,30.2000,2,120.4000,30.2000,3,120.4000,30.2400,0,0,,1,");
 
 TEST_F(MapLoad, LayersTakeTheZoningsRowsWithTheirTextsAndValueLists) {
     const QString z = QStringLiteral("Z1");
@@ -230,19 +270,20 @@ TEST_F(MapLoad, LayersTakeTheZoningsRowsWithTheirTextsAndValueLists) {
     exec(QStringLiteral("INSERT INTO DB_MAIN_AREA_MESS (DQ_UID, NA_AREA_NAME, NA_AREA_COORDINATE) "
                         "VALUES (?,?,?)"),
          {QStringLiteral("DQ1"), QStringLiteral("大区"), kAreaText});
-    right(QStringLiteral("DB_SETTED_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("M1"), z, 1,
-          QStringLiteral("32014"), kMineText);
+    right(QStringLiteral("DB_SETTED_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("M1"),
+          z, 1, QStringLiteral("32014"), kMineText);
     // A mineral row of the same right is no second feature.
-    right(QStringLiteral("DB_SETTED_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("M1"), z, 2,
-          QStringLiteral("32015"), kMineText);
-    right(QStringLiteral("DB_SETTED_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("M2"), z, 1,
-          QStringLiteral("32014"), kMineText);
-    right(QStringLiteral("DB_SETTED_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("M3"), z, 1,
-          QString(), QString()); // no boundary: no feature, no code
-    right(QStringLiteral("DB_PLAN_PERAMBULATE"), QStringLiteral("NA_ITEM_NAME"), QStringLiteral("P1"), z, 1,
-          QStringLiteral("32014"), kAreaText);
-    right(QStringLiteral("DB_PLAN_PERAMBULATE"), QStringLiteral("NA_ITEM_NAME"), QStringLiteral("P9"),
-          QStringLiteral("Z2"), 1, QStringLiteral("32014"), kAreaText); // another zoning
+    right(QStringLiteral("DB_SETTED_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("M1"),
+          z, 2, QStringLiteral("32015"), kMineText);
+    right(QStringLiteral("DB_SETTED_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("M2"),
+          z, 1, QStringLiteral("32014"), kMineText);
+    right(QStringLiteral("DB_SETTED_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("M3"),
+          z, 1, QString(), QString()); // no boundary: no feature, no code
+    right(QStringLiteral("DB_PLAN_PERAMBULATE"), QStringLiteral("NA_ITEM_NAME"),
+          QStringLiteral("P1"), z, 1, QStringLiteral("32014"), kAreaText);
+    right(QStringLiteral("DB_PLAN_PERAMBULATE"), QStringLiteral("NA_ITEM_NAME"),
+          QStringLiteral("P9"), QStringLiteral("Z2"), 1, QStringLiteral("32014"),
+          kAreaText); // another zoning
 
     const Map_Layer_Table t = load(z);
     EXPECT_EQ(t[Layer_Major_Area].Feature_Count(), 1);
@@ -258,7 +299,8 @@ TEST_F(MapLoad, LayersTakeTheZoningsRowsWithTheirTextsAndValueLists) {
     EXPECT_EQ(m.Features[0].Attr_Text[0], QStringLiteral("32014"));
     EXPECT_EQ(pointsText(m.Features[0]), kInnerPts + "(0,0)");
     // Each code once, with its name; the right without a code adds nothing.
-    EXPECT_EQ(m.Filter_Values[0], QStringLiteral("32014 ") + common::Codes_To_Names(QStringLiteral("32014")) + u';');
+    EXPECT_EQ(m.Filter_Values[0],
+              QStringLiteral("32014 ") + common::Codes_To_Names(QStringLiteral("32014")) + u';');
     const Map_Layer_Rec& p = t[Layer_Plan_Explore];
     ASSERT_EQ(p.Feature_Count(), 1);
     EXPECT_EQ(p.Features[0].Note_Text[1], QStringLiteral("图P1")); // planned: map sheet is text 2
@@ -275,7 +317,9 @@ TEST_F(MapLoad, MajorAreaFromTheReferenceTableOfTheZoningType) {
     Map_Layer_Table t = load(QStringLiteral("Z1"));
     ASSERT_EQ(t[Layer_Major_Area].Feature_Count(), 1);
     EXPECT_EQ(t[Layer_Major_Area].Features[0].Note_Text[0],
-              common::App().Dict_Conn->scalar(QStringLiteral("SELECT 区域名称 FROM 整装勘查区 WHERE 序号=1")).toString());
+              common::App()
+                  .Dict_Conn->scalar(QStringLiteral("SELECT 区域名称 FROM 整装勘查区 WHERE 序号=1"))
+                  .toString());
     EXPECT_FALSE(t[Layer_Major_Area].Features[0].Points.empty());
     // A zoning without a major area after one with it leaves the layer empty.
     zoning(QStringLiteral("Z2"), QStringLiteral("整装勘查区"), QString(), kAreaText);
@@ -288,8 +332,8 @@ TEST_F(MapLoad, MajorAreaFromTheReferenceTableOfTheZoningType) {
 TEST_F(MapLoad, KeysAreBoundNotPastedIntoStatements) {
     const QString z = QStringLiteral("Z'1");
     zoning(z, QStringLiteral("整装勘查区"), QStringLiteral("1' OR '1'='1"), kAreaText);
-    right(QStringLiteral("DB_PLAN_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("K1"), z, 1,
-          QStringLiteral("32014"), kMineText);
+    right(QStringLiteral("DB_PLAN_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("K1"), z,
+          1, QStringLiteral("32014"), kMineText);
     right(QStringLiteral("DB_PLAN_MINING"), QStringLiteral("NA_MINE_NAME"), QStringLiteral("K2"),
           QStringLiteral("Z2"), 1, QStringLiteral("32014"), kMineText);
     const Map_Layer_Table t = load(z);

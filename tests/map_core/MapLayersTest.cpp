@@ -49,10 +49,14 @@ TEST(MapLayers, FirstStartWritesTheDefaultFileOfFortyEightLines) {
     // 48 lines ended by CR LF: the split leaves one empty tail.
     ASSERT_EQ(lines.size(), 49);
     EXPECT_TRUE(text.endsWith("\r\n\r\n"));
-    const char* expected[] = {"MapLayer_BackColor-1=-1", "MapLayer_Display-1=1",
-                              "MapLayer_Note-1=0",       "MapLayer_SNo-1=1",
-                              "MapLayer_LineWidth-1=2",  "MapLayer_ForeColor-1=0",
-                              "Note_No-1=1",             ""};
+    const char* expected[] = {"MapLayer_BackColor-1=-1",
+                              "MapLayer_Display-1=1",
+                              "MapLayer_Note-1=0",
+                              "MapLayer_SNo-1=1",
+                              "MapLayer_LineWidth-1=2",
+                              "MapLayer_ForeColor-1=0",
+                              "Note_No-1=1",
+                              ""};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(lines[i], QByteArray(expected[i]) + "\r") << i;
     const int back[] = {-1, -1, 16761024, 13158655, 16711680, 255};
@@ -61,10 +65,13 @@ TEST(MapLayers, FirstStartWritesTheDefaultFileOfFortyEightLines) {
     const int noteNo[] = {1, 1, 3, 3, 2, 2};
     for (int n = 0; n < 6; ++n) {
         const QByteArray d = QByteArray::number(n + 1);
-        EXPECT_EQ(lines[n * 8], "MapLayer_BackColor-" + d + "=" + QByteArray::number(back[n]) + "\r");
+        EXPECT_EQ(lines[n * 8],
+                  "MapLayer_BackColor-" + d + "=" + QByteArray::number(back[n]) + "\r");
         EXPECT_EQ(lines[n * 8 + 3], "MapLayer_SNo-" + d + "=" + d + "\r");
-        EXPECT_EQ(lines[n * 8 + 4], "MapLayer_LineWidth-" + d + "=" + QByteArray::number(width[n]) + "\r");
-        EXPECT_EQ(lines[n * 8 + 5], "MapLayer_ForeColor-" + d + "=" + QByteArray::number(fore[n]) + "\r");
+        EXPECT_EQ(lines[n * 8 + 4],
+                  "MapLayer_LineWidth-" + d + "=" + QByteArray::number(width[n]) + "\r");
+        EXPECT_EQ(lines[n * 8 + 5],
+                  "MapLayer_ForeColor-" + d + "=" + QByteArray::number(fore[n]) + "\r");
         EXPECT_EQ(lines[n * 8 + 6], "Note_No-" + d + "=" + QByteArray::number(noteNo[n]) + "\r");
     }
     EXPECT_EQ(styles(t), styles(Default_Map_Layers()));
@@ -111,12 +118,12 @@ TEST(MapLayers, ReadingTheFileLineByLine) {
         }
         const Map_Layer_Rec& l = t[c.layer];
         const std::string f = c.field;
-        const long long got = f == "Display" ? l.Display
-                              : f == "Note"  ? l.Note
+        const long long got = f == "Display"     ? l.Display
+                              : f == "Note"      ? l.Note
                               : f == "BackColor" ? l.BackColor
                               : f == "ForeColor" ? l.ForeColor
-                              : f == "SNo"   ? l.SNo
-                                             : l.LineWidth;
+                              : f == "SNo"       ? l.SNo
+                                                 : l.LineWidth;
         EXPECT_EQ(got, c.value) << c.what;
         // Nothing else changed.
         Map_Layer_Table back = t;
@@ -221,7 +228,8 @@ TEST(MapLayers, AFailedWriteLeavesThePreviousFile) {
     EXPECT_FALSE(written);
     EXPECT_EQ(readFile(path), before);
     // Nothing left beside it.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("FORMULA_MAP.ini")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("FORMULA_MAP.ini")});
 }
 
 TEST(MapLayers, MaskSetsVisibility) {
@@ -230,11 +238,8 @@ TEST(MapLayers, MaskSetsVisibility) {
         const char* shown;
     };
     const Case cases[] = {
-        {u"111111", "111111"},
-        {u"11", "110000"},
-        {u"", "000000"},
-        {u"1x1 11", "101011"},
-        {u"0000001", "000000"},
+        {u"111111", "111111"}, {u"11", "110000"},      {u"", "000000"},
+        {u"1x1 11", "101011"}, {u"0000001", "000000"},
     };
     for (const Case& c : cases) {
         Map_Layer_Table t = Default_Map_Layers();

@@ -22,11 +22,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -176,8 +176,7 @@ TEST_F(QueryGui, ListsNarrowsLocatesAndExports) {
     table[3].Filter_Active[0] = true;
     table[3].Filter_Allowed[0] = s("32013、22001");
     QStringList located;
-    map::FrmMapProSELECT dlg(conn(), table, kZoning,
-                             [&](const QString& key) { located << key; });
+    map::FrmMapProSELECT dlg(conn(), table, kZoning, [&](const QString& key) { located << key; });
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_FALSE(dlg.Option1[0]->isEnabled());
@@ -262,9 +261,8 @@ TEST_F(QueryGui, MapWindowsBesideTheMapFollowItAndCloseWithIt) {
     map::Map_Layer_Table table = map::Default_Map_Layers();
     int redraws = 0;
     QStringList located;
-    map::MapDialogs& dialogs = *new map::MapDialogs(&mapWindow, table,
-                                                    {[&]() { ++redraws; },
-                                                     [&](const QString& k) { located << k; }});
+    map::MapDialogs& dialogs = *new map::MapDialogs(
+        &mapWindow, table, {[&]() { ++redraws; }, [&](const QString& k) { located << k; }});
     map::FrmMapFSet* grid = dialogs.showLayerControl();
     EXPECT_EQ(dialogs.showLayerControl(), grid); // one grid, brought forward
     grid->pressCell(0, 2);

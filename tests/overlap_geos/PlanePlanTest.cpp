@@ -103,8 +103,7 @@ protected:
                     const long x = 4000000 + pick(0, 55) * 1000 + pick(0, 1) * 250;
                     const long y = 39440000 + pick(0, 60) * 1000;
                     const long h = pick(1, 4) * 700, w = pick(1, 4) * 700;
-                    for (auto [px, py] :
-                         {std::pair{x, y}, {x, y + w}, {x + h, y + w}, {x + h, y}})
+                    for (auto [px, py] : {std::pair{x, y}, {x, y + w}, {x + h, y + w}, {x + h, y}})
                         pts.emplace_back(std::to_string(px), std::to_string(py));
                 } else {
                     const Tick w = west0 + pick(0, 80) * unit, s = south0 + pick(0, 60) * unit;
@@ -175,8 +174,8 @@ protected:
             found.insert(rep.areas[k].Item_UID);
         const std::set<QString>& want = expected[tested.Item_UID];
         EXPECT_EQ(found, want) << tested.Coord_Text.toStdString();
-        EXPECT_TRUE(rep.untested.isEmpty())
-            << tested.Coord_Text.toStdString() << "\n" << rep.text.toStdString();
+        EXPECT_TRUE(rep.untested.isEmpty()) << tested.Coord_Text.toStdString() << "\n"
+                                            << rep.text.toStdString();
         EXPECT_EQ(rep.verdict, want.empty() ? overlap::Verdict::Passed : overlap::Verdict::Failed)
             << rep.text.toStdString();
         ++checked;
@@ -213,10 +212,8 @@ TEST_F(PlanePlanTest, OneRightAtATimeReportsWhatGeosFinds) {
 
 TEST_F(PlanePlanTest, WholeZoningReportsWhatGeosFinds) {
     overlap::OverlapCheck check(plan.conn(), kZone);
-    check.checkEveryRight(
-        [&](const overlap::Check_Area_Rec& tested, const overlap::OverlapReport& rep) {
-            compare(tested, rep);
-        });
+    check.checkEveryRight([&](const overlap::Check_Area_Rec& tested,
+                              const overlap::OverlapReport& rep) { compare(tested, rep); });
     EXPECT_EQ(checked, int(rights.size()));
     EXPECT_TRUE(quiet.shown().empty());
 }

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -70,7 +70,7 @@ protected:
                                         "WHERE ITEM_UID = ?"),
                          {uid})
                 .toString();
-        return {s("拟设探矿权区"), coord, uid, QStringLiteral("M") + uid, uid, QString(),
+        return {s("拟设探矿权区"),      coord, uid, QStringLiteral("M") + uid, uid, QString(),
                 overlap::kTestedColour, false};
     }
 

@@ -35,8 +35,10 @@ struct OverlapKeys : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(plan.ok());
         const char* rights[][3] = {
-            {"A", "甲区", "1,4,114.2000,25.2000,114.3000,25.2000,114.3000,25.3000,114.2000,25.3000,0,0,0,"},
-            {"B", "乙区", "1,4,114.2500,25.2500,114.3500,25.2500,114.3500,25.3500,114.2500,25.3500,0,0,0,"}};
+            {"A", "甲区",
+             "1,4,114.2000,25.2000,114.3000,25.2000,114.3000,25.3000,114.2000,25.3000,0,0,0,"},
+            {"B", "乙区",
+             "1,4,114.2500,25.2500,114.3500,25.2500,114.3500,25.3500,114.2500,25.3500,0,0,0,"}};
         for (const auto& r : rights)
             plan.conn()->execute(
                 QStringLiteral("INSERT INTO DB_PLAN_PERAMBULATE (ITEM_UID, FAQ_UID, ID_MINE_NO, "
@@ -54,7 +56,12 @@ struct OverlapKeys : ::testing::Test {
     Check_Area_Rec rightA() const {
         return {s("拟设探矿权区"),
                 s("1,4,114.2000,25.2000,114.3000,25.2000,114.3000,25.3000,114.2000,25.3000,0,0,0,"),
-                s("甲区"), s("MA"), s("A"), QString(), kTestedColour, false};
+                s("甲区"),
+                s("MA"),
+                s("A"),
+                QString(),
+                kTestedColour,
+                false};
     }
 
     testsupport::PlanFixture plan;

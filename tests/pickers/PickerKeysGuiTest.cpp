@@ -42,11 +42,16 @@ QString s(const char* t) {
 }
 
 FakeRow mine(const char* key, const char* name, double west) {
-    return {{s("CK_GUID"), s(key)},         {s("许可证号"), s("C13") + s(key)},
-            {s("矿山名称"), s(name)},       {s("申请人"), s("首钢矿业公司")},
-            {s("项目类型"), s("1010")},     {s("开采主矿种"), s("22001")},
-            {s("东经起"), QString::number(west)}, {s("东经止"), QString::number(west + 0.2)},
-            {s("北纬起"), s("39.1")},       {s("北纬止"), s("39.3")}};
+    return {{s("CK_GUID"), s(key)},
+            {s("许可证号"), s("C13") + s(key)},
+            {s("矿山名称"), s(name)},
+            {s("申请人"), s("首钢矿业公司")},
+            {s("项目类型"), s("1010")},
+            {s("开采主矿种"), s("22001")},
+            {s("东经起"), QString::number(west)},
+            {s("东经止"), QString::number(west + 0.2)},
+            {s("北纬起"), s("39.1")},
+            {s("北纬止"), s("39.3")}};
 }
 
 FakeRow project(const char* key, const char* name) {
@@ -112,8 +117,7 @@ TEST_F(PickerKeys, TabGoesRoundEveryDialog) {
          "Text1 MEDFLEX Command1_0 Command1_1 Combo2 Text1"},
         {"major areas", [] { return std::make_unique<pickers::ID_SELECT_DQ>(2); },
          "Text1 MEDFLEX Command1_0 Command1_1 Combo2 Text1"},
-        {"mining picker",
-         [this] { return std::make_unique<pickers::ID_SELECT_CK>(reg, nullptr); },
+        {"mining picker", [this] { return std::make_unique<pickers::ID_SELECT_CK>(reg, nullptr); },
          "Text1 MEDFLEX Command1_0 Command1_1 Combo2 Option1_0 Text1"},
         {"mining import",
          [this] {
@@ -129,11 +133,11 @@ TEST_F(PickerKeys, TabGoesRoundEveryDialog) {
         ASSERT_TRUE(focused());
         EXPECT_EQ(focused()->objectName(), s("Text1"));
         const QStringList order = s(c.order).split(u' ');
-        EXPECT_EQ(testsupport::walkFocus(dlg.get(), order.front(), int(order.size()) - 1,
-                                         Qt::Key_Tab)
-                      .join(u' ')
-                      .toStdString(),
-                  c.order);
+        EXPECT_EQ(
+            testsupport::walkFocus(dlg.get(), order.front(), int(order.size()) - 1, Qt::Key_Tab)
+                .join(u' ')
+                .toStdString(),
+            c.order);
     }
 }
 
@@ -205,8 +209,8 @@ TEST_F(PickerKeys, TheMajorAreaPickerSearchesTheTypeUnderItsTypeEntry) {
         int entry;
         const char* words;
         int shown;
-    } cases[] = {{0, "胶东", 1}, {0, "国民经济", 2}, {1, "国民经济", 2}, {1, "胶东", 0},
-                 {1, "jd", 0}};
+    } cases[] = {
+        {0, "胶东", 1}, {0, "国民经济", 2}, {1, "国民经济", 2}, {1, "胶东", 0}, {1, "jd", 0}};
     for (const auto& c : cases) {
         dlg.Combo2()->setCurrentIndex(c.entry);
         dlg.Text1()->setText(s(c.words));

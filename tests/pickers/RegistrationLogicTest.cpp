@@ -16,8 +16,8 @@
 
 namespace {
 
-using common::Registration;
 using common::Pick_Row_Rec;
+using common::Registration;
 using pickers::RegSource;
 using testsupport::FakeRow;
 

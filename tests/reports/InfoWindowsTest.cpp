@@ -8,6 +8,7 @@
 #include "gridgraph/CellTable.h"
 #include "map/FrmMap.h"
 #include "map/core/MapView.h"
+#include "platform/ui/Help.h"
 #include "records/frame/GridSketch.h"
 #include "reports/FrmTotal.h"
 #include "reports/FrmTotalLogic.h"
@@ -19,7 +20,6 @@
 #include "shell/MineSetMain.h"
 #include "tests/support/RecordingWindows.h"
 #include "tests/support/RightsFixture.h"
-#include "platform/ui/Help.h"
 #include "tests/support/gui/FocusWalk.h"
 #include "tests/support/gui/GuiSteps.h"
 #include "tests/support/gui/HelpPages.h"
@@ -45,9 +45,9 @@ using testsupport::kZoning;
 
 // Two rings: a square and, after it, a hole; the second text ends without
 // its last comma.
-const QString kTwoRings = QStringLiteral(
-    "2,4,114.1000,25.4000,114.2000,25.4000,114.2000,25.3000,114.1000,25.3000,0,0,0,"
-    "3,114.1200,25.3800,114.1500,25.3800,114.1300,25.3500,-1,0,0");
+const QString kTwoRings =
+    QStringLiteral("2,4,114.1000,25.4000,114.2000,25.4000,114.2000,25.3000,114.1000,25.3000,0,0,0,"
+                   "3,114.1200,25.3800,114.1500,25.3800,114.1300,25.3500,-1,0,0");
 
 struct InfoDb : testsupport::RightsDb {
     void addZoning(const QString& key, int seq, const QString& name, const QVariantMap& more = {}) {
@@ -58,16 +58,19 @@ struct InfoDb : testsupport::RightsDb {
             cols << it.key();
             values << it.value();
         }
-        conn().execute(QStringLiteral("insert into DB_FORMULA_AREA_MESS (%1) values (%2)")
-                           .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')),
-                       values);
+        conn().execute(
+            QStringLiteral("insert into DB_FORMULA_AREA_MESS (%1) values (%2)")
+                .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')),
+            values);
     }
     // A right of `table` with its main row and `minerals` - 1 further mineral rows.
-    void addRight(const QString& table, const QString& zoning, const QString& uid, int minerals = 1) {
+    void addRight(const QString& table, const QString& zoning, const QString& uid,
+                  int minerals = 1) {
         for (int no = 1; no <= minerals; ++no)
-            conn().execute(QStringLiteral("insert into %1 (ITEM_UID, FAQ_UID, ID_MINE_NO) values (?,?,?)")
-                               .arg(table),
-                           {uid, zoning, no});
+            conn().execute(
+                QStringLiteral("insert into %1 (ITEM_UID, FAQ_UID, ID_MINE_NO) values (?,?,?)")
+                    .arg(table),
+                {uid, zoning, no});
     }
     // The fixture zoning of the view: every field filled.
     void addShownZoning() {
@@ -217,8 +220,8 @@ struct EmptyCase {
 TEST_F(InfoDb, NullsAndUnknownTypeLeaveTheirBoxesEmpty) {
     const EmptyCase cases[] = {
         {"nulls", "", QVariant(), QVariant(), -1},
-        {"unknown type, unreadable boundary", "矿山公园", QStringLiteral("1,2,114,25,114.1,25,0,0,0,"),
-         QVariant(), -1},
+        {"unknown type, unreadable boundary", "矿山公园",
+         QStringLiteral("1,2,114,25,114.1,25,0,0,0,"), QVariant(), -1},
         {"area zero", "一般矿区（勘查区）", QString(), 0.0, 4},
     };
     int n = 0;
@@ -234,7 +237,8 @@ TEST_F(InfoDb, NullsAndUnknownTypeLeaveTheirBoxesEmpty) {
         EXPECT_EQ(logic.p1DATA(reports::XM_InfoLogic::Area), c.area.isNull() ? QString() : "0.000")
             << c.name;
         EXPECT_EQ(logic.grid().rows(), 2) << c.name << ": header and one empty row";
-        EXPECT_EQ(logic.p1DATA(reports::XM_InfoLogic::EastTo), common::Degree_To_DMSText(0)) << c.name;
+        EXPECT_EQ(logic.p1DATA(reports::XM_InfoLogic::EastTo), common::Degree_To_DMSText(0))
+            << c.name;
     }
 }
 
@@ -294,23 +298,25 @@ TEST_F(InfoDb, ExportRunsTheAttachedTableWritersThenTheTextFallbackAndTheSteps) 
         return chosen;
     });
     QStringList written;
-    reports::setAttachedTableWriters(
-        {[&](const QString& f, QString& why) {
-             written << QStringLiteral("workbook ") + f;
-             why = QStringLiteral("没有Excel。");
-             return false;
-         },
-         [&](const QString& f, QString&) {
-             written << QStringLiteral("text ") + f;
-             return true;
-         }});
+    reports::setAttachedTableWriters({[&](const QString& f, QString& why) {
+                                          written << QStringLiteral("workbook ") + f;
+                                          why = QStringLiteral("没有Excel。");
+                                          return false;
+                                      },
+                                      [&](const QString& f, QString&) {
+                                          written << QStringLiteral("text ") + f;
+                                          return true;
+                                      }});
     reports::XM_Info w(plan.conn(), kZoning);
     script.expect(QStringLiteral("Excel文件没有输出成功"), platform::core::Answer::Yes);
-    script.expect(QStringLiteral("完成Excel表输出,需要查看操作说明吗？"), platform::core::Answer::Yes);
+    script.expect(QStringLiteral("完成Excel表输出,需要查看操作说明吗？"),
+                  platform::core::Answer::Yes);
     QTest::mouseClick(w.Command2(1), Qt::LeftButton);
     EXPECT_EQ(proposed, QStringLiteral("示范区划.xls"));
-    EXPECT_EQ(written, (QStringList{QStringLiteral("workbook ") + chosen, QStringLiteral("text ") + chosen}));
-    EXPECT_EQ(windows.requests, QStringList{QStringLiteral("excel ") + chosen + QStringLiteral(" 1")});
+    EXPECT_EQ(written, (QStringList{QStringLiteral("workbook ") + chosen,
+                                    QStringLiteral("text ") + chosen}));
+    EXPECT_EQ(windows.requests,
+              QStringList{QStringLiteral("excel ") + chosen + QStringLiteral(" 1")});
 
     // A declined fallback writes no text files and shows no steps.
     written.clear();
@@ -368,7 +374,8 @@ TEST_F(InfoDb, KeyboardWalksTheStatisticsWindow) {
         EXPECT_EQ(testsupport::walkFocus(&w, QStringLiteral("Combo2"), 5, Qt::Key_Tab),
                   names("Combo2 Text1_0 Text1_1 Text1_2 Text1_3 Command1"));
         // Enter in the list and in a count moves on; it closes nothing.
-        EXPECT_EQ(testsupport::enterSteps(&w, names("Combo2 Text1_0 Text1_1 Text1_2 Text1_3 Command1"),
+        EXPECT_EQ(testsupport::enterSteps(&w,
+                                          names("Combo2 Text1_0 Text1_1 Text1_2 Text1_3 Command1"),
                                           QStringLiteral("Text1_")),
                   QStringList());
         w.Combo2()->setFocus();
@@ -480,7 +487,8 @@ TEST_F(MainMenu, BasicInfoNeedsAZoningAndOpensOnce) {
     main.Toolbar1_ButtonMenuClick(QStringLiteral("BasicInfo"));
     reports::XM_Info* view = reports::XM_Info::instance();
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->boxText(reports::XM_InfoLogic::ApproveNumber), QStringLiteral("鄂政函〔2026〕1号"));
+    EXPECT_EQ(view->boxText(reports::XM_InfoLogic::ApproveNumber),
+              QStringLiteral("鄂政函〔2026〕1号"));
     main.Toolbar1_ButtonMenuClick(QStringLiteral("BasicInfo"));
     EXPECT_EQ(reports::XM_Info::instance(), view);
     EXPECT_EQ(main.findChildren<reports::XM_Info*>().size(), 1);

@@ -120,12 +120,15 @@ namespace {
 TEST_F(GisDialog, KeyboardWalkEnterAndEscape) {
     reports::TransToGis dlg;
     testsupport::activate(&dlg);
-    const QStringList order = QStringLiteral(
-        "Check1_0 Check1_1 Check1_2 Check1_3 Check1_4 Option1_0 Command3 Text1 Command1_0 "
-        "Command1_1").split(u' ');
+    const QStringList order =
+        QStringLiteral(
+            "Check1_0 Check1_1 Check1_2 Check1_3 Check1_4 Option1_0 Command3 Text1 Command1_0 "
+            "Command1_1")
+            .split(u' ');
     EXPECT_EQ(testsupport::walkFocus(&dlg, order.front(), int(order.size()) - 1, Qt::Key_Tab),
               order);
-    for (QWidget* w : {static_cast<QWidget*>(dlg.Check1[4]), static_cast<QWidget*>(dlg.Option1[0])}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(dlg.Check1[4]), static_cast<QWidget*>(dlg.Option1[0])}) {
         w->setFocus();
         QTest::keyClick(w, Qt::Key_Return);
         EXPECT_NE(QApplication::focusWidget(), w) << w->objectName().toStdString();

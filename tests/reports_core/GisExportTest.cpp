@@ -122,12 +122,11 @@ TEST(GisRings, UnreadableTextsAreRefusedWithAReason) {
         const char* text;
         bool mining;
     } off[] = {
-        {"1,3,1,10,5000,2,10,5000,3,11,5000,0,0,1,1,", true},          // Y in no zone
+        {"1,3,1,10,5000,2,10,5000,3,11,5000,0,0,1,1,", true}, // Y in no zone
         {"1,3,2839992.19,5000000,2839982.36,5000000,2838493.46,5000000,0,0,0,", false},
         {"1,3,284.2000,25.3000,284.3000,25.3000,284.3000,25.4000,0,0,0,", false}, // 284°E
         {"1,3,114.2000,95.0000,114.3000,95.0000,114.3000,95.1000,0,0,0,", false}, // 95°N
-        {"1,3,1,2839992.19,385.0000,2,2839982.36,385.0000,3,2838493.46,385.0000,0,0,1,1,",
-         true},
+        {"1,3,1,2839992.19,385.0000,2,2839982.36,385.0000,3,2838493.46,385.0000,0,0,1,1,", true},
     };
     for (const Off& c : off) {
         QString why;
@@ -368,8 +367,8 @@ TEST_F(GisExportDb, DemoRightInPlaneCoordinatesIsExportedWhereProjPutsIt) {
     demo->openFile(db, s("demo2026"), true);
     const QString zoning = s("5144D7B3EA8F51A499974DDC3F48162A");
     for (const auto& c : reports::gisContents()) {
-        const auto r = reports::exportGisContent(*demo, c, zoning, {}, out.path(),
-                                                 testsupport::programDir());
+        const auto r =
+            reports::exportGisContent(*demo, c, zoning, {}, out.path(), testsupport::programDir());
         ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     }
     const QString py = pythonWithPyshp();
@@ -383,8 +382,8 @@ TEST_F(GisExportDb, DemoRightInPlaneCoordinatesIsExportedWhereProjPutsIt) {
             continue;
         QByteArray json;
         QString err;
-        ASSERT_TRUE(runTool(py, {QStringLiteral(GIS_TEST_SCRIPT), s("dump"), file(c.stem)}, &json,
-                            &err))
+        ASSERT_TRUE(
+            runTool(py, {QStringLiteral(GIS_TEST_SCRIPT), s("dump"), file(c.stem)}, &json, &err))
             << err.toStdString();
         const QJsonObject o = QJsonDocument::fromJson(json).object();
         const QJsonArray box = o.value(s("bbox")).toArray();
@@ -396,19 +395,23 @@ TEST_F(GisExportDb, DemoRightInPlaneCoordinatesIsExportedWhereProjPutsIt) {
         EXPECT_LE(box[3].toDouble(), 54) << c.stem.toStdString();
         for (const QJsonValue& rec : o.value(s("records")).toArray())
             if (rec.toObject().value(s("values")).toArray().at(1).toString() == s("G50E009009"))
-                corners = rec.toObject().value(s("rings")).toArray()[0].toObject().value(
-                    s("points")).toArray();
+                corners = rec.toObject()
+                              .value(s("rings"))
+                              .toArray()[0]
+                              .toObject()
+                              .value(s("points"))
+                              .toArray();
     }
     ASSERT_EQ(corners.size(), 5) << "洪水寨 not exported";
 
     // The stored points, easting then northing, through PROJ's transverse
     // Mercator on the same ellipsoid (zone 38: 114°, false easting 38,500 km).
     QProcess proj;
-    proj.start(cs2cs, {s("-f"), s("%.10f"), s("+proj=tmerc"), s("+lat_0=0"), s("+lon_0=114"),
-                       s("+k=1"), s("+x_0=38500000"), s("+y_0=0"), s("+a=6378140"),
-                       s("+es=0.00669438499958795"), s("+units=m"), s("+no_defs"), s("+to"),
-                       s("+proj=longlat"), s("+a=6378140"), s("+es=0.00669438499958795"),
-                       s("+no_defs")});
+    proj.start(cs2cs,
+               {s("-f"), s("%.10f"), s("+proj=tmerc"), s("+lat_0=0"), s("+lon_0=114"), s("+k=1"),
+                s("+x_0=38500000"), s("+y_0=0"), s("+a=6378140"), s("+es=0.00669438499958795"),
+                s("+units=m"), s("+no_defs"), s("+to"), s("+proj=longlat"), s("+a=6378140"),
+                s("+es=0.00669438499958795"), s("+no_defs")});
     ASSERT_TRUE(proj.waitForStarted(10000));
     proj.write("38542184.10 2839992.19\n38544176.36 2839982.36\n"
                "38544166.10 2838493.46\n38542179.29 2838487.17\n");
@@ -422,7 +425,8 @@ TEST_F(GisExportDb, DemoRightInPlaneCoordinatesIsExportedWhereProjPutsIt) {
     }
     ASSERT_EQ(expected.size(), 4u);
     for (int i = 0; i < 4; ++i)
-        written.emplace_back(corners[i].toArray()[0].toDouble(), corners[i].toArray()[1].toDouble());
+        written.emplace_back(corners[i].toArray()[0].toDouble(),
+                             corners[i].toArray()[1].toDouble());
     EXPECT_EQ(corners[4], corners[0]);
     std::sort(expected.begin(), expected.end());
     std::sort(written.begin(), written.end());
@@ -458,8 +462,9 @@ struct GisRewriteDb : GisExportDb {
     void SetUp() override {
         GisExportDb::SetUp();
         fillZoning(conn());
-        conn().execute(s("update DB_PLAN_PERAMBULATE set NA_AREA_COORDINATE=? where ITEM_UID='PP1'"),
-                       {largeBoundary(2000)});
+        conn().execute(
+            s("update DB_PLAN_PERAMBULATE set NA_AREA_COORDINATE=? where ITEM_UID='PP1'"),
+            {largeBoundary(2000)});
         ASSERT_TRUE(run(0).error.isEmpty());
         earlier = folderBytes(out.path());
         ASSERT_EQ(earlier.size(), 4u);
@@ -471,8 +476,7 @@ struct GisRewriteDb : GisExportDb {
 
 // Runs `f` with writes to files limited to `bytes`; `raise` leaves SIGXFSZ
 // to kill the process at the first write beyond it, else the write fails.
-template <typename F>
-void withFileSizeLimit(rlim_t bytes, bool raise, F f) {
+template <typename F> void withFileSizeLimit(rlim_t bytes, bool raise, F f) {
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, raise ? SIG_DFL : SIG_IGN);
@@ -525,7 +529,8 @@ TEST_F(GisRewriteDb, AKilledExportLeavesTheEarlierOneWholeAndTheNextRemovesItsLe
     QStringList names;
     for (const auto& f : after)
         names << f.first;
-    EXPECT_EQ(names.join(u' ').toStdString(), "拟设探矿.cpg 拟设探矿.dbf 拟设探矿.shp 拟设探矿.shx");
+    EXPECT_EQ(names.join(u' ').toStdString(),
+              "拟设探矿.cpg 拟设探矿.dbf 拟设探矿.shp 拟设探矿.shx");
     EXPECT_TRUE(after[s("拟设探矿.dbf")].contains(platform::dbase::toGbk(s("新名称")).value()));
     EXPECT_TRUE(after[s("拟设探矿.shp")] == earlier[s("拟设探矿.shp")]);
 }
@@ -615,10 +620,10 @@ TEST(ShapeWriter, FilesLargerThanTheWriteWindowAreShapelibsOwnBytes) {
     ours.close();
     table.close();
 
-    SHPHandle h = SHPCreate(QFile::encodeName(dir.filePath(s("plain.shp"))).constData(),
-                            SHPT_POLYGON);
-    DBFHandle d = DBFCreateEx(QFile::encodeName(dir.filePath(s("plain.dbf"))).constData(),
-                              "LDID/77");
+    SHPHandle h =
+        SHPCreate(QFile::encodeName(dir.filePath(s("plain.shp"))).constData(), SHPT_POLYGON);
+    DBFHandle d =
+        DBFCreateEx(QFile::encodeName(dir.filePath(s("plain.dbf"))).constData(), "LDID/77");
     ASSERT_TRUE(h && d);
     DBFAddNativeFieldType(d, platform::dbase::toGbk(s("编号"))->constData(), 'N', 10, 0);
     DBFAddNativeFieldType(d, platform::dbase::toGbk(s("名称"))->constData(), 'C', 40, 0);
@@ -629,15 +634,14 @@ TEST(ShapeWriter, FilesLargerThanTheWriteWindowAreShapelibsOwnBytes) {
             y.push_back(p.y);
         }
         const int part = 0;
-        SHPObject* o = SHPCreateObject(SHPT_POLYGON, -1, 1, &part, nullptr, int(x.size()),
-                                       x.data(), y.data(), nullptr, nullptr);
+        SHPObject* o = SHPCreateObject(SHPT_POLYGON, -1, 1, &part, nullptr, int(x.size()), x.data(),
+                                       y.data(), nullptr, nullptr);
         SHPWriteObject(h, -1, o);
         SHPDestroyObject(o);
         const int rec = int(i);
         DBFWriteNULLAttribute(d, rec, 0);
         DBFWriteDoubleAttribute(d, rec, 0, rec + 1);
-        DBFWriteStringAttribute(d, rec, 1,
-                                platform::dbase::toGbk(s("矿权%1").arg(i))->constData());
+        DBFWriteStringAttribute(d, rec, 1, platform::dbase::toGbk(s("矿权%1").arg(i))->constData());
     }
     SHPClose(h);
     DBFClose(d);
@@ -652,4 +656,3 @@ TEST(ShapeWriter, FilesLargerThanTheWriteWindowAreShapelibsOwnBytes) {
 }
 
 } // namespace
-

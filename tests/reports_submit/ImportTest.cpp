@@ -129,11 +129,11 @@ TEST_F(Merge, RepeatedRowsOfARightGiveOneRowPerNumber) {
     for (const Case& c : cases) {
         SetUp();
         auto row = [&](int no, const QString& name, double reserve, const QString& zone, int seq) {
-            src->execute(QStringLiteral("insert into DB_SETTED_MINING (ITEM_UID, FAQ_UID, "
-                                        "QT_SEQUENCE, ID_MINE_NO, NA_MINE_NAME, "
-                                        "NA_RESOURCE_RESERVES1) values (?, ?, ?, ?, ?, ?)"),
-                         {kRight, zone, seq, no, name.isEmpty() ? QVariant() : QVariant(name),
-                          reserve});
+            src->execute(
+                QStringLiteral("insert into DB_SETTED_MINING (ITEM_UID, FAQ_UID, "
+                               "QT_SEQUENCE, ID_MINE_NO, NA_MINE_NAME, "
+                               "NA_RESOURCE_RESERVES1) values (?, ?, ?, ?, ?, ?)"),
+                {kRight, zone, seq, no, name.isEmpty() ? QVariant() : QVariant(name), reserve});
         };
         row(1, QStringLiteral("甲"), 10, kZone, 7);
         row(2, {}, 20, otherZone, 9);
@@ -238,13 +238,15 @@ TEST_F(Merge, AHotJournalBesideTheSourceIsNamed) {
                         QString(40, QLatin1Char('x'))});
         QFile::remove(srcPath);
         ASSERT_TRUE(copyFile(live, srcPath));
-        ASSERT_TRUE(copyFile(live + QStringLiteral("-journal"), srcPath + QStringLiteral("-journal")));
+        ASSERT_TRUE(
+            copyFile(live + QStringLiteral("-journal"), srcPath + QStringLiteral("-journal")));
         c->rollbackTrans();
     }
     SubmitImport imp(*work, version);
     const ImportOutcome out = imp.Import_Submit_DB(srcPath);
     EXPECT_EQ(out.status, ImportOutcome::Status::Structure);
-    EXPECT_TRUE(out.message.contains(QStringLiteral("src.mdb-journal"))) << out.message.toStdString();
+    EXPECT_TRUE(out.message.contains(QStringLiteral("src.mdb-journal")))
+        << out.message.toStdString();
     EXPECT_FALSE(out.message.contains(QStringLiteral("数据库是只读的")));
     EXPECT_FALSE(out.message.contains(QStringLiteral("结构不正确")));
     EXPECT_TRUE(QFile::exists(srcPath + QStringLiteral("-journal")));

@@ -7,10 +7,12 @@
 
 #include "common/AppState.h"
 #include "common/CommandRegistry.h"
+#include "platform/ui/Help.h"
 #include "tests/reports_submit/SubmitSupport.h"
 #include "tests/support/BoxScript.h"
 #include "tests/support/ScopedAppState.h"
 #include "tests/support/gui/FocusWalk.h"
+#include "tests/support/gui/HelpPages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -219,10 +221,24 @@ TEST_F(Dialogs, KeyboardWalkEnterAndEscape) {
         EXPECT_EQ(QApplication::focusWidget(), dlg->button(0));
         EXPECT_FALSE(dlg->checkSame()->isChecked());
         // 取 消 by Enter, or Esc anywhere: closed without a merge.
-        QWidget* at = leave == Qt::Key_Return ? static_cast<QWidget*>(dlg->button(1)) : dlg->checkSame();
+        QWidget* at =
+            leave == Qt::Key_Return ? static_cast<QWidget*>(dlg->button(1)) : dlg->checkSame();
         at->setFocus();
         QTest::keyClick(at, leave);
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_EQ(dlg->result(), QDialog::Rejected);
     }
+}
+
+// F1 in either submission dialog opens their page, not the main window's;
+// what the page names is on the export dialog.
+TEST_F(Dialogs, F1OpensTheSubmissionPage) {
+    std::unique_ptr<QWidget> w(open("EXPORT"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(platform::ui::helpTopicFor(w.get(), 0), reports::DB_Export::kHelpTopic);
+    EXPECT_EQ(reports::DB_Export::kHelpTopic, reports::DB_Import::kHelpTopic);
+    EXPECT_FALSE(testsupport::helpPageNames(reports::DB_Export::kHelpTopic).isEmpty());
+    for (const QString& name : testsupport::namesNotShown(reports::DB_Export::kHelpTopic, w.get()))
+        ADD_FAILURE() << "the page names “" << name.toStdString()
+                      << "”, which the dialog does not have";
 }

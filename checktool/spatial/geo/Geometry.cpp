@@ -94,8 +94,7 @@ bool finiteRing(const Ring_Rec& r, int n) {
 // The edges 1..n-1 of a ring (those for which keep is true) by their boxes
 // widened past the tolerance: a pair whose boxes stay apart can neither
 // cross nor overlap.
-template <typename Keep>
-EdgeTree edgeTree(const Ring_Rec& r, int n, Keep keep) {
+template <typename Keep> EdgeTree edgeTree(const Ring_Rec& r, int n, Keep keep) {
     std::vector<EdgeEntry> entries;
     entries.reserve(std::size_t(n > 1 ? n - 1 : 0));
     for (int k = 1; k < n; ++k) {
@@ -354,7 +353,7 @@ bool ringsCross(const Ring_Rec& A, const Ring_Rec& B, bool touch) {
     const int nb = int(B.Pts.size()) < B.Count ? int(B.Pts.size()) : B.Count;
     if (nb < 2)
         return false;
-    if ((long long)(na) * nb <= kIndexPairs || !finiteRing(A, na) || !finiteRing(B, nb)) {
+    if ((long long)(na)*nb <= kIndexPairs || !finiteRing(A, na) || !finiteRing(B, nb)) {
         for (int e = 1; e < nb; ++e) {
             stopPoint(std::size_t(na));
             for (int j = 1; j < na; ++j)
@@ -443,7 +442,8 @@ PreparedZoning prepareZoning(Ring_Rec ring) {
         return z;
     // A value too large for a position (1e999) gives no usable ring.
     for (int i = 0; i < n; ++i)
-        if (!std::isfinite(ring.Pts[std::size_t(i)].X) || !std::isfinite(ring.Pts[std::size_t(i)].Y))
+        if (!std::isfinite(ring.Pts[std::size_t(i)].X) ||
+            !std::isfinite(ring.Pts[std::size_t(i)].Y))
             return z;
     z.ring = std::move(ring);
     const auto& P = z.ring.Pts;

@@ -211,11 +211,11 @@ TEST(WorkbookFile, ASaveRemovesWhatAKilledSaveLeftBesideIt) {
     };
     const QString deadStem = platform::core::scratchStem(s(".wb"), gone);
     const QStringList removed{deadStem + s("a1B2c3"), deadStem + s("d4E5f6.G7h8I9")};
-    const QStringList kept{
-        platform::core::scratchStem(s(".wb")) + s("j1K2l3"), // this process: still writing
-        s(".wb-zzzzzzzz-%1-m4N5o6").arg(gone),              // another machine's
-        deadStem + s("p7Q8r9.bak"),                           // not a scratch name
-        s("草稿.xlsx")};
+    const QStringList kept{platform::core::scratchStem(s(".wb")) +
+                               s("j1K2l3"),                       // this process: still writing
+                           s(".wb-zzzzzzzz-%1-m4N5o6").arg(gone), // another machine's
+                           deadStem + s("p7Q8r9.bak"),            // not a scratch name
+                           s("草稿.xlsx")};
     for (const QString& n : removed + kept)
         make(n, ownerOnly);
     const QString shared = deadStem + s("s1T2u3"); // readable by others: not ours

@@ -4,12 +4,12 @@
 // With AREAS_SCREENS set to a folder the windows are saved there as pictures.
 #include "gridgraph/AreaFlex.h"
 #include "pickers/ReferencePickers.h"
-#include "shell/MainWindows.h"
 #include "records/areas/Big_Area.h"
 #include "records/areas/FORMULA_Area.h"
 #include "records/areas/Register.h"
 #include "records/frame/FrmKZ.h"
 #include "shell/CommandRegistry.h"
+#include "shell/MainWindows.h"
 #include "shell/MineSetMain.h"
 
 #include "PlanFixture.h"
