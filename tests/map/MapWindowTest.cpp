@@ -67,6 +67,18 @@ struct MapWindow : testsupport::RightsDb {
     static QPoint pictureOf(FrmMap& w, double lonDeg, double latDeg) {
         return w.view().toPicture(lonDeg * 100000, latDeg * 100000).toPoint();
     }
+    // Prints the preview to a PDF, as with no printer installed; a copy goes
+    // to ZEN_SHOTS under shotName when it is set.
+    static bool printToPdf(FrmMapPrinT& preview, QPrinter& printer, const QString& pdf,
+                           const char* shotName) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        common::App().Printer_Count = 1;
+        const bool printed = preview.printOn(printer);
+        if (const QString dir = qEnvironmentVariable("ZEN_SHOTS"); printed && !dir.isEmpty())
+            QFile::copy(pdf, dir + u'/' + QString::fromLatin1(shotName));
+        return printed;
+    }
 };
 
 TEST_F(MapWindow, OpenedFromARightZoomsOntoItAndTheCheckTakesIt) {
@@ -317,13 +329,8 @@ TEST_F(MapWindow, PrintedLabelsKeepTheirSizeBesideTheMap) {
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("map.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    common::App().Printer_Count = 1;
     script.expect(QStringLiteral("输出完成..."));
-    ASSERT_TRUE(preview.printOn(printer));
-    if (const QString dir = qEnvironmentVariable("ZEN_SHOTS"); !dir.isEmpty())
-        QFile::copy(pdf, dir + QStringLiteral("/map_labels.pdf"));
+    ASSERT_TRUE(printToPdf(preview, printer, pdf, "map_labels.pdf"));
 
     // Where the map stands on that paper, in points.
     const Print_Page page = [&] {
@@ -392,14 +399,9 @@ TEST_F(MapWindow, PrintedToPdfAndClosingKeepsTheStylesAndLeavesNoPicture) {
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("map.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    common::App().Printer_Count = 1;
     script.expect(QStringLiteral("输出完成..."));
-    EXPECT_TRUE(preview.printOn(printer));
+    EXPECT_TRUE(printToPdf(preview, printer, pdf, "map.pdf"));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
-    if (const QString dir = qEnvironmentVariable("ZEN_SHOTS"); !dir.isEmpty())
-        QFile::copy(pdf, dir + QStringLiteral("/map.pdf"));
 
     // A new fill colour survives the window.
     w->layers()[Layer_Plan_Explore].BackColor = 65280;
