@@ -186,6 +186,7 @@ void FrmMapProSELECT::exportList() {
     const common::GridSnapshot grid = common::gridFromView(*MEDFLEX);
     common::ExportOptions options;
     options.overwriteQuestion = QStringLiteral("文件已经存在,是否覆盖？");
+    options.dialogTitle = QStringLiteral("选择Excel文件");
     common::runExport(
         this, sheet,
         [&](const QString& f, QString& why) {

@@ -235,6 +235,22 @@ TEST_F(QueryGui, ExportAsksBeforeReplacingAFile) {
     EXPECT_EQ(f.readAll(), QByteArray("old"));
 }
 
+// The export asks for its file in a dialog of its own title; cancelling it
+// writes nothing.
+TEST_F(QueryGui, ExportAsksForItsFileUnderItsTitle) {
+    map::Map_Layer_Table table = map::Default_Map_Layers();
+    map::FrmMapProSELECT dlg(conn(), table, kZoning, [](const QString&) {});
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QString title;
+    testsupport::whenModal([&](QWidget* chooser) {
+        title = chooser->windowTitle();
+        chooser->close();
+    });
+    click(dlg.Command1[2]);
+    EXPECT_EQ(title, s("选择Excel文件"));
+}
+
 TEST_F(QueryGui, PointSheetCopiesOneValue) {
     map::frmPointseek sheet(conn(), 4, s("SM3"));
     sheet.show();
