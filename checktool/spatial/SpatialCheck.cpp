@@ -97,11 +97,11 @@ bool Check_Box_Shape(const Coord_Box& box, bool mining) {
     return std::max(w, h) / std::min(w, h) <= 50;
 }
 
-bool Check_Ring_Cross(const QString& text, bool mining) {
+bool Check_Ring_Cross(const QString& text, bool mining, Work_Stop* stop) {
     const QString area = mining ? Mine_To_Area_Coord(text) : text;
     if (area.isEmpty())
         return false;
-    return ringsCross(readRings(area), mining);
+    return ringsCross(readRings(area), mining, stop);
 }
 
 struct SpatialChecker::Impl {
@@ -316,7 +316,8 @@ void SpatialChecker::check(const SpatialRecord& rec, CheckTable table, std::vect
     check(rec, table, [&codes](int code) { codes.push_back(code); });
 }
 
-void SpatialChecker::check(const SpatialRecord& rec, CheckTable table, const CodeSink& add) {
+void SpatialChecker::check(const SpatialRecord& rec, CheckTable table, const CodeSink& add,
+                           Work_Stop* stop) {
     const int t = int(table) - 1;
     if (t < 0 || t > 4)
         return;
@@ -351,11 +352,12 @@ void SpatialChecker::check(const SpatialRecord& rec, CheckTable table, const Cod
         add(B + 1);
     else if (!Check_Box_Shape(box, mining))
         add(B + 3);
-    else if (mining ? Check_Ring_Cross(text, mining) : ringsCross(rings(), false))
+    else if (mining ? Check_Ring_Cross(text, mining, stop) : ringsCross(rings(), false, stop))
         add(B + 4);
 
-    if (table != CheckTable::Zoning && !(mining ? Coord_Overlaps_Zoning(text, mining, d->zoning)
-                                                : ringsOverlapZoning(rings(), d->zoning)))
+    if (table != CheckTable::Zoning &&
+        !(mining ? Coord_Overlaps_Zoning(text, mining, d->zoning, stop)
+                 : ringsOverlapZoning(rings(), d->zoning, stop)))
         add(B + 5);
 
     if (table == CheckTable::PlannedExploration || table == CheckTable::PlannedMining) {

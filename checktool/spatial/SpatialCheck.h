@@ -17,6 +17,8 @@
 
 namespace checktool::spatial {
 
+class Work_Stop; // geo/Interrupt.h
+
 // Table of the record; the value is the first digit of its codes.
 enum class CheckTable : int {
     Zoning = 1,         // DB_FORMULA_AREA_MESS
@@ -95,8 +97,10 @@ public:
     int overlapMode() const;
     void setReporter(SpatialReporter* reporter); // not owned; may be null
 
-    // Check_Spatial_Data: appends the codes of one record to sink.
-    void check(const SpatialRecord& record, CheckTable table, const CodeSink& sink);
+    // Check_Spatial_Data: appends the codes of one record to sink; a stop,
+    // when given, can end a long record part-way (it throws Interrupted).
+    void check(const SpatialRecord& record, CheckTable table, const CodeSink& sink,
+               Work_Stop* stop = nullptr);
     // The same appending to a list.
     void check(const SpatialRecord& record, CheckTable table, std::vector<int>& codes);
 

@@ -44,12 +44,12 @@ void SpatialAdapter::checkRecord(platform::db::Recordset& record, int tableIndex
     if (tableIndex >= 3)
         ctx.Sel_Item_UID = rec.itemUid;
     ProgressSink* progress = d->progress;
-    spatial::StopScope stop(
+    spatial::Work_Stop stop(
         progress ? std::function<bool()>([progress] { return progress->interrupted(); })
                  : std::function<bool()>());
     try {
-        d->checker.check(rec, spatial::CheckTable(tableIndex + 1),
-                         [&](int code) { errors.add(code); });
+        d->checker.check(
+            rec, spatial::CheckTable(tableIndex + 1), [&](int code) { errors.add(code); }, &stop);
     } catch (const spatial::Interrupted&) {
         throw CheckStopped();
     }

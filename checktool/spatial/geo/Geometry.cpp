@@ -290,7 +290,7 @@ int scanLineTest(const Ring_Rec& ring, int n, const std::vector<int>& edges, dou
 
 } // namespace
 
-bool ringSelfCross(const Ring_Rec& r) {
+bool ringSelfCross(const Ring_Rec& r, Work_Stop* stop) {
     const int n = int(r.Pts.size()) < r.Count ? int(r.Pts.size()) : r.Count;
     const long long edges = n > 1 ? n - 1 : 0;
     if (edges * edges / 2 <= kIndexPairs || !finiteRing(r, n)) {
@@ -298,7 +298,7 @@ bool ringSelfCross(const Ring_Rec& r) {
             const Seg_Rec a = edge(r, i);
             if (degenerate(a))
                 continue;
-            stopPoint(std::size_t(n - 1 - i));
+            stopPoint(stop, std::size_t(n - 1 - i));
             for (int k = i + 1; k <= n - 1; ++k) {
                 const Seg_Rec b = edge(r, k);
                 if (degenerate(b))
@@ -325,37 +325,37 @@ bool ringSelfCross(const Ring_Rec& r) {
                    }));
         if (crossed)
             return true;
-        stopPoint(tested);
+        stopPoint(stop, tested);
     }
     return false;
 }
 
-bool ringEntersRing(const Ring_Rec& A, const Ring_Rec& B, bool touch) {
+bool ringEntersRing(const Ring_Rec& A, const Ring_Rec& B, bool touch, Work_Stop* stop) {
     const int na = int(A.Pts.size()) < A.Count ? int(A.Pts.size()) : A.Count;
     const int nb = int(B.Pts.size()) < B.Count ? int(B.Pts.size()) : B.Count;
     for (int i = 0; i < nb; ++i) {
-        stopPoint(std::size_t(na));
+        stopPoint(stop, std::size_t(na));
         if (Point_In_Ring(A, B.Pts[std::size_t(i)].X, B.Pts[std::size_t(i)].Y) == 1)
             return true;
     }
     for (int i = 0; i < nb; ++i) {
-        stopPoint(std::size_t(na));
+        stopPoint(stop, std::size_t(na));
         const XY_Rec& p = B.Pts[std::size_t(i)];
         const XY_Rec& q = B.Pts[std::size_t(i + 1 < nb ? i + 1 : 0)];
         if (Point_In_Ring(A, (p.X + q.X) / 2, (p.Y + q.Y) / 2) == 1)
             return true;
     }
-    return ringsCross(A, B, touch);
+    return ringsCross(A, B, touch, stop);
 }
 
-bool ringsCross(const Ring_Rec& A, const Ring_Rec& B, bool touch) {
+bool ringsCross(const Ring_Rec& A, const Ring_Rec& B, bool touch, Work_Stop* stop) {
     const int na = int(A.Pts.size()) < A.Count ? int(A.Pts.size()) : A.Count;
     const int nb = int(B.Pts.size()) < B.Count ? int(B.Pts.size()) : B.Count;
     if (nb < 2)
         return false;
     if ((long long)(na)*nb <= kIndexPairs || !finiteRing(A, na) || !finiteRing(B, nb)) {
         for (int e = 1; e < nb; ++e) {
-            stopPoint(std::size_t(na));
+            stopPoint(stop, std::size_t(na));
             for (int j = 1; j < na; ++j)
                 if (Segments_Cross(edge(A, j), edge(B, e), touch))
                     return true;
@@ -376,7 +376,7 @@ bool ringsCross(const Ring_Rec& A, const Ring_Rec& B, bool touch) {
                    }));
         if (crossed)
             return true;
-        stopPoint(tested);
+        stopPoint(stop, tested);
     }
     return false;
 }
@@ -471,7 +471,7 @@ PreparedZoning prepareZoning(Ring_Rec ring) {
     return z;
 }
 
-bool zoningMeets(const PreparedZoning& z, const Ring_Rec& r) {
+bool zoningMeets(const PreparedZoning& z, const Ring_Rec& r, Work_Stop* stop) {
     if (!z.usable)
         return false;
     const int nr = ringPoints(r);
@@ -483,7 +483,7 @@ bool zoningMeets(const PreparedZoning& z, const Ring_Rec& r) {
         for (const XY_Rec& t : {p, XY_Rec{(p.X + q.X) / 2, (p.Y + q.Y) / 2}}) {
             // Every edge at the point's height, wherever it lies along the scan line.
             edgesNear(z, -INFINITY, INFINITY, t.Y, t.Y, 0, near);
-            stopPoint(near.size() + 1);
+            stopPoint(stop, near.size() + 1);
             if (pointInRingEdges(z.ring, near, t.X, t.Y) == 1)
                 return true;
         }
@@ -493,7 +493,7 @@ bool zoningMeets(const PreparedZoning& z, const Ring_Rec& r) {
         const Seg_Rec s = edge(r, e);
         edgesNear(z, varMin(s.X1, s.X2), varMax(s.X1, s.X2), varMin(s.Y1, s.Y2), varMax(s.Y1, s.Y2),
                   kNear, near);
-        stopPoint(near.size() + 1);
+        stopPoint(stop, near.size() + 1);
         for (int j : near)
             if (Segments_Cross(edge(z.ring, j), s, true))
                 return true;
@@ -517,7 +517,7 @@ bool zoningMeets(const PreparedZoning& z, const Ring_Rec& r) {
             if (Point_In_Ring(r, t.X, t.Y) == 1)
                 return true;
         const Seg_Rec s{a.X, a.Y, b.X, b.Y};
-        stopPoint(std::size_t(4 * nr));
+        stopPoint(stop, std::size_t(4 * nr));
         for (int j = 1; j < nr; ++j)
             if (Segments_Cross(edge(r, j), s, true))
                 return true;
@@ -529,9 +529,10 @@ bool Coord_Overlaps_Zoning(QStringView text, bool mining, QStringView zoningText
     return Coord_Overlaps_Zoning(text, mining, prepareZoning(zoningText));
 }
 
-bool Coord_Overlaps_Zoning(QStringView text, bool mining, const PreparedZoning& zoning) {
+bool Coord_Overlaps_Zoning(QStringView text, bool mining, const PreparedZoning& zoning,
+                           Work_Stop* stop) {
     const QString tested = mining ? Mine_To_Degree_Coord(text) : text.toString();
-    return ringsOverlapZoning(readRings(tested), zoning);
+    return ringsOverlapZoning(readRings(tested), zoning, stop);
 }
 
 ReadRings readRings(QStringView areaText) {
@@ -546,20 +547,20 @@ ReadRings readRings(QStringView areaText) {
     return out;
 }
 
-bool ringsCross(const ReadRings& rr, bool mining) {
+bool ringsCross(const ReadRings& rr, bool mining, Work_Stop* stop) {
     if (rr.split <= 0)
         return false;
     for (const auto& r : rr.rings)
-        if (r.ok && ringSelfCross(r.ring))
+        if (r.ok && ringSelfCross(r.ring, stop))
             return true;
     if (!mining && !rr.rings.empty() && rr.rings.front().ok)
         for (std::size_t k = 1; k < rr.rings.size(); ++k)
-            if (rr.rings[k].ok && ringsCross(rr.rings.front().ring, rr.rings[k].ring, true))
+            if (rr.rings[k].ok && ringsCross(rr.rings.front().ring, rr.rings[k].ring, true, stop))
                 return true;
     return false;
 }
 
-bool ringsOverlapZoning(const ReadRings& rr, const PreparedZoning& zoning) {
+bool ringsOverlapZoning(const ReadRings& rr, const PreparedZoning& zoning, Work_Stop* stop) {
     if (rr.split <= 0)
         return true;
     // A zoning of no ring or of several rings lets every right pass, and so
@@ -585,7 +586,7 @@ bool ringsOverlapZoning(const ReadRings& rr, const PreparedZoning& zoning) {
             s > zoning.box[3] + 1e-6)
             continue;
         // Both ways: a right that encloses the whole zoning meets it too.
-        if (zoningMeets(zoning, r))
+        if (zoningMeets(zoning, r, stop))
             return true;
     }
     return false;

@@ -12,6 +12,8 @@
 
 namespace checktool::spatial {
 
+class Work_Stop; // geo/Interrupt.h
+
 struct Seg_Rec {
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
@@ -30,10 +32,13 @@ bool Segments_Cross(const Seg_Rec& first, const Seg_Rec& second, bool touch);
 // 1 inside, 0 on a horizontal edge or no edge at the point's height, -1 otherwise.
 int Point_In_Ring(const Ring_Rec& ring, double x, double y);
 
-// The same questions on rings already read.
-bool ringSelfCross(const Ring_Rec& ring);
-bool ringEntersRing(const Ring_Rec& reference, const Ring_Rec& tested, bool touch);
-bool ringsCross(const Ring_Rec& first, const Ring_Rec& second, bool touch);
+// The same questions on rings already read; a stop, when given, is polled
+// as the work goes on (long rings take a while).
+bool ringSelfCross(const Ring_Rec& ring, Work_Stop* stop = nullptr);
+bool ringEntersRing(const Ring_Rec& reference, const Ring_Rec& tested, bool touch,
+                    Work_Stop* stop = nullptr);
+bool ringsCross(const Ring_Rec& first, const Ring_Rec& second, bool touch,
+                Work_Stop* stop = nullptr);
 
 // On ring texts ("1,n,x,y,...,0,0,0,"); an unreadable text gives false.
 bool Ring_Self_Cross(QStringView ringText);
@@ -61,8 +66,9 @@ PreparedZoning prepareZoning(QStringView zoningText);
 PreparedZoning prepareZoning(Ring_Rec ring); // ring in decimal degrees
 // Does the ring reach into the zoning or the zoning into the ring (touching
 // along a stretch counts)? The same answer as Ring_Enters_Ring both ways.
-bool zoningMeets(const PreparedZoning& zoning, const Ring_Rec& ring);
-bool Coord_Overlaps_Zoning(QStringView text, bool miningLayout, const PreparedZoning& zoning);
+bool zoningMeets(const PreparedZoning& zoning, const Ring_Rec& ring, Work_Stop* stop = nullptr);
+bool Coord_Overlaps_Zoning(QStringView text, bool miningLayout, const PreparedZoning& zoning,
+                           Work_Stop* stop = nullptr);
 
 // The rings of an area-layout text read once for the ring tests of a record:
 // Split_Rings, then each ring's points (ok false where Ring_To_Points fails).
@@ -77,7 +83,8 @@ struct ReadRings {
 ReadRings readRings(QStringView areaText);
 // Check_Ring_Cross and Coord_Overlaps_Zoning of an area-layout text on its
 // rings read once; the same answers as on the text.
-bool ringsCross(const ReadRings& rings, bool miningLayout);
-bool ringsOverlapZoning(const ReadRings& rings, const PreparedZoning& zoning);
+bool ringsCross(const ReadRings& rings, bool miningLayout, Work_Stop* stop = nullptr);
+bool ringsOverlapZoning(const ReadRings& rings, const PreparedZoning& zoning,
+                        Work_Stop* stop = nullptr);
 
 } // namespace checktool::spatial

@@ -1,7 +1,7 @@
-// Stopping a long check from inside a record: while a StopScope lives on a
-// thread, the long loops of the checks on that thread ask its poll now and
-// then, and throw Interrupted when it answers true. Without a scope the
-// loops run to their end as before.
+// Stopping a long check from inside a record: the long loops of the checks
+// count their work on the Work_Stop handed to them and ask its poll now and
+// then; it throws Interrupted when the poll answers true. Without one the
+// loops run to their end.
 #pragma once
 
 #include <cstddef>
@@ -15,35 +15,35 @@ public:
     const char* what() const noexcept override { return "check interrupted"; }
 };
 
-class StopScope {
+class Work_Stop {
 public:
     // poll: true when the work is to stop; it may also let the window answer.
-    explicit StopScope(std::function<bool()> poll);
-    ~StopScope();
-    StopScope(const StopScope&) = delete;
-    StopScope& operator=(const StopScope&) = delete;
+    explicit Work_Stop(std::function<bool()> poll) : m_poll(std::move(poll)) {}
+
+    // Counts units of work (one: about one segment test) and polls after
+    // every few thousand, a fraction of a millisecond apart.
+    void point(std::size_t work) {
+        m_work += work;
+        if (m_work >= kEvery)
+            pollNow();
+    }
+    // Asks the poll at once; throws Interrupted on a stop.
+    void pollNow() {
+        m_work = 0;
+        if (m_poll && m_poll())
+            throw Interrupted();
+    }
 
 private:
-    friend void stopNow();
+    static constexpr std::size_t kEvery = std::size_t(1) << 14;
     std::function<bool()> m_poll;
-    StopScope* m_outer;
+    std::size_t m_work = 0;
 };
 
-// Asks the poll of the innermost scope at once; throws Interrupted on a stop.
-void stopNow();
-
-namespace detail {
-// Units of work since the last poll (one unit: about one segment test).
-extern thread_local std::size_t stopWork;
-inline constexpr std::size_t kStopEvery = 1u << 14;
-} // namespace detail
-
-// Counts the work of a long loop and polls after every few thousand units,
-// a fraction of a millisecond apart.
-inline void stopPoint(std::size_t work = 1) {
-    detail::stopWork += work;
-    if (detail::stopWork >= detail::kStopEvery)
-        stopNow();
+// A stop point of a loop that may run without a Work_Stop.
+inline void stopPoint(Work_Stop* stop, std::size_t work) {
+    if (stop)
+        stop->point(work);
 }
 
 } // namespace checktool::spatial
