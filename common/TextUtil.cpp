@@ -2,6 +2,7 @@
 
 #include "platform/core/Notify.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -40,6 +41,26 @@ std::optional<QByteArray> toGbk(const QString& text, QString* unencodable) {
         i += n - 1;
     }
     return std::nullopt;
+}
+
+std::optional<QByteArray> gbkLines(const QStringList& lines, const QString& path, QString* why) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString bad;
+        const auto line = toGbk(lines[i], &bad);
+        if (!line) {
+            if (why)
+                *why = QStringLiteral("文件“%1”第%2行的字符“%3”不能用GBK编码保存。")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(i + 1)
+                           .arg(bad);
+            return std::nullopt;
+        }
+        if (i > 0)
+            bytes += "\r\n";
+        bytes += *line;
+    }
+    return bytes;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -28,6 +29,9 @@ QString decodeSettingsText(const QByteArray& bytes);
 // text files the programs write; nothing when a character has no GBK form,
 // the first such character then in `unencodable`.
 std::optional<QByteArray> toGbk(const QString& text, QString* unencodable = nullptr);
+// The lines of text file `path` in GBK, joined by CR LF; nothing when a
+// character has no GBK form, `why` then naming the file, line and character.
+std::optional<QByteArray> gbkLines(const QStringList& lines, const QString& path, QString* why);
 // Bytes the text takes in the Chinese ANSI code page (GBK): 2 for a Chinese
 // character, 1 for ASCII.
 int Get_AnsiLen(const QString& text);

@@ -60,7 +60,8 @@ bool writeExcelReport(const QString& templatePath, const QString& fileName, cons
         return failWith(why, QStringLiteral("无法读取报告模板“%1”：%2")
                                  .arg(native(templatePath), book.errorString()));
     if (book.sheetCount() < 8)
-        return failWith(why, QStringLiteral("报告模板“%1”的工作表不足8个。").arg(native(templatePath)));
+        return failWith(why,
+                        QStringLiteral("报告模板“%1”的工作表不足8个。").arg(native(templatePath)));
     wb::Worksheet* cover = book.sheet(0);
     common::Set_ExcelCell(*cover, 4, 2, lists.results[0].cell(1, ColName));
     for (int k = 0; k < kTableCount; ++k) {
@@ -98,7 +99,8 @@ bool writeExcelReport(const QString& templatePath, const QString& fileName, cons
         sheet->setPrintFitToWidth(true);
     }
     if (!book.save(fileName))
-        return failWith(why, QStringLiteral("无法保存“%1”：%2").arg(native(fileName), book.errorString()));
+        return failWith(
+            why, QStringLiteral("无法保存“%1”：%2").arg(native(fileName), book.errorString()));
     return true;
 }
 
@@ -113,22 +115,20 @@ QString quotedLine(const QStringList& values) {
 
 // GBK with CR LF, as the offices' machines read the files they paste.
 bool writeLines(const QString& path, const QStringList& lines, QString* why) {
-    QByteArray bytes;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString bad;
-        const auto line = common::toGbk(lines[i], &bad);
-        if (!line)
-            return failWith(why, QStringLiteral("文件“%1”第%2行的字符“%3”不能用GBK编码保存。")
-                                     .arg(native(path))
-                                     .arg(i + 1)
-                                     .arg(bad));
-        bytes += *line + "\r\n";
-    }
+    QString bad;
+    std::optional<QByteArray> joined = common::gbkLines(lines, path, &bad);
+    if (!joined)
+        return failWith(why, bad);
+    QByteArray bytes = *joined;
+    if (!lines.isEmpty())
+        bytes += "\r\n";
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failWith(why, QStringLiteral("无法写入文件“%1”：%2").arg(native(path), f.errorString()));
+        return failWith(why,
+                        QStringLiteral("无法写入文件“%1”：%2").arg(native(path), f.errorString()));
     if (f.write(bytes) != bytes.size() || !f.flush())
-        return failWith(why, QStringLiteral("无法写入文件“%1”：%2").arg(native(path), f.errorString()));
+        return failWith(why,
+                        QStringLiteral("无法写入文件“%1”：%2").arg(native(path), f.errorString()));
     return true;
 }
 

@@ -228,14 +228,15 @@ bool Grid_To_Txt(const QString& fileName, const GridSnapshot& grid, const QStrin
         return false;
     };
     if (!copyTemplate(fileName))
-        return fail(QStringLiteral("无法把表格模板复制为“%1”。").arg(QDir::toNativeSeparators(fileName)));
+        return fail(
+            QStringLiteral("无法把表格模板复制为“%1”。").arg(QDir::toNativeSeparators(fileName)));
     const QString txt =
         QDir(QFileInfo(fileName).absolutePath()).filePath(baseName + QStringLiteral(".txt"));
     QSaveFile out(txt);
     if (!out.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("无法写入文件“%1”：%2")
                         .arg(QDir::toNativeSeparators(txt), out.errorString()));
-    QByteArray data;
+    QStringList lines;
     for (int r = 0; r < grid.rowCount(); ++r) {
         QString line;
         for (int c = 0; c < grid.colCount(); ++c) {
@@ -243,16 +244,16 @@ bool Grid_To_Txt(const QString& fileName, const GridSnapshot& grid, const QStrin
                 line += u'\t';
             line += u'"' + grid.text(r, c) + u'"';
         }
-        // GBK, as the offices' machines read the files they paste.
-        QString bad;
-        const auto bytes = toGbk(line, &bad);
-        if (!bytes)
-            return fail(QStringLiteral("文件“%1”第%2行的字符“%3”不能用GBK编码保存。")
-                            .arg(QDir::toNativeSeparators(txt))
-                            .arg(r + 1)
-                            .arg(bad));
-        data += *bytes + "\r\n";
+        lines << line;
     }
+    // GBK, as the offices' machines read the files they paste.
+    QString bad;
+    const std::optional<QByteArray> joined = gbkLines(lines, txt, &bad);
+    if (!joined)
+        return fail(bad);
+    QByteArray data = *joined;
+    if (!lines.isEmpty())
+        data += "\r\n";
     out.write(data);
     if (!out.commit())
         return fail(QStringLiteral("无法写入文件“%1”：%2")

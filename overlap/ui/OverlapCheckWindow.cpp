@@ -118,28 +118,18 @@ bool FrmMapCdjy::Save_Overlap_Report() {
     const QString text = Overlap_Report_Text(report, m_ctx.range, QDateTime::currentDateTime());
     // GBK like every text file of the suite; a character without a GBK form
     // (a name typed with one) is named, and nothing is written.
-    QByteArray bytes;
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString bad;
-        const auto line = common::toGbk(lines[i], &bad);
-        if (!line) {
-            platform::ui::msgBox(QStringLiteral("文件“%1”第%2行的字符“%3”不能用GBK编码保存。")
-                                     .arg(QDir::toNativeSeparators(path))
-                                     .arg(i + 1)
-                                     .arg(bad),
-                                 platform::ui::Icon::Warning, QStringLiteral("错误"),
-                                 platform::ui::Buttons::Ok, this);
-            return false;
-        }
-        if (i > 0)
-            bytes += "\r\n";
-        bytes += *line;
+    QString why;
+    const std::optional<QByteArray> bytes =
+        common::gbkLines(text.split(QStringLiteral("\r\n")), path, &why);
+    if (!bytes) {
+        platform::ui::msgBox(why, platform::ui::Icon::Warning, QStringLiteral("错误"),
+                             platform::ui::Buttons::Ok, this);
+        return false;
     }
     // Written beside the chosen file and put in its place only when whole, so
     // that a failed write leaves an earlier report as it was.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !f.commit()) {
         platform::ui::msgBox(QStringLiteral("所选文件无法打开..."), platform::ui::Icon::Warning,
                              QStringLiteral("错误"), platform::ui::Buttons::Ok, this);
         return false;
