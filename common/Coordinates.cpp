@@ -80,6 +80,31 @@ double dmsToDegreeAscii(const char* text, int length) {
     return Val(Format(value, QStringLiteral("###000.000000000000000000")));
 }
 
+// Packed degrees ddd.mmssffff of plain digits, as the packed-degree reader
+// takes them: minutes, seconds and ten-thousandths of a second from fixed
+// places after the point, missing ones 0, further ones ignored; the same
+// sum in the same order, rounded to fifteen digits.
+double packedOfPlain(const PlainNumber& d) {
+    const int intLen = std::max(d.intDigits, 1); // "0.5" is written with its 0
+    double deg = 0;
+    for (int i = 0; i < intLen; ++i)
+        deg = deg * 10 + (d.text[i] - '0');
+    const int point = intLen; // '.' there when there is a fraction
+    const auto digits = [&](int from, int count) {
+        double v = 0;
+        for (int i = 0; i < count; ++i) {
+            const int k = point + 1 + from + i;
+            v = v * 10 + (k < d.len ? d.text[k] - '0' : 0);
+        }
+        return v;
+    };
+    const double min = digits(0, 2), sec = digits(2, 2), tenth = digits(4, 4);
+    const double value = deg + min / 60.0 + sec / 3600.0 + tenth / 10000.0 / 3600.0;
+    if (value == 0.0 || std::fabs(value) >= 0.001)
+        return round15(value);
+    return dmsToDegreeAscii(d.text, d.len);
+}
+
 std::uint8_t Get_CoorType(double a, double b) {
     if (a > 1000000.0 && a < 10000000.0 && b > 10000000.0 && b < 100000000.0)
         return 2;

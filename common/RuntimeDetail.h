@@ -47,5 +47,8 @@ bool plainNumber(QStringView token, PlainNumber& out);
 
 // The packed-degree reader over ASCII text (Coordinates.cpp).
 double dmsToDegreeAscii(const char* text, int length);
+// The same reader's value of a plain number of at most three digits before
+// the point, summed from its digits without building a text.
+double packedOfPlain(const PlainNumber& number);
 
 } // namespace common
